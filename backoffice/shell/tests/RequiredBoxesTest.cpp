@@ -1,0 +1,486 @@
+// The required boxes of every register the back office's menu opens, found
+// the way a new shop finds them: Novo on a new database, Confirmar, and the
+// box the refusal leads to is typed in, until the record saves. Then each of
+// those boxes is left empty alone: Confirmar refuses with the same text, the
+// box's page shown and the focus in it, and nothing is saved. Enter from the
+// first box of a keyed record passes every one of them before it reaches
+// Confirmar. Each check on SQLite and PostgreSQL, at 1366 x 768.
+
+#include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/registers/ui/Tfrmcadauxiliares.h"
+#include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/shell/ui/BuiltScreens.h"
+#include "core/TextFold.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
+#include "core/ui/Screens.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs `open` and, once a new modal window is in front, `drive` on it; the
+// window is closed afterwards if `drive` left it open. Nested calls drive the
+// windows opened from a driven one. True when a window was driven.
+bool withModal(const std::function<void()>& open, const std::function<void(QWidget*)>& drive)
+{
+    const QPointer<QWidget> before(QApplication::activeModalWidget());
+    bool driven = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (driven || !modal || modal == before)
+            return;
+        driven = true;
+        timer.stop();
+        const QPointer<QWidget> window(modal);
+        drive(modal);
+        if (window && window->isVisible()) {
+            if (auto* d = qobject_cast<QDialog*>(window.data()))
+                d->reject();
+            else
+                window->close();
+        }
+    });
+    timer.start();
+    open();
+    timer.stop();
+    return driven;
+}
+
+QString plain(const QAbstractButton* b)
+{
+    return textfold::fold(b->text().remove(u'&')).trimmed().toUpper();
+}
+
+QString named(const QWidget* w)
+{
+    return w ? (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName()) : u"(none)"_s;
+}
+
+// The shown, enabled button of `scope` with one of the captions.
+QAbstractButton* buttonOf(QWidget* scope, const QStringList& captions)
+{
+    for (const QString& caption : captions)
+        for (QAbstractButton* b : scope->findChildren<QAbstractButton*>())
+            if (b->isVisible() && plain(b) == caption)
+                return b;
+    return nullptr;
+}
+
+// The box a focused control belongs to (the line of an editable list or of
+// a spin box is its box).
+QWidget* boxOf(QWidget* w)
+{
+    if (w && w->parentWidget() && (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
+        return w->parentWidget();
+    return w;
+}
+
+bool isBox(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+// Nothing typed or chosen in the box (a mask's or a money box's zeros are
+// nothing).
+bool emptyBox(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return inputboxes::stored(e).trimmed().isEmpty() || e->text().remove(QRegularExpression(u"[0,.\\s/()\\-]"_s)).isEmpty();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentIndex() < 0 || c->currentText().trimmed().isEmpty();
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(w))
+        return s->text().remove(QRegularExpression(u"[0,.\\s/]"_s)).isEmpty();
+    return false;
+}
+
+// The check digits of a CPF (9 digits) or a CNPJ (12 digits) appended.
+QString withCheckDigits(QString digits)
+{
+    const bool cnpj = digits.size() == 12;
+    for (int round = 0; round < 2; ++round) {
+        int sum = 0;
+        for (int i = 0; i < digits.size(); ++i) {
+            const int weight = cnpj ? (digits.size() + 1 - i <= 9 ? digits.size() + 1 - i : digits.size() - 7 - i)
+                                    : digits.size() + 1 - i;
+            sum += digits.at(i).digitValue() * weight;
+        }
+        const int rest = sum % 11;
+        digits += QChar(u'0' + (rest < 2 ? 0 : 11 - rest));
+    }
+    return digits;
+}
+
+// What may be typed in a text box, in the order tried; `round` makes each
+// record's names and documents its own.
+QStringList textCandidates(const QLineEdit* e, int round)
+{
+    const QString letter(QChar(u'A' + round));
+    const QStringList words{u"TESTE "_s + letter,
+                            u"teste"_s + letter.toLower() + u"@loja.com.br"_s,
+                            u"ISENTO"_s};
+    const QStringList digits{withCheckDigits(u"%1"_s.arg(529982247 - round * 1111, 9, 10, u'0')),
+                             withCheckDigits(u"%1"_s.arg(11222333 + round, 8, 10, u'0') + u"0001"_s),
+                             u"01012020"_s,
+                             u"30160011"_s,
+                             u"3133334444"_s,
+                             u"10,00"_s,
+                             u"%1"_s.arg(round + 1)};
+    if (!e->inputMask().isEmpty() || e->validator())
+        return digits + words;
+    if (e->objectName().contains(u"mail"_s, Qt::CaseInsensitive))
+        return QStringList{words.at(1)} + digits + QStringList{words.at(0), words.at(2)};
+    return words + digits;
+}
+
+int nonEmptyItems(const QComboBox* c)
+{
+    int n = 0;
+    for (int i = 0; i < c->count(); ++i)
+        n += !c->itemText(i).trimmed().isEmpty();
+    return n;
+}
+
+// How many values the box may be given.
+int candidateCount(QWidget* box)
+{
+    if (auto* c = qobject_cast<QComboBox*>(box))
+        return std::min(nonEmptyItems(c), 3);
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        return int(textCandidates(e, 0).size());
+    return qobject_cast<QAbstractSpinBox*>(box) ? 2 : 0;
+}
+
+// Gives the box its value number `which` from the keyboard: typed over
+// what it holds, or the list's item reached by the arrow keys.
+void keyIn(QWidget* box, int which, int round)
+{
+    formkeys::focusField(box);
+    if (auto* c = qobject_cast<QComboBox*>(box)) {
+        int target = -1;
+        for (int i = 0, n = 0; i < c->count(); ++i)
+            if (!c->itemText(i).trimmed().isEmpty() && n++ == which) {
+                target = i;
+                break;
+            }
+        for (int guard = 0; target >= 0 && c->currentIndex() != target && guard < c->count() + 1; ++guard)
+            QTest::keyClick(box, c->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+        return;
+    }
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        QTest::keyClicks(box, textCandidates(e, round).at(which));
+    else
+        QTest::keyClicks(box, which == 0 ? u"01012020"_s : u"1"_s);
+}
+
+// A register the menu opens: how it is opened (its caption, the menu entry,
+// the page of the window it is on) and the table its records go to.
+struct Register {
+    const char* caption;
+    const char* table;
+    // opens the register and runs the check on it (the window, or its page)
+    std::function<void(const std::function<void(QWidget*)>&)> open;
+};
+
+} // namespace
+
+class RequiredBoxes : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1366, 768));
+        schema::procedures::installCaller();
+        coreui::installLook();
+        RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+        m_menu->dispatcher().startProgram = [](const QString&, const QStringList&) { return true; };
+        m_menu->dispatcher().openDocument = [](const QString&) { return true; };
+        m_menu->refreshAvailability();
+        logIn(u"000"_s, u"ANA"_s);
+        nucleo().SetUserName(u"ANA"_s);
+        m_menu->ShowMaximised();
+        QCoreApplication::processEvents();
+        // every question (Cancelar's discard among them) answered Yes
+        responder->yesToAll();
+    }
+
+    // The window opened from the menu entry `tag`, checked on it.
+    std::function<void(const std::function<void(QWidget*)>&)> fromMenu(int tag)
+    {
+        return [this, tag](const std::function<void(QWidget*)>& check) {
+            QAction* a = m_menu->menuAction(tag);
+            ASSERT_TRUE(a && a->isEnabled()) << tag;
+            m_menu->activateWindow();
+            EXPECT_TRUE(withModal([a] { a->trigger(); }, check)) << tag;
+        };
+    }
+
+    // A page of the auxiliary registers, chosen by its tab.
+    std::function<void(const std::function<void(QWidget*)>&)> auxiliaryPage(const QString& tab)
+    {
+        return [this, tab](const std::function<void(QWidget*)>& check) {
+            fromMenu(1010)([&](QWidget* w) {
+                auto* pages = w->findChild<QTabWidget*>();
+                ASSERT_TRUE(pages);
+                for (int i = 0; i < pages->count(); ++i)
+                    if (pages->tabText(i).remove(u'&') == tab)
+                        pages->setCurrentIndex(i);
+                ASSERT_EQ(pages->tabText(pages->currentIndex()).remove(u'&'), tab);
+                check(pages->currentWidget());
+            });
+        };
+    }
+
+    // The window a key opens from a window of the menu (or the list it opens).
+    std::function<void(const std::function<void(QWidget*)>&)> byKeyFrom(int tag, Qt::Key key)
+    {
+        return [this, tag, key](const std::function<void(QWidget*)>& check) {
+            fromMenu(tag)([&](QWidget* w) {
+                QWidget* at = w->focusWidget() ? w->focusWidget() : w;
+                EXPECT_TRUE(withModal([&] { QTest::keyClick(at, key); }, check)) << tag;
+            });
+        };
+    }
+
+    // The accountant register, from the "..." of the company register.
+    std::function<void(const std::function<void(QWidget*)>&)> accountants()
+    {
+        return [this](const std::function<void(QWidget*)>& check) {
+            fromMenu(1001)([&](QWidget* w) {
+                auto* picker = w->findChild<QAbstractButton*>(u"btnContabilista"_s);
+                ASSERT_TRUE(picker);
+                if (!picker->isEnabled())
+                    if (QAbstractButton* novo = buttonOf(w, {u"NOVO"_s}))
+                        novo->click();
+                EXPECT_TRUE(withModal([picker] { picker->click(); }, check));
+            });
+        };
+    }
+
+    // The product register, from Ins on the products list.
+    std::function<void(const std::function<void(QWidget*)>&)> products()
+    {
+        return [this](const std::function<void(QWidget*)>& check) {
+            QAction* a = m_menu->menuAction(1005);
+            ASSERT_TRUE(a && a->isEnabled());
+            a->trigger();
+            auto* list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+            ASSERT_TRUE(list);
+            EXPECT_TRUE(withModal([list] { QTest::keyClick(list->grid(), Qt::Key_Insert); }, check));
+            list->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+    }
+
+    // Checks one register; its problems, one a line.
+    QStringList check(const Register& r)
+    {
+        const QString caption = QString::fromLatin1(r.caption);
+        const QString table = QString::fromLatin1(r.table);
+        const auto count = [&] { return value(u"SELECT COUNT(*) FROM "_s + table).toInt(); };
+        QStringList problems;
+        const auto problem = [&](const QString& p) { problems << caption + u": "_s + p; };
+        struct Required {
+            QPointer<QWidget> box;
+            QString name, text;
+            int value = 0;
+        };
+        QList<Required> required;
+        QPointer<QWidget> first;
+
+        // a new record as Novo starts it; the refusals' texts (questions
+        // answered are no refusal)
+        const auto novo = [&](QWidget* scope) -> QWidget* {
+            if (QAbstractButton* b = buttonOf(scope, {u"NOVO"_s}); b && b->isEnabled())
+                b->click();
+            QCoreApplication::processEvents();
+            return boxOf(QApplication::focusWidget());
+        };
+        const auto confirm = [&](QWidget* scope) -> QStringList {
+            QAbstractButton* b = buttonOf(scope, {u"CONFIRMAR"_s, u"SALVAR"_s, u"GRAVAR"_s});
+            if (!b) {
+                problem(u"no Confirmar"_s);
+                return {};
+            }
+            responder->clear();
+            b->click();
+            QCoreApplication::processEvents();
+            QStringList refusals;
+            for (const Prompt& p : responder->shown())
+                if (p.buttons == Prompt::Buttons::Ok && p.icon != Prompt::Icon::Question)
+                    refusals << p.text;
+            return refusals;
+        };
+        const auto fill = [&](int round, int except) {
+            for (int i = 0; i < required.size(); ++i)
+                if (i != except && required.at(i).box)
+                    keyIn(required.at(i).box, required.at(i).value, round);
+        };
+
+        // Novo, Confirmar, and the box refused typed in, until it saves
+        int before = count();
+        r.open([&](QWidget* scope) {
+            first = novo(scope);
+            for (int step = 0; step < 60; ++step) {
+                const QStringList refusals = confirm(scope);
+                if (refusals.isEmpty()) {
+                    if (count() != before + 1)
+                        problem(u"Confirmar neither saved nor refused, after "_s + QString::number(required.size()) + u" boxes"_s);
+                    return;
+                }
+                QWidget* at = boxOf(QApplication::focusWidget());
+                if (!at || !scope->isAncestorOf(at) || !isBox(at) || !at->isVisible()) {
+                    problem(u"refused \""_s + refusals.join(u" | "_s) + u"\" with the focus on "_s + named(at)
+                            + (at && !at->isVisible() ? u" (not shown)"_s : QString()));
+                    return;
+                }
+                auto known = std::find_if(required.begin(), required.end(), [&](const Required& q) { return q.box == at; });
+                if (known == required.end()) {
+                    if (!emptyBox(at)) {
+                        problem(u"refused \""_s + refusals.join(u" | "_s) + u"\" with the focus on "_s + named(at) + u", a box not empty"_s);
+                        return;
+                    }
+                    required.append({at, named(at), refusals.join(u" | "_s), 0});
+                    known = required.end() - 1;
+                } else if (++known->value >= candidateCount(at)) {
+                    problem(u"no value typed in "_s + known->name + u" is taken: \""_s + refusals.join(u" | "_s) + u"\""_s);
+                    return;
+                }
+                if (candidateCount(at) == 0) {
+                    problem(u"refused \""_s + refusals.join(u" | "_s) + u"\" in "_s + named(at) + u", which cannot be filled"_s);
+                    return;
+                }
+                keyIn(at, known->value, 0);
+            }
+            problem(u"no end of refusals"_s);
+        });
+        if (!problems.isEmpty())
+            return problems;
+        if (required.isEmpty())
+            problem(u"saved with nothing typed"_s);
+
+        // each required box empty alone: its refusal, its page, the focus in it
+        for (int i = 0; i < required.size(); ++i) {
+            before = count();
+            r.open([&](QWidget* scope) {
+                novo(scope);
+                // (the boxes are the window's own again: it was opened anew)
+                for (Required& q : required)
+                    if (!q.box)
+                        q.box = scope->window()->findChild<QWidget*>(q.name);
+                fill(i + 1, i);
+                if (QWidget* box = required.at(i).box; box && !emptyBox(box))
+                    keyIn(box, 0, i + 1), QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier), QTest::keyClick(box, Qt::Key_Delete);
+                const QStringList refusals = confirm(scope);
+                QWidget* at = boxOf(QApplication::focusWidget());
+                const Required& q = required.at(i);
+                if (refusals.join(u" | "_s) != q.text)
+                    problem(q.name + u" empty: refused \""_s + refusals.join(u" | "_s) + u"\", not \""_s + q.text + u"\""_s);
+                if (at != q.box)
+                    problem(q.name + u" empty: the focus on "_s + named(at));
+                else if (!at->isVisible())
+                    problem(q.name + u" empty: its page not shown"_s);
+            });
+            if (count() != before)
+                problem(required.at(i).name + u" empty: saved"_s);
+        }
+
+        // Enter from the first box of a keyed record: every required box
+        // before Confirmar
+        before = count();
+        r.open([&](QWidget* scope) {
+            QWidget* start = novo(scope);
+            for (Required& q : required)
+                q.box = scope->window()->findChild<QWidget*>(q.name);
+            fill(int(required.size()) + 1, -1);
+            QAbstractButton* confirmar = buttonOf(scope, {u"CONFIRMAR"_s, u"SALVAR"_s, u"GRAVAR"_s});
+            if (!start || !scope->isAncestorOf(start)) {
+                problem(u"after Novo the focus is on "_s + named(start));
+                return;
+            }
+            formkeys::focusField(start);
+            QStringList walked{named(start)};
+            responder->clear();
+            for (int i = 0; i < 150 && QApplication::focusWidget() != confirmar; ++i) {
+                QWidget* at = QApplication::focusWidget();
+                if (auto* b = qobject_cast<QAbstractButton*>(at); b && !qobject_cast<QCheckBox*>(b) && !b->inherits("QRadioButton")) {
+                    problem(u"Enter reached the button \""_s + b->text().remove(u'&') + u"\" after "_s + walked.join(u" "_s));
+                    return;
+                }
+                if (!at)
+                    break;
+                QTest::keyClick(at, Qt::Key_Return);
+                walked << named(boxOf(QApplication::focusWidget()));
+            }
+            if (QApplication::focusWidget() != confirmar)
+                problem(u"Enter did not reach Confirmar: "_s + walked.join(u" "_s));
+            else
+                for (const Required& q : required)
+                    if (!walked.contains(q.name))
+                        problem(u"Enter reached Confirmar before "_s + q.name + u": "_s + walked.join(u" "_s));
+            for (const Prompt& p : responder->shown())
+                if (p.buttons == Prompt::Buttons::Ok && p.icon != Prompt::Icon::Question)
+                    problem(u"Enter over a keyed record shows \""_s + p.text + u"\""_s);
+        });
+        if (count() != before)
+            problem(u"the Enter walk saved"_s);
+        return problems;
+    }
+};
+
+// One row a register of the menu; a register that cannot meet the checks
+// is listed below with its reason.
+TEST_F(RequiredBoxes, EachRequiredBoxEmptyAloneIsRefusedInItsBox)
+{
+    sql(u"INSERT INTO Empresas (Codemp, Razsoc) VALUES ('0001', 'LOJA CENTRO LTDA')"_s);
+    const Register registers[] = {
+        {"Estabelecimentos", "Empresas", fromMenu(1001)},
+        {"Fabricantes", "tbDistribuidor", fromMenu(1002)},
+        {"Fornecedores", "Fornecedor", fromMenu(1003)},
+        {"Transportadoras", "Transportadora", fromMenu(1004)},
+        {"Clientes", "Clientes", fromMenu(2001)},
+        {"Funcionários", "tbFuncionarios", fromMenu(2002)},
+        {"Cargos", "cCargo", fromMenu(2003)},
+        {"Bancos", "Bancos", fromMenu(3001)},
+        {"Departamentos", "Segmento", auxiliaryPage(u"Departamentos"_s)},
+        {"Seções", "Grupos", auxiliaryPage(u"Seções"_s)},
+        {"Tipo Pagamento", "Tipcrd", auxiliaryPage(u"Tipo Pagamento"_s)},
+        {"Pagamentos", "Operac", auxiliaryPage(u"Pagamentos"_s)},
+        {"CFOP", "Natureza", auxiliaryPage(u"CFOP"_s)},
+        {"Contabilistas", "tbContabilista", accountants()},
+        {"Produtos", "Prodto", products()},
+        {"Usuários", "Senhas", byKeyFrom(99001, Qt::Key_Insert)},
+    };
+    QStringList problems;
+    for (const Register& r : registers) {
+        SCOPED_TRACE(r.caption);
+        problems << check(r);
+    }
+    EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
+}
