@@ -140,9 +140,10 @@ QStringList textCandidates(const QLineEdit* e, int round)
     const QString letter(QChar(u'A' + round));
     const QStringList words{u"TESTE "_s + letter,
                             u"teste"_s + letter.toLower() + u"@loja.com.br"_s,
-                            u"ISENTO"_s};
-    const QStringList digits{withCheckDigits(u"%1"_s.arg(529982247 - round * 1111, 9, 10, u'0')),
-                             withCheckDigits(u"%1"_s.arg(11222333 + round, 8, 10, u'0') + u"0001"_s),
+                            u"ISENTO"_s,
+                            u"S"_s};
+    const QStringList digits{withCheckDigits(QString::number(529982247 - round * 1111).rightJustified(9, u'0')),
+                             withCheckDigits(QString::number(11222333 + round).rightJustified(8, u'0') + u"0001"_s),
                              u"01012020"_s,
                              u"30160011"_s,
                              u"3133334444"_s,
@@ -151,7 +152,7 @@ QStringList textCandidates(const QLineEdit* e, int round)
     if (!e->inputMask().isEmpty() || e->validator())
         return digits + words;
     if (e->objectName().contains(u"mail"_s, Qt::CaseInsensitive))
-        return QStringList{words.at(1)} + digits + QStringList{words.at(0), words.at(2)};
+        return QStringList{words.at(1), words.at(0)} + digits;
     return words + digits;
 }
 
@@ -298,117 +299,203 @@ protected:
         };
     }
 
+    // A box keyed into a new record: one its save refuses empty (required),
+    // or one the list of a required box waits for (its state before its
+    // city); the value that was taken.
+    struct Keyed {
+        QPointer<QWidget> box;
+        QString name, text;
+        int value = 0;
+        bool required = true;
+    };
+
+    // Novo as the window starts a record; where the focus went.
+    static QWidget* novo(QWidget* scope)
+    {
+        if (QAbstractButton* b = buttonOf(scope, {u"NOVO"_s}); b && b->isEnabled())
+            b->click();
+        QCoreApplication::processEvents();
+        return boxOf(QApplication::focusWidget());
+    }
+
+    // Confirmar pressed; the refusals shown (questions answered are none).
+    QStringList confirm(QWidget* scope, QString* problem)
+    {
+        QAbstractButton* b = buttonOf(scope, {u"CONFIRMAR"_s, u"SALVAR"_s, u"GRAVAR"_s});
+        if (!b) {
+            *problem = u"no Confirmar"_s;
+            return {};
+        }
+        responder->clear();
+        b->click();
+        QCoreApplication::processEvents();
+        return refusals();
+    }
+
+    QStringList refusals()
+    {
+        QStringList out;
+        for (const Prompt& p : responder->shown())
+            if (p.icon != Prompt::Icon::Question && (p.buttons == Prompt::Buttons::Ok || p.buttons == Prompt::Buttons::Cancel))
+                out << p.text;
+        return out;
+    }
+
+    // Keys a new record into the register on `scope` as its refusals lead:
+    // Confirmar, and the box the focus is put in typed in (a value after
+    // another until one is taken), until the record saves. A list still
+    // empty is filled first: a list with a "..." has a record keyed into the
+    // register F4 opens, another the box before it chosen. Empty when saved;
+    // else what went wrong.
+    QString keyARecord(QWidget* scope, QList<Keyed>& keyed, int depth)
+    {
+        QString problem;
+        for (int step = 0; step < 80; ++step) {
+            const QStringList refused = confirm(scope, &problem);
+            if (!problem.isEmpty())
+                return problem;
+            if (refused.isEmpty())
+                return {};
+            const QString text = refused.join(u" | "_s);
+            QWidget* at = boxOf(QApplication::focusWidget());
+            if (!at || !scope->isAncestorOf(at) || !isBox(at) || !at->isVisible())
+                return u"refused \""_s + text + u"\" with the focus on "_s + named(at) + (at && !at->isVisible() ? u" (not shown)"_s : QString());
+            if (at->objectName().isEmpty())
+                return u"refused \""_s + text + u"\" in a box without a name ("_s + QString::fromLatin1(at->metaObject()->className()) + u")"_s;
+            auto known = std::find_if(keyed.begin(), keyed.end(), [&](const Keyed& k) { return k.box == at; });
+            if (known == keyed.end()) {
+                if (!emptyBox(at))
+                    return u"refused \""_s + text + u"\" with the focus on "_s + named(at) + u", a box not empty"_s;
+                if (candidateCount(at) == 0) {
+                    QAbstractButton* picker = formkeys::pickerOf(at);
+                    if (picker && depth == 0) {
+                        // the list's register, opened by F4 from the box
+                        QString inner;
+                        const bool opened = withModal([at] { formkeys::focusField(at); QTest::keyClick(at, Qt::Key_F4); },
+                                                      [&](QWidget* w) {
+                                                          QList<Keyed> theirs;
+                                                          novo(w);
+                                                          inner = keyARecord(w, theirs, depth + 1);
+                                                      });
+                        if (!opened || !inner.isEmpty())
+                            return u"refused \""_s + text + u"\" in "_s + named(at) + u", whose F4 "_s
+                                   + (opened ? u"register: "_s + inner : u"opens nothing"_s);
+                    } else if (QWidget* before = emptyBoxBefore(scope, at)) {
+                        keyed.append({before, named(before), QString(), 0, false});
+                        keyIn(before, 0, 0);
+                        continue;
+                    }
+                    if (candidateCount(at) == 0)
+                        return u"refused \""_s + text + u"\" in "_s + named(at) + u", which cannot be filled"_s;
+                }
+                keyed.append({at, named(at), text, 0, true});
+                known = keyed.end() - 1;
+            } else if (++known->value >= candidateCount(at)) {
+                return u"no value typed in "_s + known->name + u" is taken: \""_s + text + u"\""_s;
+            } else if (!known->required) {
+                known->required = true;
+                known->text = text;
+            }
+            keyIn(at, known->value, 0);
+        }
+        return u"no end of refusals"_s;
+    }
+
+    // The nearest list before `box` in the window's order that may be
+    // chosen and is not: the box `box`'s list waits for.
+    static QWidget* emptyBoxBefore(QWidget* scope, QWidget* box)
+    {
+        QWidget* found = nullptr;
+        for (QWidget* c = scope->window()->nextInFocusChain(); c && c != box && c != scope->window(); c = c->nextInFocusChain())
+            if (auto* list = qobject_cast<QComboBox*>(c); list && scope->isAncestorOf(list) && list->isEnabled() && emptyBox(list)
+                                                          && candidateCount(list) > 0)
+                found = list;
+        return found;
+    }
+
+    // Empties a box from the keyboard; false when the keys cannot (a list
+    // without a blank item).
+    static bool emptyByKeys(QWidget* box)
+    {
+        formkeys::focusField(box);
+        if (auto* c = qobject_cast<QComboBox*>(box); c && !c->isEditable()) {
+            int blank = -1;
+            for (int i = 0; i < c->count() && blank < 0; ++i)
+                if (c->itemText(i).trimmed().isEmpty())
+                    blank = i;
+            for (int guard = 0; blank >= 0 && c->currentIndex() != blank && guard <= c->count(); ++guard)
+                QTest::keyClick(box, c->currentIndex() < blank ? Qt::Key_Down : Qt::Key_Up);
+            return blank >= 0;
+        }
+        QWidget* line = box;
+        if (auto* c = qobject_cast<QComboBox*>(box))
+            line = c->lineEdit();
+        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(line, Qt::Key_Delete);
+        return true;
+    }
+
     // Checks one register; its problems, one a line.
     QStringList check(const Register& r)
     {
-        const QString caption = QString::fromLatin1(r.caption);
+        const QString caption = QString::fromUtf8(r.caption);
         const QString table = QString::fromLatin1(r.table);
         const auto count = [&] { return value(u"SELECT COUNT(*) FROM "_s + table).toInt(); };
         QStringList problems;
         const auto problem = [&](const QString& p) { problems << caption + u": "_s + p; };
-        struct Required {
-            QPointer<QWidget> box;
-            QString name, text;
-            int value = 0;
-        };
-        QList<Required> required;
-        QPointer<QWidget> first;
-
-        // a new record as Novo starts it; the refusals' texts (questions
-        // answered are no refusal)
-        const auto novo = [&](QWidget* scope) -> QWidget* {
-            if (QAbstractButton* b = buttonOf(scope, {u"NOVO"_s}); b && b->isEnabled())
-                b->click();
-            QCoreApplication::processEvents();
-            return boxOf(QApplication::focusWidget());
-        };
-        const auto confirm = [&](QWidget* scope) -> QStringList {
-            QAbstractButton* b = buttonOf(scope, {u"CONFIRMAR"_s, u"SALVAR"_s, u"GRAVAR"_s});
-            if (!b) {
-                problem(u"no Confirmar"_s);
-                return {};
-            }
-            responder->clear();
-            b->click();
-            QCoreApplication::processEvents();
-            QStringList refusals;
-            for (const Prompt& p : responder->shown())
-                if (p.buttons == Prompt::Buttons::Ok && p.icon != Prompt::Icon::Question)
-                    refusals << p.text;
-            return refusals;
-        };
-        const auto fill = [&](int round, int except) {
-            for (int i = 0; i < required.size(); ++i)
-                if (i != except && required.at(i).box)
-                    keyIn(required.at(i).box, required.at(i).value, round);
+        QList<Keyed> keyed;
+        // the boxes of the window opened anew, and the record keyed again
+        // (its names and documents its own) but for box `except`
+        const auto fill = [&](QWidget* scope, int round, int except) {
+            for (Keyed& k : keyed)
+                k.box = scope->window()->findChild<QWidget*>(k.name);
+            for (int i = 0; i < keyed.size(); ++i)
+                if (i != except && keyed.at(i).box)
+                    keyIn(keyed.at(i).box, keyed.at(i).value, round);
         };
 
         // Novo, Confirmar, and the box refused typed in, until it saves
         int before = count();
         r.open([&](QWidget* scope) {
-            first = novo(scope);
-            for (int step = 0; step < 60; ++step) {
-                const QStringList refusals = confirm(scope);
-                if (refusals.isEmpty()) {
-                    if (count() != before + 1)
-                        problem(u"Confirmar neither saved nor refused, after "_s + QString::number(required.size()) + u" boxes"_s);
-                    return;
-                }
-                QWidget* at = boxOf(QApplication::focusWidget());
-                if (!at || !scope->isAncestorOf(at) || !isBox(at) || !at->isVisible()) {
-                    problem(u"refused \""_s + refusals.join(u" | "_s) + u"\" with the focus on "_s + named(at)
-                            + (at && !at->isVisible() ? u" (not shown)"_s : QString()));
-                    return;
-                }
-                auto known = std::find_if(required.begin(), required.end(), [&](const Required& q) { return q.box == at; });
-                if (known == required.end()) {
-                    if (!emptyBox(at)) {
-                        problem(u"refused \""_s + refusals.join(u" | "_s) + u"\" with the focus on "_s + named(at) + u", a box not empty"_s);
-                        return;
-                    }
-                    required.append({at, named(at), refusals.join(u" | "_s), 0});
-                    known = required.end() - 1;
-                } else if (++known->value >= candidateCount(at)) {
-                    problem(u"no value typed in "_s + known->name + u" is taken: \""_s + refusals.join(u" | "_s) + u"\""_s);
-                    return;
-                }
-                if (candidateCount(at) == 0) {
-                    problem(u"refused \""_s + refusals.join(u" | "_s) + u"\" in "_s + named(at) + u", which cannot be filled"_s);
-                    return;
-                }
-                keyIn(at, known->value, 0);
-            }
-            problem(u"no end of refusals"_s);
+            novo(scope);
+            if (const QString p = keyARecord(scope, keyed, 0); !p.isEmpty())
+                problem(p);
+            else if (count() != before + 1)
+                problem(u"Confirmar neither saved nor refused, after "_s + QString::number(keyed.size()) + u" boxes"_s);
         });
         if (!problems.isEmpty())
             return problems;
-        if (required.isEmpty())
+        if (keyed.isEmpty())
             problem(u"saved with nothing typed"_s);
 
         // each required box empty alone: its refusal, its page, the focus in it
-        for (int i = 0; i < required.size(); ++i) {
+        for (int i = 0; i < keyed.size(); ++i) {
+            if (!keyed.at(i).required)
+                continue;
+            const QString name = keyed.at(i).name;
             before = count();
             r.open([&](QWidget* scope) {
                 novo(scope);
-                // (the boxes are the window's own again: it was opened anew)
-                for (Required& q : required)
-                    if (!q.box)
-                        q.box = scope->window()->findChild<QWidget*>(q.name);
-                fill(i + 1, i);
-                if (QWidget* box = required.at(i).box; box && !emptyBox(box))
-                    keyIn(box, 0, i + 1), QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier), QTest::keyClick(box, Qt::Key_Delete);
-                const QStringList refusals = confirm(scope);
+                fill(scope, i + 1, i);
+                QWidget* box = keyed.at(i).box;
+                if (!box) {
+                    problem(name + u" not found"_s);
+                    return;
+                }
+                if (!emptyBox(box) && !emptyByKeys(box))
+                    return;   // a list that always holds one of its items
+                QString p;
+                const QString text = confirm(scope, &p).join(u" | "_s);
                 QWidget* at = boxOf(QApplication::focusWidget());
-                const Required& q = required.at(i);
-                if (refusals.join(u" | "_s) != q.text)
-                    problem(q.name + u" empty: refused \""_s + refusals.join(u" | "_s) + u"\", not \""_s + q.text + u"\""_s);
-                if (at != q.box)
-                    problem(q.name + u" empty: the focus on "_s + named(at));
+                if (text != keyed.at(i).text)
+                    problem(name + u" empty: refused \""_s + text + u"\", not \""_s + keyed.at(i).text + u"\""_s);
+                if (at != box)
+                    problem(name + u" empty: the focus on "_s + named(at));
                 else if (!at->isVisible())
-                    problem(q.name + u" empty: its page not shown"_s);
+                    problem(name + u" empty: its page not shown"_s);
             });
             if (count() != before)
-                problem(required.at(i).name + u" empty: saved"_s);
+                problem(name + u" empty: saved"_s);
         }
 
         // Enter from the first box of a keyed record: every required box
@@ -416,9 +503,7 @@ protected:
         before = count();
         r.open([&](QWidget* scope) {
             QWidget* start = novo(scope);
-            for (Required& q : required)
-                q.box = scope->window()->findChild<QWidget*>(q.name);
-            fill(int(required.size()) + 1, -1);
+            fill(scope, int(keyed.size()) + 1, -1);
             QAbstractButton* confirmar = buttonOf(scope, {u"CONFIRMAR"_s, u"SALVAR"_s, u"GRAVAR"_s});
             if (!start || !scope->isAncestorOf(start)) {
                 problem(u"after Novo the focus is on "_s + named(start));
@@ -441,12 +526,11 @@ protected:
             if (QApplication::focusWidget() != confirmar)
                 problem(u"Enter did not reach Confirmar: "_s + walked.join(u" "_s));
             else
-                for (const Required& q : required)
-                    if (!walked.contains(q.name))
-                        problem(u"Enter reached Confirmar before "_s + q.name + u": "_s + walked.join(u" "_s));
-            for (const Prompt& p : responder->shown())
-                if (p.buttons == Prompt::Buttons::Ok && p.icon != Prompt::Icon::Question)
-                    problem(u"Enter over a keyed record shows \""_s + p.text + u"\""_s);
+                for (const Keyed& k : keyed)
+                    if (k.required && !walked.contains(k.name))
+                        problem(u"Enter reached Confirmar before "_s + k.name + u": "_s + walked.join(u" "_s));
+            for (const QString& t : refusals())
+                problem(u"Enter over a keyed record shows \""_s + t + u"\""_s);
         });
         if (count() != before)
             problem(u"the Enter walk saved"_s);
@@ -461,8 +545,8 @@ TEST_F(RequiredBoxes, EachRequiredBoxEmptyAloneIsRefusedInItsBox)
     sql(u"INSERT INTO Empresas (Codemp, Razsoc) VALUES ('0001', 'LOJA CENTRO LTDA')"_s);
     const Register registers[] = {
         {"Estabelecimentos", "Empresas", fromMenu(1001)},
-        {"Fabricantes", "tbDistribuidor", fromMenu(1002)},
-        {"Fornecedores", "Fornecedor", fromMenu(1003)},
+        {"Fabricantes", "Fornecedor", fromMenu(1002)},
+        {"Fornecedores", "tbDistribuidor", fromMenu(1003)},
         {"Transportadoras", "Transportadora", fromMenu(1004)},
         {"Clientes", "Clientes", fromMenu(2001)},
         {"Funcionários", "tbFuncionarios", fromMenu(2002)},
