@@ -25,8 +25,9 @@ public:
     void Novo();
     // The required fields in order; the CPF and CNPJ must be valid. The id
     // shown at Novo is taken at the save (the next one, said so, when
-    // another workstation took it meanwhile).
-    bool Salvar();
+    // another workstation took it meanwhile). `state` is the state chosen
+    // in its list (not a column of the record); none: the city's.
+    bool Salvar(const QString& state = QString());
     bool Excluir();
 
     QString failedField;
