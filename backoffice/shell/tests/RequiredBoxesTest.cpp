@@ -265,13 +265,15 @@ protected:
         };
     }
 
-    // The window a key opens from a window of the menu (or the list it opens).
-    std::function<void(const std::function<void(QWidget*)>&)> byKeyFrom(int tag, Qt::Key key)
+    // The window a key on its list opens, from a window of the menu.
+    std::function<void(const std::function<void(QWidget*)>&)> byKeyFrom(int tag, Qt::Key key, const QString& list)
     {
-        return [this, tag, key](const std::function<void(QWidget*)>& check) {
+        return [this, tag, key, list](const std::function<void(QWidget*)>& check) {
             fromMenu(tag)([&](QWidget* w) {
-                QWidget* at = w->focusWidget() ? w->focusWidget() : w;
-                EXPECT_TRUE(withModal([&] { QTest::keyClick(at, key); }, check)) << tag;
+                QWidget* grid = w->findChild<QWidget*>(list);
+                ASSERT_TRUE(grid) << list.toStdString();
+                formkeys::focusField(grid);
+                EXPECT_TRUE(withModal([&] { QTest::keyClick(grid, key); }, check)) << tag;
             });
         };
     }
@@ -589,7 +591,7 @@ TEST_F(RequiredBoxes, EachRequiredBoxEmptyAloneIsRefusedInItsBox)
         {"CFOP", "Natureza", auxiliaryPage(u"CFOP"_s)},
         {"Contabilistas", "tbContabilista", accountants()},
         {"Produtos", "Prodto", products()},
-        {"Usuários", "Senhas", byKeyFrom(99001, Qt::Key_Insert)},
+        {"Usuários", "Senhas", byKeyFrom(99001, Qt::Key_Insert, u"grdTabelaLista"_s)},
     };
     QStringList problems;
     for (const Register& r : registers) {
