@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -265,15 +266,29 @@ protected:
         };
     }
 
-    // The window a key on its list opens, from a window of the menu.
+    // The window a key on its list (named, else the window's grid) opens,
+    // from a window of the menu.
     std::function<void(const std::function<void(QWidget*)>&)> byKeyFrom(int tag, Qt::Key key, const QString& list)
     {
         return [this, tag, key, list](const std::function<void(QWidget*)>& check) {
             fromMenu(tag)([&](QWidget* w) {
-                QWidget* grid = w->findChild<QWidget*>(list);
+                QWidget* grid = list.isEmpty() ? w->findChild<QTableView*>() : w->findChild<QWidget*>(list);
                 ASSERT_TRUE(grid) << list.toStdString();
                 formkeys::focusField(grid);
                 EXPECT_TRUE(withModal([&] { QTest::keyClick(grid, key); }, check)) << tag;
+            });
+        };
+    }
+
+    // The profile editor, from Novo of the profile list the user list's F4
+    // opens.
+    std::function<void(const std::function<void(QWidget*)>&)> profiles()
+    {
+        return [this](const std::function<void(QWidget*)>& check) {
+            byKeyFrom(99001, Qt::Key_F4, u"grdTabelaLista"_s)([&](QWidget* list) {
+                QAbstractButton* novo = buttonOf(list, {u"NOVO"_s});
+                ASSERT_TRUE(novo);
+                EXPECT_TRUE(withModal([novo] { novo->click(); }, check));
             });
         };
     }
@@ -592,6 +607,9 @@ TEST_F(RequiredBoxes, EachRequiredBoxEmptyAloneIsRefusedInItsBox)
         {"Contabilistas", "tbContabilista", accountants()},
         {"Produtos", "Prodto", products()},
         {"Usuários", "Senhas", byKeyFrom(99001, Qt::Key_Insert, u"grdTabelaLista"_s)},
+        {"Perfis de Usuários", "tbPerfilUsuarios", profiles()},
+        {"Plano de Contas", "tbPlanoContas", byKeyFrom(3002, Qt::Key_Insert, QString())},
+        {"Históricos de Lançamento", "tbMovHistoricos", byKeyFrom(3007, Qt::Key_Insert, QString())},
     };
     QStringList problems;
     for (const Register& r : registers) {

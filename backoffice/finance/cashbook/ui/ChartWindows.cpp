@@ -265,26 +265,37 @@ bool TfrmPlanoContas::CheckNumber()
     return true;
 }
 
+bool TfrmPlanoContas::refusedBlank(QLineEdit* box)
+{
+    QString text;
+    if (box == edCD && edCD->text().isEmpty())
+        text = u"Você Precisa informar a Natureza desta conta:\r\n\r\n(C)redora\r\n(D)evedora\r\n"_s;
+    else if (box == edDescricao && edDescricao->text().trimmed().isEmpty())
+        text = cbui::kBlankField;
+    else
+        return false;
+    // (the box the focus was going to does not refuse in turn)
+    m_refusing = true;
+    prompts::cancelBox(Prompt::Icon::Warning, text, Tmsn::defaultCaption());
+    box->setFocus();
+    m_refusing = false;
+    return true;
+}
+
 bool TfrmPlanoContas::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusOut && isVisible()) {
+    if (e->type() == QEvent::FocusOut && isVisible() && !m_refusing) {
         if (watched == edConta)
             CheckNumber();
-        else if (watched == edCD && edCD->text().isEmpty() && focusWidget() != btnSair) {
-            prompts::cancelBox(Prompt::Icon::Warning, u"Você Precisa informar a Natureza desta conta:\r\n\r\n(C)redora\r\n(D)evedora\r\n"_s,
-                               Tmsn::defaultCaption());
-            edCD->setFocus();
-        } else if (watched == edDescricao && edDescricao->text().trimmed().isEmpty() && focusWidget() != btnSair) {
-            prompts::cancelBox(Prompt::Icon::Warning, cbui::kBlankField, Tmsn::defaultCaption());
-            edDescricao->setFocus();
-        }
+        else if ((watched == edCD || watched == edDescricao) && focusWidget() != btnSair)
+            refusedBlank(static_cast<QLineEdit*>(watched));
     }
     return QDialog::eventFilter(watched, e);
 }
 
 void TfrmPlanoContas::Save()
 {
-    if (!CheckNumber())
+    if (!CheckNumber() || refusedBlank(edCD) || refusedBlank(edDescricao))
         return;
     const QString nature = edCD->text().toUpper();
     if (m_mode == Edit)

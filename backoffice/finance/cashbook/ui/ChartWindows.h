@@ -82,9 +82,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // A blank nature or description refused with its warning, the focus
+    // put back in its box; true when refused.
+    bool refusedBlank(QLineEdit* box);
     chartaccounts::ChartOfAccounts& m_chart;
     chartaccounts::ListState& m_state;
     Mode m_mode;
+    bool m_refusing = false;   // a refusal is putting the focus back
 };
 
 class TfrmFiltroPlanoContas : public QDialog {
