@@ -143,7 +143,8 @@ QStringList textCandidates(const QLineEdit* e, int round)
     const QStringList words{u"TESTE "_s + letter,
                             u"teste"_s + letter.toLower() + u"@loja.com.br"_s,
                             u"ISENTO"_s,
-                            u"S"_s};
+                            u"S"_s,
+                            u"C"_s};
     const QStringList digits{withCheckDigits(QString::number(529982247 - round * 1111).rightJustified(9, u'0')),
                              withCheckDigits(QString::number(11222333 + round).rightJustified(8, u'0') + u"0001"_s),
                              u"61091000"_s,   // an NCM (cotton T-shirts)

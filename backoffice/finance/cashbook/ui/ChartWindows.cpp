@@ -213,12 +213,15 @@ TfrmPlanoContas::TfrmPlanoContas(chartaccounts::ChartOfAccounts& chart, chartacc
     auto* form = new QFormLayout;
     lblCodigo = new QLabel;
     edConta = new QLineEdit;
+    edConta->setObjectName(u"edConta"_s);
     edConta->setInputMask(u"9.99.99.99.99999;_"_s);
     lblGrau = new QLabel;
     lblTipo = new QLabel;
     edCD = finui::upperBox(1);
+    edCD->setObjectName(u"edCD"_s);
     edCD->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[CDcd]?"_s), edCD));
     edDescricao = finui::upperBox(200);
+    edDescricao->setObjectName(u"edDescricao"_s);
     form->addRow(u"CÓDIGO"_s, lblCodigo);
     form->addRow(u"CONTA"_s, edConta);
     form->addRow(u"GRAU"_s, lblGrau);
@@ -592,6 +595,7 @@ TfrmMovHistorico::TfrmMovHistorico(QSqlDatabase db, historyentries::ListState& s
     auto* form = new QFormLayout;
     lblCodigo = new QLabel;
     edHistorico = finui::upperBox(40);
+    edHistorico->setObjectName(u"edHistorico"_s);
     form->addRow(u"CÓDIGO"_s, lblCodigo);
     form->addRow(u"HISTÓRICO"_s, edHistorico);
     layout->addLayout(form);
@@ -613,11 +617,11 @@ TfrmMovHistorico::TfrmMovHistorico(QSqlDatabase db, historyentries::ListState& s
     std::tie(btnSalvar, btnSair) = cbui::Buttons(layout, u"&Salvar"_s, u"&Sai&r"_s);
     connect(btnSalvar, &QPushButton::clicked, this, &TfrmMovHistorico::Save);
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
+    // (Salvar refuses a blank text itself: the text is left for it without
+    // a change as well)
     connect(edHistorico, &QLineEdit::editingFinished, this, [this] {
-        if (isVisible() && edHistorico->text().trimmed().isEmpty() && focusWidget() != btnSair) {
-            prompts::cancelBox(Prompt::Icon::Warning, cbui::kBlankField, Tmsn::defaultCaption());
-            edHistorico->setFocus();
-        }
+        if (isVisible() && focusWidget() != btnSair && focusWidget() != btnSalvar)
+            refusedBlank();
     });
     formkeys::EnterMovesOn(this);
     if (edit) {
@@ -634,8 +638,19 @@ TfrmMovHistorico::TfrmMovHistorico(QSqlDatabase db, historyentries::ListState& s
     edHistorico->setFocus();
 }
 
+bool TfrmMovHistorico::refusedBlank()
+{
+    if (!edHistorico->text().trimmed().isEmpty())
+        return false;
+    prompts::cancelBox(Prompt::Icon::Warning, cbui::kBlankField, Tmsn::defaultCaption());
+    edHistorico->setFocus();
+    return true;
+}
+
 void TfrmMovHistorico::Save()
 {
+    if (refusedBlank())
+        return;
     const QString nature = rbCredito->isChecked() ? u"C"_s : u"D"_s;
     const QString document = rbObrigatorio->isChecked() ? u"O"_s : rbOpcional->isChecked() ? u"P"_s : u"N"_s;
     if (m_edit)

@@ -162,6 +162,9 @@ public:
     QPushButton *btnSalvar = nullptr, *btnSair = nullptr;
 
 private:
+    // A blank text refused with its warning, the focus back in it; true
+    // when refused.
+    bool refusedBlank();
     QSqlDatabase m_db;
     historyentries::ListState& m_state;
     bool m_edit;
