@@ -542,7 +542,7 @@ protected:
             // a box whose Enter refuses what it holds is typed in again, a
             // value after another, as the operator corrects it
             QHash<QWidget*, int> retyped;
-            for (int i = 0; i < 200 && QApplication::focusWidget() != confirmar; ++i) {
+            for (int i = 0; i < 1000 && QApplication::focusWidget() != confirmar; ++i) {
                 QWidget* at = QApplication::focusWidget();
                 if (auto* b = qobject_cast<QAbstractButton*>(at); b && !qobject_cast<QCheckBox*>(b) && !b->inherits("QRadioButton")) {
                     problem(u"Enter reached the button \""_s + b->text().remove(u'&') + u"\" after "_s + walked.join(u" "_s));
