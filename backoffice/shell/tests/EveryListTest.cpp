@@ -1,0 +1,263 @@
+// Every list the back office's menu opens shows what its cells hold in the
+// shop's form, on either engine: a customer and a supplier saved through
+// their registers' own rules (a date, an amount, a CPF, a CNPJ, a CEP and
+// the phones), each list opened as its menu entry opens it, and every
+// visible cell of every grid in it read as the user sees it.
+
+#include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/registers/TfrmClienteVAREJORules.h"
+#include "backoffice/registers/TfrmfornecedoresRules.h"
+#include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/shell/ui/BuiltScreens.h"
+#include "backoffice/shell/ui/ScreenTable.h"
+#include "core/Money.h"
+#include "core/ui/ListCells.h"
+#include "core/ui/Screens.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <functional>
+#include <iostream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the shop's records hold, stored bare; and what a list shows of them.
+const QString kCpf = u"52998224725"_s, kCnpj = u"11222333000181"_s, kCep = u"30160011"_s;
+const QString kPhone = u"3133334444"_s, kMobile = u"31999887766"_s;
+const Money kLimit = Money::fromCents(123456);
+
+// The forms a cell is seen in.
+enum class Form { Date, Amount, Cpf, Cnpj, Cep, Phone };
+
+const struct {
+    Form form;
+    const char* name;
+    QRegularExpression shape;
+} kForms[] = {
+    {Form::Date, "date", QRegularExpression(u"^\\d{2}/\\d{2}/\\d{4}( \\d{2}:\\d{2}(:\\d{2})?)?$"_s)},
+    {Form::Amount, "amount", QRegularExpression(u"^1\\.234,56$"_s)},
+    {Form::Cpf, "CPF", QRegularExpression(u"^529\\.982\\.247-25$"_s)},
+    {Form::Cnpj, "CNPJ", QRegularExpression(u"^11\\.222\\.333/0001-81$"_s)},
+    {Form::Cep, "CEP", QRegularExpression(u"^30160-011$"_s)},
+    {Form::Phone, "phone", QRegularExpression(u"^\\(31\\) (3333-4444|99988-7766)$"_s)},
+};
+
+// What a cell shows raw: an ISO date or moment, Qt's own date text, a
+// number with a decimal point, a document, postal code or phone bare, an
+// amount as its stored units. Empty when the cell is in its form.
+QString rawness(const QString& text)
+{
+    static const QRegularExpression iso(u"\\d{4}-\\d{2}-\\d{2}"_s);
+    static const QRegularExpression english(u"\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\\b|\\b(Mon|Tue|Wed|Thu|Fri|Sat|Sun)\\b"_s);
+    static const QRegularExpression pointDecimal(u"^-?\\d+\\.\\d+$"_s);
+    static const QRegularExpression bare(u"^(\\d{11}|[0-9A-Z]{12}\\d{2})$"_s);
+    const QString t = text.trimmed();
+    if (iso.match(t).hasMatch())
+        return u"ISO date"_s;
+    if (english.match(t).hasMatch())
+        return u"English date"_s;
+    if (pointDecimal.match(t).hasMatch())
+        return u"point decimal"_s;
+    if (bare.match(t).hasMatch())
+        return u"bare document"_s;
+    QString digits = t;
+    digits.remove(u'.');
+    digits.remove(u',');
+    for (const QString& stored : {kCep, kPhone, kMobile})
+        if (digits == stored)
+            return u"bare"_s;
+    if (digits == QString::number(kLimit.raw()) || digits == QString::number(kLimit.raw() / 100))
+        return u"amount in its stored units"_s;
+    return QString();
+}
+
+bool insideListBox(const QWidget* w)
+{
+    for (const QObject* p = w->parent(); p; p = p->parent())
+        if (qobject_cast<const QComboBox*>(p))
+            return true;
+    return false;
+}
+
+bool columnHidden(const QAbstractItemView* view, int column)
+{
+    if (const auto* t = qobject_cast<const QTableView*>(view))
+        return t->isColumnHidden(column);
+    if (const auto* t = qobject_cast<const QTreeView*>(view))
+        return t->isColumnHidden(column);
+    return column > 0;
+}
+
+} // namespace
+
+class EveryList : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        schema::procedures::installCaller();
+        coreui::installLook();
+        RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+        ScreenDispatcher& d = m_menu->dispatcher();
+        d.startProgram = [](const QString&, const QStringList&) { return true; };
+        d.openDocument = [](const QString&) { return true; };
+        setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+        m_menu->refreshAvailability();
+        logIn(u"000"_s, u"ANA"_s);
+        nucleo().SetUserName(u"ANA"_s);
+        m_menu->ShowMaximised();
+        QCoreApplication::processEvents();
+    }
+
+    // The shop's records, saved as their registers save them.
+    void saveRecords()
+    {
+        Tdmclientes customers(nucleo());
+        TfrmClienteVAREJORules c(nucleo(), customers, u"WJX"_s, u"ANA"_s, u"000"_s);
+        c.cmdnovoClick();
+        const QVariantMap customer{{u"Nomcli"_s, u"JOSE DA SILVA"_s}, {u"End1"_s, u"RUA A"_s},     {u"Numero"_s, u"10"_s},
+                                   {u"BaiDados"_s, u"CENTRO"_s},      {u"Cep1"_s, kCep},           {u"idPais"_s, 1058},
+                                   {u"idEstado"_s, u"35"_s},          {u"idCidade"_s, u"50308"_s}, {u"Cpf"_s, kCpf},
+                                   {u"fon1"_s, kPhone},               {u"fon2"_s, kMobile},        {u"Limite"_s, kLimit.toDb()}};
+        for (auto it = customer.begin(); it != customer.end(); ++it)
+            c.setField(it.key(), it.value());
+        ASSERT_TRUE(c.cmdSalvarClick()) << responder->texts().join(u" | "_s).toStdString();
+
+        TfrmfornecedoresRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
+        TfrmfornecedoresRules s(nucleo());
+        s.FormShow();
+        s.Novo();
+        const QVariantMap supplier{{u"Razsoc"_s, u"ACME LTDA"_s}, {u"Nomfan"_s, u"ACME"_s}, {u"TipForn"_s, u"1"_s},
+                                   {u"Cgc"_s, kCnpj},             {u"InscEst"_s, u"ISENTO"_s}, {u"idEstado"_s, u"35"_s},
+                                   {u"Cep"_s, kCep},              {u"Fone"_s, kPhone}};
+        for (auto it = supplier.begin(); it != supplier.end(); ++it)
+            s.record().set(it.key(), it.value());
+        ASSERT_TRUE(s.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        responder->clear();
+    }
+
+    // Every visible cell of every grid of the window: the raw ones named,
+    // the forms seen counted.
+    void readGrids(QWidget* window, const QString& caption)
+    {
+        QCoreApplication::processEvents();
+        for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+            if (!view->isVisible() || insideListBox(view) || !view->model())
+                continue;
+            const QAbstractItemModel* model = view->model();
+            const int rows = std::min(model->rowCount(view->rootIndex()), 100);
+            for (int col = 0; col < model->columnCount(view->rootIndex()); ++col) {
+                if (columnHidden(view, col))
+                    continue;
+                const QString heading = model->headerData(col, Qt::Horizontal).toString();
+                for (int row = 0; row < rows; ++row) {
+                    const QString text = listcells::shownText(view, model->index(row, col, view->rootIndex()));
+                    ++m_cells;
+                    if (const QString raw = rawness(text); !raw.isEmpty())
+                        m_problems << caption + u" \""_s + heading + u"\": "_s + text + u" ("_s + raw + u')';
+                    for (const auto& f : kForms)
+                        if (f.shape.match(text.trimmed()).hasMatch())
+                            m_seen[int(f.form)] << caption + u" \""_s + heading + u'"';
+                }
+            }
+        }
+    }
+
+    // Runs `drive` on each modal window as it opens (once per window).
+    void driveModals(std::function<void(QWidget*)> drive)
+    {
+        m_driver.stop();
+        m_driver.disconnect();
+        m_driven.clear();
+        m_driver.setInterval(10);
+        QObject::connect(&m_driver, &QTimer::timeout, [this, drive] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || m_driven.contains(modal))
+                return;
+            m_driven << modal;
+            const QPointer<QWidget> window(modal);
+            drive(modal);
+            if (window && window->isVisible()) {
+                if (auto* d = qobject_cast<QDialog*>(window.data()))
+                    d->reject();
+                else
+                    window->close();
+            }
+        });
+        m_driver.start();
+    }
+
+    QTimer m_driver;
+    QList<QPointer<QWidget>> m_driven;
+    QStringList m_problems;
+    QHash<int, QStringList> m_seen;
+    int m_cells = 0;
+};
+
+// Each menu entry that opens a list or a window: the cells of its grids in
+// their forms, and among them a date, the amount, the CPF, the CNPJ, the
+// CEP and a phone seen somewhere.
+TEST_F(EveryList, EveryListOfTheMenuShowsItsCellsInTheirForm)
+{
+    saveRecords();
+    if (HasFatalFailure())
+        return;
+    int opened = 0;
+    std::function<void(const menu::MenuNode&)> walk = [&](const menu::MenuNode& node) {
+        for (const menu::MenuNode& child : node.children)
+            walk(child);
+        if (node.command != menu::Command::Screen)
+            return;
+        QAction* a = m_menu->menuAction(node.tag ? node.tag : node.screen);
+        const menu::ScreenRow* row = menu::findRow(node.screen);
+        if (!a || !a->isEnabled() || !row
+            || (row->action != menu::Action::Modal && row->action != menu::Action::SingleList && row->action != menu::Action::ByParameter))
+            return;
+        driveModals([&](QWidget* w) {
+            ++opened;
+            readGrids(w, node.caption);
+        });
+        m_menu->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_menu.get())) << node.caption.toStdString();
+        a->trigger();
+        m_driver.stop();
+        if (row->action != menu::Action::SingleList)
+            return;
+        QWidget* list = m_menu->dispatcher().singleList(node.screen);
+        ASSERT_TRUE(list) << node.caption.toStdString();
+        ++opened;
+        readGrids(list, node.caption);
+        list->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    for (const menu::MenuNode& top : menu::menuTree())
+        walk(top);
+    EXPECT_GE(opened, 12);
+    EXPECT_GT(m_cells, 0);
+    EXPECT_EQ(m_problems.join(u"\n"_s).toStdString(), "");
+    for (const auto& f : kForms)
+        EXPECT_FALSE(m_seen.value(int(f.form)).isEmpty()) << "no " << f.name << " in its form in any list";
+    // where each form was seen
+    QStringList where;
+    for (const auto& f : kForms)
+        where << QString::fromLatin1(f.name) + u": "_s + m_seen.value(int(f.form)).join(u", "_s);
+    std::cout << where.join(u"\n"_s).toStdString() << std::endl;
+}
