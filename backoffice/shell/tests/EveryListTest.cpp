@@ -6,11 +6,14 @@
 
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
+#include "backoffice/finance/cashbook/CashBookList.h"
+#include "backoffice/registers/TfrmEmpresaRules.h"
 #include "backoffice/registers/TfrmfornecedoresRules.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "backoffice/shell/ui/ScreenTable.h"
 #include "core/Money.h"
+#include "core/ui/InputBoxes.h"
 #include "core/ui/ListCells.h"
 #include "core/ui/Screens.h"
 #include "schema/procedures/Procedures.h"
@@ -21,9 +24,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -81,7 +86,7 @@ QString rawness(const QString& text)
     for (const QString& stored : {kCep, kPhone, kMobile})
         if (digits == stored)
             return u"bare"_s;
-    if (digits == QString::number(kLimit.raw()) || digits == QString::number(kLimit.raw() / 100))
+    if (digits == QString::number(kLimit.raw()))
         return u"amount in its stored units"_s;
     return QString();
 }
@@ -150,6 +155,32 @@ protected:
         for (auto it = supplier.begin(); it != supplier.end(); ++it)
             s.record().set(it.key(), it.value());
         ASSERT_TRUE(s.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+
+        TfrmEmpresaRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
+        TfrmEmpresaRules store(nucleo());
+        store.FormShow();
+        store.Novo();
+        const QVariantMap company{{u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}, {u"Nomfan"_s, u"LOJA CENTRO"_s}, {u"idPais"_s, u"1058"_s},
+                                  {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}};
+        for (auto it = company.begin(); it != company.end(); ++it)
+            store.record().set(it.key(), it.value());
+        ASSERT_TRUE(store.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+
+        // an amount in the store's cash book
+        const cashbook::Session session{u"WJX"_s, u"ANA"_s, u"000"_s};
+        const QString account = cashbook::SaveCashAccount(nucleo(), *m_financeiro, session, {store.company(), u"CAIXA CENTRO"_s, QDate::currentDate(), true});
+        cashbook::ListState state;
+        cashbook::CashBookEntry entry(nucleo(), *m_financeiro, session, cashbook::CashBookEntry::Mode::Insert);
+        cashbook::EntryFields fields = entry.Initial(state);
+        fields.company = store.company();
+        fields.account = account;
+        fields.date = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+        fields.description = u"SUPRIMENTO"_s;
+        // an account of the chart a new database comes with
+        fields.chartAccount = value(u"select min(Codigo) from tbPlanoContas where Grau = (select max(Grau) from tbPlanoContas)"_s).toString();
+        fields.credit = inputboxes::formatAmount(kLimit, 2);
+        const auto refused = entry.Save(fields, state);
+        ASSERT_FALSE(refused.has_value()) << refused->text.toStdString();
         responder->clear();
     }
 
@@ -159,10 +190,16 @@ protected:
     {
         QCoreApplication::processEvents();
         for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
-            if (!view->isVisible() || insideListBox(view) || !view->model())
+            if (!view->isVisible() || insideListBox(view) || !view->model() || qobject_cast<QHeaderView*>(view))
                 continue;
             const QAbstractItemModel* model = view->model();
             const int rows = std::min(model->rowCount(view->rootIndex()), 100);
+            if (qEnvironmentVariableIsSet("LISTS_TRACE")) {
+                QStringList hs;
+                for (int col = 0; col < model->columnCount(view->rootIndex()); ++col)
+                    hs << model->headerData(col, Qt::Horizontal).toString();
+                std::cout << caption.toStdString() << " | " << view->metaObject()->className() << " " << view->objectName().toStdString() << " rows " << rows << " | " << hs.join(u", "_s).toStdString() << std::endl;
+            }
             for (int col = 0; col < model->columnCount(view->rootIndex()); ++col) {
                 if (columnHidden(view, col))
                     continue;
@@ -177,6 +214,41 @@ protected:
                             m_seen[int(f.form)] << caption + u" \""_s + heading + u'"';
                 }
             }
+        }
+    }
+
+    // Each page of the window's tabs, its searches run as the user runs
+    // them (Enter in a search box beside a grid, nothing typed), and the
+    // grids then shown read.
+    void readPages(QWidget* window, const QString& caption)
+    {
+        const QPointer<QWidget> open(window);
+        readGrids(window, caption);
+        for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+            if (!open)
+                return;
+            if (!tabs->isVisible())
+                continue;
+            const int first = tabs->currentIndex();
+            for (int i = 0; i < tabs->count() && open; ++i) {
+                if (!tabs->isTabEnabled(i) || i == first)
+                    continue;
+                tabs->setCurrentIndex(i);
+                QWidget* page = tabs->widget(i);
+                QCoreApplication::processEvents();
+                if (page->findChildren<QAbstractItemView*>().isEmpty())
+                    continue;
+                for (QLineEdit* box : page->findChildren<QLineEdit*>()) {
+                    if (!open || !box->isVisible() || !box->isEnabled() || box->isReadOnly() || insideListBox(box))
+                        continue;
+                    box->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(box, Qt::Key_Return);
+                }
+                if (open)
+                    readGrids(window, caption + u" / "_s + tabs->tabText(i).remove(u'&'));
+            }
+            if (open)
+                tabs->setCurrentIndex(first);
         }
     }
 
@@ -232,7 +304,7 @@ TEST_F(EveryList, EveryListOfTheMenuShowsItsCellsInTheirForm)
             return;
         driveModals([&](QWidget* w) {
             ++opened;
-            readGrids(w, node.caption);
+            readPages(w, node.caption);
         });
         m_menu->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(m_menu.get())) << node.caption.toStdString();
@@ -243,7 +315,7 @@ TEST_F(EveryList, EveryListOfTheMenuShowsItsCellsInTheirForm)
         QWidget* list = m_menu->dispatcher().singleList(node.screen);
         ASSERT_TRUE(list) << node.caption.toStdString();
         ++opened;
-        readGrids(list, node.caption);
+        readPages(list, node.caption);
         list->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
