@@ -91,6 +91,24 @@ QString rawness(const QString& text)
     return QString();
 }
 
+// The columns whose values look raw to the reading above but are what
+// they hold, with the reason.
+const struct {
+    const char* window;
+    const char* heading;
+    const char* reason;
+} kNotRaw[] = {
+    {"Plano de Contas", "Conta", "the account's number: its levels parted by points (1.01), a code, not an amount"},
+};
+
+bool notRaw(const QString& window, const QString& heading)
+{
+    for (const auto& n : kNotRaw)
+        if (window == QLatin1String(n.window) && heading == QLatin1String(n.heading))
+            return true;
+    return false;
+}
+
 bool insideListBox(const QWidget* w)
 {
     for (const QObject* p = w->parent(); p; p = p->parent())
@@ -204,10 +222,13 @@ protected:
                 if (columnHidden(view, col))
                     continue;
                 const QString heading = model->headerData(col, Qt::Horizontal).toString();
+                const listcells::Kind byHeading = listcells::kindOfHeading(heading);
+                if (byHeading != listcells::Kind::Auto && rows > 0)
+                    m_headings[int(byHeading)] << caption + u" \""_s + heading + u'"';
                 for (int row = 0; row < rows; ++row) {
                     const QString text = listcells::shownText(view, model->index(row, col, view->rootIndex()));
                     ++m_cells;
-                    if (const QString raw = rawness(text); !raw.isEmpty())
+                    if (const QString raw = rawness(text); !raw.isEmpty() && !notRaw(caption, heading))
                         m_problems << caption + u" \""_s + heading + u"\": "_s + text + u" ("_s + raw + u')';
                     for (const auto& f : kForms)
                         if (f.shape.match(text.trimmed()).hasMatch())
@@ -280,6 +301,7 @@ protected:
     QList<QPointer<QWidget>> m_driven;
     QStringList m_problems;
     QHash<int, QStringList> m_seen;
+    QHash<int, QStringList> m_headings;   // the columns a heading tells the kind of, by kind
     int m_cells = 0;
 };
 
@@ -325,8 +347,21 @@ TEST_F(EveryList, EveryListOfTheMenuShowsItsCellsInTheirForm)
     EXPECT_GE(opened, 12);
     EXPECT_GT(m_cells, 0);
     EXPECT_EQ(m_problems.join(u"\n"_s).toStdString(), "");
-    for (const auto& f : kForms)
+    // a date and the amount in some list; a CPF, a CNPJ, the CEP and a phone
+    // wherever a list has a column of that kind (no list of the back office
+    // has a column of documents: the registers' searches show a customer's
+    // phone and CEP, a supplier's names)
+    for (const auto& f : kForms) {
+        const listcells::Kind kind = f.form == Form::Cpf || f.form == Form::Cnpj ? listcells::Kind::Document
+                                     : f.form == Form::Cep                      ? listcells::Kind::PostalCode
+                                     : f.form == Form::Phone                    ? listcells::Kind::Phone
+                                                                                : listcells::Kind::Auto;
+        if (kind != listcells::Kind::Auto && m_headings.value(int(kind)).isEmpty())
+            continue;
         EXPECT_FALSE(m_seen.value(int(f.form)).isEmpty()) << "no " << f.name << " in its form in any list";
+    }
+    EXPECT_FALSE(m_headings.value(int(listcells::Kind::PostalCode)).isEmpty());
+    EXPECT_FALSE(m_headings.value(int(listcells::Kind::Phone)).isEmpty());
     // where each form was seen
     QStringList where;
     for (const auto& f : kForms)
