@@ -109,12 +109,23 @@ bool notRaw(const QString& window, const QString& heading)
     return false;
 }
 
-bool insideListBox(const QWidget* w)
+const QComboBox* listBoxOf(const QWidget* w)
 {
     for (const QObject* p = w->parent(); p; p = p->parent())
-        if (qobject_cast<const QComboBox*>(p))
-            return true;
-    return false;
+        if (auto* box = qobject_cast<const QComboBox*>(p))
+            return box;
+    return nullptr;
+}
+
+bool insideListBox(const QWidget* w) { return listBoxOf(w) != nullptr; }
+
+// A grid the user sees: one shown, or the grid a shown list box opens (a
+// list box's plain list shows its items' names).
+bool seen(const QAbstractItemView* view)
+{
+    if (const QComboBox* box = listBoxOf(view))
+        return qobject_cast<const QTableView*>(view) && box->isVisible();
+    return view->isVisible();
 }
 
 bool columnHidden(const QAbstractItemView* view, int column)
@@ -207,8 +218,11 @@ protected:
     void readGrids(QWidget* window, const QString& caption)
     {
         QCoreApplication::processEvents();
+        if (qEnvironmentVariableIsSet("LISTS_TRACE"))
+            for (QComboBox* b : window->findChildren<QComboBox*>())
+                std::cout << caption.toStdString() << " combo " << b->objectName().toStdString() << " " << b->isVisible() << " " << b->view()->metaObject()->className() << " " << b->count() << std::endl;
         for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
-            if (!view->isVisible() || insideListBox(view) || !view->model() || qobject_cast<QHeaderView*>(view))
+            if (!seen(view) || !view->model() || qobject_cast<QHeaderView*>(view))
                 continue;
             const QAbstractItemModel* model = view->model();
             const int rows = std::min(model->rowCount(view->rootIndex()), 100);
@@ -348,20 +362,27 @@ TEST_F(EveryList, EveryListOfTheMenuShowsItsCellsInTheirForm)
     EXPECT_GT(m_cells, 0);
     EXPECT_EQ(m_problems.join(u"\n"_s).toStdString(), "");
     // a date and the amount in some list; a CPF, a CNPJ, the CEP and a phone
-    // wherever a list has a column of that kind (no list of the back office
-    // has a column of documents: the registers' searches show a customer's
-    // phone and CEP, a supplier's names)
+    // wherever a list has a column of that kind (the registers' searches
+    // show a customer's phone and CEP, a supplier's names; the purchase
+    // note's drop-downs a CNPJ beside each name; no list of the back office
+    // has a column of CPFs)
     for (const auto& f : kForms) {
         const listcells::Kind kind = f.form == Form::Cpf || f.form == Form::Cnpj ? listcells::Kind::Document
                                      : f.form == Form::Cep                      ? listcells::Kind::PostalCode
                                      : f.form == Form::Phone                    ? listcells::Kind::Phone
                                                                                 : listcells::Kind::Auto;
-        if (kind != listcells::Kind::Auto && m_headings.value(int(kind)).isEmpty())
+        QStringList columns = m_headings.value(int(kind));
+        if (f.form == Form::Cpf)
+            columns = columns.filter(u"CPF"_s, Qt::CaseInsensitive);
+        if (f.form == Form::Cnpj)
+            columns = columns.filter(QRegularExpression(u"CNPJ|CGC"_s, QRegularExpression::CaseInsensitiveOption));
+        if (kind != listcells::Kind::Auto && columns.isEmpty())
             continue;
         EXPECT_FALSE(m_seen.value(int(f.form)).isEmpty()) << "no " << f.name << " in its form in any list";
     }
     EXPECT_FALSE(m_headings.value(int(listcells::Kind::PostalCode)).isEmpty());
     EXPECT_FALSE(m_headings.value(int(listcells::Kind::Phone)).isEmpty());
+    EXPECT_FALSE(m_headings.value(int(listcells::Kind::Document)).isEmpty());
     // where each form was seen
     QStringList where;
     for (const auto& f : kForms)
