@@ -6,8 +6,11 @@
 
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
+#include "backoffice/catalogue/ProductRegister.h"
 #include "backoffice/finance/cashbook/CashBookList.h"
 #include "backoffice/registers/TfrmEmpresaRules.h"
+#include "backoffice/registers/TfrmFabricantesRules.h"
+#include "backoffice/registers/TfrmcadauxiliaresRules.h"
 #include "backoffice/registers/TfrmfornecedoresRules.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
@@ -194,6 +197,53 @@ protected:
         for (auto it = company.begin(); it != company.end(); ++it)
             store.record().set(it.key(), it.value());
         ASSERT_TRUE(store.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+
+        // a product of a manufacturer's brand, in a department and section,
+        // priced at the amount
+        TfrmFabricantesRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
+        TfrmFabricantesRules maker(nucleo());
+        maker.FormShow();
+        maker.Novo();
+        const QVariantMap manufacturer{{u"Razsoc"_s, u"ACME INDUSTRIA LTDA"_s}, {u"Nomfan"_s, u"ACME"_s}, {u"idEstado"_s, u"35"_s},
+                                       {u"idCidade"_s, u"50308"_s}, {u"Cgc"_s, kCnpj}, {u"Fone"_s, kPhone}};
+        for (auto it = manufacturer.begin(); it != manufacturer.end(); ++it)
+            maker.record().set(it.key(), it.value());
+        ASSERT_TRUE(maker.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        TfrmcadauxiliaresRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
+        TfrmcadauxiliaresRules aux(nucleo());
+        aux.FormShow();
+        aux.departments.Novo();
+        aux.departments.record().set(u"Nomseg"_s, u"MERCEARIA"_s);
+        ASSERT_TRUE(aux.departments.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        aux.sections.Novo();
+        aux.sections.record().set(u"Desgrp"_s, u"BEBIDAS"_s);
+        ASSERT_TRUE(aux.sections.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        ProductRegister::Options options;
+        options.stockEditable = true;
+        options.user = u"ANA"_s;
+        options.profile = u"000"_s;
+        ProductRegister product(nucleo(), *m_produto, options);
+        product.SetOpenMode(u"01"_s, QString(), 0);
+        product.Show();
+        ProductRegister::Fields& f = product.f;
+        f.description = u"REFRIGERANTE COLA"_s;
+        f.reference = u"LATA 350ML"_s;
+        f.unit = u"UN"_s;
+        f.brand = value(u"select Codmar from Marcas where Codforn = ?"_s, {maker.record().key()}).toString();
+        f.department = aux.departments.record().key();
+        f.section = aux.sections.record().key();
+        f.ncm = u"22021000"_s;
+        f.origin = u"0"_s;
+        f.cstIcms = u"00"_s;
+        f.icms = u"18,00"_s;
+        f.cstIpi = u"99"_s;
+        f.cstPis = u"01"_s;
+        f.cstCofins = u"01"_s;
+        f.cost = u"617,2800"_s;
+        f.margin = u"100,0000"_s;
+        f.price = inputboxes::formatAmount(kLimit, 4);
+        f.stock = u"5"_s;
+        ASSERT_TRUE(product.Save()) << responder->texts().join(u" | "_s).toStdString();
 
         // an amount in the store's cash book
         const cashbook::Session session{u"WJX"_s, u"ANA"_s, u"000"_s};
