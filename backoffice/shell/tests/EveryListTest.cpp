@@ -12,4 +12,10 @@ protected:
 TEST_F(EveryList, EveryListOfTheMenuShowsItsCellsInTheirForm)
 {
     readEveryList(menu::backOffice());
+    // the registers' searches show a customer's phone and CEP (and a
+    // supplier's names); the purchase note's drop-downs a CNPJ beside each
+    // name; no list of the back office has a column of CPFs
+    using K = listcells::Kind;
+    for (K kind : {K::PostalCode, K::Phone, K::Document})
+        EXPECT_FALSE(columnsOf(kind).isEmpty()) << int(kind);
 }
