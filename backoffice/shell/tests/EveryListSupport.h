@@ -13,6 +13,9 @@
 #include "backoffice/catalogue/ProductRegister.h"
 #include "backoffice/finance/cashbook/CashBookList.h"
 #include "backoffice/registers/TfrmEmpresaRules.h"
+#include "backoffice/sales/ItemPicker.h"
+#include "backoffice/sales/SaleNote.h"
+#include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/registers/TfrmFabricantesRules.h"
 #include "backoffice/registers/TfrmcadauxiliaresRules.h"
 #include "backoffice/registers/TfrmfornecedoresRules.h"
@@ -250,6 +253,22 @@ protected:
         f.price = inputboxes::formatAmount(everylist::kLimit, 4);
         f.stock = u"5"_s;
         ASSERT_TRUE(product.Save()) << responder->texts().join(u" | "_s).toStdString();
+
+        // a sale note of the customer with the product on it
+        {
+            TdtmVenda sales(nucleo());
+            SaleNote note(nucleo(), sales, u"WJX"_s);
+            note.Preenche_Campos_Notas(0);
+            note.header().customer = c.customerCode();
+            note.header().nature = u"5102"_s;
+            ASSERT_EQ(note.Salvar(), salenote::SaveResult::Saved) << responder->texts().join(u" | "_s).toStdString();
+            ItemPicker pick(nucleo(), picker::DocumentKind::SaleNote, {note.CurrentNumber(), note.CurrentDate(), note.CurrentStore(), 1});
+            ASSERT_GE(pick.Ativa_Consulta({.code = product.f.code}), 1);
+            responder->yes();
+            ASSERT_EQ(pick.AddCurrent(), picker::Outcome::Added) << responder->texts().join(u" | "_s).toStdString();
+            note.Ativa_Consulta_ItensNotas();
+            ASSERT_EQ(note.Salvar(), salenote::SaveResult::Saved);
+        }
 
         // an amount in the store's cash book
         const cashbook::Session session{u"WJX"_s, u"ANA"_s, u"000"_s};
