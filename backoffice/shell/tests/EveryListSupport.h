@@ -12,6 +12,9 @@
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
 #include "backoffice/catalogue/ProductRegister.h"
 #include "backoffice/finance/cashbook/CashBookList.h"
+#include "backoffice/purchasing/PurchaseItemEntry.h"
+#include "backoffice/purchasing/PurchaseNote.h"
+#include "backoffice/registers/TdtmTransportadora.h"
 #include "backoffice/registers/TfrmEmpresaRules.h"
 #include "backoffice/sales/ItemPicker.h"
 #include "backoffice/sales/SaleNote.h"
@@ -268,6 +271,35 @@ protected:
             ASSERT_EQ(pick.AddCurrent(), picker::Outcome::Added) << responder->texts().join(u" | "_s).toStdString();
             note.Ativa_Consulta_ItensNotas();
             ASSERT_EQ(note.Salvar(), salenote::SaveResult::Saved);
+        }
+
+        // a purchase note of the supplier, brought by a carrier, with the
+        // product on it
+        TfrmTransportadoraRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
+        TfrmTransportadoraRules carrier(nucleo());
+        carrier.FormShow();
+        carrier.Novo();
+        const QVariantMap carrierBoxes{{u"Razsoc"_s, u"RAPIDO TRANSPORTES LTDA"_s}, {u"Nomfan"_s, u"RAPIDO"_s}, {u"Numero"_s, u"12"_s},
+                                       {u"idPais"_s, u"1058"_s}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s},
+                                       {u"TipTransp"_s, u"1"_s}, {u"Documento"_s, everylist::kCnpj}};
+        for (auto it = carrierBoxes.begin(); it != carrierBoxes.end(); ++it)
+            carrier.boxes[it.key()] = it.value();
+        ASSERT_TRUE(carrier.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        {
+            PurchaseNote note(nucleo(), u"WJX"_s, false);
+            ASSERT_TRUE(note.LoadByMode(0));
+            note.header().supplier = s.record().key();
+            note.header().cfop = value(u"select min(CFOP) from Natureza where TIPO = 'E'"_s).toString();
+            note.header().carrier = carrier.boxes.value(u"Codtrans"_s).toString();
+            note.header().invoiceNumber = u"4455"_s;
+            ASSERT_EQ(note.Salvar(), purchase::SaveResult::Saved) << responder->texts().join(u" | "_s).toStdString();
+            PurchaseItemEntry entry(nucleo(), note.Key());
+            ASSERT_EQ(entry.ReadCode(product.f.code), purchaseentry::Lookup::Found) << responder->texts().join(u" | "_s).toStdString();
+            responder->yes();
+            const Money cost = Money::fromCents(61728), margin = Money::fromUnits(100);
+            ASSERT_EQ(entry.Register(Money::fromUnits(2), cost, margin, purchaseentry::PriceOf(cost, margin), f.ncm),
+                      purchaseentry::Registered::Written)
+                << responder->texts().join(u" | "_s).toStdString();
         }
 
         // an amount in the store's cash book
