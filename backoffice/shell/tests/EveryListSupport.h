@@ -38,6 +38,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -92,9 +93,9 @@ inline QString rawness(const QString& text)
         return u"point decimal"_s;
     if (bare.match(t).hasMatch())
         return u"bare document"_s;
+    // (an amount with the four decimals its grid shows is in its form)
     QString digits = t;
     digits.remove(u'.');
-    digits.remove(u',');
     for (const QString& stored : {kCep, kPhone, kMobile})
         if (digits == stored)
             return u"bare"_s;
@@ -404,6 +405,7 @@ protected:
         if (HasFatalFailure())
             return;
         int opened = 0;
+        QList<std::pair<QAction*, menu::MenuNode>> lists;   // the single lists, for their keys
         std::function<void(const menu::MenuNode&)> walk = [&](const menu::MenuNode& node) {
             for (const menu::MenuNode& child : node.children)
                 walk(child);
@@ -431,9 +433,14 @@ protected:
             list->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
+            lists << std::pair{a, node};
         };
         for (const menu::MenuNode& top : edition.tree())
             walk(top);
+        // one level down, once every list was read: the windows each list's
+        // function keys open (dialogs in front of it, sub-windows beside it)
+        for (const auto& [a, node] : lists)
+            readKeyWindows(a, node.screen, QString(node.caption).remove(u'&'));
         EXPECT_GE(opened, 12);
         EXPECT_GT(m_cells, 0);
         EXPECT_EQ(m_problems.join(u"\n"_s).toStdString(), "");
@@ -460,6 +467,52 @@ protected:
         std::cout << where.join(u"\n"_s).toStdString() << std::endl;
     }
 
+    // The list the action opens, and each window its keys F2 to F12 and Ins
+    // open, read and closed; then the list closed.
+    void readKeyWindows(QAction* action, int screen, const QString& caption)
+    {
+        QMdiArea* area = m_menu->findChild<QMdiArea*>();
+        for (int key : {int(Qt::Key_F2), int(Qt::Key_F3), int(Qt::Key_F4), int(Qt::Key_F5), int(Qt::Key_F6), int(Qt::Key_F7),
+                        int(Qt::Key_F8), int(Qt::Key_F9), int(Qt::Key_F10), int(Qt::Key_F11), int(Qt::Key_F12), int(Qt::Key_Insert)}) {
+            m_menu->activateWindow();
+            if (!QTest::qWaitForWindowActive(m_menu.get()))
+                continue;
+            action->trigger();
+            QWidget* list = m_menu->dispatcher().singleList(screen);
+            if (!list)
+                return;
+            QCoreApplication::processEvents();
+            const QString name = key == Qt::Key_Insert ? u"Ins"_s : u"F%1"_s.arg(key - Qt::Key_F1 + 1);
+            const QList<QMdiSubWindow*> before = area ? area->subWindowList() : QList<QMdiSubWindow*>();
+            const QWidgetList tops = QApplication::topLevelWidgets();
+            driveModals([&](QWidget* w) { readPages(w, caption + u' ' + name); });
+            QWidget* target = QApplication::focusWidget();
+            QTest::keyClick(target && list->isAncestorOf(target) ? target : list, Qt::Key(key));
+            m_driver.stop();
+            QCoreApplication::processEvents();
+            if (area)
+                for (QMdiSubWindow* sub : area->subWindowList()) {
+                    if (before.contains(sub))
+                        continue;
+                    if (sub->widget())
+                        readPages(sub->widget(), caption + u' ' + name);
+                    sub->close();
+                }
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (tops.contains(top) || !top->isVisible() || top->windowType() == Qt::ToolTip || top->windowType() == Qt::Popup)
+                    continue;
+                readPages(top, caption + u' ' + name);
+                top->close();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        if (QWidget* list = m_menu->dispatcher().singleList(screen))
+            list->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
     // Runs `drive` on each modal window as it opens (once per window).
     void driveModals(std::function<void(QWidget*)> drive)
     {
@@ -468,6 +521,11 @@ protected:
         m_driven.clear();
         m_driver.setInterval(10);
         QObject::connect(&m_driver, &QTimer::timeout, [this, drive] {
+            // a pop-up menu (the print choices) holds no list
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                popup->close();
+                return;
+            }
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || m_driven.contains(modal))
                 return;
