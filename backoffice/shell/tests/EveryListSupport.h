@@ -96,8 +96,9 @@ inline QString rawness(const QString& text)
     // (an amount with the four decimals its grid shows is in its form)
     QString digits = t;
     digits.remove(u'.');
-    for (const QString& stored : {kCep, kPhone, kMobile})
-        if (digits == stored)
+    // a stored document, postal code or phone anywhere in the cell, bare
+    for (const QString& stored : {kCpf, kCnpj, kCep, kPhone, kMobile})
+        if (QRegularExpression(u"(^|\\D)"_s + stored + u"(\\D|$)"_s).match(digits).hasMatch())
             return u"bare"_s;
     if (digits == QString::number(kLimit.raw()))
         return u"amount in its stored units"_s;
