@@ -65,20 +65,6 @@ QString documentText(const QString& s)
     return s;
 }
 
-// A phone, or the phones of a record kept together ("3133334444/31999887766"),
-// each in its mask; the text as it is when one of them is not a phone.
-QString phonesText(const QString& s)
-{
-    QStringList shown;
-    for (const QString& part : s.split(u'/')) {
-        const QString digits = part.trimmed();
-        if ((digits.size() != 10 && digits.size() != 11) || !taxids::AllDigits(digits))
-            return s;
-        shown << inputboxes::formatPhone(digits);
-    }
-    return shown.join(u" / ");
-}
-
 QString moneyText(const QVariant& v, int decimals)
 {
     bool ok = false;
@@ -202,7 +188,7 @@ QString formatted(const QVariant& value, Kind kind, const QString& heading, bool
     switch (by) {
     case Kind::Document: return documentText(digits.toUpper());
     case Kind::PostalCode: return digits.size() == 8 && taxids::AllDigits(digits) ? digits.left(5) + u'-' + digits.mid(5) : text;
-    case Kind::Phone: return phonesText(text);
+    case Kind::Phone: return (digits.size() == 10 || digits.size() == 11) && taxids::AllDigits(digits) ? inputboxes::formatPhone(digits) : text;
     default: break;
     }
     *handled = false;

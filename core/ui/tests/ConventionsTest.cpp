@@ -326,9 +326,6 @@ TEST_F(Conventions, ListsShowTheirColumnsByWhatTheyHold)
         {u"30160011"_s, K::Auto, u"CEP"_s, u"30160-011"_s},
         {u"3133334444"_s, K::Auto, u"Fone"_s, u"(31) 3333-4444"_s},
         {u"31999887766"_s, K::Auto, u"Telefone 2"_s, u"(31) 99988-7766"_s},
-        // a record's phones kept together, each in its mask
-        {u"3133334444/31999887766"_s, K::Auto, u"FONE / FAX"_s, u"(31) 3333-4444 / (31) 99988-7766"_s},
-        {u"3133334444/RAMAL 2"_s, K::Auto, u"FONE / FAX"_s, u"3133334444/RAMAL 2"_s},
         {u"30160011"_s, K::Auto, u"Código"_s, u"30160011"_s},
         {QVariant::fromValue<qlonglong>(11750000), K::Money, u"Valor"_s, u"1.175,00"_s},
         {QVariant::fromValue<qlonglong>(12345), K::Money4, u"Custo"_s, u"1,2345"_s},
