@@ -48,7 +48,6 @@
 #include <QTreeView>
 
 #include <functional>
-#include <iostream>
 
 using namespace Qt::StringLiterals;
 
@@ -327,20 +326,11 @@ protected:
     void readGrids(QWidget* window, const QString& caption)
     {
         QCoreApplication::processEvents();
-        if (qEnvironmentVariableIsSet("LISTS_TRACE"))
-            for (QComboBox* b : window->findChildren<QComboBox*>())
-                std::cout << caption.toStdString() << " combo " << b->objectName().toStdString() << " " << b->isVisible() << " " << b->view()->metaObject()->className() << " " << b->count() << std::endl;
         for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
             if (!everylist::seen(view) || !view->model() || qobject_cast<QHeaderView*>(view))
                 continue;
             const QAbstractItemModel* model = view->model();
             const int rows = std::min(model->rowCount(view->rootIndex()), 100);
-            if (qEnvironmentVariableIsSet("LISTS_TRACE")) {
-                QStringList hs;
-                for (int col = 0; col < model->columnCount(view->rootIndex()); ++col)
-                    hs << model->headerData(col, Qt::Horizontal).toString();
-                std::cout << caption.toStdString() << " | " << view->metaObject()->className() << " " << view->objectName().toStdString() << " rows " << rows << " | " << hs.join(u", "_s).toStdString() << std::endl;
-            }
             for (int col = 0; col < model->columnCount(view->rootIndex()); ++col) {
                 if (everylist::columnHidden(view, col))
                     continue;
@@ -461,11 +451,6 @@ protected:
                 continue;
             EXPECT_FALSE(m_seen.value(int(f.form)).isEmpty()) << "no " << f.name << " in its form in any list";
         }
-        // where each form was seen
-        QStringList where;
-        for (const auto& f : everylist::kForms)
-            where << QString::fromLatin1(f.name) + u": "_s + m_seen.value(int(f.form)).join(u", "_s);
-        std::cout << where.join(u"\n"_s).toStdString() << std::endl;
     }
 
     // The list the action opens, and each window its keys F2 to F12 and Ins
