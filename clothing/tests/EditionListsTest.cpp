@@ -1,13 +1,8 @@
 // Every list the clothing edition's menu opens shows what its cells hold in
 // the shop's form, on either engine.
 
-#include "backoffice/catalogue/ProductList.h"
-#include "backoffice/catalogue/ProductLookups.h"
-#include "backoffice/sales/ItemPicker.h"
-#include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/shell/tests/EveryListSupport.h"
-#include "backoffice/stock/StoreStock.h"
-#include "backoffice/stock/ui/FormParts.h"
+#include "clothing/tests/EditionHooks.h"
 #include "clothing/ui/VestraneScreens.h"
 #include "clothing/ui/VestraneSettings.h"
 
@@ -21,13 +16,7 @@ protected:
     }
     void TearDown() override
     {
-        // the edition's hooks hold this test's objects
-        StoreStockEditor::editionSave() = {};
-        ProductList::edition() = {};
-        lookups::InactiveProducts::edition() = {};
-        purchase::ClothingEdition() = false;
-        picker::ClothingEdition() = {};
-        stockui::clothingEdition() = false;
+        clearEditionHooks();
         EveryListTest::TearDown();
     }
 };

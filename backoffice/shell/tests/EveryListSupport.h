@@ -176,52 +176,53 @@ protected:
     // The program's menu and screens (m_menu replaced by an edition's).
     virtual void registerScreens() = 0;
 
+    // A new record of a register keyed and confirmed.
+    template <class Rules>
+    void keyNew(Rules& rules, const QVariantMap& fields)
+    {
+        rules.FormShow();
+        rules.Novo();
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            rules.record().set(it.key(), it.value());
+        ASSERT_TRUE(rules.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+    }
+
     // The shop's records, saved as their registers save them.
     void saveRecords()
     {
         Tdmclientes customers(nucleo());
         TfrmClienteVAREJORules c(nucleo(), customers, u"WJX"_s, u"ANA"_s, u"000"_s);
         c.cmdnovoClick();
-        const QVariantMap customer{{u"Nomcli"_s, u"JOSE DA SILVA"_s}, {u"End1"_s, u"RUA A"_s},     {u"Numero"_s, u"10"_s},
-                                   {u"BaiDados"_s, u"CENTRO"_s},      {u"Cep1"_s, everylist::kCep},           {u"idPais"_s, 1058},
-                                   {u"idEstado"_s, u"35"_s},          {u"idCidade"_s, u"50308"_s}, {u"Cpf"_s, everylist::kCpf},
-                                   {u"fon1"_s, everylist::kPhone},               {u"fon2"_s, everylist::kMobile},        {u"Limite"_s, everylist::kLimit.toDb()}};
+        const QVariantMap customer{{u"Nomcli"_s, u"JOSE DA SILVA"_s}, {u"End1"_s, u"RUA A"_s}, {u"Numero"_s, u"10"_s},
+                                   {u"BaiDados"_s, u"CENTRO"_s}, {u"Cep1"_s, everylist::kCep}, {u"idPais"_s, 1058},
+                                   {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}, {u"Cpf"_s, everylist::kCpf},
+                                   {u"fon1"_s, everylist::kPhone}, {u"fon2"_s, everylist::kMobile}, {u"Limite"_s, everylist::kLimit.toDb()}};
         for (auto it = customer.begin(); it != customer.end(); ++it)
             c.setField(it.key(), it.value());
         ASSERT_TRUE(c.cmdSalvarClick()) << responder->texts().join(u" | "_s).toStdString();
 
         TfrmfornecedoresRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
         TfrmfornecedoresRules s(nucleo());
-        s.FormShow();
-        s.Novo();
-        const QVariantMap supplier{{u"Razsoc"_s, u"ACME LTDA"_s}, {u"Nomfan"_s, u"ACME"_s}, {u"TipForn"_s, u"1"_s},
-                                   {u"Cgc"_s, everylist::kCnpj},             {u"InscEst"_s, u"ISENTO"_s}, {u"idEstado"_s, u"35"_s},
-                                   {u"Cep"_s, everylist::kCep},              {u"Fone"_s, everylist::kPhone}};
-        for (auto it = supplier.begin(); it != supplier.end(); ++it)
-            s.record().set(it.key(), it.value());
-        ASSERT_TRUE(s.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        keyNew(s, {{u"Razsoc"_s, u"ACME LTDA"_s}, {u"Nomfan"_s, u"ACME"_s}, {u"TipForn"_s, u"1"_s}, {u"Cgc"_s, everylist::kCnpj},
+                   {u"InscEst"_s, u"ISENTO"_s}, {u"idEstado"_s, u"35"_s}, {u"Cep"_s, everylist::kCep}, {u"Fone"_s, everylist::kPhone}});
+        if (HasFatalFailure())
+            return;
 
         TfrmEmpresaRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
         TfrmEmpresaRules store(nucleo());
-        store.FormShow();
-        store.Novo();
-        const QVariantMap company{{u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}, {u"Nomfan"_s, u"LOJA CENTRO"_s}, {u"idPais"_s, u"1058"_s},
-                                  {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}};
-        for (auto it = company.begin(); it != company.end(); ++it)
-            store.record().set(it.key(), it.value());
-        ASSERT_TRUE(store.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        keyNew(store, {{u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}, {u"Nomfan"_s, u"LOJA CENTRO"_s}, {u"idPais"_s, u"1058"_s},
+                       {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}});
+        if (HasFatalFailure())
+            return;
 
         // a product of a manufacturer's brand, in a department and section,
         // priced at the amount
         TfrmFabricantesRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
         TfrmFabricantesRules maker(nucleo());
-        maker.FormShow();
-        maker.Novo();
-        const QVariantMap manufacturer{{u"Razsoc"_s, u"ACME INDUSTRIA LTDA"_s}, {u"Nomfan"_s, u"ACME"_s}, {u"idEstado"_s, u"35"_s},
-                                       {u"idCidade"_s, u"50308"_s}, {u"Cgc"_s, everylist::kCnpj}, {u"Fone"_s, everylist::kPhone}};
-        for (auto it = manufacturer.begin(); it != manufacturer.end(); ++it)
-            maker.record().set(it.key(), it.value());
-        ASSERT_TRUE(maker.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        keyNew(maker, {{u"Razsoc"_s, u"ACME INDUSTRIA LTDA"_s}, {u"Nomfan"_s, u"ACME"_s}, {u"idEstado"_s, u"35"_s},
+                       {u"idCidade"_s, u"50308"_s}, {u"Cgc"_s, everylist::kCnpj}, {u"Fone"_s, everylist::kPhone}});
+        if (HasFatalFailure())
+            return;
         TfrmcadauxiliaresRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
         TfrmcadauxiliaresRules aux(nucleo());
         aux.FormShow();
