@@ -22,6 +22,7 @@
 #include "backoffice/registers/TfrmFabricantesRules.h"
 #include "backoffice/registers/TfrmcadauxiliaresRules.h"
 #include "backoffice/registers/TfrmfornecedoresRules.h"
+#include "backoffice/shell/testing/MenuWalk.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/ScreenTable.h"
 #include "core/Money.h"
@@ -415,7 +416,7 @@ protected:
             m_menu->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(m_menu.get())) << node.caption.toStdString();
             a->trigger();
-            m_driver.stop();
+            stopDriving();
             if (row->action != menu::Action::SingleList)
                 return;
             QWidget* list = m_menu->dispatcher().singleList(node.screen);
@@ -475,7 +476,7 @@ protected:
             driveModals([&](QWidget* w) { readPages(w, caption + u' ' + name); });
             QWidget* target = QApplication::focusWidget();
             QTest::keyClick(target && list->isAncestorOf(target) ? target : list, Qt::Key(key));
-            m_driver.stop();
+            stopDriving();
             QCoreApplication::processEvents();
             if (area)
                 for (QMdiSubWindow* sub : area->subWindowList()) {
@@ -500,37 +501,27 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // Runs `drive` on each modal window as it opens (once per window).
+    // Runs `drive` on each modal window as it opens (once per window); a
+    // pop-up menu (the print choices) holds no list and is closed.
     void driveModals(std::function<void(QWidget*)> drive)
     {
-        m_driver.stop();
-        m_driver.disconnect();
-        m_driven.clear();
-        m_driver.setInterval(10);
-        QObject::connect(&m_driver, &QTimer::timeout, [this, drive] {
-            // a pop-up menu (the print choices) holds no list
-            if (QWidget* popup = QApplication::activePopupWidget()) {
+        m_modals.start(std::move(drive));
+        m_popups.setInterval(10);
+        m_popups.disconnect();
+        QObject::connect(&m_popups, &QTimer::timeout, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();
-                return;
-            }
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || m_driven.contains(modal))
-                return;
-            m_driven << modal;
-            const QPointer<QWidget> window(modal);
-            drive(modal);
-            if (window && window->isVisible()) {
-                if (auto* d = qobject_cast<QDialog*>(window.data()))
-                    d->reject();
-                else
-                    window->close();
-            }
         });
-        m_driver.start();
+        m_popups.start();
+    }
+    void stopDriving()
+    {
+        m_modals.stop();
+        m_popups.stop();
     }
 
-    QTimer m_driver;
-    QList<QPointer<QWidget>> m_driven;
+    windowchecks::ModalDriver m_modals;
+    QTimer m_popups;
     QStringList m_problems;
     QHash<int, QStringList> m_seen;
     QHash<int, QStringList> m_headings;   // the columns a heading tells the kind of, by kind
