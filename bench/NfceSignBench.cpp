@@ -40,7 +40,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -173,25 +175,32 @@ public:
     }
     BareSigner(const BareSigner&) = delete;
     BareSigner& operator=(const BareSigner&) = delete;
-    // The SignatureValue of document `number`.
-    std::string sign(int number)
+    // The canonical SignedInfo of document `number`.
+    std::string signedInfo(int number)
     {
         const Canonical& doc = canonicalDocuments()[size_t(number - 1)];
         unsigned char digest[SHA_DIGEST_LENGTH];
         SHA1(reinterpret_cast<const unsigned char*>(doc.bytes.data()), doc.bytes.size(), digest);
-        std::string signedInfo =
+        std::string text =
             "<SignedInfo xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"
             "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"></CanonicalizationMethod>"
             "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"></SignatureMethod>"
             "<Reference URI=\"#";
-        signedInfo += doc.id;
-        signedInfo += "\"><Transforms>"
-                      "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"></Transform>"
-                      "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"></Transform>"
-                      "</Transforms>"
-                      "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"></DigestMethod><DigestValue>";
-        signedInfo += base64(digest, sizeof digest);
-        signedInfo += "</DigestValue></Reference></SignedInfo>";
+        text += doc.id;
+        text += "\"><Transforms>"
+              "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"></Transform>"
+              "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"></Transform>"
+              "</Transforms>"
+              "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"></DigestMethod><DigestValue>";
+        text += base64(digest, sizeof digest);
+        text += "</DigestValue></Reference></SignedInfo>";
+        return text;
+    }
+    // The SignatureValue of document `number`.
+    std::string sign(int number)
+    {
+        const std::string signedInfo = this->signedInfo(number);
+        unsigned char digest[SHA_DIGEST_LENGTH];
         SHA1(reinterpret_cast<const unsigned char*>(signedInfo.data()), signedInfo.size(), digest);
         unsigned char sig[512];
         size_t len = sizeof sig;
@@ -281,6 +290,136 @@ Interleaved interleaved()
     return out;
 }
 
+// The suite's time for a document taken apart, each part timed on its own
+// over the same documents in turns of 100 (the median of the turns, in
+// this thread's processor time, a document): what the suite does beyond
+// the RSA operation it shares with OpenSSL alone.
+struct Parts {
+    double model = 0, written = 0, key = 0, digest = 0, base64 = 0, rsa = 0, signXml = 0, bare = 0;
+    // SignXml beyond its RSA operation (signXml) less the parts timed apart
+    // within it: the canonical form checked, SignedInfo written and the
+    // Signature put into the document
+    double assembled() const { return std::max(0.0, signXml - key - digest - base64); }
+    double suite() const { return model + written + rsa + signXml; }
+};
+
+Parts parts()
+{
+    constexpr int kBatch = 100, kTurns = 10;
+    FscDFeSSL::TDFeSSL ssl;
+    ssl.SetSSLCryptLib(FscDFeSSL::cryOpenSSL);
+    ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
+    ssl.SetArquivoPFX(g_cert.pfxPath);
+    ssl.SetSenha(kPassword);
+    ssl.EnsureCertificate();
+    BareSigner bare;
+    std::vector<double> model, written, key, digest, base64s, rsa, signXml, bareTimes;
+    const auto time = [](std::vector<double>& into, auto&& work) {
+        const double c0 = threadSeconds();
+        work();
+        into.push_back((threadSeconds() - c0) / kBatch);
+    };
+    size_t sink = 0;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        const int first = 1 + turn * kBatch;
+        std::vector<std::unique_ptr<fscNFe::TNFe>> notes(kBatch);
+        time(model, [&] {
+            for (int i = 0; i < kBatch; ++i) {
+                fscNFe::TNFe nfe;
+                buildNFCe(nfe, first + i);
+                sink += nfe.det.Count();
+            }
+        });
+        for (int i = 0; i < kBatch; ++i) {
+            notes[size_t(i)] = std::make_unique<fscNFe::TNFe>();
+            buildNFCe(*notes[size_t(i)], first + i);
+        }
+        std::vector<std::string> xml(kBatch);
+        std::vector<dfe::CanonicalText> canonical(kBatch);
+        time(written, [&] {
+            for (int i = 0; i < kBatch; ++i) {
+                fscNFeW::TNFeW writer(*notes[size_t(i)]);
+                if (!writer.GerarXml())
+                    throw std::runtime_error("NFC-e not written");
+                sink += writer.Gerador.XmlView().size();
+            }
+        });
+        for (int i = 0; i < kBatch; ++i) {
+            fscNFeW::TNFeW writer(*notes[size_t(i)]);
+            writer.GerarXml();
+            xml[size_t(i)] = writer.Gerador.ArquivoFormatoXML();
+            canonical[size_t(i)] = writer.CanonicalInfNFe;
+        }
+        time(key, [&] {
+            for (int i = 0; i < kBatch; ++i) {
+                ssl.EnsureCertificate();
+                ssl.CheckCertificateValid();
+                sink += ssl.SSLCryptClass().ChavePrivada() != nullptr;
+            }
+        });
+        std::vector<std::string> digests(kBatch), signatures(kBatch);
+        time(digest, [&] {
+            for (int i = 0; i < kBatch; ++i)
+                digests[size_t(i)] = ssl.CalcHash(canonical[size_t(i)].str(), FscDFeSSL::dgstSHA1, 2, false);
+        });
+        // the canonical SignedInfo of each, as OpenSSL alone writes it
+        std::vector<std::string> signedInfo(kBatch);
+        for (int i = 0; i < kBatch; ++i)
+            signedInfo[size_t(i)] = bare.signedInfo(first + i);
+        time(rsa, [&] {
+            for (int i = 0; i < kBatch; ++i)
+                signatures[size_t(i)] = ssl.CalcHash(signedInfo[size_t(i)], FscDFeSSL::dgstSHA1, 2, true);
+        });
+        time(base64s, [&] {
+            for (int i = 0; i < kBatch; ++i)
+                sink += FscDFeSSL::Base64Encode(digests[size_t(i)]).size() + FscDFeSSL::Base64Encode(signatures[size_t(i)]).size();
+        });
+        // SignXml and the RSA operation alone, one beside the other for each
+        // document: the RSA operation is most of SignXml, and the difference
+        // of neighbours holds the rest without the turns' drift
+        for (int i = 0; i < kBatch; ++i) {
+            const double c0 = threadSeconds();
+            sink += ssl.SignXml(xml[size_t(i)], "NFe", "infNFe", {}, {}, {}, {}, canonical[size_t(i)]).size();
+            const double c1 = threadSeconds();
+            sink += ssl.CalcHash(signedInfo[size_t(i)], FscDFeSSL::dgstSHA1, 2, true).size();
+            const double c2 = threadSeconds();
+            signXml.push_back((c1 - c0) - (c2 - c1));
+        }
+        time(bareTimes, [&] { bare.run(first, kBatch); });
+    }
+    benchmark::DoNotOptimize(sink);
+    Parts p;
+    p.model = median(model);
+    p.written = median(written);
+    p.key = median(key);
+    p.digest = median(digest);
+    p.base64 = median(base64s);
+    p.rsa = median(rsa);
+    p.signXml = median(signXml);
+    p.bare = median(bareTimes);
+    return p;
+}
+
+void printParts(const Parts& p)
+{
+    const double suite = p.suite();
+    const auto part = [&](const char* name, double seconds) {
+        std::printf("  %-72s %8.1f us  %5.1f %%\n", name, seconds * 1e6, 100.0 * seconds / suite);
+    };
+    std::printf("a document's time taken apart (thread processor time, median of 10 turns of 100; share of the suite's "
+                "%.1f us):\n", suite * 1e6);
+    part("RSA-2048 SHA-1 signature of SignedInfo (the operation OpenSSL alone does)", p.rsa);
+    part("document model filled", p.model);
+    part("XML written, its canonical infNFe beside it (canonicalisation)", p.written);
+    part("SHA-1 digest of the canonical infNFe", p.digest);
+    part("key handling (certificate loaded, in force, private key)", p.key);
+    part("Base64 of the digest and the signature", p.base64);
+    part("canonical form checked, SignedInfo written, Signature element put in", p.assembled());
+    std::printf("  %-72s %8.1f us  (%.1f %% of the suite's)\n", "OpenSSL alone, all its work for the document", p.bare * 1e6,
+                100.0 * p.bare / suite);
+    std::fflush(stdout);
+}
+
 BENCHMARK(BM_SuiteNFCeSigning)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_OpenSSLRsaSha1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -311,6 +450,7 @@ int main(int argc, char** argv)
                     "%.1f %% (goal >= 95 %%)\n",
                     100.0 * t.bareCpu / t.suiteCpu, 100.0 * median(t.pairs));
     }
+    printParts(parts());
     std::filesystem::remove_all(dir);
     printPeakMemory();
     return 0;
