@@ -18,10 +18,14 @@
 // that (building and writing the document, checking its canonical form,
 // putting the signature in) is what the ratio measures.
 // On a busy machine two runs one after the other see different loads, so
-// the ratios printed at the end come from both loops taking turns of 100
+// the ratios printed at the end come from both loops taking turns of ten
 // documents (each doing exactly the work above), on the wall clock and on
 // the thread's own processor time; the goal holds the processor time, the
 // median of the pairs' ratios (all turns summed printed beside it).
+// Then the suite's time for a document is taken apart and each part's
+// share printed: the RSA operation, the model, the XML with its canonical
+// infNFe, the digest, the key's handling, Base64 and the Signature put
+// together.
 
 #include "dfe/ssl/FscDFeSSL.h"
 #include "dfe/ssl/PlainC14N.h"
@@ -52,6 +56,9 @@
 namespace {
 
 constexpr int kDocuments = 2000;
+// the interleaved loops: turns of kTurn documents, kPasses times over the
+// documents each
+constexpr int kTurn = 10, kPasses = 2;
 constexpr int kItems = 10;
 const std::string kPassword = "bench";
 
@@ -248,10 +255,16 @@ void BM_OpenSSLRsaSha1(benchmark::State& state)
     timed(state, g_opensslSeconds, kDocuments, [&] { signer.run(1, kDocuments); });
 }
 
-// Both loops in turns of 100 documents, kDocuments each in all, each doing
-// exactly the work of its benchmark above, timed on the wall clock and on
-// this thread's processor time: taking turns, both see the same load of the
-// machine, so the ratios compare like with like.
+// Both loops in turns of kTurn documents, each over the kDocuments twice,
+// each doing exactly the work of its benchmark above, timed on the wall
+// clock and on this thread's processor time: taking turns, both see the
+// same load of the machine, so the ratios compare like with like. A turn
+// of ten documents is some 8 ms: a pair's two turns meet the same load of
+// the processor they share with the machine's other work (its other
+// thread of the core, the cache), which changes from one time slice to the
+// next, and the 400 pairs give a median two runs agree on; the bare loop's
+// turn still signs all but its first document with its key and tables as
+// its own last signature left them.
 struct Interleaved {
     double suiteWall = 0, bareWall = 0, suiteCpu = 0, bareCpu = 0;
     std::vector<double> pairs;   // each pair's processor-time ratio, bare / suite
@@ -259,7 +272,7 @@ struct Interleaved {
 
 Interleaved interleaved()
 {
-    constexpr int kBatch = 100;
+    constexpr int kBatch = kTurn;
     using Clock = std::chrono::steady_clock;
     SuiteSigner suite;
     BareSigner bare;
@@ -275,7 +288,8 @@ Interleaved interleaved()
     };
     // the one that goes first changes each time: neither always meets the
     // caches and the processor's clock as the other left them
-    for (int first = 1, pair = 0; first <= kDocuments; first += kBatch, ++pair) {
+    for (int at = 0, pair = 0; at < kPasses * kDocuments; at += kBatch, ++pair) {
+        const int first = 1 + at % kDocuments;
         const auto suiteTurn = [&] { turn([&] { suite.run(first, kBatch); }, out.suiteWall, out.suiteCpu, suiteTurnCpu); };
         const auto bareTurn = [&] { turn([&] { bare.run(first, kBatch); }, out.bareWall, out.bareCpu, bareTurnCpu); };
         if (pair % 2 == 0) {
@@ -436,19 +450,21 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     if (g_suiteSeconds > 0 && g_opensslSeconds > 0) {
         const Interleaved t = interleaved();
-        const double suite = kDocuments / t.suiteWall, limit = kDocuments / t.bareWall;
+        const double suite = kPasses * kDocuments / t.suiteWall, limit = kPasses * kDocuments / t.bareWall;
         std::printf("NFC-e of %d items built, written and signed: %.0f documents/s; OpenSSL RSA-2048 SHA-1 "
-                    "signatures of the same canonical bytes: %.0f/s (interleaved in turns of 100, wall clock); "
+                    "signatures of the same canonical bytes: %.0f/s (interleaved in turns of %d, wall clock); "
                     "ratio %.0f %% (as the load let it)\n",
-                    kItems, suite, limit, 100.0 * suite / limit);
+                    kItems, suite, limit, kTurn, 100.0 * suite / limit);
         // the goal holds the processor time: the wall clock of a shared
         // machine counts the other programs' turns too; and the median of
         // the pairs' ratios, as the other benchmarks' rounds: a turn slowed
         // by the machine's other work (its caches, its clock) moves its
         // pair, not the figure. All turns summed are printed beside it.
-        std::printf("interleaved in turns of 100, thread processor time: all turns summed %.1f %%; the pairs' median ratio "
-                    "%.1f %% (goal >= 95 %%)\n",
-                    100.0 * t.bareCpu / t.suiteCpu, 100.0 * median(t.pairs));
+        // The halves of the pairs held against each other: two points of a
+        // ratio whose goal leaves a few (a tenth of it would hide any drift)
+        std::printf("interleaved in turns of %d, thread processor time: all turns summed %.1f %%; the pairs' median ratio "
+                    "%.1f %% (goal >= 95 %%)%s\n",
+                    kTurn, 100.0 * t.bareCpu / t.suiteCpu, 100.0 * median(t.pairs), steadiness(t.pairs, 0.02).c_str());
     }
     printParts(parts());
     std::filesystem::remove_all(dir);
