@@ -33,7 +33,8 @@ constexpr auto kBase64 = QByteArray::Base64Encoding | QByteArray::OmitTrailingEq
 // their exclusive or. The key's inner and outer pads are hashed once; each
 // iteration goes on from a copy of their states, a structure copied where
 // the library's PKCS5_PBKDF2_HMAC makes and frees two digest contexts an
-// iteration (the same bytes, a third of its time: a login waits for them).
+// iteration (the same bytes in less than half its time: a login waits for
+// them).
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations)
 {
     static_assert(kHashBytes == SHA256_DIGEST_LENGTH);
