@@ -148,16 +148,9 @@ public:
         QFile in(QStringLiteral(CONFIG_TEMPLATE));
         if (!in.open(QIODevice::ReadOnly))
             throw std::runtime_error("config.ini template not found");
-        QString text = QString::fromUtf8(in.readAll()).replace(u"@DATA_DIR@"_s, path(u"dados"_s));
-        if (s.engine == db::Engine::SQLite) {
-            text.replace(u"@DATABASE@"_s, s.database);
-        } else {
-            text.replace(QRegularExpression(u"Driver=SQLITE\\nServer=\\nDatabase=@DATABASE@\\nUSUARIO=marlune\\nPassword=0\\n"_s),
-                         u"Driver=PSQL\nServer=%1:%2\nDatabase=%3\nUSUARIO=%4\n"_s.arg(s.host).arg(s.port ? s.port : 5432).arg(s.database, s.user)
-                             + testdb::passwordLine(s, m_dir.path()));
-            if (!text.contains(u"Driver=PSQL"_s))
-                throw std::runtime_error("config.ini template changed");
-        }
+        const QString text = testdb::makeRunConfig(QString::fromUtf8(in.readAll()), s, path(u"dados"_s), m_dir.path());
+        if (text.isEmpty())
+            throw std::runtime_error("config.ini template changed");
         QFile out(config());
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw std::runtime_error("config.ini not written");
