@@ -11,6 +11,7 @@
 #include "core/Tmsn.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginController.h"
+#include "core/ui/FormKeys.h"
 #include "core/ui/NucleoWidgets.h"
 #include "core/ui/StartCheck.h"
 #include "devices/FscBAL.h"
@@ -900,6 +901,8 @@ void TfrmListaComputador::btnEditarClick()
     editor.exec();
     m_rows = config::Workstations(m_nucleo).List();
     reload(config::Workstations::LocateTerminal(m_rows, row.terminal));
+    // the list in front again, Editar focused: Enter edits once more
+    formkeys::bringBack(btnEditar);
 }
 
 void TfrmListaComputador::btnCopiarClick()
@@ -912,6 +915,7 @@ void TfrmListaComputador::btnCopiarClick()
     message(Prompt::Icon::Information, config::Workstations::CopyDone());
     m_rows = w.List();
     reload(0);
+    formkeys::bringBack(btnCopiar);
 }
 
 void TfrmListaComputador::btnExcluirClick()
@@ -923,6 +927,7 @@ void TfrmListaComputador::btnExcluirClick()
     w.DeleteComputer(m_rows[r].computador, m_rows[r].ti);
     m_rows = w.List();
     reload(0);
+    formkeys::bringBack(btnExcluir);
 }
 
 // ---------------------------------------------------------------- function keys
@@ -1030,6 +1035,7 @@ void TfrmMenu::btnPadraoClick()
     editor.SetTI(1);
     editor.SetTabela(config::kTemplateTable);
     editor.exec();
+    formkeys::bringBack(btnPadrao);
 }
 
 void TfrmMenu::btnParamClick()
@@ -1054,6 +1060,7 @@ void TfrmMenu::btnFuncaoClick()
 {
     TfrmFuncao dlg(m_nucleo, this);
     dlg.exec();
+    formkeys::bringBack(btnFuncao);
 }
 
 } // namespace configui
