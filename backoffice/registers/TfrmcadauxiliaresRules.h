@@ -17,7 +17,9 @@ public:
     regfamily::RecordEditor& record() { return m_record; }
     // A new row with the next code (codeDigits 0: the code is typed).
     void Novo();
-    // Posts with the page's audit entry; a RegisterError is shown.
+    // Posts with the page's audit entry; a RegisterError is shown. A refusal
+    // leaves the column of the box at fault in failedField (the key column
+    // for a missing code).
     bool Confirmar();
     // Asks `question`; `guard` (in the delete's transaction) returns the
     // refusal to show, or nothing when the row may go.
@@ -28,6 +30,7 @@ public:
     // The column a record cannot be saved without, and its name in the
     // refusal.
     QString requiredColumn, requiredName;
+    QString failedField;
     static QString requiredText(const QString& name)
     {
         return QStringLiteral("O CAMPO ") + name + QStringLiteral(" É OBRIGATÓRIO PARA O FUNCIONAMENTO DO SISTEMA");
@@ -66,8 +69,8 @@ public:
     // "Utilizar TEF" ticked or cleared on a kind with a code: every term of
     // the kind follows at once.
     void AtualizarTEF(bool flag, const QString& kindCode);
-    // The terms' checks ("Parcelas" at least 1, "Intervalo" a whole number);
-    // failedField names the box.
+    // The terms' checks ("Parcelas" at least 1, "Intervalo" a whole number),
+    // then the page's own; terms.failedField names the box refused.
     bool ConfirmTerm();
     // Leaving the kind list: the term takes the kind's TEF flag.
     void TermKindChosen(const QString& kindCode);
@@ -81,7 +84,6 @@ public:
     QList<QSqlRecord> PriceTables();
 
     QList<QSqlRecord> kindNames, accounts;
-    QString failedField;
 
     static QString invalidInOutText() { return QStringLiteral("VALOR INVÁLIDO!!!\nVOCÊ DEVE DIGITAR (S) OU (E)"); }
     static QString instalmentsText() { return QStringLiteral("Valor de Parcela deve ser de no mínimo 1"); }
