@@ -130,6 +130,33 @@ protected:
         box->insert(text);
     }
 
+    // The accountant register opened by the "..." of the company register's
+    // fiscal page (the company in edit), `drive` run on it and the register
+    // closed; `after` runs on the company register then. False when either
+    // did not open.
+    bool onTheAccountantRegister(const std::function<void(TfrmContabilista&)>& drive,
+                                 const std::function<void(TfrmEmpresa&)>& after = {})
+    {
+        allow(QStringLiteral("WJXEmpresaAcessar"));
+        bool shown = false;
+        const bool opened = openFromMenu<TfrmEmpresa>(1001, [&](TfrmEmpresa& f) {
+            f.btnEditar->click();
+            QTimer::singleShot(0, [&] {
+                auto* a = qobject_cast<TfrmContabilista*>(QApplication::activeModalWidget());
+                if (!a)
+                    return;
+                shown = true;
+                // closed however the checks end
+                const auto closing = qScopeGuard([a] { a->close(); });
+                drive(*a);
+            });
+            f.btnContabilista->click();
+            if (shown && after)
+                after(f);
+        });
+        return opened && shown;
+    }
+
     // Enter pressed on the focused control until a button has the focus:
     // the controls reached, in order (the button last).
     static QList<QWidget*> enterWalk(int most = 30)
@@ -608,15 +635,9 @@ TEST_F(RegisterScreens, AccountantsFromTheCompanysFiscalPage)
     insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("MATRIZ LTDA")},
                                            {QStringLiteral("Nomfan"), QStringLiteral("MATRIZ")}, {QStringLiteral("idPais"), 1058},
                                            {QStringLiteral("idEstado"), QStringLiteral("35")}, {QStringLiteral("idCidade"), QStringLiteral("50308")}});
-    allow(QStringLiteral("WJXEmpresaAcessar"));
-    EXPECT_TRUE(openFromMenu<TfrmEmpresa>(1001, [&](TfrmEmpresa& f) {
-        f.btnEditar->click();
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* a = qobject_cast<TfrmContabilista*>(QApplication::activeModalWidget());
-            if (!a)
-                return;
-            shown = true;
+    EXPECT_TRUE(onTheAccountantRegister(
+        [&](TfrmContabilista& form) {
+            TfrmContabilista* a = &form;
             a->btnNovo->click();
             EXPECT_EQ(a->lblId->text(), QStringLiteral("0001"));
             type(a->edtNome, QStringLiteral("escritorio alfa"));
@@ -635,77 +656,59 @@ TEST_F(RegisterScreens, AccountantsFromTheCompanysFiscalPage)
             a->btnEditar->click();
             type(a->edtNumero, QStringLiteral("2"));
             a->btnConfirmar->click();
-            a->close();
-        });
-        f.btnContabilista->click();
-        EXPECT_TRUE(shown);
-        pick(f.cmbContabilista, QStringLiteral("0001"));
-        f.btnConfirmar->click();
-    }));
+        },
+        [&](TfrmEmpresa& f) {
+            pick(f.cmbContabilista, QStringLiteral("0001"));
+            f.btnConfirmar->click();
+        }));
     EXPECT_EQ(value(QStringLiteral("select num from tbContabilista where idxcontab = '0001'")).toString(), QStringLiteral("2"));
     EXPECT_EQ(value(QStringLiteral("select idxcontab from Empresas where Codemp = '0001'")).toString(), QStringLiteral("0001"));
 }
 
-// The accountant register opened from the company's fiscal page, keyed by
-// keyboard alone: Enter walks every box in the screen's order and ends on
-// Salvar; Enter there with the CRC left empty refuses with the focus in the
-// CRC, which typed leads on to the next box and to the record saved.
 TEST_F(RegisterScreens, TheAccountantIsKeyedByEnterAndARefusalLeadsToItsBox)
 {
     sql(QStringLiteral("delete from Empresas"));
     insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("MATRIZ LTDA")},
                                            {QStringLiteral("Nomfan"), QStringLiteral("MATRIZ")}});
-    allow(QStringLiteral("WJXEmpresaAcessar"));
-    EXPECT_TRUE(openFromMenu<TfrmEmpresa>(1001, [&](TfrmEmpresa& f) {
-        f.btnEditar->click();
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* a = qobject_cast<TfrmContabilista*>(QApplication::activeModalWidget());
-            if (!a)
-                return;
-            shown = true;
-            // closed however the checks end
-            const auto closing = qScopeGuard([a] { a->close(); });
-            a->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(a));
-            a->btnNovo->click();
-            ASSERT_EQ(QApplication::focusWidget(), a->edtNome);
-            // what each box takes, in the order Enter reaches them (the CRC
-            // left empty)
-            const std::pair<QWidget*, QString> typed[] = {
-                {a->edtNome, QStringLiteral("escritorio alfa")}, {a->edtCrc, QString()},
-                {a->edtCpf, QStringLiteral("52998224725")},      {a->edtCnpj, QStringLiteral("11222333000181")},
-                {a->edtEndereco, QStringLiteral("rua a")},       {a->edtNumero, QStringLiteral("1")},
-                {a->edtCompl, QString()},                        {a->edtBairro, QStringLiteral("centro")},
-                {a->edtCep, QStringLiteral("01001000")},         {a->edtFone, QString()},
-                {a->edtFax, QString()},                          {a->edtEmail, QStringLiteral("a@b.com")},
-                {a->cmbUF, QStringLiteral("SP")},                {a->cmbCidade, QStringLiteral("S")}};
-            for (const auto& [box, text] : typed) {
-                ASSERT_EQ(QApplication::focusWidget(), box) << box->objectName().toStdString() << " expected, "
-                                                            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
-                QTest::keyClicks(box, text);
-                QTest::keyClick(box, Qt::Key_Return);
-            }
-            // a city of the state typed
-            EXPECT_TRUE(RecordBoxes::key(a->cmbCidade).startsWith(QStringLiteral("35"))) << RecordBoxes::key(a->cmbCidade).toStdString();
-            ASSERT_EQ(QApplication::focusWidget(), a->btnConfirmar);
-            responder->clear();
-            QTest::keyClick(a->btnConfirmar, Qt::Key_Return);
-            EXPECT_EQ(responder->texts().size(), 1) << responder->texts().join(u'|').toStdString();
-            EXPECT_EQ(QApplication::focusWidget(), a->edtCrc);
-            QTest::keyClicks(a->edtCrc, QStringLiteral("sp1"));
-            QTest::keyClick(a->edtCrc, Qt::Key_Return);
-            EXPECT_EQ(QApplication::focusWidget(), a->edtCpf);
-            const QList<QWidget*> rest = enterWalk();
-            ASSERT_FALSE(rest.isEmpty());
-            EXPECT_EQ(rest.last(), a->btnConfirmar);
-            responder->clear();
-            QTest::keyClick(a->btnConfirmar, Qt::Key_Return);
-            EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
-            EXPECT_TRUE(a->btnNovo->isEnabled());
-        });
-        f.btnContabilista->click();
-        EXPECT_TRUE(shown);
+    EXPECT_TRUE(onTheAccountantRegister([&](TfrmContabilista& form) {
+        TfrmContabilista* a = &form;
+        a->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(a));
+        a->btnNovo->click();
+        ASSERT_EQ(QApplication::focusWidget(), a->edtNome);
+        // what each box takes, in the order Enter reaches them (the CRC
+        // left empty)
+        const std::pair<QWidget*, QString> typed[] = {
+            {a->edtNome, QStringLiteral("escritorio alfa")}, {a->edtCrc, QString()},
+            {a->edtCpf, QStringLiteral("52998224725")},      {a->edtCnpj, QStringLiteral("11222333000181")},
+            {a->edtEndereco, QStringLiteral("rua a")},       {a->edtNumero, QStringLiteral("1")},
+            {a->edtCompl, QString()},                        {a->edtBairro, QStringLiteral("centro")},
+            {a->edtCep, QStringLiteral("01001000")},         {a->edtFone, QString()},
+            {a->edtFax, QString()},                          {a->edtEmail, QStringLiteral("a@b.com")},
+            {a->cmbUF, QStringLiteral("SP")},                {a->cmbCidade, QStringLiteral("S")}};
+        for (const auto& [box, text] : typed) {
+            ASSERT_EQ(QApplication::focusWidget(), box) << box->objectName().toStdString() << " expected, "
+                                                        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+            QTest::keyClicks(box, text);
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        // a city of the state typed
+        EXPECT_TRUE(RecordBoxes::key(a->cmbCidade).startsWith(QStringLiteral("35"))) << RecordBoxes::key(a->cmbCidade).toStdString();
+        ASSERT_EQ(QApplication::focusWidget(), a->btnConfirmar);
+        responder->clear();
+        QTest::keyClick(a->btnConfirmar, Qt::Key_Return);
+        EXPECT_EQ(responder->texts().size(), 1) << responder->texts().join(u'|').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), a->edtCrc);
+        QTest::keyClicks(a->edtCrc, QStringLiteral("sp1"));
+        QTest::keyClick(a->edtCrc, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), a->edtCpf);
+        const QList<QWidget*> rest = enterWalk();
+        ASSERT_FALSE(rest.isEmpty());
+        EXPECT_EQ(rest.last(), a->btnConfirmar);
+        responder->clear();
+        QTest::keyClick(a->btnConfirmar, Qt::Key_Return);
+        EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+        EXPECT_TRUE(a->btnNovo->isEnabled());
     }));
     EXPECT_EQ(value(QStringLiteral("select crc from tbContabilista where idxcontab = '0001'")).toString(), QStringLiteral("SP1"));
 }
