@@ -1,6 +1,7 @@
 // The delivery board driven by its keys: F3 dispatches with the delivery
 // person picked, F3 on the dispatched tab registers the return, F4 on the
-// delivered tab undoes it; the till box takes digits only.
+// delivered tab undoes it; the till box takes digits only. The sale
+// orders' invoicing board walked and pressed by its keys.
 
 #include "attendance/ui/AttendanceBoards.h"
 #include "backoffice/general/ui/PickerDialogs.h"

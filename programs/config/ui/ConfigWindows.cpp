@@ -11,6 +11,7 @@
 #include "core/Tmsn.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginController.h"
+#include "core/ui/FormKeys.h"
 #include "core/ui/NucleoWidgets.h"
 #include "core/ui/StartCheck.h"
 #include "devices/FscBAL.h"
@@ -893,6 +894,7 @@ void TfrmListaComputador::btnEditarClick()
     if (r < 0)
         return;
     const config::ComputerRow row = m_rows[r];
+    QWidget* const had = QApplication::focusWidget();
     TfrmParametroSistema editor(m_nucleo, this);
     editor.SetComputador(row.computador);
     editor.SetTI(row.ti.toInt());
@@ -900,6 +902,8 @@ void TfrmListaComputador::btnEditarClick()
     editor.exec();
     m_rows = config::Workstations(m_nucleo).List();
     reload(config::Workstations::LocateTerminal(m_rows, row.terminal));
+    // the list in front again, the keys where they were before the editor
+    formkeys::bringBack(had && isAncestorOf(had) ? had : grid);
 }
 
 void TfrmListaComputador::btnCopiarClick()
