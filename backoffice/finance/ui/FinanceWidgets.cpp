@@ -607,9 +607,7 @@ protected:
         QWidget* next = QApplication::focusWidget();
         if (m_except && next == m_except)
             return false;
-        // the box's own drop-down opening is no leaving: its list takes the
-        // focus while the pick is made
-        if (next && next->window() == box->view()->window())
+        if (formkeys::leftForItsDropDown(box))
             return false;
         if (!m_left())
             box->setFocus();

@@ -16,6 +16,7 @@
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "schema/procedures/Procedures.h"
 #include "core/access/LoginSession.h"
+#include "core/testing/DropDownPick.h"
 #include "core/ui/FormKeys.h"
 #include "backoffice/sales/documents/DocumentOutput.h"
 
@@ -54,25 +55,6 @@ void type(QLineEdit* box, const QString& text)
 }
 
 Money units(qint64 n) { return Money::fromUnits(n); }
-
-// The item of `key` picked in the list's drop-down by the mouse: the list
-// clicked open, the item clicked in its view.
-void pickByMouse(QComboBox* list, const QString& key)
-{
-    const int index = list->findData(key);
-    ASSERT_GE(index, 0) << key.toStdString();
-    // the drop-down takes a release only after a double-click's time
-    const int interval = QApplication::doubleClickInterval();
-    QApplication::setDoubleClickInterval(0);
-    QTest::mouseClick(list, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    QAbstractItemView* view = list->view();
-    ASSERT_TRUE(view->isVisible());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(list->model()->index(index, 0)).center());
-    QCoreApplication::processEvents();
-    QApplication::setDoubleClickInterval(interval);
-    EXPECT_FALSE(view->isVisible());
-}
 
 } // namespace
 
@@ -797,7 +779,7 @@ TEST_F(FinanceScreens, APickInTheSettlementsDropDownsChoosesAndOnlyLeavingTheBox
             formkeys::focusField(drop.list);
             finui::setKey(drop.list, QString());
             responder->clear();
-            pickByMouse(drop.list, drop.key);
+            testing_ui::pickByMouse(drop.list, drop.key);
             EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
             EXPECT_EQ(finui::keyOf(drop.list), drop.key);
             EXPECT_EQ(QApplication::focusWidget(), drop.list);
