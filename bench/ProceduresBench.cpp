@@ -3,26 +3,42 @@
 // engine's C library (the SQLite C API, libpq) on a connection of its own,
 // and prints the ratio (goal: 1.3 at most).
 // Both sides, in one transaction: take the sale's number under the store's
-// numbering (the till's highest number of the year, plus one); read the
-// session's work lines with their products' models, its payment rows and its
-// titles (none); write the header (Notven), the 30 items (Iteven) and the
-// payment (Notven3); for every item lower its stock row (Estoq) and write
+// numbering (the number of the till's newest note of the year, plus one);
+// read the session's work lines with their products' models, its payment
+// rows and its titles (none); write the header (Notven), the 30 items
+// (Iteven) and the payment (Notven3); for every item lower its stock row (Estoq) and write
 // its movement (tbMovEstoq), numbered under the movements' counter (above
-// the ids it handed out and the highest written). The
-// least work writes the header once, confirmed and with its customer, and
-// takes each stock's new balance from the statement that lowers it (on
-// PostgreSQL, the movement's statement reads it). The
-// routine pays beyond that for what its rules do: the header written open
-// (so its items are reserved while they are written, and released when it
-// is confirmed), then given its customer and confirmed by two updates; each
-// stock row read under its lock before it is lowered; its numbering counter
-// row on SQLite too; and its six log rows (tbLogSystem).
-// The two take turns: sixteen rounds of twelve sales each, so both meet the
-// database as the other left it and about the same load of the machine;
-// between sales, untimed, SQLite's log is copied into the database. The
-// figure held against the goal is the median, over the rounds, of the ratio
-// of a round's median sale to the median sale of the other way's round
-// beside it.
+// the ids it handed out and the highest written). The least work writes the
+// header once, confirmed and with its customer, and takes each stock's new
+// balance from the statement that lowers it (on PostgreSQL, the movement's
+// statement reads it).
+// The routine writes the header once too, confirmed and with its customer,
+// its items, payments, stock rows and movements in statements of many rows,
+// and reads the stock rows in one statement. What it does beyond the least
+// work its rules need, and it keeps:
+// - the store's numbering row held shared and the till's own series locked
+//   (PostgreSQL), and the number checked as not taken on the sale's day: tills
+//   of one store sell at once without waiting for each other or taking one
+//   number twice;
+// - the server's time read once, the sale's own clock on every row;
+// - the items counted under the sale's key before the stock is moved, the
+//   items read back on PostgreSQL: the stock moves every item the sale holds;
+// - the stock rows read under their locks in the order of their codes
+//   before they are written: two tills selling the same products never
+//   deadlock, and a code spelt otherwise finds its row;
+// - the movements' ids taken from a block of the counter no other open
+//   transaction holds, the block's counter row written;
+// - the six log rows of its steps (tbLogSystem), in one statement.
+// On PostgreSQL every statement of the routine is a round trip from the
+// client; the least work sends its reads in one and its writes in a second.
+// Each way keeps its connection through the run, as a till does, warmed by a
+// few untimed sales; they take turns in short rounds, each pair of rounds in
+// the order the one before did not start with, so both meet the database as
+// the other left it and about the same load of the machine; between sales,
+// untimed, SQLite's log is copied into the database. The figure held against
+// the goal is the median, over the pairs, of the ratio of a round's median
+// sale to the median sale of the other way's round beside it; the line says
+// when its two halves disagree by more than 0.1x (two runs would as much).
 
 #include "bench/PeakMemory.h"
 #include "bench/BenchEngines.h"
@@ -59,8 +75,8 @@ namespace {
 using tillsale::kDay;
 using tillsale::kLines;
 
-constexpr int kRounds = 16;
-constexpr int kSales = 12;
+constexpr int kRounds = 96;
+constexpr int kSales = 5;
 
 struct Timing {
     std::vector<double> routineRounds, plainRounds;   // each round's median sale
@@ -70,7 +86,8 @@ std::map<QString, Timing> g_times;
 // The least work of the sale through the engine's C library, in one
 // transaction: the store's numbering held (SQLite: the write lock the
 // transaction takes at its start; PostgreSQL: the counter row of the
-// store's numbering locked), the till's highest number of the year read;
+// store's numbering locked), the number of the till's newest note of the
+// year read;
 // the session's lines read with their products' models, its payments and
 // its titles (none); the header written confirmed with its customer, the 30
 // items and the payment; under the movements' numbering (the same write
@@ -87,8 +104,11 @@ public:
         nativesql::Connection& c = *m_c;
         m_lock = c.prepare("INSERT INTO tbContador (Nome, Chave, Valor) VALUES (?, ?, 0) ON CONFLICT (Nome, Chave) DO UPDATE SET "
                            "Valor = tbContador.Valor RETURNING Valor");
-        m_highest = c.prepare("SELECT MAX(Numnfi) FROM Notven WHERE Status = 1 AND Codloj = '01' AND Terminal = '01' AND Dtanfi >= ? "
-                              "AND Dtanfi < ?");
+        // the till's newest note of the year through the index of its
+        // notes by day and number: its first row, where the highest number
+        // of the year reads every note of the till's year
+        m_highest = c.prepare("SELECT Numnfi FROM Notven WHERE Status = 1 AND Codloj = '01' AND Terminal = '01' AND Dtanfi >= ? "
+                              "AND Dtanfi < ? ORDER BY Dtanfi DESC, Numnfi DESC LIMIT 1");
         m_lines = c.prepare("SELECT o.item, o.codprd, o.codlin, o.codtam, o.desprd, o.troca, o.und, o.undped, o.PrecoPed, o.PrecoCusto, "
                             "o.qtdped, o.Multiplo, o.vlrtot, o.nDesc, o.nAcres, o.referencia, o.tpBase, o.Servico, o.codigopadrao, "
                             "o.icms, o.Comissao, o.tipoVenda, o.Preco1, o.idExecutor, o.CRM, o.idRevendedor, o.VlrRevenda, "
@@ -224,38 +244,76 @@ private:
         m_lastMovement = 0, m_stock = 0, m_movement = 0;
 };
 
+// Each way's connection, opened once for the whole run and warmed by a few
+// untimed sales (its statements prepared), so that a round is only its sales
+// and the rounds can be short: the two ways then meet about the same load of
+// the shared machine, round after round.
+struct Way {
+    QString conn;
+    QSqlDatabase db;
+    std::optional<LeastWorkSale> plain;
+    std::string last;
+};
+std::map<std::pair<QString, bool>, std::unique_ptr<Way>> g_ways;
+
+constexpr int kWarmSales = 3;
+
+// one sale of the way, its seconds (its work rows written untimed before it,
+// SQLite's log copied into the database untimed after it)
+double sale(Way& w, bool routine)
+{
+    const QString session = QUuid::createUuid().toString(QUuid::Id128).left(20);
+    tillsale::workRows(w.db, session);
+    const auto t0 = std::chrono::steady_clock::now();
+    if (routine)
+        tillsale::finalise(w.db, session);
+    else
+        w.last = w.plain->sell(session.toStdString());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!db::Dialect::of(w.db).isPostgres())
+        db::exec(w.db, u"PRAGMA wal_checkpoint(PASSIVE)"_s);
+    return seconds;
+}
+
+Way& wayOf(const db::Settings& settings, const QString& engine, bool routine)
+{
+    std::unique_ptr<Way>& w = g_ways[{engine, routine}];
+    if (!w) {
+        w = std::make_unique<Way>();
+        w->conn = u"bench-"_s + engine + (routine ? u"-routine"_s : u"-plain"_s);
+        w->db = db::open(settings, w->conn);
+        if (!routine)
+            w->plain.emplace(settings);
+        for (int i = 0; i < kWarmSales; ++i)
+            sale(*w, routine);
+    }
+    return *w;
+}
+
+void closeWays()
+{
+    for (auto& [key, w] : g_ways) {
+        if (w->plain && w->plain->writtenRows(w->last) != 2 * kLines)
+            throw std::runtime_error("the least work did not write the sale's items and movements");
+        w->plain.reset();
+        w->db = QSqlDatabase();
+        db::close(w->conn);
+    }
+    g_ways.clear();
+}
+
 void run(benchmark::State& state, const db::Settings& settings, const QString& engine, bool routine)
 {
-    const QString conn = u"bench-"_s + engine + (routine ? u"-routine"_s : u"-plain"_s);
-    QSqlDatabase db = db::open(settings, conn);
-    std::optional<LeastWorkSale> plain;
-    if (!routine)
-        plain.emplace(settings);
-    std::string last;
+    // (the figure is of the sales timed here, not of the library's clock)
+    Way& w = wayOf(settings, engine, routine);
     std::vector<double> sales;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString session = QUuid::createUuid().toString(QUuid::Id128).left(20);
-        tillsale::workRows(db, session);
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        if (routine)
-            tillsale::finalise(db, session);
-        else
-            last = plain->sell(session.toStdString());
-        sales.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        state.PauseTiming();
-        if (!db::Dialect::of(db).isPostgres())
-            db::exec(db, u"PRAGMA wal_checkpoint(PASSIVE)"_s);
+        sales.push_back(sale(w, routine));
         state.ResumeTiming();
     }
-    if (plain && plain->writtenRows(last) != 2 * kLines)
-        throw std::runtime_error("the least work did not write the sale's items and movements");
     Timing& t = g_times[engine];
     (routine ? t.routineRounds : t.plainRounds).push_back(median(sales));
-    plain.reset();
-    db = QSqlDatabase();
-    db::close(conn);
 }
 
 } // namespace
@@ -274,8 +332,11 @@ int main(int argc, char** argv)
         db::close(u"bench-setup"_s);
         const std::string plainName = (u"LeastWork/"_s + name).toStdString();
         const std::string routineName = (u"sp_Finalizacao_Documento/"_s + name).toStdString();
+        // the rounds in pairs, the two ways in turns, each pair in the order
+        // the pair before it did not start with: neither is always the
+        // first to meet the database as the other left it
         for (int round = 0; round < kRounds; ++round)
-            for (const bool routine : {false, true})
+            for (const bool routine : {round % 2 == 1, round % 2 == 0})
                 benchmark::RegisterBenchmark((routine ? routineName : plainName).c_str(),
                                              [s = settings, n = name, routine](benchmark::State& st) { run(st, s, n, routine); })
                     ->Unit(benchmark::kMillisecond)
@@ -283,15 +344,14 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    closeWays();
     for (const auto& [name, t] : g_times) {
-        std::vector<double> ratios;
-        for (size_t r = 0; r < t.routineRounds.size() && r < t.plainRounds.size(); ++r)
-            if (t.plainRounds[r] > 0)
-                ratios.push_back(t.routineRounds[r] / t.plainRounds[r]);
+        const std::vector<double> ratios = pairRatios(t.routineRounds, t.plainRounds);
         if (!ratios.empty())
             std::printf("%s: 30-line sale through the routines / the least work through the C library%s: the rounds' median sales "
-                        "%.2fx (%.2f ms / %.2f ms a sale; goal <= 1.30x)\n",
-                        qPrintable(name), name == u"PostgreSQL"_s ? " (libpq's pipeline mode, two round trips)" : "", median(ratios), median(t.routineRounds) * 1000, median(t.plainRounds) * 1000);
+                        "%.2fx (%zu pairs of rounds; %.2f ms / %.2f ms a sale; goal <= 1.30x%s)\n",
+                        qPrintable(name), name == u"PostgreSQL"_s ? " (libpq's pipeline mode, two round trips)" : "", median(ratios),
+                        ratios.size(), median(t.routineRounds) * 1000, median(t.plainRounds) * 1000, steadiness(ratios).c_str());
     }
     printPeakMemory();
     return 0;

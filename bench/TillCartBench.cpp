@@ -46,8 +46,9 @@
 // numbered after the session's highest, its number returned, and the cart's
 // totals kept. Each way runs sixteen rounds of six sales, in turns, the
 // first sale of a round preparing its statements untimed; prints that ratio
-// too, the rounds' median as for the cart (goal: 2 at most). Each sale keys
-// one of eight sets of 30 codes in turn.
+// too, the rounds' median as for the cart (goal: 1.5 at most), and says
+// when the halves of the pairs of rounds disagree by more than 0.1x. Each
+// sale keys one of eight sets of 30 codes in turn.
 //
 // The database holds, beside the catalogue, the attendance's 2,000
 // pre-sales and the month's 6,000 issued sales, two items each. Then item
@@ -923,15 +924,12 @@ int main(int argc, char** argv)
         }
     for (const auto& [key, t] : g_keyTimes)
         if (t.keyed > 0 && t.lookup > 0) {
-            std::vector<double> ratios;
-            for (size_t r = 0; r < t.keyedRounds.size() && r < t.lookupRounds.size(); ++r)
-                if (t.lookupRounds[r] > 0)
-                    ratios.push_back(t.keyedRounds[r] / t.lookupRounds[r]);
+            const std::vector<double> ratios = pairRatios(t.keyedRounds, t.lookupRounds);
             std::printf("%s: an item keyed through ChecaCodigo with %d products / the least work through the C library (the line, its "
                         "product and stock by bar code, the cart line written): all sales summed %.2fx (%.3f s / %.3f s); the rounds' "
-                        "median sales %.2fx (%.1f us / %.1f us an item; goal <= 2.00x)\n",
-                        key.c_str(), kCatalogue, t.keyed / t.lookup, t.keyed, t.lookup, median(ratios),
-                        median(t.keyedRounds) * 1e6 / kKeyed, median(t.lookupRounds) * 1e6 / kKeyed);
+                        "median sales %.2fx (%zu pairs of rounds; %.1f us / %.1f us an item; goal <= 1.50x%s)\n",
+                        key.c_str(), kCatalogue, t.keyed / t.lookup, t.keyed, t.lookup, median(ratios), ratios.size(),
+                        median(t.keyedRounds) * 1e6 / kKeyed, median(t.lookupRounds) * 1e6 / kKeyed, steadiness(ratios).c_str());
         }
     for (const auto& [key, t] : g_levelTimes) {
         const auto line = [&](const char* what, const std::map<int, std::vector<double>>& times, int each) {

@@ -57,11 +57,12 @@ TfrmRankProdutosVestrane::TfrmRankProdutosVestrane(TNucleo& nucleo, int kind, co
     row->addWidget(boxOf(u"HORÁRIO"_s, {edHInicial, edHFinal}));
     row->addWidget(boxOf(u"SETOR"_s, {edSetor}));
     QGroupBox* seller = boxOf(u"VENDEDOR"_s, {edVendedor});
-    seller->setVisible(m_kindNumber == 6);
     row->addWidget(seller);
     row->addStretch();
     if (auto* v = qobject_cast<QVBoxLayout*>(layout()))
         v->insertLayout(2, row);
+    // (shown or hidden once in the window: shown before, it opens as a window of its own)
+    seller->setVisible(m_kindNumber == 6);
     static const QString names[] = {u"PRODUTO"_s, u"PRODUTO"_s, u"PRODUTO"_s, u"MARCAS"_s, u"FABRICANTE"_s, u"EMPRESA"_s, u"PRODUTO"_s};
     DBGrid1->setHorizontalHeaderLabels({names[m_kindNumber], m_kindNumber == 4 || m_kindNumber == 5 ? u"NOTAS"_s : u"ITENS"_s,
                                         u"TOTAL"_s, u"MÉDIA"_s, u"%"_s});

@@ -5,6 +5,7 @@
 #include "core/ui/InputBoxes.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -506,16 +507,24 @@ int labelledFunctionKey(const QString& caption)
     return n >= 1 && n <= 12 ? n : 0;
 }
 
-// A button of the window's own (not of a message box, a tool bar, a grid's
+// A button of the window's own (not of a message box, a tool bar's action, a grid's
 // cell or a standard widget's insides).
 bool ownButton(const QAbstractButton* b)
 {
     if (qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b))
         return false;
-    if (!qobject_cast<const QPushButton*>(b) && !(qobject_cast<const QToolButton*>(b) && isPicker(b)))
+    // a tool button is a window's button when it shows its caption (a
+    // toolbar's too, the button of one of its actions); one that shows only
+    // a picture or an arrow is not
+    const auto* tool = qobject_cast<const QToolButton*>(b);
+    const bool captioned = tool && !b->text().trimmed().isEmpty()
+                           && (tool->toolButtonStyle() != Qt::ToolButtonIconOnly || b->icon().isNull()) && tool->arrowType() == Qt::NoArrow;
+    if (!qobject_cast<const QPushButton*>(b) && !(tool && (isPicker(b) || captioned)))
         return false;
     for (const QObject* p = b->parent(); p; p = p->parent()) {
-        if (qobject_cast<const QMessageBox*>(p) || qobject_cast<const QToolBar*>(p) || qobject_cast<const QTabBar*>(p)
+        if (qobject_cast<const QToolBar*>(p) && !captioned)
+            return false;
+        if (qobject_cast<const QMessageBox*>(p) || qobject_cast<const QTabBar*>(p)
             || qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p)
             || qobject_cast<const QLineEdit*>(p))
             return false;
@@ -555,9 +564,22 @@ void selectText(QWidget* w)
 // words, else one of its letters, that its window does not use yet.
 void giveLetter(QAbstractButton* b)
 {
+    // the button of a tool bar's action: the action's letter is made its
+    // key (a bar's actions are no menu's, whose letters work by themselves)
+    auto* tool = qobject_cast<QToolButton*>(b);
+    QAction* action = tool ? tool->defaultAction() : nullptr;
+    if (action && !action->shortcut().isEmpty())
+        return;
+    if (action) {
+        if (const QChar m = mnemonicOf(action->text()); !m.isNull()) {
+            if (m.unicode() < 128 && m.isLetterOrNumber())
+                action->setShortcut(QKeySequence(Qt::ALT | Qt::Key(m.toUpper().unicode())));
+            return;
+        }
+    }
     if (!mnemonicOf(b->text()).isNull() || isPicker(b) || !navigatorKey(plainCaption(b)).isEmpty())
         return;
-    const QString text = b->text();
+    const QString text = action ? action->text() : b->text();
     bool anyLetter = false;
     for (QChar c : text)
         if (c.isLetter())
@@ -567,9 +589,13 @@ void giveLetter(QAbstractButton* b)
     QWidget* window = b->window();
     QSet<QChar> used;
     for (QAbstractButton* o : window->findChildren<QAbstractButton*>())
-        if (o != b && o->isVisible())
+        if (o != b && o->isVisible()) {
             if (const QChar m = mnemonicOf(o->text()); !m.isNull())
                 used.insert(m);
+            if (auto* t = qobject_cast<QToolButton*>(o); t && t->defaultAction())
+                if (const QChar m = mnemonicOf(t->defaultAction()->text()); !m.isNull())
+                    used.insert(m);
+        }
     for (QTabBar* t : window->findChildren<QTabBar*>())
         if (t->isVisible())
             for (int i = 0; i < t->count(); ++i)
@@ -591,6 +617,12 @@ void giveLetter(QAbstractButton* b)
             pick = i;
     if (pick < 0)
         return;
+    if (action) {
+        action->setText(QString(text).insert(pick, u'&'));
+        if (text.at(pick).unicode() < 128)
+            action->setShortcut(QKeySequence(Qt::ALT | Qt::Key(text.at(pick).toUpper().unicode())));
+        return;
+    }
     b->setText(QString(text).insert(pick, u'&'));
 }
 
@@ -863,6 +895,8 @@ QString buttonKey(const QAbstractButton* button)
         return QString();
     if (const QChar m = mnemonicOf(button->text()); !m.isNull())
         return QStringLiteral("Alt+") + m.toUpper();
+    if (auto* tool = qobject_cast<const QToolButton*>(button); tool && tool->defaultAction() && !tool->defaultAction()->shortcut().isEmpty())
+        return tool->defaultAction()->shortcut().toString(QKeySequence::PortableText);
     if (!button->shortcut().isEmpty())
         return button->shortcut().toString(QKeySequence::PortableText);
     if (const int n = labelledFunctionKey(button->text()))

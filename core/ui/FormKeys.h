@@ -31,8 +31,9 @@ namespace formkeys {
 // The conventions every window shares, installed once for the application
 // (coreui::installLook does it):
 // - Enter on a focused button presses it, in every window;
-// - every push button is reached by Tab (a button that takes no focus from
-//   a click still takes it from Tab; Enter from a box passes it by);
+// - every push button, and every tool button that shows its caption, is
+//   reached by Tab (a button that takes no focus from a click still takes
+//   it from Tab; Enter from a box passes it by);
 // - a "..." picker beside a box is pressed by F4 in the box (setPicker
 //   names it where it does not stand beside its box);
 // - the record navigator's |< < > >| answer Alt+Home, Alt+PgUp,

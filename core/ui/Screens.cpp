@@ -14,6 +14,7 @@
 #include "core/ui/WidgetResponder.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
@@ -112,6 +113,17 @@ bool installTranslations()
     QCoreApplication::installTranslator(t);
     installed = t;
     return true;
+}
+
+void runModalWindow(QWidget* window)
+{
+    window->setWindowFlag(Qt::Window);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QEventLoop loop;
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    loop.exec();
 }
 
 void installLook()

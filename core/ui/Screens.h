@@ -4,6 +4,8 @@
 // the core's screen hooks (branch picker, computer picker), the look every
 // window shares and the guard of the text boxes (core/ui/TextBoxGuard.h).
 
+class QWidget;
+
 namespace coreui {
 
 // The widget responder, the screen hooks, the shared look and the text
@@ -17,6 +19,10 @@ void installScreenHooks();
 // searched as typed with or without accents (core/ui/ListSearch.h) and
 // the mouse wheel of core/ui/MouseWheel.h.
 void installLook();
+// Shows a window that is no dialog modally, as a dialog's exec() does:
+// in front of the application's other windows, returning once it closed
+// (it is freed when it closes).
+void runModalWindow(QWidget* window);
 // Loads Qt's Brazilian Portuguese translations (Debian's
 // qt6-translations-l10n); false when they are not installed.
 bool installTranslations();

@@ -23,6 +23,11 @@
 #include <cstdlib>
 #include <memory>
 
+// The keyboard's way in: the application's shortcuts (a menu's Alt+letter,
+// an action's key) see the key before the focused box does.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
+
 namespace coreui {
 
 namespace {
@@ -127,6 +132,7 @@ struct KeyScript {
     int next = 0;
     QElapsedTimer waiting;   // since the window in front last matched or was typed at
     bool loaded = false;
+    bool typing = false;     // a line's keys not all typed yet
 };
 
 KeyScript& keyScript()
@@ -154,14 +160,30 @@ bool keysOn()
     return !qEnvironmentVariableIsEmpty(kExitAtFirstWindow) && !qEnvironmentVariableIsEmpty(kStartKeys);
 }
 
-// The key of a {Name}; 0 when it names none.
-int namedKey(const QString& name)
+// The key of a {Name} (with its "Alt+", "Ctrl+" or "Shift+" in front);
+// 0 when it names none.
+int namedKey(QString name, Qt::KeyboardModifiers& modifiers)
 {
     static const QHash<QString, int> keys = {
-        {QStringLiteral("Enter"), Qt::Key_Return}, {QStringLiteral("Tab"), Qt::Key_Tab},    {QStringLiteral("Esc"), Qt::Key_Escape},
+        {QStringLiteral("Enter"), Qt::Key_Return}, {QStringLiteral("Tab"), Qt::Key_Tab},      {QStringLiteral("Esc"), Qt::Key_Escape},
         {QStringLiteral("End"), Qt::Key_End},      {QStringLiteral("Backspace"), Qt::Key_Backspace},
-        {QStringLiteral("Up"), Qt::Key_Up},        {QStringLiteral("Down"), Qt::Key_Down},
+        {QStringLiteral("Up"), Qt::Key_Up},        {QStringLiteral("Down"), Qt::Key_Down},    {QStringLiteral("Left"), Qt::Key_Left},
+        {QStringLiteral("Right"), Qt::Key_Right},  {QStringLiteral("Home"), Qt::Key_Home},    {QStringLiteral("Space"), Qt::Key_Space},
+        {QStringLiteral("PgUp"), Qt::Key_PageUp},  {QStringLiteral("PgDown"), Qt::Key_PageDown},  {QStringLiteral("Ins"), Qt::Key_Insert},
+        {QStringLiteral("Del"), Qt::Key_Delete},
     };
+    modifiers = Qt::NoModifier;
+    static const QList<std::pair<QString, Qt::KeyboardModifier>> prefixes = {
+        {QStringLiteral("Alt+"), Qt::AltModifier}, {QStringLiteral("Ctrl+"), Qt::ControlModifier}, {QStringLiteral("Shift+"), Qt::ShiftModifier}};
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto& [prefix, modifier] : prefixes)
+            if (name.startsWith(prefix) && name.size() > prefix.size()) {
+                modifiers |= modifier;
+                name = name.mid(prefix.size());
+                more = true;
+            }
+    }
     if (keys.contains(name))
         return keys.value(name);
     if (name.size() >= 2 && name.at(0) == QLatin1Char('F')) {
@@ -170,12 +192,18 @@ int namedKey(const QString& name)
         if (ok && n >= 1 && n <= 12)
             return Qt::Key_F1 + n - 1;
     }
+    // a letter or digit with its modifier: Alt+C
+    if (modifiers != Qt::NoModifier && name.size() == 1 && name.at(0).isLetterOrNumber() && name.at(0).unicode() < 128)
+        return name.at(0).toUpper().unicode();
     return 0;
 }
 
 // One key as the keyboard gives it, to the box with the focus (the
-// window when none has it); the focus is looked up again for every key.
-void press(QWidget* window, int key, const QString& text)
+// window when none has it); the focus is looked up again for every key. A
+// function key or a key with a modifier meets the application's shortcuts
+// first, as from the keyboard.
+// True when a shortcut took the key.
+bool press(QWidget* window, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* target = window->focusWidget();
     if (!target)
@@ -183,26 +211,61 @@ void press(QWidget* window, int key, const QString& text)
     if (!target || target->window() != window->window())
         target = window;
     QPointer<QWidget> guard = target;
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    if ((modifiers != Qt::NoModifier || (key >= Qt::Key_F1 && key <= Qt::Key_F12))
+        && qt_sendShortcutOverrideEvent(target, 0, key, modifiers, text, false, 1))
+        return true;
+    if (!guard)
+        return false;
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &down);
     if (!guard)
-        return;
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        return false;
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(guard, &up);
+    return false;
 }
 
-void typeKeys(QPointer<QWidget> window, const QString& keys)
+// How long a button pressed by its shortcut takes to click (its pressed
+// look shown first): the keys after it, and the next line, wait as much.
+constexpr int kShortcutClick = 150;
+
+void typeKeys(QPointer<QWidget> window, const QString& keys, int tries = 0)
 {
-    // the window the keys go to is the one a person looks at
-    if (window && !window->isActiveWindow())
-        window->activateWindow();
+    // the window the keys go to is the one a person looks at: the keys
+    // wait until the window system has made it the active one (its focused
+    // box the application's), a moment at most
+    if (!window) {
+        keyScript().typing = false;
+        return;
+    }
+    if (!window->isActiveWindow() && tries < 50) {
+        if (tries == 0)
+            window->activateWindow();
+        QTimer::singleShot(10, qApp, [window, keys, tries] { typeKeys(window, keys, tries + 1); });
+        return;
+    }
+    // a key that opens a window runs that window's loop: the line counts
+    // as typed from its first key on
+    keyScript().typing = false;
     for (qsizetype i = 0; i < keys.size() && window; ++i) {
         const QChar c = keys.at(i);
         if (c == QLatin1Char('{')) {
             const qsizetype close = keys.indexOf(QLatin1Char('}'), i);
-            const int key = close < 0 ? 0 : namedKey(keys.mid(i + 1, close - i - 1));
+            Qt::KeyboardModifiers modifiers;
+            const int key = close < 0 ? 0 : namedKey(keys.mid(i + 1, close - i - 1), modifiers);
             if (key) {
-                press(window, key, key == Qt::Key_Return ? QStringLiteral("\r") : key == Qt::Key_Tab ? QStringLiteral("\t") : QString());
+                const QString text = modifiers & (Qt::AltModifier | Qt::ControlModifier) ? QString()
+                                     : key == Qt::Key_Return                             ? QStringLiteral("\r")
+                                     : key == Qt::Key_Tab                                ? QStringLiteral("\t")
+                                     : key == Qt::Key_Space                              ? QStringLiteral(" ")
+                                                                                         : QString();
+                if (press(window, key, text, modifiers)) {
+                    // the line is not typed until the click came
+                    keyScript().typing = true;
+                    const QString rest = keys.mid(close + 1);
+                    QTimer::singleShot(kShortcutClick, qApp, [window, rest] { typeKeys(window, rest, 50); });
+                    return;
+                }
                 i = close;
                 continue;
             }
@@ -220,6 +283,10 @@ bool scriptAt(QWidget* window, bool& exit)
     if (!keysOn())
         return false;
     KeyScript& script = keyScript();
+    if (script.typing) {
+        script.waiting.restart();
+        return false;
+    }
     if (script.next >= script.steps.size()) {
         exit = true;
         return false;
@@ -238,6 +305,10 @@ bool scriptAt(QWidget* window, bool& exit)
     }
     ++script.next;
     script.waiting.restart();
+    // each window the keys walk through is reported as it waits for them
+    std::fprintf(stderr, "WINDOW WALKED: %s\nWALKED MISSES: %s\n", line.toUtf8().constData(),
+                 windowMissesReport(window).section(QStringLiteral(": "), 1).toUtf8().constData());
+    std::fflush(stderr);
     if (step.keys.trimmed() == QLatin1String("{Exit}")) {
         exit = true;
         return false;
@@ -246,7 +317,8 @@ bool scriptAt(QWidget* window, bool& exit)
     // runs that window's loop, where the check goes on
     QPointer<QWidget> target = window;
     const QString keys = step.keys;
-    QTimer::singleShot(0, window, [target, keys] {
+    script.typing = true;
+    QTimer::singleShot(0, qApp, [target, keys] {
         typeKeys(target, keys);
         keyScript().waiting.restart();
     });

@@ -47,8 +47,14 @@ void markLoginWindow(QWidget* window, QLineEdit* user, QLineEdit* password, QAbs
 // line above, after its "FIRST WINDOW: "), a tab and the keys. When the window in front waits and its
 // report matches the next line's pattern, the keys go to the box that has
 // the focus, as the keyboard sends them: characters as typed, and {Enter},
-// {Tab}, {Esc}, {End}, {Backspace}, {Up}, {Down}, {F1} to {F12} as those
-// keys; {Exit} reports that window and ends the program there. A key that
+// {Tab}, {Esc}, {End}, {Home}, {Backspace}, {Up}, {Down}, {Left}, {Right},
+// {PgUp}, {PgDown}, {Ins}, {Del}, {Space}, {F1} to {F12} as those keys, with "Alt+",
+// "Ctrl+" or "Shift+" in front as well ({Alt+C}, a letter too; a function
+// key or a key with a modifier meets the shortcuts first, as from the
+// keyboard); {Exit} reports that window and ends the program there. Each
+// window a line matches is reported as it waits, before its keys:
+// "WINDOW WALKED: " and the line above without its "FIRST WINDOW: ", then
+// "WALKED MISSES: " and what windowMissesReport gives after its colon. A key that
 // opens a window ends its line. Lines beginning with "#", and empty ones,
 // are skipped. A window that waits without matching the next line for 60
 // seconds (QUORVEL_START_KEYS_WAIT, in seconds) is reported and ends the

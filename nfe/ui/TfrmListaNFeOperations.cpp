@@ -76,9 +76,9 @@ void TfrmListaNFe::buildOperations(QToolBar* tools)
     tools->addSeparator();
     actCancelar = add(QStyle::SP_DialogCancelButton, u"C&ancelar"_s, u"Cancelar NFe"_s, &TfrmListaNFe::CancelNote);
     actCartaCorrecao = add(QStyle::SP_FileDialogInfoView, u"Ca&rta"_s, u"Carta de Correção"_s, &TfrmListaNFe::CorrectionLetter);
-    actInutilizar = add(QStyle::SP_TrashIcon, u"I&nutilizar"_s, u"Inutilizar Numeração"_s, &TfrmListaNFe::VoidNumbers);
+    actInutilizar = add(QStyle::SP_TrashIcon, u"Inu&tilizar"_s, u"Inutilizar Numeração"_s, &TfrmListaNFe::VoidNumbers);
     actImportar = add(QStyle::SP_DialogOpenButton, u"Im&portar"_s, u"Importar NF-e"_s, &TfrmListaNFe::ImportNotes);
-    actRemover = add(QStyle::SP_DialogDiscardButton, u"&Remover"_s, u"Remover NFe"_s, &TfrmListaNFe::RemoveNote);
+    actRemover = add(QStyle::SP_DialogDiscardButton, u"Remo&ver"_s, u"Remover NFe"_s, &TfrmListaNFe::RemoveNote);
 
     // the status window: borderless, a black panel with its title and one line
     m_status = new QFrame(this, Qt::Tool | Qt::FramelessWindowHint);

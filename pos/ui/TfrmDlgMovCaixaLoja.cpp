@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,7 +153,10 @@ bool TfrmDlgMovCaixaLoja::eventFilter(QObject* watched, QEvent* e)
         else if (watched == edtData && !lblNomeOperador->text().isEmpty() && !m_checkedCode.isEmpty())
             operatorKnown();
     } else if (e->type() == QEvent::FocusOut && watched == edtOperador) {
-        operatorLeft();
+        // the focus the code's own refusal takes away leaves nothing to check
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+            operatorLeft();
     } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

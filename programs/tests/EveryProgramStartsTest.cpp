@@ -7,8 +7,7 @@
 // Once from the build tree and once from an installed prefix nobody may
 // write, whose files must come out of the runs as they went in.
 
-#include "core/testing/ProgramRun.h"
-#include "core/testing/TestDatabase.h"
+#include "programs/tests/MadeShop.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -80,57 +79,8 @@ QStringList snapshot(const QString& folder)
     return out;
 }
 
-class EveryProgramStarts : public testdb::DbTest {
+class EveryProgramStarts : public testprog::MadeShop {
 protected:
-    void SetUp() override
-    {
-        testdb::DbTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(QDir().mkpath(dataFolder()));
-        writeConfig();
-        // make run's steps: the database, then its first administrator
-        const testprog::Run update = runTool(u"versix"_s, {u"--update"_s});
-        ASSERT_EQ(update.exitCode, 0) << update.err.toStdString();
-        const testprog::Run admin = runTool(u"marlune"_s, {u"--create-admin"_s});
-        ASSERT_EQ(admin.exitCode, 0) << admin.err.toStdString();
-        // the password it prints once
-        const QRegularExpressionMatch m = QRegularExpression(u"usuário (\\S+), senha (\\S+)"_s).match(admin.out + admin.err);
-        ASSERT_TRUE(m.hasMatch()) << admin.out.toStdString();
-        m_admin = m.captured(1);
-        m_password = m.captured(2);
-    }
-
-    QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
-    QString config() const { return path(u"config.ini"_s); }
-    QString dataFolder() const { return path(u"dados"_s); }
-
-    // make run's config.ini, from the same template; the PostgreSQL run
-    // names the run's server and database in its place
-    void writeConfig()
-    {
-        QFile in(QStringLiteral(CONFIG_TEMPLATE));
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        const db::Settings& s = m_test->settings();
-        QString text = QString::fromUtf8(in.readAll()).replace(u"@DATA_DIR@"_s, dataFolder());
-        if (s.engine == db::Engine::SQLite) {
-            text.replace(u"@DATABASE@"_s, s.database);
-        } else {
-            text.replace(QRegularExpression(u"Driver=SQLITE\\nServer=\\nDatabase=@DATABASE@\\nUSUARIO=marlune\\nPassword=0\\n"_s),
-                         u"Driver=PSQL\nServer=%1:%2\nDatabase=%3\nUSUARIO=%4\n"_s.arg(s.host).arg(s.port ? s.port : 5432).arg(s.database, s.user)
-                             + testdb::passwordLine(s, m_dir.path()));
-            ASSERT_TRUE(text.contains(u"Driver=PSQL"_s)) << text.toStdString();
-        }
-        QFile out(config());
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(text.toUtf8());
-    }
-
-    testprog::Run runTool(const QString& program, QStringList args) const
-    {
-        args << u"--config"_s << config();
-        return testprog::run(QDir(QStringLiteral(PROGRAM_FOLDER)).filePath(program), args, m_dir.path());
-    }
-
     // Starts each program of folder until its first window, in a session
     // of another language without a date category of its own (the programs
     // keep Brazilian dates themselves); the problems found, one a program.
@@ -139,18 +89,9 @@ protected:
     // programs without a login are checked either way.
     QStringList startEvery(const QString& folder, const QString& loginFile = QString()) const
     {
-        QProcessEnvironment env;
+        QProcessEnvironment env = programEnvironment();
         if (!loginFile.isEmpty())
             env.insert(u"QUORVEL_START_LOGIN"_s, loginFile);
-        env.insert(u"QUORVEL_EXIT_AT_FIRST_WINDOW"_s, u"1"_s);
-        // the shop computer's screen the test runs on
-        env.insert(u"QT_QPA_PLATFORM"_s, qEnvironmentVariable("QT_QPA_PLATFORM", u"offscreen"_s));
-        env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
-        env.insert(u"LC_TIME"_s, QString());
-        env.insert(u"XDG_DATA_HOME"_s, path(u"home"_s));
-        // a program that runs once per computer and user (transdal) keeps
-        // its lock in the temporary folder: the engines' runs keep apart
-        env.insert(u"TMPDIR"_s, m_dir.path());
         QStringList problems;
         for (const Program& p : kPrograms) {
             const QString name = QString::fromLatin1(p.name);
@@ -175,21 +116,6 @@ protected:
         return problems;
     }
 
-    // A file of the user and password typed at the logins, readable by
-    // this user alone.
-    QString loginFile(const QString& user, const QString& password) const
-    {
-        const QString file = path(u"login-%1.txt"_s.arg(password.size()));
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return QString();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        f.write((user + u'\n' + password + u'\n').toUtf8());
-        return file;
-    }
-
-    QTemporaryDir m_dir;
-    QString m_admin, m_password;
 };
 
 TEST_F(EveryProgramStarts, FromTheBuild)

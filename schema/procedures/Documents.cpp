@@ -588,8 +588,16 @@ QString nextNumber(QSqlDatabase db, int tpDoc, const QString& store, int year, c
     auto newestBy = [&](const QString& order) -> std::optional<QVariant> {
         constexpr int kBatch = 32;
         for (int offset = 0, batch = 1;; offset += batch, batch = kBatch) {
-            const db::Rows rows =
-                db::fetchRows(db, u"SELECT Numnfi"_s + where + u" ORDER BY "_s + order + u" LIMIT ? OFFSET ?"_s, params + QVariantList{batch, offset});
+            // on PostgreSQL the count and the start written in the text: a
+            // plan kept for any count reads and sorts the year's notes of
+            // the till, more at every sale, where one for the first row
+            // reads the index's first
+            const db::Rows rows = d.isPostgres()
+                ? db::fetchRows(db, u"SELECT Numnfi"_s + where + u" ORDER BY "_s + order + u" LIMIT "_s + QString::number(batch)
+                                        + u" OFFSET "_s + QString::number(offset),
+                                params)
+                : db::fetchRows(db, u"SELECT Numnfi"_s + where + u" ORDER BY "_s + order + u" LIMIT ? OFFSET ?"_s,
+                                params + QVariantList{batch, offset});
             for (const QVariantList& r : rows)
                 if (ours(r.value(0)))
                     return r.value(0);

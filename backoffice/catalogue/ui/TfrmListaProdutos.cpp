@@ -150,8 +150,9 @@ void TfrmListaProdutos::buildPanels(QVBoxLayout* layout)
     chkAtualizarTodasLojas = new QCheckBox(u"Atualizar todas as lojas"_s);
     chkAtualizarTodasLojas->setObjectName(u"chkAtualizarTodasLojas"_s);
     chkAtualizarTodasLojas->setChecked(true);
-    chkAtualizarTodasLojas->setVisible(bool(ProductList::edition().savePrices));
     prices->addWidget(chkAtualizarTodasLojas, 2, 0, 1, 3);
+    // (hidden or shown once in its panel: shown before, it opens as a window of its own)
+    chkAtualizarTodasLojas->setVisible(bool(ProductList::edition().savePrices));
     btnSalvarPreco = new QPushButton(u"&SALVAR"_s);
     btnCancelarPreco = new QPushButton(u"&CANCELAR"_s);
     prices->addWidget(btnSalvarPreco, 1, 5);

@@ -9,6 +9,8 @@
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/sales/ui/TfrmNotasdeVenda.h"
+#include "backoffice/shell/testing/MenuWalk.h"
+#include "backoffice/shell/testing/WindowChecks.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "backoffice/shell/ui/ScreenTable.h"
@@ -57,192 +59,9 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
+using namespace windowchecks;
 
 namespace {
-
-// The screen of a shop computer the test runs on.
-QRect shopScreen()
-{
-    return QGuiApplication::primaryScreen()->availableGeometry();
-}
-
-// The buttons of a window an operator must reach: shown, and not inside a
-// scrolling page (those scroll into view).
-QList<QAbstractButton*> windowButtons(QWidget* w)
-{
-    QList<QAbstractButton*> out;
-    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-        if (!b->isVisible() || qobject_cast<QCheckBox*>(b) || b->inherits("QRadioButton"))
-            continue;
-        bool scrolled = false;
-        for (QWidget* p = b->parentWidget(); p && p != w; p = p->parentWidget())
-            if (qobject_cast<QScrollArea*>(p) || p->inherits("QAbstractItemView") || p->inherits("QTabBar"))
-                scrolled = true;
-        if (!scrolled)
-            out << b;
-    }
-    return out;
-}
-
-// What does not fit: the window beyond the screen, or a button outside the
-// window; empty when it fits.
-QStringList misfits(QWidget* w, const QRect& screen)
-{
-    QStringList out;
-    // a window with the title bar and borders a window manager adds
-    const QRect frame = w->isWindow() ? w->geometry().marginsAdded(screenfit::frameMargins(w))
-                                      : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-    if (!screen.contains(frame))
-        out << u"window %1x%2 at %3,%4"_s.arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y());
-    // a title the window manager would cut
-    if (w->isWindow() && w->windowType() != Qt::Tool && !(w->windowState() & Qt::WindowMaximized)
-        && w->width() < std::min(screenfit::titleWidth(w), screen.width()))
-        out << u"title \"%1\" cut at %2 px"_s.arg(w->windowTitle()).arg(w->width());
-    const QRect inside(QPoint(0, 0), w->size());
-    for (QAbstractButton* b : windowButtons(w)) {
-        const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
-        if (!inside.contains(r))
-            out << u"button \"%1\" at %2,%3"_s.arg(b->text()).arg(r.x()).arg(r.y());
-    }
-    return out;
-}
-
-// The letters that mean two things in a window: its shown buttons, the
-// tabs of its shown tab bars and the labels that lead to a box. Empty when
-// each letter means one thing.
-QStringList duplicateMnemonics(QWidget* w)
-{
-    QHash<QChar, QStringList> uses;
-    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(w) && b->isVisible() && !formkeys::mnemonicOf(b->text()).isNull())
-            uses[formkeys::mnemonicOf(b->text())] << b->text();
-    for (QTabBar* t : w->findChildren<QTabBar*>())
-        if (t->isVisible())
-            for (int i = 0; i < t->count(); ++i)
-                if (t->isTabEnabled(i) && t->isTabVisible(i) && !formkeys::mnemonicOf(t->tabText(i)).isNull())
-                    uses[formkeys::mnemonicOf(t->tabText(i))] << u"tab "_s + t->tabText(i);
-    for (QLabel* l : w->findChildren<QLabel*>())
-        if (l->isVisible() && l->buddy() && !formkeys::mnemonicOf(l->text()).isNull())
-            uses[formkeys::mnemonicOf(l->text())] << l->text();
-    QStringList out;
-    for (auto it = uses.cbegin(); it != uses.cend(); ++it)
-        if (it.value().size() > 1)
-            out << u"Alt+%1: %2"_s.arg(it.key().toUpper(), it.value().join(u", "_s));
-    out.sort();
-    return out;
-}
-
-// What of a window's contents is out of view while the window could still
-// grow: a page with scroll bars, a grid with its columns beyond its width,
-// a field outside the window; and headings cut narrower than their text.
-// Empty when all shows.
-QStringList hiddenContents(QWidget* w)
-{
-    QStringList out;
-    QCoreApplication::processEvents();
-    const QSize room = screenfit::room(w->parentWidget() && qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w);
-    const QWidget* frame = w->parentWidget() && qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
-    const bool wider = frame->width() < room.width() - 4, taller = frame->height() < room.height() - 4;
-    const auto name = [](const QWidget* x) {
-        return x->objectName().isEmpty() ? QString::fromLatin1(x->metaObject()->className()) : x->objectName();
-    };
-    for (QAbstractScrollArea* a : w->findChildren<QAbstractScrollArea*>()) {
-        if (!a->isVisibleTo(w) || a->isHidden())
-            continue;
-        const bool grid = a->inherits("QAbstractItemView");
-        if (!grid && !qobject_cast<QScrollArea*>(a))
-            continue;
-        // a grid scrolls its rows; its columns and a page's fields show whole
-        auto* table = qobject_cast<QTableView*>(a);
-        const int beyond = std::max(a->horizontalScrollBar()->maximum(),
-                                    table ? table->horizontalHeader()->length() - table->viewport()->width() : 0);
-        if (wider && beyond > 0)
-            out << u"%1 %2 px wider than shown"_s.arg(name(a)).arg(beyond);
-        if (!grid && taller && a->verticalScrollBar()->maximum() > 0)
-            out << u"%1 %2 px taller than shown"_s.arg(name(a)).arg(a->verticalScrollBar()->maximum());
-    }
-    for (QHeaderView* h : w->findChildren<QHeaderView*>()) {
-        if (h->orientation() != Qt::Horizontal || !h->isVisibleTo(w) || !h->model())
-            continue;
-        for (int i = 0; i < h->count(); ++i) {
-            const QString heading = h->model()->headerData(i, Qt::Horizontal).toString();
-            if (!h->isSectionHidden(i) && !heading.isEmpty() && h->sectionSize(i) < h->sectionSizeHint(i)
-                && h->sectionResizeMode(i) != QHeaderView::Stretch)
-                out << u"heading \"%1\" cut"_s.arg(heading);
-        }
-    }
-    const QRect inside(QPoint(0, 0), w->size());
-    for (QWidget* f : w->findChildren<QWidget*>()) {
-        if (!f->isVisibleTo(w) || !(f->inherits("QLineEdit") || f->inherits("QComboBox") || f->inherits("QAbstractSpinBox")
-                                    || f->inherits("QCheckBox") || f->inherits("QAbstractItemView")))
-            continue;
-        bool scrolled = false;
-        for (QWidget* p = f->parentWidget(); p && p != w; p = p->parentWidget())
-            if (p->inherits("QAbstractScrollArea") || p->inherits("QComboBox") || p->inherits("QAbstractSpinBox"))
-                scrolled = true;
-        const QRect r(f->mapTo(w, QPoint(0, 0)), f->size());
-        if (!scrolled && !inside.contains(r))
-            out << u"field %1 at %2,%3 outside %4x%5"_s.arg(name(f)).arg(r.x()).arg(r.y()).arg(w->width()).arg(w->height());
-    }
-    return out;
-}
-
-
-// The buttons of a window's own: shown push buttons, not of a message box,
-// a grid's cell or a standard control's insides.
-QList<QAbstractButton*> ownButtons(QWidget* w)
-{
-    QList<QAbstractButton*> out;
-    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-        if (!b->isVisible() || qobject_cast<QCheckBox*>(b) || b->inherits("QRadioButton") || b->text().trimmed().isEmpty())
-            continue;
-        bool inside = false;
-        for (QWidget* p = b->parentWidget(); p && p != w; p = p->parentWidget())
-            if (p->inherits("QAbstractItemView") || p->inherits("QTabBar") || p->inherits("QToolBar") || p->inherits("QComboBox")
-                || p->inherits("QAbstractSpinBox") || p->inherits("QLineEdit") || p->inherits("QMessageBox"))
-                inside = true;
-        if (!inside && (b->inherits("QPushButton") || b->text().trimmed() == u"..."_s))
-            out << b;
-    }
-    return out;
-}
-
-bool isPickerButton(const QAbstractButton* b)
-{
-    return b->text().trimmed() == u"..."_s || b->text().trimmed() == u"\u2026"_s;
-}
-
-// What of a window's keyboard and lists is missing: a shown button that
-// Tab does not reach, a button without its key (its letter, a shortcut or
-// the function key its label shows; a "..." picker the F4 of its box), a
-// cell of a list showing a date as stored (ISO, or in English) or a
-// document, postal code or phone without its mask. Empty when all holds.
-QStringList keyboardMisses(QWidget* w)
-{
-    QStringList out = formkeys::keyboardMisses(w);
-    static const QRegularExpression raw(u"^\\d{4}-\\d{2}-\\d{2}|\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\\b"_s);
-    for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>()) {
-        if (!v->isVisible() || !v->model() || v->parentWidget()->inherits("QComboBox"))
-            continue;
-        QAbstractItemModel* m = v->model();
-        for (int c = 0; c < m->columnCount(); ++c) {
-            const QString heading = m->headerData(c, Qt::Horizontal).toString();
-            const listcells::Kind kind = listcells::kindOfHeading(heading);
-            for (int r = 0; r < std::min(m->rowCount(), 20); ++r) {
-                const QString t = listcells::shownText(v, m->index(r, c)).trimmed();
-                const bool digits = !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar ch) { return ch.isDigit(); });
-                if (raw.match(t).hasMatch()
-                    || (digits && ((kind == listcells::Kind::Document && (t.size() == 11 || t.size() == 14))
-                                   || (kind == listcells::Kind::PostalCode && t.size() == 8)
-                                   || (kind == listcells::Kind::Phone && (t.size() == 10 || t.size() == 11))))) {
-                    out << u"list %1 column \"%2\" shows \"%3\""_s.arg(v->objectName(), heading, t);
-                    break;
-                }
-            }
-        }
-    }
-    return out;
-}
 
 // The boxes of a register its captions mark required ("*CARGO"), on
 // every page of the record: their object names.
@@ -287,119 +106,6 @@ bool emptyBox(QWidget* w)
     return false;
 }
 
-// Enter on each of the window's buttons that neither closes, cancels,
-// deletes, prints nor sends anything presses it; what a button opens is
-// closed again. The buttons whose Enter did nothing.
-QStringList enterMisses(QWidget* w, const QRect& screen);
-
-// Clicks `b` of window `from` and checks the window it opens in front of
-// it (a dialog or message box) as the menu's windows are checked: inside
-// the screen with its title bar, its buttons in it, its fields in view.
-// The window is closed again; nothing opened is fine unless `mustOpen`.
-QStringList checkWindowOpenedWhile(QWidget* from, const std::function<void()>& act, const QRect& screen, bool mustOpen,
-                                   QStringList* titles = nullptr);
-
-QStringList checkWindowOpenedBy(QWidget* from, QAbstractButton* b, const QRect& screen, bool mustOpen = false)
-{
-    return checkWindowOpenedWhile(from, [b] { b->click(); }, screen, mustOpen);
-}
-
-// The same for the window a key opens: `key` pressed on the window's focused
-// control (or the window itself).
-QStringList checkWindowOpenedByKey(QWidget* from, int key, const QRect& screen)
-{
-    return checkWindowOpenedWhile(from, [from, key] {
-        QWidget* target = from->focusWidget() ? from->focusWidget() : from;
-        QTest::keyClick(target, Qt::Key(key));
-    }, screen, false);
-}
-
-QStringList checkWindowOpenedWhile(QWidget* from, const std::function<void()>& act, const QRect& screen, bool mustOpen,
-                                   QStringList* titles)
-{
-    QStringList problems;
-    QTimer closer;
-    closer.setInterval(10);
-    QList<QPointer<QWidget>> seen;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        // a pop-up menu (print choices...) inside the screen, then closed
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            if (!screen.contains(popup->geometry()))
-                problems << u"menu at %1,%2 %3x%4 off the screen"_s.arg(popup->x()).arg(popup->y()).arg(popup->width()).arg(popup->height());
-            popup->close();
-            return;
-        }
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w == from || seen.contains(w))
-            return;
-        seen << w;
-        if (titles)
-            *titles << w->windowTitle();
-        for (const QString& p : misfits(w, screen))
-            problems << p;
-        for (const QString& p : hiddenContents(w))
-            problems << p;
-        if (auto* d = qobject_cast<QDialog*>(w))
-            d->reject();
-        else
-            w->close();
-    });
-    closer.start();
-    act();
-    closer.stop();
-    if (mustOpen && seen.isEmpty())
-        problems << u"no window opened"_s;
-    return problems;
-}
-
-QStringList enterMisses(QWidget* w, const QRect& screen)
-{
-    QStringList out;
-    static const QStringList leaving{u"FECHAR"_s, u"SAIR"_s,   u"EXCLUIR"_s,    u"CANCELAR"_s, u"IMPRIMIR"_s, u"ENVIAR"_s,
-                                     u"TRANSMITIR"_s, u"APAGAR"_s, u"ESTORNAR"_s, u"OK"_s,       u"CONFIRMAR"_s, u"SALVAR"_s,
-                                     u"GRAVAR"_s, u"VOLTAR"_s, u"ENCERRAR"_s, u"FINALIZAR"_s, u"DESCARTAR"_s, u"RETORNAR"_s};
-    const QPointer<QWidget> window(w);
-    for (const QPointer<QAbstractButton> b : ownButtons(w)) {
-        if (!window || !window->isVisible())
-            break;
-        if (!b || !b->isVisible() || !b->isEnabled() || isPickerButton(b) || formkeys::buttonKey(b).isEmpty())
-            continue;
-        const QString caption = textfold::fold(b->text().remove(u'&')).toUpper();
-        if (std::any_of(leaving.begin(), leaving.end(), [&](const QString& word) { return caption.contains(word); }))
-            continue;
-        QSignalSpy pressed(b.data(), &QAbstractButton::clicked);
-        const QString text = b->text().remove(u'&');
-        const QString name = b->objectName();
-        // (a menu a key before left open is closed, as the operator's Esc
-        // does, and the window is in front again: the keys go to its
-        // focused control)
-        while (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        if (QApplication::activeWindow() != w) {
-            w->activateWindow();
-            if (!QTest::qWaitForWindowActive(w))
-                out << u"the window is not in front again after a button"_s;
-        }
-        checkWindowOpenedWhile(w, [&] {
-            formkeys::focusField(b);
-            QTest::keyClick(b.data(), Qt::Key_Return);
-        }, screen, false);
-        if (pressed.isEmpty())
-            out << u"Enter on \""_s + text + u"\" ("_s + name + u") does nothing"_s;
-    }
-    return out;
-}
-
-// The function keys a window may answer, with their names.
-QList<std::pair<int, QString>> functionKeys()
-{
-    QList<std::pair<int, QString>> keys;
-    for (int k = Qt::Key_F2; k <= Qt::Key_F12; ++k)
-        keys.append({k, u"F%1"_s.arg(k - Qt::Key_F1 + 1)});
-    keys.append({Qt::Key_Insert, u"Ins"_s});
-    return keys;
-}
-
 } // namespace
 
 class FirstDay : public ShellTest {
@@ -428,32 +134,9 @@ protected:
     }
 
     // Runs `drive` on each modal window as it opens (once per window).
-    void driveModals(std::function<void(QWidget*)> drive)
-    {
-        m_driver.stop();
-        m_driver.disconnect();
-        m_driven.clear();
-        m_driver.setInterval(10);
-        QObject::connect(&m_driver, &QTimer::timeout, [this, drive] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || m_driven.contains(modal))
-                return;
-            m_driven << modal;
-            const QPointer<QWidget> window(modal);
-            drive(modal);
-            // a failed check leaves no window waiting for nobody
-            if (window && window->isVisible()) {
-                if (auto* d = qobject_cast<QDialog*>(window.data()))
-                    d->reject();
-                else
-                    window->close();
-            }
-        });
-        m_driver.start();
-    }
+    void driveModals(std::function<void(QWidget*)> drive) { m_driver.start(std::move(drive)); }
 
-    QTimer m_driver;
-    QList<QPointer<QWidget>> m_driven;
+    ModalDriver m_driver;
 };
 
 TEST_F(FirstDay, TheFirstCustomerIsSavedFromTheMenu)
@@ -555,183 +238,24 @@ TEST_F(FirstDay, EnterWalksTheCustomerRegister)
 TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
 {
     insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}});
-    const QRect screen = shopScreen();
-    EXPECT_EQ(misfits(m_menu.get(), screen), QStringList());
+    EXPECT_EQ(misfits(m_menu.get(), shopScreen()), QStringList());
     EXPECT_TRUE(m_menu->windowState() & Qt::WindowMaximized);
     // the shop's window in front, as the keyboard finds it
     m_menu->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_menu.get()));
-    QStringList problems, keyWindows;
-    int opened = 0, placeLists = 0;
-    std::function<void(const menu::MenuNode&)> walk = [&](const menu::MenuNode& node) {
-        for (const menu::MenuNode& child : node.children)
-            walk(child);
-        if (node.command != menu::Command::Screen)
-            return;
-        QAction* a = m_menu->menuAction(node.tag ? node.tag : node.screen);
-        const menu::ScreenRow* row = menu::findRow(node.screen);
-        if (!a || !a->isEnabled() || !row || (row->action != menu::Action::Modal && row->action != menu::Action::SingleList
-                                              && row->action != menu::Action::ByParameter))
-            return;
-        driveModals([&](QWidget* w) {
-            ++opened;
-            for (const QString& p : misfits(w, screen))
-                problems << node.caption + u": "_s + p;
-            for (const QString& p : hiddenContents(w))
-                problems << node.caption + u": "_s + p;
-            for (const QString& p : duplicateMnemonics(w))
-                problems << node.caption + u": "_s + p;
-            for (const QString& p : keyboardMisses(w))
-                problems << node.caption + u": "_s + p;
-            // one level down: the windows its "..." buttons open
-            for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-                const QString text = b->text().trimmed();
-                if (!b->isVisible() || !b->isEnabled() || (text != u"..."_s && text != u"…"_s))
-                    continue;
-                for (const QString& p : checkWindowOpenedBy(w, b, screen))
-                    problems << node.caption + u" \""_s + b->objectName() + u"\": "_s + p;
-            }
-            // a new record has its country and state lists on a new database
-            QAbstractButton* novo = nullptr;
-            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-                if (b->text() == u"&Novo"_s && b->isVisible() && b->isEnabled())
-                    novo = b;
-            if (novo) {
-                novo->click();
-                for (QComboBox* c : w->findChildren<QComboBox*>()) {
-                    const QString name = c->objectName();
-                    if (!name.endsWith(u"Pais"_s) && !name.endsWith(u"UF"_s))
-                        continue;
-                    ++placeLists;
-                    if (c->count() < 2)
-                        problems << node.caption + u": empty list "_s + name;
-                }
-                for (const QString& p : misfits(w, screen))
-                    problems << node.caption + u" (Novo): "_s + p;
-            }
-            // and the windows its function keys open
-            const QPointer<QWidget> window(w);
-            for (const auto& [key, name] : functionKeys()) {
-                if (!window || !window->isVisible())
-                    break;
-                for (const QString& p : checkWindowOpenedByKey(w, key, screen))
-                    problems << node.caption + u" "_s + name + u": "_s + p;
-            }
-            if (!window)
-                return;
-            // Enter on each of its buttons presses it
-            if (window->isVisible())
-                for (const QString& p : enterMisses(w, screen))
-                    problems << node.caption + u": "_s + p;
-            if (!window)
-                return;
-            w->close();
-        });
-        // the menu is used from the shop's window in front (a dialog closed
-        // before gives the offscreen screen no active window)
-        m_menu->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_menu.get())) << node.caption.toStdString();
-        a->trigger();
-        m_driver.stop();
-        if (row->action == menu::Action::SingleList) {
-            QWidget* list = m_menu->dispatcher().singleList(node.screen);
-            ASSERT_TRUE(list) << node.caption.toStdString();
-            ++opened;
-            QCoreApplication::processEvents();
-            QWidget* frame = list->parentWidget() && qobject_cast<QMdiSubWindow*>(list->parentWidget()) ? list->parentWidget() : list;
-            for (const QString& p : misfits(frame, screen))
-                problems << node.caption + u": "_s + p;
-            for (const QString& p : hiddenContents(list))
-                problems << node.caption + u": "_s + p;
-            for (const QString& p : keyboardMisses(list))
-                problems << node.caption + u": "_s + p;
-            // the keys typed go to the list as soon as it opened
-            QWidget* focus = QApplication::focusWidget();
-            if (focus != list && !list->isAncestorOf(focus))
-                problems << node.caption + u": the keys go to "_s
-                                + (focus ? QString::fromLatin1(focus->metaObject()->className()) + u' ' + focus->objectName() : u"no box"_s);
-            // one level down: the windows its function keys open, dialogs
-            // in front of it or sub-windows beside it
-            QMdiArea* area = m_menu->findChild<QMdiArea*>();
-            const QPointer<QWidget> open(list);
-            // each key from where the list opened (a search box one key
-            // opened is left again, as the user does before the next)
-            const QPointer<QWidget> home(focus != list && list->isAncestorOf(focus) ? focus : nullptr);
-            for (const auto& [key, name] : functionKeys()) {
-                if (!open || !open->isVisible())
-                    break;
-                const QList<QMdiSubWindow*> before = area->subWindowList();
-                const QWidgetList tops = QApplication::topLevelWidgets();
-                // the shop's window in front again, its focus where it was
-                // (a dialog closed before leaves the offscreen screen none)
-                if (QApplication::activeWindow() != m_menu.get()) {
-                    m_menu->activateWindow();
-                    EXPECT_TRUE(QTest::qWaitForWindowActive(m_menu.get())) << node.caption.toStdString();
-                }
-                if (home && home->isVisible())
-                    home->setFocus(Qt::OtherFocusReason);
-                const auto press = [&, key] {
-                    QWidget* target = QApplication::focusWidget();
-                    QTest::keyClick(target && list->isAncestorOf(target) ? target : list, Qt::Key(key));
-                };
-                QStringList titles;
-                for (const QString& p : checkWindowOpenedWhile(list, press, screen, false, &titles))
-                    problems << node.caption + u" "_s + name + u": "_s + p;
-                for (const QString& t : titles)
-                    keyWindows << node.caption + u" "_s + name + u": "_s + t;
-                for (QMdiSubWindow* sub : area->subWindowList()) {
-                    if (before.contains(sub))
-                        continue;
-                    keyWindows << node.caption + u" "_s + name + u": "_s + sub->windowTitle();
-                    QCoreApplication::processEvents();
-                    for (const QString& p : misfits(sub, screen))
-                        problems << node.caption + u" "_s + name + u": "_s + p;
-                    if (sub->widget())
-                        for (const QString& p : hiddenContents(sub->widget()))
-                            problems << node.caption + u" "_s + name + u": "_s + p;
-                    sub->close();
-                }
-                for (QWidget* top : QApplication::topLevelWidgets()) {
-                    if (tops.contains(top) || !top->isVisible() || top->windowType() == Qt::ToolTip || top->windowType() == Qt::Popup)
-                        continue;
-                    keyWindows << node.caption + u" "_s + name + u": "_s + top->windowTitle();
-                    for (const QString& p : misfits(top, screen))
-                        problems << node.caption + u" "_s + name + u": "_s + p;
-                    top->close();
-                }
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                QCoreApplication::processEvents();
-            }
-            if (!open) {
-                problems << node.caption + u": closed by a function key"_s;
-                return;
-            }
-            // the lists close with Esc; the label form with its window's close
-            if (QApplication::activeWindow() != m_menu.get()) {
-                m_menu->activateWindow();
-                EXPECT_TRUE(QTest::qWaitForWindowActive(m_menu.get())) << node.caption.toStdString();
-            }
-            if (home && home->isVisible())
-                home->setFocus(Qt::OtherFocusReason);
-            if (node.screen == 55 || node.screen == 1005)
-                QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
-            else
-                list->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-            EXPECT_EQ(m_menu->dispatcher().singleList(node.screen), nullptr) << node.caption.toStdString();
-        }
-    };
-    for (const menu::MenuNode& top : menu::menuTree())
-        walk(top);
-    EXPECT_GE(opened, 12);
+    // the sale notes and the products lists close with Esc; the screens no
+    // entry opens are opened through the dispatcher
+    const MenuWalk walked = walkMenu(*m_menu, {55, 1005}, Reach::EveryScreen);
+    EXPECT_GE(walked.opened, 12);
+    EXPECT_TRUE(walked.silent.isEmpty()) << walked.silent.join(u", "_s).toStdString();
     // the lists' keys opened their windows: Ins the product register among them
-    EXPECT_GE(keyWindows.size(), 20) << keyWindows.join(u"\n"_s).toStdString();
-    EXPECT_TRUE(std::any_of(keyWindows.begin(), keyWindows.end(), [](const QString& k) { return k.startsWith(u"Produtos Ins: "_s); }))
-        << keyWindows.join(u"\n"_s).toStdString();
+    EXPECT_GE(walked.keyWindows.size(), 20) << walked.keyWindows.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(std::any_of(walked.keyWindows.begin(), walked.keyWindows.end(),
+                            [](const QString& k) { return k.startsWith(u"Produtos Ins: "_s); }))
+        << walked.keyWindows.join(u"\n"_s).toStdString();
     // customers, suppliers, carriers, companies, manufacturers: country and state
-    EXPECT_GE(placeLists, 8);
-    EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
+    EXPECT_GE(walked.placeLists, 8);
+    EXPECT_EQ(walked.problems.join(u"\n"_s).toStdString(), "");
     // Esc closed each list with its frame: no empty sub-window is left
     EXPECT_EQ(m_menu->findChild<QMdiArea*>()->subWindowList().size(), 0);
 }

@@ -43,6 +43,7 @@
 #include "backoffice/stock/ui/TfrmGradesdeProdutos.h"
 #include "backoffice/stock/ui/StockDocumentWindows.h"
 #include "core/AppPaths.h"
+#include "core/ui/Screens.h"
 #include "backoffice/registers/ui/TfrmBancos.h"
 #include "backoffice/registers/ui/TfrmEmpresa.h"
 #include "backoffice/registers/ui/TfrmFabricantes.h"
@@ -63,7 +64,6 @@
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 #include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
 
-#include <QEventLoop>
 #include <QMenu>
 #include <QScopeGuard>
 
@@ -331,13 +331,7 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
                 form->AddProductToLabelList(r.value(QStringLiteral("CodBarra")).toString(), date.mid(3, 2) + date.mid(6, 4),
                                             Money::fromUnits(1), date);
             }
-            form->setWindowFlag(Qt::Window);
-            form->setWindowModality(Qt::ApplicationModal);
-            form->setAttribute(Qt::WA_DeleteOnClose);
-            QEventLoop loop;
-            QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
-            form->show();
-            loop.exec();
+            coreui::runModalWindow(form);
         };
         return list;
     });
@@ -395,12 +389,7 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     ItemPickerProductList() = [&nucleo, &d](QWidget* parent) {
         auto* list = new TfrmListaProdutos(nucleo, productListOptions(), parent);
         list->openScreen = [&d](int number) { d.Abre_Tela(number); };
-        list->setWindowFlag(Qt::Window);
-        list->setWindowModality(Qt::ApplicationModal);
-        QEventLoop loop;
-        QObject::connect(list, &QObject::destroyed, &loop, &QEventLoop::quit);
-        list->show();
-        loop.exec();
+        coreui::runModalWindow(list);
     };
     // The list opens the sale note; the note's "..." buttons open the
     // company and employee registers through the dispatcher.

@@ -8,6 +8,7 @@
 #include "core/TdtmSistema.h"
 #include "core/Tmsn.h"
 #include "core/Tparametro.h"
+#include "core/ui/Screens.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -145,6 +146,8 @@ void ScreenDispatcher::openModal(const ScreenRow& row, const QString& className)
     std::unique_ptr<QWidget> guard(w);
     if (auto* d = qobject_cast<QDialog*>(w))
         d->exec();
+    else   // a form that is no dialog, shown modally the same (it frees itself)
+        coreui::runModalWindow(guard.release());
 }
 
 void ScreenDispatcher::openSingleList(const ScreenRow& row)

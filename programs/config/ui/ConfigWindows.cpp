@@ -894,7 +894,6 @@ void TfrmListaComputador::btnEditarClick()
     if (r < 0)
         return;
     const config::ComputerRow row = m_rows[r];
-    QWidget* const had = QApplication::focusWidget();
     TfrmParametroSistema editor(m_nucleo, this);
     editor.SetComputador(row.computador);
     editor.SetTI(row.ti.toInt());
@@ -902,8 +901,8 @@ void TfrmListaComputador::btnEditarClick()
     editor.exec();
     m_rows = config::Workstations(m_nucleo).List();
     reload(config::Workstations::LocateTerminal(m_rows, row.terminal));
-    // the list in front again, the keys where they were before the editor
-    formkeys::bringBack(had && isAncestorOf(had) ? had : grid);
+    // the list in front again, Editar focused: Enter edits once more
+    formkeys::bringBack(btnEditar);
 }
 
 void TfrmListaComputador::btnCopiarClick()
@@ -916,6 +915,7 @@ void TfrmListaComputador::btnCopiarClick()
     message(Prompt::Icon::Information, config::Workstations::CopyDone());
     m_rows = w.List();
     reload(0);
+    formkeys::bringBack(btnCopiar);
 }
 
 void TfrmListaComputador::btnExcluirClick()
@@ -927,6 +927,7 @@ void TfrmListaComputador::btnExcluirClick()
     w.DeleteComputer(m_rows[r].computador, m_rows[r].ti);
     m_rows = w.List();
     reload(0);
+    formkeys::bringBack(btnExcluir);
 }
 
 // ---------------------------------------------------------------- function keys
@@ -1034,6 +1035,7 @@ void TfrmMenu::btnPadraoClick()
     editor.SetTI(1);
     editor.SetTabela(config::kTemplateTable);
     editor.exec();
+    formkeys::bringBack(btnPadrao);
 }
 
 void TfrmMenu::btnParamClick()
@@ -1058,6 +1060,7 @@ void TfrmMenu::btnFuncaoClick()
 {
     TfrmFuncao dlg(m_nucleo, this);
     dlg.exec();
+    formkeys::bringBack(btnFuncao);
 }
 
 } // namespace configui

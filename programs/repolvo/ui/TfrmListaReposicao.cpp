@@ -199,8 +199,16 @@ TfrmListaReposicao::TfrmListaReposicao(repolvo::Replenishment& rules, repolvo::K
     bottom->addWidget(m_clock);
     layout->addLayout(bottom);
 
-    connect(repor, &QPushButton::clicked, this, [this] {
-        m_repoPanel->show();
+    // one task's panel at a time: its Confirmar and Cancelar keep their
+    // letters, and Enter walks only the task chosen
+    const auto only = [this](QWidget* panel) {
+        for (QWidget* p : {m_repoPanel, m_distPanel, m_comprasPanel})
+            if (p != panel)
+                p->hide();
+        panel->show();
+    };
+    connect(repor, &QPushButton::clicked, this, [this, only] {
+        only(m_repoPanel);
         guarded([this] { m_from->setDate(m_rules.FirstPendingSale(repolvo::Replenishment::StoreCode(m_store->currentIndex()))); });
         m_from->setFocus();
     });
@@ -209,11 +217,11 @@ TfrmListaReposicao::TfrmListaReposicao(repolvo::Replenishment& rules, repolvo::K
     });
     connect(repoGo, &QPushButton::clicked, this, [this] { guarded([this] { RunReposicao(); }); });
     connect(repoCancel, &QPushButton::clicked, m_repoPanel, &QWidget::hide);
-    connect(distribuir, &QPushButton::clicked, m_distPanel, &QWidget::show);
+    connect(distribuir, &QPushButton::clicked, this, [this, only] { only(m_distPanel); });
     connect(distGo, &QPushButton::clicked, this, [this] { guarded([this] { RunDistribuicao(); }); });
     connect(distCancel, &QPushButton::clicked, m_distPanel, &QWidget::hide);
-    connect(compras, &QPushButton::clicked, this, [this] {
-        m_comprasPanel->show();
+    connect(compras, &QPushButton::clicked, this, [this, only] {
+        only(m_comprasPanel);
         m_cFrom->setDate(QDate::currentDate().addDays(-30));
         m_cTo->setDate(QDate::currentDate());
         m_cFrom->setFocus();

@@ -1,0 +1,72 @@
+#pragma once
+// The checks every window of a program's menu goes through on a shop's
+// screen: inside the screen with its buttons, its contents in view, each
+// letter meaning one thing, every button reached by Tab and pressed by
+// Enter, lists showing dates and documents in their forms; and the same for
+// the windows a button or a key opens from it. Each check returns what it
+// found wrong, one line each (empty when the window passes).
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+
+class QAbstractButton;
+class QWidget;
+
+namespace windowchecks {
+
+// The screen of a shop computer the test runs on.
+QRect shopScreen();
+
+// What does not fit: the window beyond the screen, its title cut, or a
+// button outside the window.
+QStringList misfits(QWidget* w, const QRect& screen);
+
+// The letters that mean two things in a window: its shown buttons, the
+// tabs of its shown tab bars and the labels that lead to a box.
+QStringList duplicateMnemonics(QWidget* w);
+
+// What of a window's contents is out of view while the window could still
+// grow: a page with scroll bars, a grid with its columns beyond its width,
+// a field outside the window; and headings cut narrower than their text.
+QStringList hiddenContents(QWidget* w);
+
+// A "..." picker button.
+bool isPickerButton(const QAbstractButton* b);
+
+// What of a window's keyboard and lists is missing: a shown button that
+// Tab does not reach, a button without its key (its letter, a shortcut or
+// the function key its label shows; a "..." picker the F4 of its box), a
+// cell of a list showing a date as stored (ISO, or in English) or a
+// document, postal code or phone without its mask.
+QStringList keyboardMisses(QWidget* w);
+
+// Enter on each of the window's buttons that neither closes, cancels,
+// deletes, prints nor sends anything presses it; what a button opens is
+// closed again. The buttons whose Enter did nothing.
+QStringList enterMisses(QWidget* w, const QRect& screen);
+
+// Runs `act` on window `from` and checks the window it opens in front of
+// it (a dialog or message box) as the menu's windows are checked: inside
+// the screen with its title bar, its buttons in it, its fields in view,
+// its buttons reached by Tab with their keys and its lists in their forms;
+// a pop-up menu inside the screen. The window is closed again; nothing
+// opened is fine unless `mustOpen`. `titles` collects the titles opened.
+QStringList checkWindowOpenedWhile(QWidget* from, const std::function<void()>& act, const QRect& screen, bool mustOpen,
+                                   QStringList* titles = nullptr);
+
+// The same for the window a click on `b` opens.
+QStringList checkWindowOpenedBy(QWidget* from, QAbstractButton* b, const QRect& screen, bool mustOpen = false);
+
+// The same for the window a key opens: `key` pressed on the window's
+// focused control (or the window itself).
+QStringList checkWindowOpenedByKey(QWidget* from, int key, const QRect& screen);
+
+// The function keys a window may answer (F2 to F12, Ins), with their names.
+QList<std::pair<int, QString>> functionKeys();
+
+} // namespace windowchecks
