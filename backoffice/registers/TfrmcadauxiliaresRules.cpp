@@ -30,7 +30,7 @@ bool AuxPage::Confirmar()
     failedField.clear();
     if (m_record.key().trimmed().isEmpty()) {
         prompts::warning(QStringLiteral("INFORME O CÓDIGO!"));
-        failedField = m_record.keyColumn();
+        failedField = m_key;
         return false;
     }
     if (!requiredColumn.isEmpty() && m_record.text(requiredColumn).trimmed().isEmpty()) {

@@ -17,9 +17,7 @@ public:
     regfamily::RecordEditor& record() { return m_record; }
     // A new row with the next code (codeDigits 0: the code is typed).
     void Novo();
-    // Posts with the page's audit entry; a RegisterError is shown. A refusal
-    // leaves the column of the box at fault in failedField (the key column
-    // for a missing code).
+    // Posts with the page's audit entry; a RegisterError is shown.
     bool Confirmar();
     // Asks `question`; `guard` (in the delete's transaction) returns the
     // refusal to show, or nothing when the row may go.
@@ -30,6 +28,8 @@ public:
     // The column a record cannot be saved without, and its name in the
     // refusal.
     QString requiredColumn, requiredName;
+    // The column of the box a refused Confirmar names (the key's for the
+    // code); empty after a save.
     QString failedField;
     static QString requiredText(const QString& name)
     {
@@ -69,8 +69,8 @@ public:
     // "Utilizar TEF" ticked or cleared on a kind with a code: every term of
     // the kind follows at once.
     void AtualizarTEF(bool flag, const QString& kindCode);
-    // The terms' checks ("Parcelas" at least 1, "Intervalo" a whole number),
-    // then the page's own; terms.failedField names the box refused.
+    // The terms' checks ("Parcelas" at least 1, "Intervalo" a whole number);
+    // the terms' failedField names the box.
     bool ConfirmTerm();
     // Leaving the kind list: the term takes the kind's TEF flag.
     void TermKindChosen(const QString& kindCode);

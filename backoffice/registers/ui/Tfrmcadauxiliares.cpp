@@ -110,12 +110,12 @@ AuxPageWidget::AuxPageWidget(AuxPage& page, QWidget* parent) : QWidget(parent), 
         if (beforeConfirm && !beforeConfirm())
             return;
         if (!(onConfirm ? onConfirm() : m_page.Confirmar())) {
-            // the refusal leads to the box it is about
+            // the refusal leads to its box
             const QString failed = m_page.failedField;
-            if (keyBox && !failed.isEmpty() && failed.compare(r.keyColumn(), Qt::CaseInsensitive) == 0)
+            if (keyBox && failed.compare(r.keyColumn(), Qt::CaseInsensitive) == 0)
                 formkeys::focusField(keyBox);
-            else if (QWidget* box = boxes.box(failed))
-                formkeys::focusField(box);
+            else if (!failed.isEmpty())
+                boxes.focus(failed);
             return;
         }
         setEditState(false);
