@@ -4,6 +4,7 @@
 
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/ui/ListCells.h"
 #include "core/Db.h"
 #include "core/IniFile.h"
 #include "core/SecretStore.h"
@@ -19,6 +20,7 @@
 #include "programs/cupomar/CupomarStartup.h"
 #include "core/ui/ScreenFit.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QAbstractButton>
 #include <QComboBox>
@@ -148,6 +150,12 @@ TEST_F(Cupomar, StartsOpensTheShiftThroughTheConsolesLoginAndListsTheDay)
     // the day's list of the till and its operator
     EXPECT_EQ(startup.window().model->rowCount(), 1);
     EXPECT_EQ(startup.window().panels[2]->text(), u"NFCe(s): 1"_s);
+    // the issuer's document in its mask
+    const QList<nfceui::NFCeListModel::Column>& columns = nfceui::NFCeListModel::columns();
+    const auto issuer = std::find_if(columns.begin(), columns.end(), [](const auto& c) { return qstrcmp(c.field, "DOC_EMIT") == 0; });
+    ASSERT_NE(issuer, columns.end());
+    EXPECT_EQ(listcells::shownText(startup.window().JvDBGrid2, startup.window().model->index(0, int(issuer - columns.begin()))),
+              u"11.222.333/0001-81"_s);
     // the filter was set before the shift was opened: every operator of the till
     EXPECT_EQ(startup.console().filter.operatorCode, QString());
     EXPECT_EQ(startup.console().filter.registerCode, u"01"_s);
