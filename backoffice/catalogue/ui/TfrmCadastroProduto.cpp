@@ -758,7 +758,8 @@ bool TfrmCadastroProduto::eventFilter(QObject* watched, QEvent* e)
     }
     if (e->type() == QEvent::FocusOut && field != Field::None && !m_busy) {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || !isVisible())
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || !isVisible()
+            || formkeys::leftForItsDropDown(static_cast<QWidget*>(watched)))
             return false;
         m_busy = true;
         pull();

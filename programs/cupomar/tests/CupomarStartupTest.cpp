@@ -585,8 +585,9 @@ TEST_F(Cupomar, TheNFCeScreensFitTheShopsScreen)
             fits = area.contains(screen->geometry().marginsAdded(screenfit::frameMargins(screen)));
             buttonFits = area.contains(QRect(generate->mapToGlobal(QPoint(0, 0)), generate->size()));
             size = QStringLiteral("%1,%2 %3x%4").arg(screen->x()).arg(screen->y()).arg(screen->width()).arg(screen->height());
-            if (qEnvironmentVariableIsSet("CUPOMAR_WRITE_SCREENS"))
-                screen->grab().save(qEnvironmentVariable("CUPOMAR_WRITE_SCREENS") + u"/nfce-%1.png"_s.arg(clientType));
+            // CUPOMAR_WRITE_SCREENS=<folder> keeps the school-fee screen's picture there
+            if (qEnvironmentVariableIsSet("CUPOMAR_WRITE_SCREENS") && clientType == 2)
+                screen->grab().save(QDir(qEnvironmentVariable("CUPOMAR_WRITE_SCREENS")).filePath(u"nfce-escolar.png"_s));
             qobject_cast<QDialog*>(screen)->reject();
         });
         w.btnNovo->click();
