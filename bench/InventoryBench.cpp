@@ -1,35 +1,40 @@
 // The confirmation of a 10,000-line inventory (kind 0: counted minus system
 // posted to the store's stock with one movement row a line) through
-// TdtmInventario::ConfirmInventory, beside the same work written as bare
-// statements, in the same run and on the same connection; the stock is put
-// back between runs, untimed, and each engine's leftovers of the run before
-// (SQLite's write-ahead log, PostgreSQL's dead rows) are cleared, so that
-// every timed run starts from the same state. The two are timed in turn,
-// iteration by iteration, the order swapped each time, so a change of the
-// machine's load falls on both alike. Both end at the same stock before
-// they are timed. Prints the statements each runs, the seconds of every
-// run, and the ratio of the two medians (a run slowed by another program of
-// a shared machine does not decide it). SQLite always; the PostgreSQL
-// server of TEST_PG_DSN as well when it is set.
+// TdtmInventario::ConfirmInventory, beside the least work the job needs
+// written plainly against the engine's C library (the SQLite C API, libpq),
+// in the same run and on the same connection; the stock is put back between
+// runs, untimed, and each engine's leftovers of the run before (SQLite's
+// write-ahead log, PostgreSQL's dead rows) are cleared, so that every timed
+// run starts from the same state. The two are timed in turn, iteration by
+// iteration, the order swapped each time, so a change of the machine's load
+// falls on both alike. Both end at the same stock before they are timed.
+// Prints the statements each runs, the seconds of every run, and the median
+// of the pairs' ratios (a run slowed by another program of a shared machine
+// does not decide it), saying so when the first and the second half of the
+// pairs disagree by more than 0.1. SQLite always; the PostgreSQL server of
+// TEST_PG_DSN as well when it is set.
 //
 // Both do, in one transaction: the workstation's parameters read (the
 // inventory's kind, the terminal), the inventory's header read under its
 // lock and a confirmed one refused, the server's clock read, the stock
 // movements' counter locked and their highest number read, the lines read
 // with their stock rows (locked, in the order of the codes) in one
-// statement, then for each line its stock row updated and its movement row
-// inserted through two prepared statements, three rows of the system log,
-// and the header and the lines marked confirmed. The module also reads the
-// lines' status (in the statement that locks the header), takes the
-// header's lock a second time (in the stock routine it calls, whose writes
-// are the confirmation's own: no savepoint, the module's guard rolling the
-// whole back on a failure), reads its parameters one a statement and one more
-// of them (the routine's date format), checks each value against its
-// column, and writes the movement rows after the stock rows, in statements
-// of 64 rows; the bare statements read both parameters in one and run on the
-// database layer's direct paths (db::Prepared, db::fetchAll), without the
-// rules; on PostgreSQL the lines' two statements each go in libpq's
-// pipeline mode on the same connection, in one round trip.
+// statement, the stock rows written with their new balances and the
+// movement rows inserted, many rows a statement (64 on SQLite, 1,024 on
+// PostgreSQL, as the module writes them; the stock rows stamped as exits
+// apart from those stamped as entries), three rows of the system log, and
+// the header and the lines marked confirmed. The bare statements send their
+// reads together, then their writes together: on PostgreSQL each group in
+// one round trip (libpq's pipeline mode), the three log rows in one
+// statement, each statement prepared once for its count of rows. The module
+// also reads the lines' status (in the statement that locks the header),
+// takes the header's lock a second time (in the stock routine it calls,
+// whose writes are the confirmation's own: no savepoint, the module's guard
+// rolling the whole back on a failure), reads its parameters one a
+// statement and one more of them (the routine's date format), takes its
+// movement numbers from a block of the counter, reads the rows into named
+// values and checks each value against its column, and sends each statement
+// in its own round trip.
 
 #include "backoffice/stock/TdtmInventario.h"
 #include "bench/PeakMemory.h"
@@ -52,6 +57,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -109,102 +115,187 @@ void putBack(QSqlDatabase db)
 
 Money stockSum(QSqlDatabase db) { return Money::fromDb(db::scalar(db, u"SELECT SUM(Atual) FROM Estoq WHERE Codloj = '01'"_s)); }
 
-// The lines' statements on PostgreSQL, sent in libpq's pipeline mode on the
-// layer's own connection (in its transaction): one round trip for them
-// all, where the module sends its movements in statements of many rows.
-struct PipelinedLines {
-    explicit PipelinedLines(QSqlDatabase db) : c(db)
+// The confirmation written plainly against the engine's C library (the
+// SQLite C API, libpq) on the module's own connection: its reads sent
+// together, then its writes together (on PostgreSQL each group in one round
+// trip, libpq's pipeline mode), the rows in statements of many (as many as
+// the module puts in one). Each statement is prepared once, for its count
+// of rows.
+class BareConfirmation {
+public:
+    BareConfirmation(QSqlDatabase db, const QVariantList& parameterKey)
+        : m_pg(db::engineOf(db) == db::Engine::PostgreSQL), m_most(m_pg ? 1024 : 64), m_d(db::Dialect::of(db))
     {
-        entry = c.prepare("UPDATE Estoq SET Atual = ?, Dt_ent = ? WHERE Codloj = '01' AND Codprd = ?");
-        exit = c.prepare("UPDATE Estoq SET Atual = ?, Dt_sai = ? WHERE Codloj = '01' AND Codprd = ?");
-        insert = c.prepare("INSERT INTO tbMovEstoq (ID_Mov, Codemp, Numdoc, Dtadoc, Tipdoc, Codprd, SaldoAnterior, Quanti, SaldoAtual, "
-                           "ObsDoc, NomResp, Dtamov, Hormov, Cod_Produto, idOrigem, idDestino) VALUES (?, ?, ?, ?, 'INVENTARIO', ?, ?, ?, ?, "
-                           "'CONFIRMACAO', ?, ?, ?, ?, ?, NULL)");
+        if (m_pg)
+            m_c = std::make_unique<nativesql::Postgres>(db);
+        else
+            m_c = std::make_unique<nativesql::Sqlite>(db);
+        for (const QVariant& v : parameterKey)
+            m_parameterKey.push_back(v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
+                                         ? nativesql::integer(v.toLongLong())
+                                         : qtext(v.toString()));
+        m_day = qtext(m_pg ? kDay.startOfDay().toString(u"yyyy-MM-dd HH:mm:ss"_s) : kDay.startOfDay().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s));
+        m_parameters = prepare(u"SELECT WJXInventarioTipo, terminal FROM tbParametroSistema WHERE computador = ? AND TI = ?"_s);
+        m_head = prepare(u"SELECT Status FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ? AND DtaInv = ?"_s + m_d.forUpdate());
+        m_clock = prepare(u"SELECT "_s + m_d.currentDateTime());
+        // the movements' counter locked (made when missing) and read
+        m_counter = prepare(u"INSERT INTO tbContador (Nome, Chave, Valor) VALUES ('tbMovEstoq', '', 0) ON CONFLICT (Nome, Chave) "
+                            "DO UPDATE SET Valor = tbContador.Valor RETURNING Valor"_s);
+        m_highest = prepare(u"SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq"_s);
+        const QString lines = u" FROM tbInventario02 WHERE CODEMP = ? AND C_INV = ? AND DTAINV = ?"_s;
+        m_lines = prepare(u"SELECT i.Codprd, i.Cod_Produto, i.qtd - i.qtd_sis, e.Atual FROM tbInventario02 i "
+                          "JOIN (SELECT Codprd, Atual FROM Estoq WHERE Codloj = '01' AND Codprd IN (SELECT Codprd"_s + lines + u") ORDER BY "_s
+                          + m_d.ciOrder(u"Codprd"_s) + m_d.forUpdate()
+                          + u") e ON e.Codprd = i.Codprd WHERE i.CODEMP = ? AND i.C_INV = ? AND i.DTAINV = ? ORDER BY "_s
+                          + m_d.ciOrder(u"i.Codprd"_s));
+        m_log = prepare(u"INSERT INTO tbLogSystem (Sistema, Usuario, Operacao, Data, Terminal, Computador, IP) VALUES "_s
+                        + repeated(u"(?, ?, ?, "_s + m_d.currentDateTime() + u", ?, ?, ?)"_s, 3));
+        m_confirmHead = prepare(u"UPDATE tbInventario01 SET Status = 1, dtaConfirmacao = ?, RespConfirmacao = ? WHERE Codemp = ? "
+                                "AND C_Inv = ? AND DtaInv = ?"_s);
+        m_confirmLines = prepare(u"UPDATE tbInventario02 SET STATUS = 1, nomeResp = ? WHERE CODEMP = ? AND C_INV = ? AND DTAINV = ?"_s);
     }
-    nativesql::Postgres c;
-    int entry = 0, exit = 0, insert = 0;
-};
 
-// Each line's difference added to its stock row, with its movement row;
-// the count of the statements sent past the database layer (the lines' on
-// PostgreSQL). parameterKey: the workstation's row of tbParametroSistema.
-int bareSql(QSqlDatabase db, const QVariantList& parameterKey, PipelinedLines* pipelined)
-{
-    const db::Dialect d = db::Dialect::of(db);
-    const QDateTime day = kDay.startOfDay();
-    const QString user = u"BENCH"_s;
-    db::Transaction tx(db);
-    const auto parameters =
-        db::fetchOne(db, u"SELECT WJXInventarioTipo, terminal FROM tbParametroSistema WHERE computador = ? AND TI = ?"_s, parameterKey);
-    if (!parameters || parameters->value(0).toInt() == 1)
-        throw std::runtime_error("the bare statements confirm an inventory of kind 0");
-    const QString terminal = parameters->value(1).toString();
-    const auto head = db::fetchOne(db, u"SELECT Status FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ? AND DtaInv = ?"_s + d.forUpdate(),
-                                   {kCompany, kNumber, day});
-    if (!head || head->value(0).toInt() == 1)
-        throw std::runtime_error("the inventory is confirmed already");
-    const QDateTime now = db::toDateTime(db::scalar(db, u"SELECT "_s + d.currentDateTime()));
-    db::execAffected(db, u"INSERT INTO tbContador (Nome, Chave, Valor) VALUES ('tbMovEstoq', '', 0) ON CONFLICT (Nome, Chave) DO NOTHING"_s,
-                     {});
-    const qint64 reserved =
-        db::scalar(db, u"SELECT Valor FROM tbContador WHERE Nome = ? AND Chave = ?"_s + d.forUpdate(), {u"tbMovEstoq"_s, u""_s}).toLongLong();
-    // under the lock of the movements' counter taken just above: above every
-    // id written and every id the counter handed out to other workstations
-    qint64 id = std::max(reserved, db::scalar(db, u"SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq"_s).toLongLong()) + 1;
-    const QString lines = u" FROM tbInventario02 WHERE CODEMP = ? AND C_INV = ? AND DTAINV = ?"_s;
-    const QList<QSqlRecord> rows = db::fetchAll(
-        db,
-        u"SELECT i.Codprd, i.Cod_Produto, i.qtd - i.qtd_sis, e.Atual FROM tbInventario02 i "
-        "JOIN (SELECT Codprd, Atual FROM Estoq WHERE Codloj = '01' AND Codprd IN (SELECT Codprd"_s + lines + u") ORDER BY "_s
-            + d.ciOrder(u"Codprd"_s) + d.forUpdate() + u") e ON e.Codprd = i.Codprd WHERE i.CODEMP = ? AND i.C_INV = ? AND i.DTAINV = ?"_s
-            + u" ORDER BY "_s + d.ciOrder(u"i.Codprd"_s),
-        {kCompany, kNumber, day, kCompany, kNumber, day});
-    db::Prepared entry(db, u"UPDATE Estoq SET Atual = ?, Dt_ent = ? WHERE Codloj = '01' AND Codprd = ?"_s);
-    db::Prepared exit(db, u"UPDATE Estoq SET Atual = ?, Dt_sai = ? WHERE Codloj = '01' AND Codprd = ?"_s);
-    db::Prepared insert(db, u"INSERT INTO tbMovEstoq (ID_Mov, Codemp, Numdoc, Dtadoc, Tipdoc, Codprd, SaldoAnterior, Quanti, SaldoAtual, "
-                            "ObsDoc, NomResp, Dtamov, Hormov, Cod_Produto, idOrigem, idDestino) VALUES (?, ?, ?, ?, 'INVENTARIO', ?, ?, ?, ?, "
-                            "'CONFIRMACAO', ?, ?, ?, ?, ?, NULL)"_s);
-    const QString hour = now.time().toString(u"HH:mm:ss"_s);
-    int sent = 0;
-    if (pipelined) {
+    // Confirms the inventory; the count of the statements sent.
+    int run()
+    {
         using namespace nativesql;
-        nativesql::Postgres& c = pipelined->c;
-        const auto str = [](const QString& v) { return text(v.toStdString()); };
-        const Value at = str(now.toString(u"yyyy-MM-dd HH:mm:ss.zzz"_s)), dayText = str(day.toString(u"yyyy-MM-dd HH:mm:ss"_s));
-        for (const QSqlRecord& r : rows) {
-            const Money diff = Money::fromDb(r.value(2));
-            const Money before = Money::fromDb(r.value(3));
-            const Money after = before + diff;
-            const Value code = str(r.value(0).toString());
-            c.queue(diff < Money() ? pipelined->exit : pipelined->entry, {integer(after.raw()), at, code});
-            c.queue(pipelined->insert, {integer(id++), str(kCompany), str(kNumber), dayText, code, integer(before.raw()),
-                                        integer(diff.raw()), integer(after.raw()), str(user), at, str(hour), str(r.value(1).toString()),
-                                        str(kCompany)});
-            sent += 2;
+        nativesql::Connection& c = *m_c;
+        const Value company = qtext(kCompany), number = qtext(kNumber), user = qtext(u"BENCH"_s);
+        c.queue(m_pg ? "BEGIN" : "BEGIN IMMEDIATE");
+        c.queue(m_parameters, m_parameterKey);
+        c.queue(m_head, {company, number, m_day});
+        c.queue(m_clock, {});
+        c.queue(m_counter, {});
+        c.queue(m_highest, {});
+        c.queue(m_lines, {company, number, m_day, company, number, m_day});
+        const std::vector<std::vector<Row>> read = c.send();
+        int sent = 7;
+        const std::vector<Row>& parameters = read[1];
+        const std::vector<Row>& head = read[2];
+        if (parameters.empty() || parameters[0][0] == std::optional<std::string>("1") || head.empty()
+            || head[0][0] == std::optional<std::string>("1")) {
+            c.exec("ROLLBACK");
+            throw std::runtime_error("the bare statements confirm an open inventory of kind 0");
         }
+        const std::string now = *read[3][0][0];
+        const Value at = nativesql::text(now), hour = nativesql::text(now.substr(11, 8));
+        // under the lock of the movements' counter: above every id written
+        // and every id the counter handed out to other workstations
+        long long id = std::max(number64(read[4][0][0]), number64(read[5][0][0])) + 1;
+        const std::vector<Row>& lines = read[6];
+        // the stock rows' new balances, those stamped as exits and those
+        // stamped as entries, and the movement rows' values
+        std::vector<std::pair<const std::string*, long long>> exits, entries;
+        std::vector<Value> movements;
+        movements.reserve(lines.size() * 13);
+        for (const Row& r : lines) {
+            const long long diff = number64(r[2]), before = number64(r[3]), after = before + diff;
+            (diff < 0 ? exits : entries).push_back({&*r[0], after});
+            for (Value v : {integer(id++), company, number, m_day, nativesql::text(*r[0]), integer(before), integer(diff), integer(after), user, at,
+                            hour, of(r[1]), company})
+                movements.push_back(std::move(v));
+        }
+        // the statements of the writes prepared (once for each count of
+        // rows) before the writes are sent together
+        std::vector<std::pair<int, std::vector<Value>>> writes;
+        for (const auto& [rows, exit] : {std::pair{&exits, true}, std::pair{&entries, false}})
+            for (size_t from = 0; from < rows->size(); from += m_most) {
+                const size_t n = std::min(m_most, rows->size() - from);
+                std::vector<Value> values;
+                values.reserve(3 * n + 2);
+                if (m_pg)
+                    values.push_back(at);
+                for (size_t i = 0; i < n; ++i) {
+                    values.push_back(nativesql::text(*(*rows)[from + i].first));
+                    values.push_back(integer((*rows)[from + i].second));
+                }
+                if (!m_pg) {
+                    values.push_back(at);
+                    for (size_t i = 0; i < n; ++i)
+                        values.push_back(nativesql::text(*(*rows)[from + i].first));
+                }
+                writes.emplace_back(stockStatement(exit, n), std::move(values));
+            }
+        for (size_t from = 0; from < lines.size(); from += m_most) {
+            const size_t n = std::min(m_most, lines.size() - from);
+            writes.emplace_back(movementStatement(n), std::vector<Value>(movements.begin() + std::ptrdiff_t(from * 13),
+                                                                         movements.begin() + std::ptrdiff_t((from + n) * 13)));
+        }
+        for (const auto& [statement, values] : writes)
+            c.queue(statement, values);
+        sent += int(writes.size());
+        const std::string terminal = parameters[0][1].value_or(std::string());
+        const QString tail = u" - Loja:01; Inventário:"_s + kNumber + u"; DtInventário:"_s + kDay.toString(u"dd/MM/yyyy"_s);
+        std::vector<Value> log;
+        for (const QString& step : {u"Movimentação de Estoque para Inventário"_s, u"Ajuste de Estoque para Inventário"_s, u"Inventário"_s})
+            for (Value v : {qtext(u"Marlune"_s), user, qtext(u"CONFIRMACAO - "_s + step + tail), nativesql::text(terminal), qtext(u"BENCH"_s),
+                            qtext(u"127.0.0.1"_s)})
+                log.push_back(std::move(v));
+        c.queue(m_log, log);
+        c.queue(m_confirmHead, {at, user, company, number, m_day});
+        c.queue(m_confirmLines, {user, company, number, m_day});
+        c.queue("COMMIT");
         c.send();
-    } else {
-        for (const QSqlRecord& r : rows) {
-            const Money diff = Money::fromDb(r.value(2));
-            const Money before = Money::fromDb(r.value(3));
-            const Money after = before + diff;
-            (diff < Money() ? exit : entry).exec({after.toDb(), now, r.value(0)});
-            insert.exec({id++, kCompany, kNumber, day, r.value(0), before.toDb(), diff.toDb(), after.toDb(), user, now, hour,
-                         r.value(1), kCompany});
-        }
+        return sent + 4;
     }
-    const QString tail = u" - Loja:01; Inventário:"_s + kNumber + u"; DtInventário:"_s + kDay.toString(u"dd/MM/yyyy"_s);
-    for (const QString& step : {u"Movimentação de Estoque para Inventário"_s, u"Ajuste de Estoque para Inventário"_s, u"Inventário"_s})
-        db::exec(db, u"INSERT INTO tbLogSystem (Sistema, Usuario, Operacao, Data, Terminal, Computador, IP) VALUES (?, ?, ?, "_s
-                         + d.currentDateTime() + u", ?, ?, ?)"_s,
-                 {u"Marlune"_s, user, u"CONFIRMACAO - "_s + step + tail, terminal, u"BENCH"_s, u"127.0.0.1"_s});
-    db::exec(db, u"UPDATE tbInventario01 SET Status = 1, dtaConfirmacao = ?, RespConfirmacao = ? WHERE Codemp = ? AND C_Inv = ? AND DtaInv = ?"_s,
-             {now, user, kCompany, kNumber, day});
-    db::exec(db, u"UPDATE tbInventario02 SET STATUS = 1, nomeResp = ? WHERE CODEMP = ? AND C_INV = ? AND DTAINV = ?"_s,
-             {user, kCompany, kNumber, day});
-    tx.commit();
-    return sent;
-}
+
+private:
+
+    static nativesql::Value qtext(const QString& v) { return nativesql::text(v.toStdString()); }
+    static long long number64(const std::optional<std::string>& v) { return v ? std::stoll(*v) : 0; }
+    static QString repeated(const QString& row, size_t n)
+    {
+        QStringList rows;
+        for (size_t i = 0; i < n; ++i)
+            rows << row;
+        return rows.join(u", "_s);
+    }
+    int prepare(const QString& sql) { return m_c->prepare(sql.toStdString()); }
+
+    // n stock rows' balances, stamped as exits or entries
+    int stockStatement(bool exit, size_t n)
+    {
+        int& id = m_stock[exit][n];
+        const QString stamp = exit ? u"Dt_sai"_s : u"Dt_ent"_s;
+        if (!id && m_pg) {
+            // joined to the list of the balances
+            id = 1 + prepare(u"UPDATE Estoq SET Atual = v.column2, "_s + stamp + u" = ? FROM (VALUES "_s
+                             + repeated(u"(?, CAST(? AS BIGINT))"_s, n) + u") AS v WHERE Estoq.Codloj = '01' AND Estoq.Codprd = v.column1"_s);
+        } else if (!id) {
+            // picked out by a CASE of their codes
+            QString cases, marks;
+            for (size_t i = 0; i < n; ++i) {
+                cases += u" WHEN ? THEN CAST(? AS BIGINT)"_s;
+                marks += i ? u", ?"_s : u"?"_s;
+            }
+            id = 1 + prepare(u"UPDATE Estoq SET Atual = CASE Codprd"_s + cases + u" ELSE Atual END, "_s + stamp
+                             + u" = ? WHERE Codloj = '01' AND Codprd IN ("_s + marks + u')');
+        }
+        return id - 1;
+    }
+    // n movement rows
+    int movementStatement(size_t n)
+    {
+        int& id = m_movements[n];
+        if (!id)
+            id = 1 + prepare(u"INSERT INTO tbMovEstoq (ID_Mov, Codemp, Numdoc, Dtadoc, Tipdoc, Codprd, SaldoAnterior, Quanti, SaldoAtual, "
+                             "ObsDoc, NomResp, Dtamov, Hormov, Cod_Produto, idOrigem, idDestino) VALUES "_s
+                             + repeated(u"(?, ?, ?, ?, 'INVENTARIO', ?, ?, ?, ?, 'CONFIRMACAO', ?, ?, ?, ?, ?, NULL)"_s, n));
+        return id - 1;
+    }
+
+    bool m_pg;
+    // rows a statement, as the module writes them: SQLite runs in the
+    // process, each statement of PostgreSQL is a round trip
+    size_t m_most;
+    db::Dialect m_d;
+    std::unique_ptr<nativesql::Connection> m_c;
+    std::vector<nativesql::Value> m_parameterKey;
+    nativesql::Value m_day;
+    int m_parameters = 0, m_head = 0, m_clock = 0, m_counter = 0, m_highest = 0, m_lines = 0, m_log = 0, m_confirmHead = 0,
+        m_confirmLines = 0;
+    std::map<size_t, int> m_stock[2], m_movements;   // statement + 1 by count of rows
+};
 
 struct Timing {
     std::vector<double> module, bare;   // seconds of each timed run
@@ -226,15 +317,13 @@ void run(benchmark::State& state, const db::Settings& settings, const std::strin
     QSqlDatabase db = office.nucleo().conexao().GetAdoConnection();
     const QVariantList parameterKey = office.nucleo().parametro().ParameterKey();
     TdtmInventario inventory(office.nucleo());
-    std::optional<PipelinedLines> pipelined;
-    if (db::engineOf(db) == db::Engine::PostgreSQL)
-        pipelined.emplace(db);
+    BareConfirmation bare(db, parameterKey);
     auto confirm = [&](bool module) {
         if (module) {
             inventory.ConfirmInventory(kCompany, kNumber, u"Marlune"_s, u"BENCH"_s, kDay);
             return 0;
         }
-        return bareSql(db, parameterKey, pipelined ? &*pipelined : nullptr);
+        return bare.run();
     };
     // both ways end at the same stock; the statements each sends, counted
     // on this untimed run
@@ -283,11 +372,12 @@ int main(int argc, char** argv)
         std::printf("%s: an inventory of %d lines written in %.1f s\n", qPrintable(name), kLines, seconds);
         const std::string key = name.toStdString();
         // each iteration: one confirmation through the module, one by the
-        // bare statements; more of SQLite's shorter ones
+        // bare statements; more of SQLite's shorter ones, enough of each
+        // that two runs agree
         benchmark::RegisterBenchmark(("TdtmInventarioAndBareSql/" + key).c_str(),
                                      [s = settings, key](benchmark::State& st) { run(st, s, key); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(settings.engine == db::Engine::SQLite ? 31 : 9);
+            ->Iterations(settings.engine == db::Engine::SQLite ? 41 : 15);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -300,9 +390,9 @@ int main(int argc, char** argv)
     // the figure: the median of the ratios of the pairs timed in turn
     for (const auto& [key, t] : g_times)
         if (const std::vector<double> ratios = pairRatios(t.module, t.bare); !ratios.empty())
-            std::printf("%s: confirmation of a %d-line inventory through TdtmInventario / bare SQL%s: the pairs' median %.2fx (%zu pairs; "
+            std::printf("%s: confirmation of a %d-line inventory through TdtmInventario / bare statements%s: the pairs' median %.2fx (%zu pairs; "
                         "medians %.3f s / %.3f s; goal <= 1.20x%s)\n",
-                        key.c_str(), kLines, key == "PostgreSQL" ? " (its lines in libpq's pipeline mode)" : "", median(ratios),
+                        key.c_str(), kLines, key == "PostgreSQL" ? " (in libpq's pipeline mode, two round trips)" : "", median(ratios),
                         ratios.size(), median(t.module), median(t.bare), steadiness(ratios).c_str());
     printPeakMemory();
     return 0;

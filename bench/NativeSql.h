@@ -94,11 +94,22 @@ public:
         exec("PRAGMA journal_mode = WAL");
         exec("PRAGMA synchronous = NORMAL");
     }
+    // the connection of the database layer's, borrowed: its statements run
+    // on the layer's page cache and settings, and leave it open
+    explicit Sqlite(const QSqlDatabase& db) : m_owned(false)
+    {
+        const QVariant v = db.driver()->handle();
+        if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+            m_h = *static_cast<sqlite3* const*>(v.constData());
+        if (!m_h)
+            throw std::runtime_error("sqlite: the connection is not SQLite's");
+    }
     ~Sqlite() override
     {
         for (sqlite3_stmt* st : m_statements)
             sqlite3_finalize(st);
-        sqlite3_close(m_h);
+        if (m_owned)
+            sqlite3_close(m_h);
     }
     int prepare(const std::string& sql) override
     {
@@ -155,6 +166,7 @@ public:
 
 private:
     sqlite3* m_h = nullptr;
+    bool m_owned = true;
     std::vector<sqlite3_stmt*> m_statements;
 };
 

@@ -25,7 +25,9 @@
 // catalogue of 100,000 plain products with open and issued sales, each
 // through the search rules beside the same work written against the
 // engine's C library on the rules' own connection, interleaved search by
-// search, the median of the passes' ratios (goal: at most 1.2). Both build the search's statement from the
+// search, the median of the ratios of the searches made side by side (goal:
+// at most 1.2; a line whose first and second half of the passes disagree by
+// more than 0.1 says it is unsteady). Both build the search's statement from the
 // same fields (TdtmProduto::ProductSearchStatement), run it prepared once
 // for its text (on PostgreSQL planned once for every value when it searches
 // by the name, as the rules plan it), read every row with its columns, and
@@ -759,26 +761,35 @@ void searchSideBySide(benchmark::State& state, const db::Settings& settings, con
         rawSearch(r);
         rulesSearch(r);
     }
-    // the short searches (by code) take more passes: their figure is the
-    // median of the passes' ratios
+    // the short searches (by code) take more passes; the figure is the
+    // median of the rounds' ratios, each round's two searches made one
+    // beside the other (which goes first alternating), so a moment of load
+    // falls on both of a pair alike and a pass slowed by another program
+    // weighs as its rounds
     const int passes = c.rounds >= 100 ? 21 : 5;
     for (auto _ : state) {
-        std::vector<double> raw, ruled;
+        std::vector<double> raw, ruled, rawRounds, ruledRounds;
         for (int pass = 0; pass < passes; ++pass) {
             double raws = 0, rules = 0;
-            for (int r = 0; r < c.rounds; ++r)
+            for (int r = 0; r < c.rounds; ++r) {
+                double a = 0, b = 0;
                 if ((r + pass) % 2 == 0) {
-                    raws += seconds([&] { rawSearch(r); });
-                    rules += seconds([&] { rulesSearch(r); });
+                    a = seconds([&] { rawSearch(r); });
+                    b = seconds([&] { rulesSearch(r); });
                 } else {
-                    rules += seconds([&] { rulesSearch(r); });
-                    raws += seconds([&] { rawSearch(r); });
+                    b = seconds([&] { rulesSearch(r); });
+                    a = seconds([&] { rawSearch(r); });
                 }
+                raws += a;
+                rules += b;
+                rawRounds.push_back(a);
+                ruledRounds.push_back(b);
+            }
             raw.push_back(raws);
             ruled.push_back(rules);
         }
         g_searchRules[key] = {median(ruled), median(raw)};
-        g_searchRatios[key] = pairRatios(ruled, raw);
+        g_searchRatios[key] = pairRatios(ruledRounds, rawRounds);
     }
     state.SetItemsProcessed(state.iterations() * c.rounds);
 }
@@ -921,9 +932,9 @@ int main(int argc, char** argv)
                     t.large / t.small);
     for (const auto& [key, t] : g_searchRules)
         if (t.raw > 0 && t.module > 0)
-            std::printf("%s: through the search rules / the engine's C library: the passes' median %.2fx (%zu passes; medians %.3f s / "
-                        "%.3f s; goal <= 1.20x%s)\n",
-                        key.c_str(), median(g_searchRatios[key]), g_searchRatios[key].size(), t.module, t.raw,
+            std::printf("%s: through the search rules / the engine's C library: the rounds' median %.2fx (%zu rounds; the passes' medians "
+                        "%.2f ms / %.2f ms; goal <= 1.20x%s)\n",
+                        key.c_str(), median(g_searchRatios[key]), g_searchRatios[key].size(), t.module * 1000, t.raw * 1000,
                         steadiness(g_searchRatios[key]).c_str());
     for (const auto& [key, t] : g_writes)
         if (t.small > 0 && t.large > 0)

@@ -114,9 +114,10 @@ void TdtmSistema::OpenErrorList(QSqlQueryModel& model)
     Tconexao& c = m_nucleo.conexao();
     const db::Dialect d(c.GetEngine());
     runInto(model, c.GetAdoConnection(),
-            QStringLiteral("select System as Sistema, ") + dayOf(d, QStringLiteral("Date")) + QStringLiteral(" as Data, ")
-                + timeOf(d, QStringLiteral("Date")) + QStringLiteral(" as Hora, Systemuser as Usuario, Form, Control, "
-                                                                     "Message as Mensagens from tbLogError where ")
+            QStringLiteral("select System as \"Sistema\", ") + dayOf(d, QStringLiteral("Date")) + QStringLiteral(" as \"Data\", ")
+                + timeOf(d, QStringLiteral("Date"))
+                + QStringLiteral(" as \"Hora\", Systemuser as \"Usuario\", Form as \"Form\", Control as \"Control\", "
+                                 "Message as \"Mensagens\" from tbLogError where ")
                 + db::inRange(QStringLiteral("Date")) + QStringLiteral(" order by Date asc"),
             db::wholeYear(m_nucleo.GetServerDate().year()));
 }
@@ -126,7 +127,9 @@ void TdtmSistema::OpenSystemList(QSqlQueryModel& model)
     NormaliseSystemTimes();
     Tconexao& c = m_nucleo.conexao();
     runInto(model, c.GetAdoConnection(),
-            QStringLiteral("select Sistema, Data, Hora, Usuario, Terminal, Computador, IP, Operacao from tbLogSystem where ")
+            QStringLiteral("select Sistema as \"Sistema\", Data as \"Data\", Hora as \"Hora\", Usuario as \"Usuario\", "
+                           "Terminal as \"Terminal\", Computador as \"Computador\", IP as \"IP\", Operacao as \"Operacao\" "
+                           "from tbLogSystem where ")
                 + db::inRange(QStringLiteral("Data")) + QStringLiteral(" order by Data asc"),
             db::wholeYear(m_nucleo.GetServerDate().year()));
 }

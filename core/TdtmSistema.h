@@ -31,7 +31,8 @@ public:
     void OpenErrorList(QSqlQueryModel& model);
     // System list: rows written without Hora get it from Data (kept in the
     // row); then the current year's rows, oldest first (Sistema, Data, Hora,
-    // Usuario, Terminal, Computador, IP, Operacao).
+    // Usuario, Terminal, Computador, IP, Operacao; the lists' headings so
+    // written on either engine).
     void NormaliseSystemTimes();
     void OpenSystemList(QSqlQueryModel& model);
 

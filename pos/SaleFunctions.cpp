@@ -170,8 +170,13 @@ void SaleScreenRules::OpenCouponByCommand(const std::function<void()>& askDocume
     prompts::responder().showWait(QString());
     FiscalContext& ctx = m_fiscal.context();
     if (ctx.result.isEmpty() || ctx.result == kOk) {
-        if (askDocument)
+        if (askDocument) {
+            // the document is typed in a dialog of its own: the wait notice,
+            // which stays above every window, steps aside while it is asked
+            prompts::responder().closeWait();
             askDocument();
+            prompts::responder().showWait(QString());
+        }
         m_view.setLabel(SaleView::Label::CPF, m_nucleo.CustomerDocument());
         m_view.focusCode();
         if (ctx.result.isEmpty() || ctx.result == kOk) {

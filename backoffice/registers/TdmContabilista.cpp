@@ -60,7 +60,7 @@ bool TdmContabilista::DeleteAccountant(const QString& id)
 
 void TdmContabilista::Novo() { m_record.beginNumberedInsert(numbering()); }
 
-bool TdmContabilista::Salvar()
+bool TdmContabilista::Salvar(const std::optional<QString>& state)
 {
     prompts::responder().showWait(QStringLiteral("Aguarde..."));
     struct CloseWait {
@@ -81,7 +81,7 @@ bool TdmContabilista::Salvar()
         if (m_record.text(QString::fromLatin1(r.column)).trimmed().isEmpty())
             return refuse(QString::fromLatin1(r.column), requiredText(QString::fromUtf8(r.name)));
     const QString city = m_record.text(QStringLiteral("cod_mun"));
-    if (city.size() < 2)
+    if ((state ? state->trimmed() : city).size() < 2)
         return refuse(QStringLiteral("uf"), requiredText(QStringLiteral("UF")));
     if (city.size() != 7)
         return refuse(QStringLiteral("cod_mun"), requiredText(QStringLiteral("CIDADE")));

@@ -4,6 +4,8 @@
 
 #include "backoffice/registers/RegisterFamily.h"
 
+#include <optional>
+
 class TNucleo;
 
 class TdmContabilista {
@@ -25,8 +27,9 @@ public:
     void Novo();
     // The required fields in order; the CPF and CNPJ must be valid. The id
     // shown at Novo is taken at the save (the next one, said so, when
-    // another workstation took it meanwhile).
-    bool Salvar();
+    // another workstation took it meanwhile). `state` is the state chosen
+    // in its list (not a column of the record); not given: the city's.
+    bool Salvar(const std::optional<QString>& state = std::nullopt);
     bool Excluir();
 
     QString failedField;

@@ -27,12 +27,15 @@ void AuxPage::Novo()
 
 bool AuxPage::Confirmar()
 {
+    failedField.clear();
     if (m_record.key().trimmed().isEmpty()) {
         prompts::warning(QStringLiteral("INFORME O CÓDIGO!"));
+        failedField = m_key;
         return false;
     }
     if (!requiredColumn.isEmpty() && m_record.text(requiredColumn).trimmed().isEmpty()) {
         prompts::warning(requiredText(requiredName));
+        failedField = requiredColumn;
         return false;
     }
     const QString text = auditText ? auditText(m_record) : QString();
@@ -253,19 +256,19 @@ void TfrmcadauxiliaresRules::AtualizarTEF(bool flag, const QString& kindCode)
 
 bool TfrmcadauxiliaresRules::ConfirmTerm()
 {
-    failedField.clear();
+    terms.failedField.clear();
     regfamily::RecordEditor& r = terms.record();
     bool ok = false;
     const int instalments = r.text(QStringLiteral("QTDPRC")).trimmed().toInt(&ok);
     if (!ok || instalments < 1) {
         prompts::ask(Prompt{Prompt::Icon::Warning, Prompt::Buttons::Cancel, true, QString(), instalmentsText(), QString()});
-        failedField = QStringLiteral("QTDPRC");
+        terms.failedField = QStringLiteral("QTDPRC");
         return false;
     }
     r.text(QStringLiteral("NUMDIA")).trimmed().toInt(&ok);
     if (!ok) {
         prompts::ask(Prompt{Prompt::Icon::Warning, Prompt::Buttons::Cancel, true, QString(), intervalText(), QString()});
-        failedField = QStringLiteral("NUMDIA");
+        terms.failedField = QStringLiteral("NUMDIA");
         return false;
     }
     return terms.Confirmar();

@@ -28,6 +28,9 @@ public:
     // The column a record cannot be saved without, and its name in the
     // refusal.
     QString requiredColumn, requiredName;
+    // The column of the box a refused Confirmar names (the key's for the
+    // code); empty after a save.
+    QString failedField;
     static QString requiredText(const QString& name)
     {
         return QStringLiteral("O CAMPO ") + name + QStringLiteral(" É OBRIGATÓRIO PARA O FUNCIONAMENTO DO SISTEMA");
@@ -67,7 +70,7 @@ public:
     // the kind follows at once.
     void AtualizarTEF(bool flag, const QString& kindCode);
     // The terms' checks ("Parcelas" at least 1, "Intervalo" a whole number);
-    // failedField names the box.
+    // the terms' failedField names the box.
     bool ConfirmTerm();
     // Leaving the kind list: the term takes the kind's TEF flag.
     void TermKindChosen(const QString& kindCode);
@@ -81,7 +84,6 @@ public:
     QList<QSqlRecord> PriceTables();
 
     QList<QSqlRecord> kindNames, accounts;
-    QString failedField;
 
     static QString invalidInOutText() { return QStringLiteral("VALOR INVÁLIDO!!!\nVOCÊ DEVE DIGITAR (S) OU (E)"); }
     static QString instalmentsText() { return QStringLiteral("Valor de Parcela deve ser de no mínimo 1"); }

@@ -8,6 +8,7 @@
 
 #include "boleto/BoletoError.h"
 #include "boleto/TFscBancoClass.h"
+#include "report/Renderer.h"
 
 #include <QDir>
 #include <QFile>
@@ -231,6 +232,10 @@ TEST_F(SlipProgramTest, GerarWritesTheRemittanceAndThePdfWhoseBarcodeReadsBack)
     // the print went to the preview, three slips
     ASSERT_EQ(m_output->jobs.size(), 1);
     EXPECT_EQ(m_output->jobs[0].doc.pages.size(), 3);
+    // SLIP_WRITE_SCREENS=<folder> draws the first slip there, as printed
+    if (const QString shots = qEnvironmentVariable("SLIP_WRITE_SCREENS"); !shots.isEmpty()) {
+        EXPECT_TRUE(report::renderPage(m_output->jobs[0].doc, 0, 110).save(QDir(shots).filePath(u"slip.png"_s)));
+    }
     // the remittance: header, three titles, trailer, each 400 characters
     QFile rem(first.remittancePath);
     ASSERT_TRUE(rem.open(QIODevice::ReadOnly));

@@ -3,6 +3,7 @@
 // open modes, and the windows of the size grades and the product search.
 
 #include "backoffice/shell/tests/ShellTestSupport.h"
+#include "clothing/tests/EditionHooks.h"
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 #include "backoffice/finance/cashbook/ui/ChartWindows.h"
 #include "backoffice/stock/PriceFormation.h"
@@ -106,13 +107,7 @@ protected:
     }
     void TearDown() override
     {
-        // the edition's hooks hold this test's objects
-        StoreStockEditor::editionSave() = {};
-        ProductList::edition() = {};
-        lookups::InactiveProducts::edition() = {};
-        purchase::ClothingEdition() = false;
-        picker::ClothingEdition() = {};
-        stockui::clothingEdition() = false;
+        clearEditionHooks();
         m_vestrane.reset();
         ShellTest::TearDown();
     }

@@ -12,6 +12,7 @@
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/stock/StoreStock.h"
 #include "backoffice/stock/ui/FormParts.h"
+#include "clothing/tests/EditionHooks.h"
 #include "clothing/ui/VestraneScreens.h"
 #include "clothing/ui/VestraneSettings.h"
 #include "core/Money.h"
@@ -54,13 +55,7 @@ protected:
 
     void TearDown() override
     {
-        // the edition's hooks hold this test's objects
-        StoreStockEditor::editionSave() = {};
-        ProductList::edition() = {};
-        lookups::InactiveProducts::edition() = {};
-        purchase::ClothingEdition() = false;
-        picker::ClothingEdition() = {};
-        stockui::clothingEdition() = false;
+        clearEditionHooks();
         ShellTest::TearDown();
     }
 };

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <QUuid>
 
@@ -196,6 +197,20 @@ QString passwordLine(const db::Settings& s, const QString& folder)
     SecretStore(QDir(folder).filePath(QStringLiteral("quorvel.key")), QDir(folder).filePath(QStringLiteral("segredos.dat")))
         .set(SecretStore::databasePasswordName(), s.password);
     return QStringLiteral("Password=1\n");
+}
+
+QString makeRunConfig(const QString& templateText, const db::Settings& s, const QString& dataFolder, const QString& folder)
+{
+    QString text = QString(templateText).replace(QStringLiteral("@DATA_DIR@"), dataFolder);
+    if (s.engine == db::Engine::SQLite)
+        return text.replace(QStringLiteral("@DATABASE@"), s.database);
+    text.replace(QRegularExpression(QStringLiteral("Driver=SQLITE\\nServer=\\nDatabase=@DATABASE@\\nUSUARIO=marlune\\nPassword=0\\n")),
+                 QStringLiteral("Driver=PSQL\nServer=%1:%2\nDatabase=%3\nUSUARIO=%4\n")
+                         .arg(s.host)
+                         .arg(s.port ? s.port : 5432)
+                         .arg(s.database, s.user)
+                     + passwordLine(s, folder));
+    return text.contains(QStringLiteral("Driver=PSQL")) ? text : QString();
 }
 
 namespace {

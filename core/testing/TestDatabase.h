@@ -68,6 +68,13 @@ protected:
 // segredos.dat), as versix --set-password would.
 QString passwordLine(const db::Settings& s, const QString& folder);
 
+// The config.ini `make run` writes (its template, scripts/config.ini.in, in
+// `templateText`) for the database of s and the data folder `dataFolder`,
+// the config.ini to stand in `folder`: on PostgreSQL the template's SQLite
+// connection lines give way to the server's, with passwordLine. Empty when
+// the template no longer has the lines to replace.
+QString makeRunConfig(const QString& templateText, const db::Settings& s, const QString& dataFolder, const QString& folder);
+
 // A disk fault in an SQLite file: the first page of table's tree (the write-
 // ahead log checkpointed into the file first) overwritten with 4 KiB of
 // random bytes through the file itself. The file's other pages are kept.

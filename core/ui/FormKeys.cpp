@@ -456,6 +456,13 @@ void bringBack(QWidget* field)
     focusField(field);
 }
 
+bool leftForItsDropDown(const QWidget* box)
+{
+    const auto* combo = qobject_cast<const QComboBox*>(box);
+    const QWidget* next = QApplication::focusWidget();
+    return combo && next && combo->view() && next->window() == combo->view()->window();
+}
+
 void focusField(QWidget* field)
 {
     if (!field)

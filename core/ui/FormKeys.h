@@ -98,6 +98,10 @@ bool focusNext(QWidget* window);
 // picker) closed: the calling window is brought in front again and the
 // focus put back in the field.
 void bringBack(QWidget* field);
+// True when the focus has just left `box` for the list of its own
+// drop-down (a pick under way with the mouse or the keys), which is no
+// leaving of the box.
+bool leftForItsDropDown(const QWidget* box);
 // Puts the focus on `field` as Enter would (shown focused, scrolled into
 // view; on another page of a tab widget, that page first).
 void focusField(QWidget* field);

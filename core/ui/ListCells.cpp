@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
+#include <QTableView>
 
 namespace listcells {
 
@@ -124,10 +125,13 @@ protected:
         auto* view = qobject_cast<QAbstractItemView*>(watched);
         if (!view)
             return false;
-        // the open list of a list box shows its items as they are
-        for (QObject* p = view->parent(); p; p = p->parent())
-            if (qobject_cast<QComboBox*>(p))
-                return false;
+        // the open list of a list box shows its items as they are; a list
+        // box whose open list is a grid (a document beside each name) shows
+        // its columns as every grid does
+        if (!qobject_cast<QTableView*>(view))
+            for (QObject* p = view->parent(); p; p = p->parent())
+                if (qobject_cast<QComboBox*>(p))
+                    return false;
         formatDelegateOf(view);
         return false;
     }

@@ -7,8 +7,9 @@
 // thousands point, decimal comma and two decimals, the documents, postal
 // codes and phones in their masks. Installed once for the application
 // (coreui::installLook): every grid and list whose delegate is Qt's own
-// shows its cells so. What a column holds comes from its kind when the
-// window gives one (setColumnKind: an amount kept as a Money's raw value),
+// shows its cells so, the grid a list box opens included (a list box's
+// plain list shows its items as they are). What a column holds comes from
+// its kind when the window gives one (setColumnKind: an amount kept as a Money's raw value),
 // else from the value (dates and moments) and from the column's heading
 // (CPF, CNPJ, "CPF/CNPJ", CEP, the phones) for values that are digits only.
 

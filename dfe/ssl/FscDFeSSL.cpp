@@ -25,7 +25,9 @@ using dfe::EFscDFeException;
 
 namespace {
 
-std::string declaration(const std::string& xml)
+// The XML declaration of the text, where it stands in it (empty when it
+// has none).
+std::string_view declaration(const std::string& xml)
 {
     const size_t a = xml.find("<?");
     if (a == std::string::npos)
@@ -33,7 +35,7 @@ std::string declaration(const std::string& xml)
     const size_t b = xml.find("?>", a);
     if (b == std::string::npos)
         return {};
-    return xml.substr(a, b + 2 - a);
+    return std::string_view(xml).substr(a, b + 2 - a);
 }
 
 std::string trim(const std::string& s)
@@ -335,7 +337,7 @@ std::string TDFeSSLXmlSignClass::InserirTemplateAssinatura(const std::string& xm
 std::string TDFeSSLXmlSignClass::NormalizarXmlAssinado(const std::string& input, const std::string& certificado)
 {
     std::string xml = input;
-    const std::string decl = declaration(xml);
+    const std::string decl(declaration(xml));
     if (!decl.empty() && xml.compare(0, 2, "<?") == 0 && !FscDFeUtil::DeclaresUtf8(xml))
         xml.erase(0, decl.size());
     xml.erase(std::remove(xml.begin(), xml.end(), '\n'), xml.end());
@@ -700,8 +702,9 @@ std::string TDFeSSL::CalcHash(const std::string& data, TSSLDgst digest, int outp
     const std::string raw = m_crypt->CalcHash(data, digest, sign);
     if (outputFormat == 0)
         return HexEncode(raw);
+    // Base64 on one line: no blank to trim
     if (outputFormat == 1)
-        return trim(Base64Encode(raw));
+        return Base64Encode(raw);
     return raw;
 }
 
@@ -738,7 +741,7 @@ std::string TDFeSSL::signXml(const std::string& ConteudoXML, const std::string& 
                              const std::string& IdAttribute, const std::string& CanonicalInf,
                              bool CanonicalWithoutSignature)
 {
-    const std::string decl = FscDFeUtil::DeclaresUtf8(ConteudoXML) ? declaration(ConteudoXML) : std::string();
+    const std::string_view decl = FscDFeUtil::DeclaresUtf8(ConteudoXML) ? declaration(ConteudoXML) : std::string_view();
     if (AntesDeAssinar) {
         std::string work = ConteudoXML;
         AntesDeAssinar(work, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature);
@@ -749,9 +752,9 @@ std::string TDFeSSL::signXml(const std::string& ConteudoXML, const std::string& 
                                                SelectionNamespaces, IdSignature, IdAttribute, CanonicalInf,
                                                CanonicalWithoutSignature);
     if (!decl.empty()) {
-        const std::string own = signedXml.compare(0, 2, "<?") == 0 ? declaration(signedXml) : std::string();
+        const std::string_view own = signedXml.compare(0, 2, "<?") == 0 ? declaration(signedXml) : std::string_view();
         if (own.empty())
-            signedXml = decl + signedXml;
+            signedXml.insert(0, decl);
         else if (own != decl)
             signedXml.replace(0, own.size(), decl);
     }

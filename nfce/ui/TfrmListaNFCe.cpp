@@ -2,6 +2,7 @@
 
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/SelfUpdate.h"
+#include "core/ui/ListCells.h"
 #include "core/AppPaths.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
@@ -251,6 +252,10 @@ TfrmListaNFCe::TfrmListaNFCe(nfce::NFCeConsole& console, QWidget* parent) : QMai
     JvDBGrid2->setObjectName(u"JvDBGrid2"_s);
     model = new NFCeListModel(m_console.dm(), JvDBGrid2);
     JvDBGrid2->setModel(model);
+    // the issuer's and the recipient's documents, kept as digits, in their masks
+    for (int i = 0; i < NFCeListModel::columns().size(); ++i)
+        if (qstrcmp(NFCeListModel::columns().at(i).field, "DOC_EMIT") == 0 || qstrcmp(NFCeListModel::columns().at(i).field, "DOC_DEST") == 0)
+            listcells::setColumnKind(JvDBGrid2, i, listcells::Kind::Document);
     JvDBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     JvDBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     JvDBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);

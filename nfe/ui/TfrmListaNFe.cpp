@@ -11,6 +11,7 @@
 #include "core/Tparametro.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
+#include "core/ui/ListCells.h"
 #include "core/ui/TextBoxGuard.h"
 #include "dfe/component/FscNFeAvisos.h"
 #include "nfe/NoteRules.h"
@@ -164,6 +165,9 @@ TfrmListaNFe::TfrmListaNFe(nfe::NFeConsole& rules, QWidget* parent) : QMainWindo
     for (const ListColumn& c : kListColumns)
         titles << QString::fromUtf8(c.title);
     grdNFe->setHorizontalHeaderLabels(titles);
+    // the issuer's and the recipient's documents, kept as digits, in their masks
+    for (const char* document : {"Doc_Emit", "DOC_Dest"})
+        listcells::setColumnKind(grdNFe, int(listColumns().indexOf(QString::fromLatin1(document))), listcells::Kind::Document);
     for (int i = 0; i < int(std::size(kListColumns)); ++i) {
         if (kListColumns[i].width > 0)
             grdNFe->setColumnWidth(i, kListColumns[i].width);

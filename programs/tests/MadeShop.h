@@ -49,16 +49,8 @@ protected:
     {
         QFile in(QStringLiteral(CONFIG_TEMPLATE));
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        const db::Settings& s = m_test->settings();
-        QString text = QString::fromUtf8(in.readAll()).replace(u"@DATA_DIR@"_s, dataFolder());
-        if (s.engine == db::Engine::SQLite) {
-            text.replace(u"@DATABASE@"_s, s.database);
-        } else {
-            text.replace(QRegularExpression(u"Driver=SQLITE\\nServer=\\nDatabase=@DATABASE@\\nUSUARIO=marlune\\nPassword=0\\n"_s),
-                         u"Driver=PSQL\nServer=%1:%2\nDatabase=%3\nUSUARIO=%4\n"_s.arg(s.host).arg(s.port ? s.port : 5432).arg(s.database, s.user)
-                             + testdb::passwordLine(s, m_dir.path()));
-            ASSERT_TRUE(text.contains(u"Driver=PSQL"_s)) << text.toStdString();
-        }
+        const QString text = testdb::makeRunConfig(QString::fromUtf8(in.readAll()), m_test->settings(), dataFolder(), m_dir.path());
+        ASSERT_FALSE(text.isEmpty());
         QFile out(config());
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(text.toUtf8());

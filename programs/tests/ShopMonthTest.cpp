@@ -472,7 +472,7 @@ protected:
                 t.set(u"QTDPRC"_s, instalments);
                 t.set(u"NUMDIA"_s, u"30"_s);
                 responder->clear();
-                ASSERT_TRUE(aux.ConfirmTerm()) << aux.failedField.toStdString() << " " << said().toStdString();
+                ASSERT_TRUE(aux.ConfirmTerm()) << aux.terms.failedField.toStdString() << " " << said().toStdString();
                 EXPECT_EQ(t.key(), expected);
             };
             term(u"CREDIARIO 3X"_s, u"03"_s, u"3"_s, kCreditTerm);

@@ -76,16 +76,21 @@ private:
 // Applies one change to the stock row whose balance (none: the product has
 // no row in that store) was read under its lock, creating the row at zero
 // when there is none, and returns the balances.
+// The stock row of a product the store has none of, made at zero; the
+// product's codes come from its register when it has one.
+void createStockRow(QSqlDatabase db, const Change& c)
+{
+    const auto p = db::fetchOne(db, u"SELECT Cod_Produto, Codlin FROM Prodto WHERE Codprd = ?"_s, {c.codprd});
+    const QString codProduto = p && !p->value(0).toString().isEmpty() ? p->value(0).toString() : c.codProduto;
+    insertRow(db, u"Estoq"_s,
+              {{u"Codloj"_s, c.store}, {u"Codprd"_s, c.codprd}, {u"Cod_Produto"_s, codProduto.isNull() ? u""_s : codProduto},
+               {u"Codlin"_s, p ? p->value(1).toString() : c.codlin}, {u"Atual"_s, QVariant::fromValue(Money())}});
+}
+
 Balance applyChangeTo(QSqlDatabase db, const Change& c, const QDateTime& now, StockStatements& st, const std::optional<Money>& atual)
 {
-    if (!atual) {
-        // the product's codes come from its register when it has one
-        const auto p = db::fetchOne(db, u"SELECT Cod_Produto, Codlin FROM Prodto WHERE Codprd = ?"_s, {c.codprd});
-        const QString codProduto = p && !p->value(0).toString().isEmpty() ? p->value(0).toString() : c.codProduto;
-        insertRow(db, u"Estoq"_s,
-                  {{u"Codloj"_s, c.store}, {u"Codprd"_s, c.codprd}, {u"Cod_Produto"_s, codProduto.isNull() ? u""_s : codProduto},
-                   {u"Codlin"_s, p ? p->value(1).toString() : c.codlin}, {u"Atual"_s, QVariant::fromValue(Money())}});
-    }
+    if (!atual)
+        createStockRow(db, c);
     Balance b;
     b.before = atual.value_or(Money());
     b.after = b.before + c.delta;
@@ -100,6 +105,59 @@ Balance applyChange(QSqlDatabase db, const Change& c, const QDateTime& now, Stoc
     if (!st)
         st = &own.emplace(db);
     return applyChangeTo(db, c, now, *st, st->read(c.store, c.codprd));
+}
+
+enum class StockStamp { Exit, Entry };   // the date stamped: Dt_sai, Dt_ent
+struct StockBalance {
+    QString codprd;
+    Money atual;
+};
+
+// Writes the stock rows' balances in the store, each row stamped with now
+// (in the order given, each row once), in statements of many rows, each
+// padded to a power of two by its last row (the kept statements stay few):
+// on SQLite 64 rows a statement picked out by a CASE of their codes; on
+// PostgreSQL, where each statement is a round trip to the server, 1,024 a
+// statement joined to the list of their balances.
+void writeBalances(QSqlDatabase db, const QString& store, StockStamp stamp, const std::vector<StockBalance>& rows, const QDateTime& now)
+{
+    const bool pg = db::Dialect::of(db).isPostgres();
+    const size_t most = pg ? 1024 : 64;
+    const QString column = stamp == StockStamp::Exit ? u"Dt_sai"_s : u"Dt_ent"_s;
+    for (size_t at = 0; at < rows.size();) {
+        const size_t count = std::min(most, rows.size() - at);
+        size_t n = 1;
+        while (n < count)
+            n *= 2;
+        const auto row = [&](size_t i) -> const StockBalance& { return rows[at + std::min(i, count - 1)]; };
+        QString sql;
+        QVariantList values;
+        values.reserve(qsizetype(3 * n + 2));
+        if (pg) {
+            values << now;
+            for (size_t i = 0; i < n; ++i) {
+                sql += i ? u", (?, CAST(? AS BIGINT))"_s : u"(?, CAST(? AS BIGINT))"_s;
+                values << row(i).codprd << row(i).atual.toDb();
+            }
+            values << store;
+            sql = u"UPDATE Estoq SET Atual = v.column2, "_s + column + u" = ? FROM (VALUES "_s + sql
+                + u") AS v WHERE Estoq.Codloj = ? AND Estoq.Codprd = v.column1"_s;
+        } else {
+            QString marks;
+            for (size_t i = 0; i < n; ++i) {
+                sql += u" WHEN ? THEN CAST(? AS BIGINT)"_s;
+                marks += i ? u", ?"_s : u"?"_s;
+                values << row(i).codprd << row(i).atual.toDb();
+            }
+            values << now << store;
+            for (size_t i = 0; i < n; ++i)
+                values << row(i).codprd;
+            sql = u"UPDATE Estoq SET Atual = CASE Codprd"_s + sql + u" ELSE Atual END, "_s + column
+                + u" = ? WHERE Codloj = ? AND Codprd IN ("_s + marks + u')';
+        }
+        db::runKept(db, sql, values);
+        at += count;
+    }
 }
 
 // Applies a document's changes, in their order, to the stock rows of one
@@ -177,28 +235,14 @@ std::vector<Balance> applyChanges(QSqlDatabase db, const QString& store, const s
             stamped << *it;
         }
     }
-    // one statement for the rows of each stamp (a row of both is in both,
-    // with the same balance)
-    for (const auto& [rows, column] : {std::pair{&exits, u"Dt_sai"_s}, std::pair{&entries, u"Dt_ent"_s}}) {
-        if (rows->isEmpty())
-            continue;
-        qsizetype n = 1;
-        while (n < rows->size())
-            n *= 2;
-        QString cases;
-        QVariantList values;
-        for (qsizetype i = 0; i < n; ++i) {
-            const QString& row = rows->at(std::min(i, rows->size() - 1));
-            cases += u" WHEN ? THEN CAST(? AS BIGINT)"_s;
-            values << row << balance.value(row).toDb();
-        }
-        values << now << store;
-        for (qsizetype i = 0; i < n; ++i)
-            values << rows->at(std::min(i, rows->size() - 1));
-        db::runKept(db,
-                    u"UPDATE Estoq SET Atual = CASE Codprd"_s + cases + u" ELSE Atual END, "_s + column
-                        + u" = ? WHERE Codloj = ? AND Codprd IN ("_s + marks.mid(0, n).join(u", "_s) + u')',
-                    values);
+    // the rows of each stamp together (a row of both is in both, with the
+    // same balance)
+    for (const auto& [rows, column] : {std::pair{&exits, StockStamp::Exit}, std::pair{&entries, StockStamp::Entry}}) {
+        std::vector<StockBalance> written;
+        written.reserve(size_t(rows->size()));
+        for (const QString& row : *rows)
+            written.push_back({row, balance.value(row)});
+        writeBalances(db, store, column, written, now);
     }
     return out;
 }
@@ -330,6 +374,8 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
 
     StockStatements stockRows(db);
     if (tpDoc == 0) {
+        // the three log rows written together, at the end
+        LogRows logs(db);
         lockMovements(db);
         const QString emp = company(store);
         // the lines with their stock rows, read and locked in one statement
@@ -343,19 +389,27 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
                 + u" ORDER BY "_s + d.ciOrder(u"i.Codprd"_s),
             {store, emp, number, date, emp, number, date});
         const qint64 firstId = items.isEmpty() ? 0 : counters::takeMovementIds(db, items.size());
-        // each line's stock row written as it comes, its movement kept and
-        // the movements written after them in a few statements of many
-        // rows, numbered in the lines' order (as a document's)
+        // each line's balance from its stock row as read (a line without
+        // one gets its row made at zero); the rows then written together,
+        // those stamped as exits and those stamped as entries, and the
+        // movements after them in a few statements of many rows, numbered in
+        // the lines' order (as a document's)
         std::vector<MovementRow> movements;
         movements.reserve(size_t(items.size()));
+        std::vector<StockBalance> exits, entries;
         for (const QSqlRecord& i : items) {
             const Money diff = Money::fromDb(i.value(3)) - Money::fromDb(i.value(4));
             const Change c{store, i.value(0).toString(), i.value(1).toString(), i.value(2).toString(), diff * sign, diff,
                            diff * sign < Money()};
-            const std::optional<Money> atual = i.isNull(6) ? std::nullopt : std::optional<Money>(Money::fromDb(i.value(5)));
-            const Balance b = applyChangeTo(db, c, now, stockRows, atual);
-            movements.push_back({emp, number, nmDoc, obs, resp, c.codprd, c.codProduto, date, b.before, diff, b.after, emp, QVariant()});
+            if (i.isNull(6))
+                createStockRow(db, c);
+            const Money before = i.isNull(6) ? Money() : Money::fromDb(i.value(5));
+            const Money after = before + c.delta;
+            (c.exitStamp ? exits : entries).push_back({c.codprd, after});
+            movements.push_back({emp, number, nmDoc, obs, resp, c.codprd, c.codProduto, date, before, diff, after, emp, QVariant()});
         }
+        writeBalances(db, store, StockStamp::Exit, exits, now);
+        writeBalances(db, store, StockStamp::Entry, entries, now);
         if (!movements.empty())
             MovementWriter(db).writeAll(firstId, movements, now);
         logStep(u"Movimentação de Estoque para Inventário"_s);
@@ -372,6 +426,7 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
             db::exec(db, u"UPDATE tbInventario02 SET STATUS = 0, nomeResp = ?"_s + key2, {resp, emp, number, date});
         }
         logStep(u"Inventário"_s);
+        logs.flush();
         return;
     }
 

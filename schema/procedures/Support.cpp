@@ -405,14 +405,16 @@ void RowWriter::writeRows(QList<QVariantList> rows, const QList<qsizetype>& colu
         }
     }
     const bool sqlite = db::engineOf(m_db) == db::Engine::SQLite;
-    constexpr qsizetype kMost = 64;
+    // on PostgreSQL each statement is a round trip to the server: many
+    // rows a statement for a job of thousands (an inventory's movements)
+    const qsizetype most = sqlite ? 64 : 1024;
     for (qsizetype at = 0; at < rows.size();) {
         // SQLite: a multiple of 8 rows, then the rest: two statements for a
         // document of up to 64 rows, of at most sixteen sizes. PostgreSQL:
         // every statement is a round trip to the server, so a document of up
-        // to 64 rows goes in one (a kept statement for each size met)
+        // to 1,024 rows goes in one (a kept statement for each size met)
         const qsizetype left = rows.size() - at;
-        const qsizetype n = !sqlite ? std::min(kMost, left) : left >= 8 ? std::min(kMost, left - left % 8) : left;
+        const qsizetype n = !sqlite ? std::min(most, left) : left >= 8 ? std::min(most, left - left % 8) : left;
         if (sqlite) {
             // bound from the rows as they stand
             db::runKeptRows(m_db, m_shape->rowsSql(n), rows, at, n);

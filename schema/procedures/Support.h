@@ -75,7 +75,7 @@ public:
     void write(QVariantList values);
     // several rows, in their order, a few statements of many rows each (on
     // SQLite a multiple of 8 rows up to 64, then the rest: the kept
-    // statements stay few; on PostgreSQL up to 64 rows a statement, one
+    // statements stay few; on PostgreSQL up to 1,024 rows a statement, one
     // round trip each); kept, when given, takes of each row the values of the columns
     // at those positions, in that order, as they were written
     void writeRows(QList<QVariantList> rows, const QList<qsizetype>& columns = {}, QList<QVariantList>* kept = nullptr);

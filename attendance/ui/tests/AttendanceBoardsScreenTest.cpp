@@ -1,12 +1,14 @@
 // The delivery board driven by its keys: F3 dispatches with the delivery
 // person picked, F3 on the dispatched tab registers the return, F4 on the
-// delivered tab undoes it; the till box takes digits only.
+// delivered tab undoes it; the till box takes digits only. The sale
+// orders' invoicing board walked and pressed by its keys.
 
 #include "attendance/ui/AttendanceBoards.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/Db.h"
+#include "core/ui/FormKeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -104,4 +106,39 @@ TEST_F(DeliveryBoardScreen, EnterOnTheRequisitionsStoreMovesToOk)
     EXPECT_EQ(QApplication::focusWidget(), d.btnOK);
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM ContaNotas"_s), before);
+}
+
+// The sale orders' invoicing by keyboard, as every program installs its
+// keys: Enter walks the period and lists its orders; "Faturar" carries its
+// key, is reached by Tab and pressed by Enter (its question answered No
+// invoices nothing).
+class OrderBoardScreen : public BackOfficeTest {};
+
+TEST_F(OrderBoardScreen, TheOrdersAreListedByEnterAndFaturarIsPressedByIt)
+{
+    formkeys::installConventions();
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"000050"_s}, {u"Nomcli"_s, u"ANA COMPRADORA"_s}});
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000201"_s}, {u"Dtanfi"_s, nucleo().GetServerDate().startOfDay()}, {u"Codloj"_s, u"01"_s},
+                            {u"Status"_s, 1}, {u"Codcli"_s, u"000050"_s}, {u"Faturado"_s, 0}, {u"Cancelado"_s, 0},
+                            {u"Vlrnfi"_s, Money::fromUnits(90).toDb()}, {u"DVenc1"_s, u"10/01/2027"_s}});
+    attendanceui::TfrmPedidosVenda board(nucleo(), attendanceui::OrderScreen::Invoicing);
+    board.show();
+    board.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&board));
+    EXPECT_EQ(formkeys::keyboardMisses(&board), QStringList());
+    EXPECT_FALSE(formkeys::buttonKey(board.btnAcao).isEmpty());
+    ASSERT_EQ(QApplication::focusWidget(), board.edtDe);
+    QTest::keyClick(board.edtDe, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), board.edtAte);
+    QTest::keyClick(board.edtAte, Qt::Key_Return);
+    ASSERT_EQ(board.grdPedidos->rowCount(), 1);
+    ASSERT_TRUE(board.btnAcao->isEnabled());
+    board.grdPedidos->selectRow(0);
+    board.btnAcao->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), board.btnAcao);
+    responder->clear();
+    responder->no();
+    QTest::keyClick(board.btnAcao, Qt::Key_Return);
+    EXPECT_EQ(responder->texts().size(), 1) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(value(u"SELECT Faturado FROM Notven WHERE Numnfi = '000201'"_s).toInt(), 0);
 }

@@ -6,6 +6,7 @@
 #include "attendance/AttendanceSettings.h"
 #include "attendance/AttendanceState.h"
 #include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/registers/TfrmClienteVAREJORules.h"
 #include "attendance/ScreenFunctions.h"
 #include "attendance/AttendanceFiscal.h"
 #include "attendance/ui/AttendanceDialogs.h"
@@ -32,7 +33,9 @@
 #include "core/access/LoginHost.h"
 #include "core/access/PasswordHash.h"
 #include "core/access/ui/TfrmLogin.h"
+#include "core/ui/ListCells.h"
 #include "core/ui/NucleoWidgets.h"
+#include "core/ui/Screens.h"
 #include "pos/TillCore.h"
 #include "devices/till/SimulatedPrinter.h"
 #include "pos/ui/TfrmDataAbertura.h"
@@ -985,6 +988,36 @@ TEST_F(AttendanceScreen, TheOperationDialogMovesByItsKeys)
     d.btnOK->click();
     EXPECT_TRUE(d.chosen());
     EXPECT_EQ(st.operation, u"CAUTELA"_s);
+}
+
+// The operation dialog's list shows a customer's phone in its mask: the
+// customer saved through the register.
+TEST_F(AttendanceScreen, TheOperationDialogsListShowsACustomersPhoneInItsMask)
+{
+    coreui::installLook();
+    Tdmclientes clientes(nucleo());
+    TfrmClienteVAREJORules customer(nucleo(), clientes, u"WJX"_s, u"ANA"_s, u"000"_s);
+    customer.cmdnovoClick();
+    const QList<std::pair<QString, QVariant>> fields{{u"Nomcli"_s, u"MARIA DAS DORES"_s}, {u"End1"_s, u"RUA A"_s}, {u"Numero"_s, u"10"_s},
+                                                     {u"BaiDados"_s, u"CENTRO"_s}, {u"Cep1"_s, u"30160011"_s}, {u"idPais"_s, 1058},
+                                                     {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}, {u"Cpf"_s, u"52998224725"_s},
+                                                     {u"fon1"_s, u"3133334444"_s}, {u"fon2"_s, u"31999887766"_s}};
+    for (const auto& [field, typed] : fields)
+        customer.setField(field, typed);
+    ASSERT_TRUE(customer.cmdSalvarClick()) << responder->texts().join(u"|"_s).toStdString();
+    attendance::AttendanceState st;
+    attendance::OperationChoice choice(nucleo(), clientes, st);
+    attendanceui::TFrmInfCliente d(choice, u"ANA"_s);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.cboOperacao->setCurrentIndex(d.cboOperacao->findText(u"5102 - VENDA DE MERCADORIA"_s));
+    QTest::keyClick(d.cboOperacao, Qt::Key_Return);
+    QTest::keyClicks(d.txtRazao, u"dores"_s);
+    QTest::keyClick(d.txtRazao, Qt::Key_Return);
+    ASSERT_EQ(d.grdClientes->rowCount(), 1) << responder->texts().join(u"|"_s).toStdString();
+    EXPECT_EQ(listcells::shownText(d.grdClientes, d.grdClientes->model()->index(0, 2)).toStdString(), "(31) 3333-4444");
+    d.reject();
 }
 
 // The small pickers: the price plans and the walk-in consumer name their

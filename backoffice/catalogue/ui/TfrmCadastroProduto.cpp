@@ -30,6 +30,7 @@
 #include <QHeaderView>
 #include <QApplication>
 #include <QSignalBlocker>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -81,7 +82,11 @@ void TfrmCadastroProduto::openRegisterOf(Field f)
     m_rules.ReopenDepartments();
     m_rules.ReopenSections();
     push();
-    if (f != Field::Brand)
+    // the register keeps the keyboard again (a window closed over it leaves
+    // none in front); the brand box takes the focus once it has brands
+    raise();
+    activateWindow();
+    if (f != Field::Brand || m_brand->count() > 1)
         focusField(f);
 }
 
@@ -724,7 +729,9 @@ bool TfrmCadastroProduto::eventFilter(QObject* watched, QEvent* e)
                 formkeys::focusNext(this);
             return true;
         }
-        if (edit && !k->text().isEmpty() && k->text().at(0).isPrint()) {
+        // (a shortcut, Ctrl+A and the like, is no character typed)
+        if (edit && !k->text().isEmpty() && k->text().at(0).isPrint()
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
             const QChar c = m_rules.filterKey(field, k->text().at(0));
             if (c.isNull())
                 return true;
@@ -751,7 +758,8 @@ bool TfrmCadastroProduto::eventFilter(QObject* watched, QEvent* e)
     }
     if (e->type() == QEvent::FocusOut && field != Field::None && !m_busy) {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || !isVisible())
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || !isVisible()
+            || formkeys::leftForItsDropDown(static_cast<QWidget*>(watched)))
             return false;
         m_busy = true;
         pull();
@@ -762,8 +770,13 @@ bool TfrmCadastroProduto::eventFilter(QObject* watched, QEvent* e)
             // for that is not left by the operator, its own rule waits (two
             // empty lists would otherwise send each other's registers up
             // in turn, without end)
+            // (unless something moved the focus on meanwhile: a refused
+            // save puts it in the box its refusal names)
             const Field back = m_rules.focus();
-            QTimer::singleShot(0, this, [this, back] {
+            const QPointer<QWidget> went = QApplication::focusWidget();
+            QTimer::singleShot(0, this, [this, back, went] {
+                if (QApplication::focusWidget() != went)
+                    return;
                 m_busy = true;
                 focusField(back);
                 m_busy = false;

@@ -607,6 +607,8 @@ protected:
         QWidget* next = QApplication::focusWidget();
         if (m_except && next == m_except)
             return false;
+        if (formkeys::leftForItsDropDown(box))
+            return false;
         if (!m_left())
             box->setFocus();
         return false;

@@ -474,7 +474,9 @@ void TfrmNotasdeCompra::loadLists()
                                 const QString& shown) {
         const QString kept = box->currentData().toString();
         auto* model = qobject_cast<QStandardItemModel*>(box->model());
-        if (!model || model->parent() != box) {
+        // (a list box's own model is a standard one too: the grid tells
+        // whether the columns are set up)
+        if (!model || !qobject_cast<QTableView*>(box->view())) {
             model = new QStandardItemModel(box);
             box->setModel(model);
             auto* view = new QTableView(box);
@@ -487,6 +489,8 @@ void TfrmNotasdeCompra::loadLists()
         }
         model->clear();
         model->setColumnCount(2);
+        // hidden, the headings tell the grid what its columns hold
+        model->setHorizontalHeaderLabels({u"CNPJ"_s, u"Nome"_s});
         for (const QSqlRecord& r : rows) {
             auto* name = new QStandardItem(r.value(shown).toString());
             name->setData(r.value(key).toString().trimmed(), Qt::UserRole);

@@ -36,6 +36,7 @@
 #include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <functional>
@@ -127,6 +128,48 @@ protected:
     {
         box->clear();
         box->insert(text);
+    }
+
+    // The accountant register opened by the "..." of the company register's
+    // fiscal page (the company in edit), `drive` run on it and the register
+    // closed; `after` runs on the company register then. False when either
+    // did not open.
+    bool onTheAccountantRegister(const std::function<void(TfrmContabilista&)>& drive,
+                                 const std::function<void(TfrmEmpresa&)>& after = {})
+    {
+        allow(QStringLiteral("WJXEmpresaAcessar"));
+        bool shown = false;
+        const bool opened = openFromMenu<TfrmEmpresa>(1001, [&](TfrmEmpresa& f) {
+            f.btnEditar->click();
+            QTimer::singleShot(0, [&] {
+                auto* a = qobject_cast<TfrmContabilista*>(QApplication::activeModalWidget());
+                if (!a)
+                    return;
+                shown = true;
+                // closed however the checks end
+                const auto closing = qScopeGuard([a] { a->close(); });
+                drive(*a);
+            });
+            f.btnContabilista->click();
+            if (shown && after)
+                after(f);
+        });
+        return opened && shown;
+    }
+
+    // Enter pressed on the focused control until a button has the focus:
+    // the controls reached, in order (the button last).
+    static QList<QWidget*> enterWalk(int most = 30)
+    {
+        QList<QWidget*> reached;
+        for (int step = 0; step < most && QApplication::focusWidget(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QWidget* focus = QApplication::focusWidget();
+            reached << focus;
+            if (!focus || qobject_cast<QAbstractButton*>(focus))
+                break;
+        }
+        return reached;
     }
 };
 
@@ -592,15 +635,9 @@ TEST_F(RegisterScreens, AccountantsFromTheCompanysFiscalPage)
     insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("MATRIZ LTDA")},
                                            {QStringLiteral("Nomfan"), QStringLiteral("MATRIZ")}, {QStringLiteral("idPais"), 1058},
                                            {QStringLiteral("idEstado"), QStringLiteral("35")}, {QStringLiteral("idCidade"), QStringLiteral("50308")}});
-    allow(QStringLiteral("WJXEmpresaAcessar"));
-    EXPECT_TRUE(openFromMenu<TfrmEmpresa>(1001, [&](TfrmEmpresa& f) {
-        f.btnEditar->click();
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* a = qobject_cast<TfrmContabilista*>(QApplication::activeModalWidget());
-            if (!a)
-                return;
-            shown = true;
+    EXPECT_TRUE(onTheAccountantRegister(
+        [&](TfrmContabilista& form) {
+            TfrmContabilista* a = &form;
             a->btnNovo->click();
             EXPECT_EQ(a->lblId->text(), QStringLiteral("0001"));
             type(a->edtNome, QStringLiteral("escritorio alfa"));
@@ -619,15 +656,61 @@ TEST_F(RegisterScreens, AccountantsFromTheCompanysFiscalPage)
             a->btnEditar->click();
             type(a->edtNumero, QStringLiteral("2"));
             a->btnConfirmar->click();
-            a->close();
-        });
-        f.btnContabilista->click();
-        EXPECT_TRUE(shown);
-        pick(f.cmbContabilista, QStringLiteral("0001"));
-        f.btnConfirmar->click();
-    }));
+        },
+        [&](TfrmEmpresa& f) {
+            pick(f.cmbContabilista, QStringLiteral("0001"));
+            f.btnConfirmar->click();
+        }));
     EXPECT_EQ(value(QStringLiteral("select num from tbContabilista where idxcontab = '0001'")).toString(), QStringLiteral("2"));
     EXPECT_EQ(value(QStringLiteral("select idxcontab from Empresas where Codemp = '0001'")).toString(), QStringLiteral("0001"));
+}
+
+TEST_F(RegisterScreens, TheAccountantIsKeyedByEnterAndARefusalLeadsToItsBox)
+{
+    sql(QStringLiteral("delete from Empresas"));
+    insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("MATRIZ LTDA")},
+                                           {QStringLiteral("Nomfan"), QStringLiteral("MATRIZ")}});
+    EXPECT_TRUE(onTheAccountantRegister([&](TfrmContabilista& form) {
+        TfrmContabilista* a = &form;
+        a->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(a));
+        a->btnNovo->click();
+        ASSERT_EQ(QApplication::focusWidget(), a->edtNome);
+        // what each box takes, in the order Enter reaches them (the CRC
+        // left empty)
+        const std::pair<QWidget*, QString> typed[] = {
+            {a->edtNome, QStringLiteral("escritorio alfa")}, {a->edtCrc, QString()},
+            {a->edtCpf, QStringLiteral("52998224725")},      {a->edtCnpj, QStringLiteral("11222333000181")},
+            {a->edtEndereco, QStringLiteral("rua a")},       {a->edtNumero, QStringLiteral("1")},
+            {a->edtCompl, QString()},                        {a->edtBairro, QStringLiteral("centro")},
+            {a->edtCep, QStringLiteral("01001000")},         {a->edtFone, QString()},
+            {a->edtFax, QString()},                          {a->edtEmail, QStringLiteral("a@b.com")},
+            {a->cmbUF, QStringLiteral("SP")},                {a->cmbCidade, QStringLiteral("S")}};
+        for (const auto& [box, text] : typed) {
+            ASSERT_EQ(QApplication::focusWidget(), box) << box->objectName().toStdString() << " expected, "
+                                                        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+            QTest::keyClicks(box, text);
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        // a city of the state typed
+        EXPECT_TRUE(RecordBoxes::key(a->cmbCidade).startsWith(QStringLiteral("35"))) << RecordBoxes::key(a->cmbCidade).toStdString();
+        ASSERT_EQ(QApplication::focusWidget(), a->btnConfirmar);
+        responder->clear();
+        QTest::keyClick(a->btnConfirmar, Qt::Key_Return);
+        EXPECT_EQ(responder->texts().size(), 1) << responder->texts().join(u'|').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), a->edtCrc);
+        QTest::keyClicks(a->edtCrc, QStringLiteral("sp1"));
+        QTest::keyClick(a->edtCrc, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), a->edtCpf);
+        const QList<QWidget*> rest = enterWalk();
+        ASSERT_FALSE(rest.isEmpty());
+        EXPECT_EQ(rest.last(), a->btnConfirmar);
+        responder->clear();
+        QTest::keyClick(a->btnConfirmar, Qt::Key_Return);
+        EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+        EXPECT_TRUE(a->btnNovo->isEnabled());
+    }));
+    EXPECT_EQ(value(QStringLiteral("select crc from tbContabilista where idxcontab = '0001'")).toString(), QStringLiteral("SP1"));
 }
 
 TEST_F(RegisterScreens, ManufacturersAndBrands)
@@ -692,6 +775,57 @@ TEST_F(RegisterScreens, ManufacturersAndBrands)
     EXPECT_EQ(auditRows(QStringLiteral("Cad. novo fabricante: 0002")), 1);
     EXPECT_EQ(auditRows(QStringLiteral("Alt. Fabricante: 0002")), 2);
     refusedWithout(1002, QStringLiteral("WjxFabricanteAcessar"));
+}
+
+// A payment term keyed by keyboard alone: Enter walks the page's boxes to
+// Confirmar; Confirmar by Enter with no instalments, then with no interval,
+// refuses with the focus in that box; typed, the term is saved.
+TEST_F(RegisterScreens, APaymentTermIsKeyedByEnterAndEachRefusalLeadsToItsBox)
+{
+    sql(QStringLiteral("delete from Operac"));
+    sql(QStringLiteral("delete from Tipcrd"));
+    insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("03")}, {QStringLiteral("NOMTIP"), QStringLiteral("CARTAO")}});
+    allow(QStringLiteral("WjxAuxiliarAcessar"));
+    EXPECT_TRUE(openFromMenu<Tfrmcadauxiliares>(1010, [&](Tfrmcadauxiliares& f) {
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        AuxPageWidget* page = f.pgPagamentos;
+        f.pages->setCurrentWidget(page);
+        page->btnNovo->click();
+        auto* description = page->findChild<QLineEdit*>(QStringLiteral("edtDescri"));
+        auto* instalments = page->findChild<QLineEdit*>(QStringLiteral("edtParcelas"));
+        auto* interval = page->findChild<QLineEdit*>(QStringLiteral("edtIntervalo"));
+        ASSERT_EQ(QApplication::focusWidget(), description) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        QTest::keyClicks(description, QStringLiteral("cartao 3x"));
+        const auto box = [page](const char* name) { return static_cast<QWidget*>(page->findChild<QLineEdit*>(QString::fromLatin1(name))); };
+        EXPECT_EQ(enterWalk(), (QList<QWidget*>{f.cmbTipoPagamento, f.cmbConta, instalments, interval, box("edtTaxa"), box("edtComissao"),
+                                                box("edtDesconto"), box("edtAcrescimo"), page->btnConfirmar}));
+        ASSERT_EQ(QApplication::focusWidget(), page->btnConfirmar);
+        struct Refusal {
+            QLineEdit* box;
+            QString text;
+            QString typed;
+        };
+        const Refusal refusals[] = {{instalments, TfrmcadauxiliaresRules::instalmentsText(), QStringLiteral("3")},
+                                    {interval, TfrmcadauxiliaresRules::intervalText(), QStringLiteral("30")}};
+        for (const Refusal& r : refusals) {
+            SCOPED_TRACE(r.box->objectName().toStdString());
+            responder->clear();
+            QTest::keyClick(page->btnConfirmar, Qt::Key_Return);
+            EXPECT_EQ(responder->texts(), QStringList{r.text});
+            EXPECT_EQ(QApplication::focusWidget(), r.box);
+            QTest::keyClicks(r.box, r.typed);
+            const QList<QWidget*> rest = enterWalk();
+            ASSERT_FALSE(rest.isEmpty());
+            EXPECT_EQ(rest.last(), page->btnConfirmar);
+        }
+        responder->clear();
+        QTest::keyClick(page->btnConfirmar, Qt::Key_Return);
+        EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+        EXPECT_TRUE(page->btnNovo->isEnabled());
+    }));
+    EXPECT_EQ(value(QStringLiteral("select QTDPRC from Operac where Descri = 'CARTAO 3X'")).toInt(), 3);
+    EXPECT_EQ(value(QStringLiteral("select NUMDIA from Operac where Descri = 'CARTAO 3X'")).toInt(), 30);
 }
 
 TEST_F(RegisterScreens, AuxiliaryRegistersWithPaymentKindsAndTerms)

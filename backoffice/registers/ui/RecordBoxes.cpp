@@ -132,7 +132,7 @@ void RecordBoxes::focus(const QString& column) const
 {
     for (auto it = m_boxes.begin(); it != m_boxes.end(); ++it)
         if (it.key().compare(column, Qt::CaseInsensitive) == 0 && it.value())
-            it.value()->setFocus();
+            formkeys::focusField(it.value());   // its page shown, its text selected
 }
 
 void RecordBoxes::fill(QComboBox* list, const QList<QSqlRecord>& rows, const QString& keyField, const QString& textField)

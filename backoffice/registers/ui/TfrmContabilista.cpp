@@ -1,4 +1,6 @@
 #include "backoffice/registers/ui/TfrmContabilista.h"
+
+#include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
 
 #include "core/Db.h"
@@ -137,10 +139,10 @@ void TfrmContabilista::btnCancelarClick()
 void TfrmContabilista::btnConfirmarClick()
 {
     m_boxes.collect(m_dm.record());
-    if (!m_dm.Salvar()) {
+    if (!m_dm.Salvar(RecordBoxes::key(cmbUF))) {
         m_boxes.focus(m_dm.failedField);
         if (m_dm.failedField == QLatin1String("uf"))
-            cmbUF->setFocus();
+            formkeys::focusField(cmbUF);
         return;
     }
     SetEditState(false);

@@ -49,6 +49,9 @@ TfrmFabricantes::TfrmFabricantes(TNucleo& nucleo, QWidget* parent) : FamilyForm(
     cmbPais = new QComboBox(address);
     cmbUF = new QComboBox(address);
     cmbCidade = new QComboBox(address);
+    cmbPais->setObjectName(QStringLiteral("cmbPais"));
+    cmbUF->setObjectName(QStringLiteral("cmbUF"));
+    cmbCidade->setObjectName(QStringLiteral("cmbCidade"));
     edtEndereco = lineBox(address, "edtEndereco", 60);
     edtCompl = lineBox(address, "edtCompl", 30);
     edtNumero = lineBox(address, "edtNumero", 10);

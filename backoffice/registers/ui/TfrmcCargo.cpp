@@ -1,5 +1,7 @@
 #include "backoffice/registers/ui/TfrmcCargo.h"
 
+#include "core/ui/FormKeys.h"
+
 #include <QFormLayout>
 #include <QLineEdit>
 
@@ -72,8 +74,11 @@ void TfrmcCargo::btnConfirmarClick()
 {
     m_rules.txtCODCAR = txtCODCAR->text();
     m_rules.txtDESCAR = txtDESCAR->text();
-    if (!m_rules.Confirmar())
+    if (!m_rules.Confirmar()) {
+        // what it refuses is the description, the one box typed
+        formkeys::focusField(txtDESCAR);
         return;
+    }
     SetEditState(false);
     reloadAndShow();
 }

@@ -109,8 +109,15 @@ AuxPageWidget::AuxPageWidget(AuxPage& page, QWidget* parent) : QWidget(parent), 
             r.set(r.keyColumn(), keyBox->text().trimmed());
         if (beforeConfirm && !beforeConfirm())
             return;
-        if (!(onConfirm ? onConfirm() : m_page.Confirmar()))
+        if (!(onConfirm ? onConfirm() : m_page.Confirmar())) {
+            // the refusal leads to its box
+            const QString failed = m_page.failedField;
+            if (keyBox && failed.compare(r.keyColumn(), Qt::CaseInsensitive) == 0)
+                formkeys::focusField(keyBox);
+            else if (!failed.isEmpty())
+                boxes.focus(failed);
             return;
+        }
         setEditState(false);
         show();
     });

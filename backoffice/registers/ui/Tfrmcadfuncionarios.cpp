@@ -189,7 +189,8 @@ Tfrmcadfuncionarios::Tfrmcadfuncionarios(TNucleo& nucleo, QWidget* parent) : Fam
             openScreen(57);
         m_rules.ReloadLists();
         RecordBoxes::fill(cblcodcar, m_rules.roles, QStringLiteral("Codcar"), QStringLiteral("Descar"));
-        cblcodcar->setFocus();
+        // the register keeps the keyboard again, in the box picked for
+        formkeys::bringBack(cblcodcar);
     });
     connect(storeButton, &QPushButton::clicked, this, [this] {
         if (openScreen)
@@ -197,7 +198,7 @@ Tfrmcadfuncionarios::Tfrmcadfuncionarios(TNucleo& nucleo, QWidget* parent) : Fam
         m_rules.ReloadLists();
         RecordBoxes::fill(cblcodloj, m_rules.companies, QStringLiteral("Codloj"), QStringLiteral("Nomfan"));
         RecordBoxes::fill(cbEmpresa, m_rules.companies, QStringLiteral("Codemp"), QStringLiteral("Razsoc"));
-        cblcodloj->setFocus();
+        formkeys::bringBack(cblcodloj);
     });
     connect(txtEmpresa, &QLineEdit::returnPressed, this, &Tfrmcadfuncionarios::runSearch);
     formkeys::keepOnEnter(txtEmpresa);

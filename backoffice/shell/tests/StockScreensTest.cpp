@@ -12,6 +12,7 @@
 #include "backoffice/purchasing/PurchaseNotesList.h"
 #include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
+#include "core/ui/FormKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,7 +87,17 @@ TEST_F(StockScreens, LabelsOpenFromTheirEntryWithTheRightAndPrint)
     ASSERT_EQ(form->grOrcamento->rowCount(), 1) << responder->texts().join(u"|"_s).toStdString();
     EXPECT_EQ(form->grOrcamento->item(0, 0)->text(), u"2"_s);
     EXPECT_TRUE(form->txtcod->text().isEmpty());
-    form->btnImprimir->click();
+    // the window's buttons by keyboard, as every program installs its keys:
+    // each reached by Tab with its key, Enter on the focused "Imprimir"
+    // prints
+    formkeys::installConventions();
+    EXPECT_EQ(formkeys::keyboardMisses(form), QStringList());
+    form->window()->show();
+    QApplication::setActiveWindow(form->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->window()));
+    form->btnImprimir->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), form->btnImprimir);
+    QTest::keyClick(form->btnImprimir, Qt::Key_Return);
     QFile out(GeneralSettings::instance().codebarPrintPath);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << responder->texts().join(u'|').toStdString();
     EXPECT_EQ(out.readAll(), QByteArray("^XA\r\n^FO20,20^BCN,80,Y,N,N^FD789^FS\r\n^PQ0002,0,1,Y\r\n^XZ\r\n"));

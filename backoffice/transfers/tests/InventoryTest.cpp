@@ -281,6 +281,64 @@ TEST_F(Inventories, KindZeroPostsTheDifferenceAndTheReversalTakesItBack)
     EXPECT_THROW(inv.ReverseInventory(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s, today), std::runtime_error);
 }
 
+// An inventory of many lines: each stock row gets its own difference over
+// the stock it holds at the confirmation, stamped as an entry or an exit by
+// the difference's sign, a product counted without a stock row gets one,
+// and each line one movement, numbered in the order of the codes; the
+// reversal takes every line back.
+TEST_F(Inventories, ManyLinesPostEachItsOwnDifferenceAndTheReversalTakesThemBack)
+{
+    constexpr int kLines = 203;
+    auto code = [](int i) { return u"7893"_s + QString::number(i).rightJustified(4, u'0'); };
+    // line i counted i % 5, holding i % 7 at the count and i % 3 more since;
+    // every tenth without a stock row
+    auto held = [](int i) { return i % 10 == 0 ? 0 : i % 7; };
+    auto since = [](int i) { return i % 10 == 0 ? 0 : i % 3; };
+    TdtmInventario inv(nucleo());
+    for (int i = 0; i < kLines; ++i) {
+        product(code(i), QString::number(5000 + i));
+        if (i % 10 != 0)
+            stock(u"01"_s, code(i), held(i));
+        ASSERT_TRUE(inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), code(i), today, Money::fromUnits(i % 5)));
+    }
+    inv.SaveHeader(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s);
+    for (int i = 0; i < kLines; ++i)
+        if (since(i))
+            sql(u"UPDATE Estoq SET Atual = ? WHERE Codloj = '01' AND Codprd = ?"_s, {Money::fromUnits(held(i) + since(i)).toDb(), code(i)});
+    inv.ConfirmInventory(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s, today);
+
+    const auto rows = db::fetchAll(db(),
+                                   u"SELECT e.Codprd, e.Atual, e.Dt_ent, e.Dt_sai, m.SaldoAnterior, m.Quanti, m.SaldoAtual, m.ID_Mov "
+                                   "FROM Estoq e JOIN tbMovEstoq m ON m.Codprd = e.Codprd AND m.Tipdoc = 'INVENTARIO' "
+                                   "WHERE e.Codloj = '01' AND e.Codprd LIKE '7893%' ORDER BY e.Codprd"_s);
+    ASSERT_EQ(rows.size(), kLines);
+    qint64 lastId = 0;
+    int exits = 0;
+    for (int i = 0; i < kLines; ++i) {
+        SCOPED_TRACE(code(i).toStdString());
+        const QSqlRecord& r = rows.at(i);
+        const int before = held(i) + since(i), diff = i % 5 - held(i);
+        EXPECT_EQ(r.value(0).toString(), code(i));
+        EXPECT_EQ(Money::fromDb(r.value(1)), Money::fromUnits(before + diff));
+        EXPECT_EQ(r.isNull(2), diff < 0) << "entry date";
+        EXPECT_EQ(r.isNull(3), diff >= 0) << "exit date";
+        EXPECT_EQ(Money::fromDb(r.value(4)), Money::fromUnits(before));
+        EXPECT_EQ(Money::fromDb(r.value(5)), Money::fromUnits(diff));
+        EXPECT_EQ(Money::fromDb(r.value(6)), Money::fromUnits(before + diff));
+        EXPECT_GT(r.value(7).toLongLong(), lastId);
+        lastId = r.value(7).toLongLong();
+        exits += diff < 0 ? 1 : 0;
+    }
+    // more lines of each stamp than one statement writes on SQLite
+    EXPECT_GT(exits, 64);
+    EXPECT_GT(kLines - exits, 64);
+
+    inv.ReverseInventory(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s, today);
+    for (int i = 0; i < kLines; ++i)
+        EXPECT_EQ(atual(u"01"_s, code(i)), Money::fromUnits(held(i) + since(i))) << code(i).toStdString();
+    EXPECT_EQ(movements(u"INVENTARIO"_s), kLines);
+}
+
 // A confirmation is refused by the header's status, or by the lines' when
 // the header is open or missing; a reversal wants a confirmed header. A
 // refusal moves nothing.

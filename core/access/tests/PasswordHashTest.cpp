@@ -3,7 +3,10 @@
 
 #include "core/access/PasswordHash.h"
 
+#include <QByteArray>
 #include <QStringList>
+
+#include <openssl/evp.h>
 
 #include <gtest/gtest.h>
 
@@ -62,4 +65,36 @@ TEST(PasswordHash, TextsThatAreNoHashNeverMatch)
         EXPECT_FALSE(passwordhash::isHash(s)) << s.toStdString();
         EXPECT_FALSE(passwordhash::verify(u"p"_s, s)) << s.toStdString();
     }
+}
+
+// The hash is PBKDF2-HMAC-SHA256 as OpenSSL's own routine derives it: a
+// hash it made is verified, one of any other password or count is not;
+// passwords of a key block's length and over it (hashed to a key first),
+// empty and of accented letters.
+TEST(PasswordHash, TheHashIsPbkdf2HmacSha256AsTheLibraryDerivesIt)
+{
+    const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    const auto stored = [&](const QString& password, int iterations) {
+        const QByteArray secret = password.toUtf8();
+        QByteArray out(32, Qt::Uninitialized);
+        EXPECT_EQ(PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
+                                    int(salt.size()), iterations, EVP_sha256(), int(out.size()),
+                                    reinterpret_cast<unsigned char*>(out.data())),
+                  1);
+        constexpr auto b64 = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
+        return u"pbkdf2-sha256$"_s + QString::number(iterations) + u'$' + QString::fromLatin1(salt.toBase64(b64)) + u'$'
+               + QString::fromLatin1(out.toBase64(b64));
+    };
+    const QString passwords[] = {u"segredo"_s, QString(), u"Ação-çé"_s, QString(63, u'a'), QString(64, u'b'), QString(65, u'c'),
+                                 QString(200, u'd')};
+    for (const QString& password : passwords)
+        for (const int iterations : {1, 2, 3, 1000}) {
+            const QString h = stored(password, iterations);
+            EXPECT_TRUE(passwordhash::verify(password, h)) << password.size() << " characters, " << iterations;
+            EXPECT_FALSE(passwordhash::verify(password + u"x"_s, h)) << password.size() << " characters, " << iterations;
+            EXPECT_FALSE(passwordhash::verify(password, stored(password, iterations + 1).replace(
+                                                            u"$"_s + QString::number(iterations + 1) + u"$"_s,
+                                                            u"$"_s + QString::number(iterations) + u"$"_s)))
+                << password.size() << " characters, " << iterations;
+        }
 }

@@ -162,6 +162,9 @@ TfrmPerfilUsuarios::TfrmPerfilUsuarios(TdtmSenhas& dtm, QWidget* parent) : TfrmP
         edtNome->setText(text.toUpper());
         edtNome->setCursorPosition(pos);
     });
+    // Enter goes on from a right's tick box as from the name, page after
+    // page, to Confirmar
+    formkeys::EnterMovesOn(this);
     resize(1000, 640);
 }
 

@@ -182,7 +182,12 @@ TEST_F(CoreScreens, SystemListShowsTheDateAndTimeInBrazilianForm)
     list.show();
     ASSERT_GE(list.model()->rowCount(), 1);
     const int last = list.model()->rowCount() - 1;
-    EXPECT_EQ(list.model()->headerData(1, Qt::Horizontal).toString().toLower(), u"data");
+    // the headings as the list names them, on either engine (PostgreSQL
+    // folds the names a query does not quote)
+    QStringList headings;
+    for (int column = 0; column < list.model()->columnCount(); ++column)
+        headings << list.model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(headings.join(u", "_s), u"Sistema, Data, Hora, Usuario, Terminal, Computador, IP, Operacao");
     const QString shown = listcells::shownText(list.grid(), list.model()->index(last, 1));
     EXPECT_TRUE(QRegularExpression(u"^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"_s).match(shown).hasMatch()) << shown.toStdString();
     EXPECT_EQ(shown.left(10), nucleo().GetServerDate().toString(u"dd/MM/yyyy"_s));

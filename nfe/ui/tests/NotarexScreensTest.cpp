@@ -7,6 +7,7 @@
 #include "NFCeIssueFixture.h"
 #include "TestPki.h"
 #include "backoffice/testing/RecordingPageOutput.h"
+#include "core/ui/ListCells.h"
 #include "core/IniFile.h"
 #include "core/SecretStore.h"
 #include "core/TNucleo.h"
@@ -183,6 +184,12 @@ TEST_F(NotarexScreens, AfterTheOperatorsLoginTheListShowsTodaysNotesInTheirColou
     EXPECT_EQ(g->item(1, situation)->foreground().color(), QColor(0, 128, 0));
     EXPECT_EQ(g->item(2, situation)->foreground().color(), QColor(Qt::red));
     EXPECT_EQ(g->item(2, number)->foreground().color(), QColor(Qt::red));
+    // the documents, the day and the amounts in their forms
+    QStringList shown;
+    for (const char* field : {"Doc_Emit", "Emt_NFe", "DOC_Dest", "Total_Produtos", "Total_Nota"})
+        shown << listcells::shownText(g, g->model()->index(0, int(TfrmListaNFe::listColumns().indexOf(QString::fromLatin1(field)))));
+    EXPECT_EQ(shown.join(u" | ").toStdString(),
+              "11.222.333/0001-81 | " + today.toString(u"dd/MM/yyyy").toStdString() + " | 123.456.789-09 | 100,00 | 95,00");
     EXPECT_EQ(w.panels[2]->text(), QStringLiteral("Usuário: JOAO"));
     EXPECT_EQ(w.panels[3]->text(), QStringLiteral("Filtro: LOJA MODELO (") + today.toString(QStringLiteral("dd/MM/yyyy"))
                                        + QStringLiteral(" - ") + today.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(")"));

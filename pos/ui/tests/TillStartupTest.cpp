@@ -778,6 +778,42 @@ TEST_F(TillStartup, TheFunctionKeysCancelAnItemAndTheCouponWithTheirRights)
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao LIKE 'Documento fiscal desligado%'")).toInt(), 1);
 }
 
+// F3, function 3: the coupon opened by its key asks the consumer's document
+// in its dialog with no wait notice standing over it; the document typed
+// there reaches the screen and the coupon is open.
+TEST_F(TillStartup, TheOpenCouponKeyAsksTheDocumentWithNoWaitOverItsDialog)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    setParameter(QStringLiteral("caixaF3"), 3);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    int dialogs = 0;
+    bool waitOverTheDialog = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* document = qobject_cast<TfrmSolicitaDocCliente*>(&d);
+        ASSERT_TRUE(document);
+        ++dialogs;
+        document->show();
+        QCoreApplication::processEvents();
+        waitOverTheDialog = responder->waitVisible();
+        document->edit->setFocus();
+        QTest::keyClicks(document->edit, QStringLiteral("52998224725"));
+        QTest::keyClick(document->edit, Qt::Key_Return);
+    };
+    const auto restore = qScopeGuard([] { pickers::shower() = [](QDialog& d) { d.exec(); }; });
+    QTest::keyClick(screen, Qt::Key_F3);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(waitOverTheDialog);
+    EXPECT_FALSE(responder->waitVisible());
+    EXPECT_EQ(screen->lblCPF->text(), QStringLiteral("52998224725"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao = ?"), {QStringLiteral("Solicitação da Função 3 - ABRIR CUPOM")})
+                  .toInt(),
+              1);
+}
+
 // ---------------------------------------------------------------- the sale's end
 
 class TillSaleEnd : public TillStartup {

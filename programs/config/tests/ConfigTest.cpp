@@ -36,6 +36,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include "core/ui/FormKeys.h"
 
 #include <memory>
 
@@ -730,12 +731,19 @@ TEST_F(Config, ClosingTheLoginEndsTheProgram)
     EXPECT_EQ(value(u"select count(*) from tbComputador where Sistema = 'Config'"_s).toInt(), 0);
 }
 
+// "Editar" pressed by Enter, as every program installs its keys (each of
+// the list's buttons reached by Tab with its key); the editor closed, the
+// focus is back where it was.
 TEST_F(Config, EditarOpensTheEditorOnTheChosenComputerAndReturnsToItsRow)
 {
+    formkeys::installConventions();
     addComputer(u"LOJA01"_s, 1, u"01"_s);
     addComputer(kComputer, 3, u"02"_s);
     configui::TfrmListaComputador list(nucleo());
     list.show();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    EXPECT_EQ(formkeys::keyboardMisses(&list), QStringList());
     int row = -1;
     for (int r = 0; r < list.rows().size(); ++r)
         if (list.rows()[r].computador == kComputer)
@@ -752,9 +760,14 @@ TEST_F(Config, EditarOpensTheEditorOnTheChosenComputerAndReturnsToItsRow)
         }
     });
     driver.start();
-    list.btnEditarClick();
+    list.btnEditar->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), list.btnEditar);
+    QTest::keyClick(list.btnEditar, Qt::Key_Return);
     driver.stop();
     EXPECT_EQ(seen, u"tbParametroSistema/CAIXA01/Computador 3"_s);
+    // the list in front again, the focus back on Editar
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&list));
+    EXPECT_EQ(QApplication::focusWidget(), list.btnEditar);
     // "Cancelar" writes nothing
     EXPECT_EQ(value(u"select count(*) from tbLogSystem"_s).toInt(), 0);
     EXPECT_EQ(list.rows()[list.currentRow()].computador, kComputer);

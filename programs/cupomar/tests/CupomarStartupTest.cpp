@@ -4,6 +4,7 @@
 
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/ui/ListCells.h"
 #include "core/Db.h"
 #include "core/IniFile.h"
 #include "core/SecretStore.h"
@@ -19,6 +20,7 @@
 #include "programs/cupomar/CupomarStartup.h"
 #include "core/ui/ScreenFit.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QAbstractButton>
 #include <QComboBox>
@@ -148,6 +150,12 @@ TEST_F(Cupomar, StartsOpensTheShiftThroughTheConsolesLoginAndListsTheDay)
     // the day's list of the till and its operator
     EXPECT_EQ(startup.window().model->rowCount(), 1);
     EXPECT_EQ(startup.window().panels[2]->text(), u"NFCe(s): 1"_s);
+    // the issuer's document in its mask
+    const QList<nfceui::NFCeListModel::Column>& columns = nfceui::NFCeListModel::columns();
+    const auto issuer = std::find_if(columns.begin(), columns.end(), [](const auto& c) { return qstrcmp(c.field, "DOC_EMIT") == 0; });
+    ASSERT_NE(issuer, columns.end());
+    EXPECT_EQ(listcells::shownText(startup.window().JvDBGrid2, startup.window().model->index(0, int(issuer - columns.begin()))),
+              u"11.222.333/0001-81"_s);
     // the filter was set before the shift was opened: every operator of the till
     EXPECT_EQ(startup.console().filter.operatorCode, QString());
     EXPECT_EQ(startup.console().filter.registerCode, u"01"_s);
@@ -577,8 +585,9 @@ TEST_F(Cupomar, TheNFCeScreensFitTheShopsScreen)
             fits = area.contains(screen->geometry().marginsAdded(screenfit::frameMargins(screen)));
             buttonFits = area.contains(QRect(generate->mapToGlobal(QPoint(0, 0)), generate->size()));
             size = QStringLiteral("%1,%2 %3x%4").arg(screen->x()).arg(screen->y()).arg(screen->width()).arg(screen->height());
-            if (qEnvironmentVariableIsSet("CUPOMAR_WRITE_SCREENS"))
-                screen->grab().save(qEnvironmentVariable("CUPOMAR_WRITE_SCREENS") + u"/nfce-%1.png"_s.arg(clientType));
+            // CUPOMAR_WRITE_SCREENS=<folder> keeps the school-fee screen's picture there
+            if (qEnvironmentVariableIsSet("CUPOMAR_WRITE_SCREENS") && clientType == 2)
+                screen->grab().save(QDir(qEnvironmentVariable("CUPOMAR_WRITE_SCREENS")).filePath(u"nfce-escolar.png"_s));
             qobject_cast<QDialog*>(screen)->reject();
         });
         w.btnNovo->click();

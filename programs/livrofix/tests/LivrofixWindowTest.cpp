@@ -27,6 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ui/FormKeys.h"
+
+#include <QApplication>
+#include <QTest>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -47,11 +52,23 @@ protected:
         w.findChild<QLineEdit*>(u"edtFile"_s)->setText(m_dir.filePath(u"SPED.TXT"_s));
     }
     QPushButton* button(const char* name) { return w.findChild<QPushButton*>(QLatin1String(name)); }
+    // The button pressed by the keyboard, as every program installs its
+    // keys: reached by Tab, Enter presses it; the keys stay in the window.
     void click(const char* name)
     {
+        formkeys::installConventions();
         QPushButton* b = button(name);
         ASSERT_TRUE(b->isEnabled()) << name;
-        b->click();
+        if (!w.isActiveWindow()) {
+            w.show();
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        }
+        b->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), b) << name;
+        QTest::keyClick(b, Qt::Key_Return);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && focus->window() == &w) << name << " left the keys " << (focus ? focus->objectName().toStdString() : "nowhere");
     }
     QByteArray file() { return efdtest::readFile(m_dir.filePath(u"SPED.TXT"_s)); }
 
@@ -73,6 +90,11 @@ TEST_F(LivrofixWindow, WriteAsFedGrowsTheFileBlockByBlock)
     // the window opens in the middle of the screen
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE((w.geometry().center() - area.center()).manhattanLength(), 2) << w.x() << "," << w.y();
+    // every button reached by Tab with its key
+    formkeys::installConventions();
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(formkeys::keyboardMisses(&w), QStringList());
     click("btnB_0");
     EXPECT_FALSE(w.findChild<QCheckBox*>(u"cbConcomitante"_s)->isEnabled());
     qsizetype size = file().size();

@@ -4,6 +4,8 @@
 #include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/ui/Tfrmcadauxiliares.h"
 #include "backoffice/catalogue/tests/CatalogueFixture.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
@@ -19,6 +21,7 @@
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
+#include "core/testing/DropDownPick.h"
 #include <QTimer>
 #include <QImage>
 #include <QFocusEvent>
@@ -575,6 +578,46 @@ TEST_F(ProductScreens, EnterWalksTheRegisterInItsTabOrder)
         u"PREÇO VARIÁVEL"_s, u"KITS"_s, u"GRADE"_s, u"PROMOÇÃO"_s, u"FÓRMULA"_s, u"USO CONTÍNUO"_s, u"CONTROLADO"_s,
         u"INFORMAR CRM"_s, u"Atualizar todas as lojas"_s, u"QTD DIAS PARA VENCIMENTO"_s, u"&SALVAR"_s};
     EXPECT_EQ(walked.join(u" > "_s).toStdString(), expected.join(u" > "_s).toStdString());
+}
+
+// The department and the section picked in their drop-downs with the mouse
+// choose them and open no register (the drop-down opening is no leaving of
+// the box); a section left empty by Enter says so and opens the sections'
+// register once.
+TEST_F(ProductScreens, APickInTheSectionsDropDownOpensNoRegister)
+{
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    int registers = 0;
+    const pickers::Shower kept = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        if (qobject_cast<Tfrmcadauxiliares*>(&d))
+            ++registers;
+        d.reject();
+    };
+    onRegister([&](TfrmCadastroProduto& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        // the boxes before them, which refuse being left empty
+        set(f, Field::Description, u"ARROZ"_s);
+        set(f, Field::Reference, u"SACO 5KG"_s);
+        f.unitBox()->setCurrentIndex(f.unitBox()->findText(u"UN"_s));
+        responder->clear();
+        testing_ui::pickByMouse(f.departmentBox(), u"001"_s);
+        testing_ui::pickByMouse(f.sectionBox(), u"0101"_s);
+        EXPECT_EQ(registers, 0);
+        EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+        EXPECT_EQ(f.sectionBox()->currentData().toString(), u"0101"_s);
+        EXPECT_EQ(QApplication::focusWidget(), f.sectionBox());
+        // nothing chosen and Enter: the refusal and the register, once
+        pick(f.sectionBox(), QString());
+        QTest::keyClick(f.sectionBox(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(registers, 1);
+        EXPECT_EQ(responder->texts().size(), 1) << responder->texts().join(u'|').toStdString();
+    });
+    press(list->grid(), Qt::Key_Insert);
+    pickers::shower() = kept;
 }
 
 // The kit tab's line search: Enter in "Preço" searches, every second row of

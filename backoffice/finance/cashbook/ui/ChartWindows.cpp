@@ -213,12 +213,15 @@ TfrmPlanoContas::TfrmPlanoContas(chartaccounts::ChartOfAccounts& chart, chartacc
     auto* form = new QFormLayout;
     lblCodigo = new QLabel;
     edConta = new QLineEdit;
+    edConta->setObjectName(u"edConta"_s);
     edConta->setInputMask(u"9.99.99.99.99999;_"_s);
     lblGrau = new QLabel;
     lblTipo = new QLabel;
     edCD = finui::upperBox(1);
+    edCD->setObjectName(u"edCD"_s);
     edCD->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[CDcd]?"_s), edCD));
     edDescricao = finui::upperBox(200);
+    edDescricao->setObjectName(u"edDescricao"_s);
     form->addRow(u"CÓDIGO"_s, lblCodigo);
     form->addRow(u"CONTA"_s, edConta);
     form->addRow(u"GRAU"_s, lblGrau);
@@ -265,26 +268,37 @@ bool TfrmPlanoContas::CheckNumber()
     return true;
 }
 
+bool TfrmPlanoContas::refusedBlank(QLineEdit* box)
+{
+    QString text;
+    if (box == edCD && edCD->text().isEmpty())
+        text = u"Você Precisa informar a Natureza desta conta:\r\n\r\n(C)redora\r\n(D)evedora\r\n"_s;
+    else if (box == edDescricao && edDescricao->text().trimmed().isEmpty())
+        text = cbui::kBlankField;
+    else
+        return false;
+    // (the box the focus was going to does not refuse in turn)
+    m_refusing = true;
+    prompts::cancelBox(Prompt::Icon::Warning, text, Tmsn::defaultCaption());
+    box->setFocus();
+    m_refusing = false;
+    return true;
+}
+
 bool TfrmPlanoContas::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusOut && isVisible()) {
+    if (e->type() == QEvent::FocusOut && isVisible() && !m_refusing) {
         if (watched == edConta)
             CheckNumber();
-        else if (watched == edCD && edCD->text().isEmpty() && focusWidget() != btnSair) {
-            prompts::cancelBox(Prompt::Icon::Warning, u"Você Precisa informar a Natureza desta conta:\r\n\r\n(C)redora\r\n(D)evedora\r\n"_s,
-                               Tmsn::defaultCaption());
-            edCD->setFocus();
-        } else if (watched == edDescricao && edDescricao->text().trimmed().isEmpty() && focusWidget() != btnSair) {
-            prompts::cancelBox(Prompt::Icon::Warning, cbui::kBlankField, Tmsn::defaultCaption());
-            edDescricao->setFocus();
-        }
+        else if ((watched == edCD || watched == edDescricao) && focusWidget() != btnSair)
+            refusedBlank(static_cast<QLineEdit*>(watched));
     }
     return QDialog::eventFilter(watched, e);
 }
 
 void TfrmPlanoContas::Save()
 {
-    if (!CheckNumber())
+    if (!CheckNumber() || refusedBlank(edCD) || refusedBlank(edDescricao))
         return;
     const QString nature = edCD->text().toUpper();
     if (m_mode == Edit)
@@ -581,6 +595,7 @@ TfrmMovHistorico::TfrmMovHistorico(QSqlDatabase db, historyentries::ListState& s
     auto* form = new QFormLayout;
     lblCodigo = new QLabel;
     edHistorico = finui::upperBox(40);
+    edHistorico->setObjectName(u"edHistorico"_s);
     form->addRow(u"CÓDIGO"_s, lblCodigo);
     form->addRow(u"HISTÓRICO"_s, edHistorico);
     layout->addLayout(form);
@@ -602,11 +617,11 @@ TfrmMovHistorico::TfrmMovHistorico(QSqlDatabase db, historyentries::ListState& s
     std::tie(btnSalvar, btnSair) = cbui::Buttons(layout, u"&Salvar"_s, u"&Sai&r"_s);
     connect(btnSalvar, &QPushButton::clicked, this, &TfrmMovHistorico::Save);
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
+    // (Salvar refuses a blank text itself: the text is left for it without
+    // a change as well)
     connect(edHistorico, &QLineEdit::editingFinished, this, [this] {
-        if (isVisible() && edHistorico->text().trimmed().isEmpty() && focusWidget() != btnSair) {
-            prompts::cancelBox(Prompt::Icon::Warning, cbui::kBlankField, Tmsn::defaultCaption());
-            edHistorico->setFocus();
-        }
+        if (isVisible() && focusWidget() != btnSair && focusWidget() != btnSalvar)
+            refusedBlank();
     });
     formkeys::EnterMovesOn(this);
     if (edit) {
@@ -623,8 +638,19 @@ TfrmMovHistorico::TfrmMovHistorico(QSqlDatabase db, historyentries::ListState& s
     edHistorico->setFocus();
 }
 
+bool TfrmMovHistorico::refusedBlank()
+{
+    if (!edHistorico->text().trimmed().isEmpty())
+        return false;
+    prompts::cancelBox(Prompt::Icon::Warning, cbui::kBlankField, Tmsn::defaultCaption());
+    edHistorico->setFocus();
+    return true;
+}
+
 void TfrmMovHistorico::Save()
 {
+    if (refusedBlank())
+        return;
     const QString nature = rbCredito->isChecked() ? u"C"_s : u"D"_s;
     const QString document = rbObrigatorio->isChecked() ? u"O"_s : rbOpcional->isChecked() ? u"P"_s : u"N"_s;
     if (m_edit)

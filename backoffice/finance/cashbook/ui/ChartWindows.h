@@ -82,9 +82,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // A blank nature or description refused with its warning, the focus
+    // put back in its box; true when refused.
+    bool refusedBlank(QLineEdit* box);
     chartaccounts::ChartOfAccounts& m_chart;
     chartaccounts::ListState& m_state;
     Mode m_mode;
+    bool m_refusing = false;   // a refusal is putting the focus back
 };
 
 class TfrmFiltroPlanoContas : public QDialog {
@@ -158,6 +162,9 @@ public:
     QPushButton *btnSalvar = nullptr, *btnSair = nullptr;
 
 private:
+    // A blank text refused with its warning, the focus back in it; true
+    // when refused.
+    bool refusedBlank();
     QSqlDatabase m_db;
     historyentries::ListState& m_state;
     bool m_edit;

@@ -16,6 +16,8 @@
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "schema/procedures/Procedures.h"
 #include "core/access/LoginSession.h"
+#include "core/testing/DropDownPick.h"
+#include "core/ui/FormKeys.h"
 #include "backoffice/sales/documents/DocumentOutput.h"
 
 #include <QAction>
@@ -29,7 +31,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QTest>
 #include <QTimer>
+#include <QAbstractItemView>
 
 #include <functional>
 
@@ -743,4 +748,55 @@ TEST_F(FinanceScreens, BillingAnAgreementOpensTheNotaFiscalOfItsProducts)
     ASSERT_EQ(shownDialogs.size(), 1);
     EXPECT_EQ(mode, 4);
     EXPECT_EQ(kind, 2);
+}
+
+
+
+// The settlement of an instalment from the receivables list (F8): a pick in
+// the cash-account or payment-form drop-down by the mouse, with nothing
+// chosen before, chooses and refuses nothing; Enter leaving the box with
+// nothing chosen refuses with the focus kept there.
+TEST_F(FinanceScreens, APickInTheSettlementsDropDownsChoosesAndOnlyLeavingTheBoxRefuses)
+{
+    instalment(units(100));
+    bool driven = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* s = qobject_cast<Tfrmdtcontpag*>(&d);
+        ASSERT_TRUE(s);
+        driven = true;
+        const auto closing = qScopeGuard([s] { s->reject(); });
+        s->show();
+        s->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+        struct Drop {
+            QComboBox* list;
+            QString key, refusal;
+        };
+        const Drop drops[] = {{s->cbCaixa, u"0001"_s, u"ATENÇÃO!!!\r\n\r\nVocê Precisa Definir o Caixa de Pagamento\r\ndo Título."_s},
+                              {s->cbPag, u"001"_s, u"Você Precisa Definir a Forma de Pagamento"_s}};
+        for (const Drop& drop : drops) {
+            SCOPED_TRACE(drop.key.toStdString());
+            formkeys::focusField(drop.list);
+            finui::setKey(drop.list, QString());
+            responder->clear();
+            testing_ui::pickByMouse(drop.list, drop.key);
+            EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+            EXPECT_EQ(finui::keyOf(drop.list), drop.key);
+            EXPECT_EQ(QApplication::focusWidget(), drop.list);
+            // nothing chosen and Enter: refused, the focus kept in the box
+            finui::setKey(drop.list, QString());
+            QTest::keyClick(drop.list, Qt::Key_Return);
+            ASSERT_EQ(responder->texts().size(), 1) << responder->texts().join(u'|').toStdString();
+            EXPECT_TRUE(responder->texts().first().contains(drop.refusal)) << responder->texts().first().toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), drop.list);
+            finui::setKey(drop.list, drop.key);
+        }
+    };
+    const bool shown = fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
+        list.grListaContasReceber->setFocus();
+        QTest::keyClick(list.grListaContasReceber, Qt::Key_F8);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(value(u"select Status from tbContas01"_s).toInt(), 0);
 }

@@ -9,6 +9,7 @@
 #include "backoffice/purchasing/ui/PurchaseItemDialogs.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
+#include "core/ui/FormKeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -228,6 +229,34 @@ TEST_F(PurchaseNoteScreen, TheLabelsTakeEveryLineInWholeUnits)
     QTest::keyClick(note.edBarras, Qt::Key_Return);
     EXPECT_TRUE(note.pnlPesquisa->isHidden());
     EXPECT_EQ(note.DBGrid0->currentRow(), 1);
+}
+
+// The note's buttons by keyboard, as every program installs its keys: each
+// shown button (the "..." pickers too) is reached by Tab and has its key,
+// and Enter on the focused "Etiquetas" presses it (the labels of the note's
+// line open).
+TEST_F(PurchaseNoteScreen, TheNotesButtonsAreReachedByTabAndPressedByEnter)
+{
+    formkeys::installConventions();
+    product(u"000101"_s, u"ARROZ AGULHINHA"_s, 5);
+    const QDateTime date = QDate(2026, 6, 1).startOfDay();
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000061"_s}, {u"Dtanfi"_s, date}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 3},
+                            {u"Codcli"_s, u"0007"_s}, {u"Codope"_s, u"1102"_s}, {u"Codtrans"_s, u"001"_s}});
+    insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000061"_s}, {u"DTASAI"_s, date}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 3},
+                            {u"ITENS"_s, Money::fromUnits(1).toDb()}, {u"Codprd"_s, u"000101"_s}, {u"codigopadrao"_s, u"000101"_s},
+                            {u"CODLIN"_s, u"000101"_s}, {u"Qtdped"_s, Money::fromUnits(2).toDb()}, {u"Quanti"_s, Money::fromUnits(2).toDb()}});
+    PurchaseEditorOptions options;
+    TfrmNotasdeCompra note(nucleo(), options, 1, u"000061"_s, QDate(2026, 6, 1), u"01"_s);
+    note.show();
+    note.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&note));
+    EXPECT_EQ(formkeys::keyboardMisses(&note), QStringList());
+    ASSERT_FALSE(note.labelForm);
+    note.cmdEtiq->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), note.cmdEtiq);
+    QTest::keyClick(note.cmdEtiq, Qt::Key_Return);
+    ASSERT_TRUE(note.labelForm);
+    EXPECT_EQ(note.labelForm->labels().labelRows().size(), 1);
 }
 
 // The clothing edition's note: the store captioned "EMPRESA", the grid's

@@ -10,6 +10,7 @@
 #include "core/Db.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
+#include "core/ui/FormKeys.h"
 #include "report/ReportDocument.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -107,8 +109,11 @@ TEST_F(StockCardTest, MovementsFromTheStartDateToThePresentByStoreAndKind)
     EXPECT_EQ(rows[1].value(u"Documento"_s).toString(), u"000050"_s);
 }
 
+// The screen from the menu driven by its keys, as every program installs
+// them: each button reached by Tab with its key, and pressed by Enter.
 TEST_F(StockCardTest, TheScreenFromTheMenuSearchesAndPrints)
 {
+    formkeys::installConventions();
     logIn(u"000"_s);
     RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
     m_menu->refreshAvailability();
@@ -118,11 +123,20 @@ TEST_F(StockCardTest, TheScreenFromTheMenuSearchesAndPrints)
     QCoreApplication::processEvents();
     auto* screen = qobject_cast<TfrmPesqCardex*>(m_menu->dispatcher().singleList(1102));
     ASSERT_TRUE(screen);
+    EXPECT_EQ(formkeys::keyboardMisses(screen), QStringList());
+    screen->window()->show();
+    QApplication::setActiveWindow(screen->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen->window()));
+    const auto press = [](QPushButton* button) {
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), button) << button->text().toStdString();
+        QTest::keyClick(button, Qt::Key_Return);
+    };
     EXPECT_EQ(screen->edLoja->text(), nucleo().parametro().GetIdEstoqueAcabado());
     screen->EdCodigo->setText(u"000123"_s);
     screen->edLoja->clear();
     screen->EdInicio->setText(QDate::currentDate().addDays(-7).toString(u"dd/MM/yyyy"_s));
-    screen->btnOk->click();
+    press(screen->btnOk);
     ASSERT_EQ(screen->dbgmodelo->rowCount(), 3);
     EXPECT_EQ(screen->dbgmodelo->item(1, 0)->text(), u"JOANA"_s);
     EXPECT_EQ(screen->dbgmodelo->item(2, 8)->text(), u"10"_s);
@@ -136,7 +150,7 @@ TEST_F(StockCardTest, TheScreenFromTheMenuSearchesAndPrints)
             for (const report::Item& i : p.items)
                 texts << i.text;
     };
-    screen->btnPrint->click();
+    press(screen->btnPrint);
     EXPECT_TRUE(texts.contains(u"RELATÓRIO DE MOVIMENTAÇÃO DE PRODUTOS"_s));
     EXPECT_TRUE(texts.contains(u"PERÍODO: "_s + QDate::currentDate().addDays(-7).toString(u"dd/MM/yyyy"_s) + u" à "_s
                                + QDate::currentDate().toString(u"dd/MM/yyyy"_s)));
@@ -146,7 +160,7 @@ TEST_F(StockCardTest, TheScreenFromTheMenuSearchesAndPrints)
     EXPECT_FALSE(texts.contains(u"CONFIRMACAO"_s));
     // "..." writes the product the search chose
     screen->chooseProduct = [] { return u"7891000000017"_s; };
-    screen->Button1->click();
+    press(screen->Button1);
     EXPECT_EQ(screen->EdCodigo->text(), u"7891000000017"_s);
     // a code that matches nothing
     screen->EdCodigo->setText(u"999"_s);

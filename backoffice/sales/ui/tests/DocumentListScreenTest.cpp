@@ -14,6 +14,7 @@
 #include "core/DataFolder.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
+#include "core/ui/FormKeys.h"
 #include "sped/sintegra/PrinterDays.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@
 #include <QTableWidget>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QTest>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -94,6 +96,32 @@ protected:
     QTemporaryDir chosen;
     QString sintegraPath = chosen.filePath(u"Sintegra da loja.txt"_s);
 };
+
+// The window's buttons by keyboard, as every program installs its keys:
+// each reached by Tab with its key; Enter on the focused "&OK" lists the
+// days typed (none on the next day, the note's day again).
+TEST_F(DocumentListScreen, TheButtonsAreReachedByTabAndPressedByEnter)
+{
+    formkeys::installConventions();
+    EXPECT_EQ(formkeys::keyboardMisses(window.get()), QStringList());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTableWidget* g = window->grids[documentlist::Confirmed];
+    ASSERT_EQ(g->rowCount(), 2);
+    const auto pressOk = [&] {
+        window->btnOK->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), window->btnOK);
+        QTest::keyClick(window->btnOK, Qt::Key_Return);
+    };
+    window->edDataIni->setDate(noteDate.date().addDays(1));
+    window->edDataFim->setDate(noteDate.date().addDays(1));
+    pressOk();
+    EXPECT_EQ(g->rowCount(), 0);
+    window->edDataIni->setDate(noteDate.date());
+    window->edDataFim->setDate(noteDate.date());
+    pressOk();
+    EXPECT_EQ(g->rowCount(), 2);
+}
 
 TEST_F(DocumentListScreen, CancelOnTheConfirmedPageReturnsTheStock)
 {

@@ -1,0 +1,533 @@
+#pragma once
+// Reading every list a program's menu opens as the user sees it: the shop's
+// records saved through their registers' own rules (a customer, a
+// supplier, a store, a manufacturer and its product, an amount in the cash
+// book: dates, amounts, a CPF, a CNPJ, a CEP and phones), each menu entry
+// opened as the menu opens it, every page of its window with its searches
+// run, and every visible cell of every grid read; the cells still raw
+// (ISO dates, decimal points, bare documents, amounts in their stored
+// units) named, and the forms seen counted.
+
+#include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/registers/TfrmClienteVAREJORules.h"
+#include "backoffice/catalogue/ProductRegister.h"
+#include "backoffice/finance/cashbook/CashBookList.h"
+#include "backoffice/purchasing/PurchaseItemEntry.h"
+#include "backoffice/purchasing/PurchaseNote.h"
+#include "backoffice/registers/TdtmTransportadora.h"
+#include "backoffice/registers/TfrmEmpresaRules.h"
+#include "backoffice/sales/ItemPicker.h"
+#include "backoffice/sales/SaleNote.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/registers/TfrmFabricantesRules.h"
+#include "backoffice/registers/TfrmcadauxiliaresRules.h"
+#include "backoffice/registers/TfrmfornecedoresRules.h"
+#include "backoffice/shell/testing/MenuWalk.h"
+#include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/shell/ui/ScreenTable.h"
+#include "core/Money.h"
+#include "core/ui/InputBoxes.h"
+#include "core/ui/ListCells.h"
+#include "core/ui/Screens.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace everylist {
+
+// What the shop's records hold, stored bare; and what a list shows of them.
+inline const QString kCpf = u"52998224725"_s, kCnpj = u"11222333000181"_s, kCep = u"30160011"_s;
+inline const QString kPhone = u"3133334444"_s, kMobile = u"31999887766"_s;
+inline const Money kLimit = Money::fromCents(123456);
+
+// The forms a cell is seen in.
+enum class Form { Date, Amount, Cpf, Cnpj, Cep, Phone };
+
+inline const struct {
+    Form form;
+    const char* name;
+    QRegularExpression shape;
+} kForms[] = {
+    {Form::Date, "date", QRegularExpression(u"^\\d{2}/\\d{2}/\\d{4}( \\d{2}:\\d{2}(:\\d{2})?)?$"_s)},
+    {Form::Amount, "amount", QRegularExpression(u"^1\\.234,56$"_s)},
+    {Form::Cpf, "CPF", QRegularExpression(u"^529\\.982\\.247-25$"_s)},
+    {Form::Cnpj, "CNPJ", QRegularExpression(u"^11\\.222\\.333/0001-81$"_s)},
+    {Form::Cep, "CEP", QRegularExpression(u"^30160-011$"_s)},
+    {Form::Phone, "phone", QRegularExpression(u"^\\(31\\) (3333-4444|99988-7766)$"_s)},
+};
+
+// What a cell shows raw: an ISO date or moment, Qt's own date text, a
+// number with a decimal point, a document, postal code or phone bare, an
+// amount as its stored units. Empty when the cell is in its form.
+inline QString rawness(const QString& text)
+{
+    static const QRegularExpression iso(u"\\d{4}-\\d{2}-\\d{2}"_s);
+    static const QRegularExpression english(u"\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\\b|\\b(Mon|Tue|Wed|Thu|Fri|Sat|Sun)\\b"_s);
+    static const QRegularExpression pointDecimal(u"^-?\\d+\\.\\d+$"_s);
+    static const QRegularExpression bare(u"^(\\d{11}|[0-9A-Z]{12}\\d{2})$"_s);
+    const QString t = text.trimmed();
+    if (iso.match(t).hasMatch())
+        return u"ISO date"_s;
+    if (english.match(t).hasMatch())
+        return u"English date"_s;
+    if (pointDecimal.match(t).hasMatch())
+        return u"point decimal"_s;
+    if (bare.match(t).hasMatch())
+        return u"bare document"_s;
+    // (an amount with the four decimals its grid shows is in its form)
+    QString digits = t;
+    digits.remove(u'.');
+    // a stored document, postal code or phone anywhere in the cell, bare
+    for (const QString& stored : {kCpf, kCnpj, kCep, kPhone, kMobile})
+        if (QRegularExpression(u"(^|\\D)"_s + stored + u"(\\D|$)"_s).match(digits).hasMatch())
+            return u"bare"_s;
+    if (digits == QString::number(kLimit.raw()))
+        return u"amount in its stored units"_s;
+    return QString();
+}
+
+// The columns whose values look raw to the reading above but are what
+// they hold, with the reason.
+inline const struct {
+    const char* window;
+    const char* heading;
+    const char* reason;
+} kNotRaw[] = {
+    {"Plano de Contas", "Conta", "the account's number: its levels parted by points (1.01), a code, not an amount"},
+};
+
+inline bool notRaw(const QString& window, const QString& heading)
+{
+    for (const auto& n : kNotRaw)
+        if (window == QLatin1String(n.window) && heading == QLatin1String(n.heading))
+            return true;
+    return false;
+}
+
+inline const QComboBox* listBoxOf(const QWidget* w)
+{
+    for (const QObject* p = w->parent(); p; p = p->parent())
+        if (auto* box = qobject_cast<const QComboBox*>(p))
+            return box;
+    return nullptr;
+}
+
+inline bool insideListBox(const QWidget* w) { return listBoxOf(w) != nullptr; }
+
+// A grid the user sees: one shown, or the grid a shown list box opens (a
+// list box's plain list shows its items' names).
+inline bool seen(const QAbstractItemView* view)
+{
+    if (const QComboBox* box = listBoxOf(view))
+        return qobject_cast<const QTableView*>(view) && box->isVisible();
+    return view->isVisible();
+}
+
+inline bool columnHidden(const QAbstractItemView* view, int column)
+{
+    if (const auto* t = qobject_cast<const QTableView*>(view))
+        return t->isColumnHidden(column);
+    if (const auto* t = qobject_cast<const QTreeView*>(view))
+        return t->isColumnHidden(column);
+    return column > 0;
+}
+
+} // namespace everylist
+
+class EveryListTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        schema::procedures::installCaller();
+        coreui::installLook();
+        registerScreens();
+        ScreenDispatcher& d = m_menu->dispatcher();
+        d.startProgram = [](const QString&, const QStringList&) { return true; };
+        d.openDocument = [](const QString&) { return true; };
+        setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+        m_menu->refreshAvailability();
+        logIn(u"000"_s, u"ANA"_s);
+        nucleo().SetUserName(u"ANA"_s);
+        m_menu->ShowMaximised();
+        QCoreApplication::processEvents();
+    }
+
+    // The program's menu and screens (m_menu replaced by an edition's).
+    virtual void registerScreens() = 0;
+
+    // A new record of a register keyed and confirmed.
+    template <class Rules>
+    void keyNew(Rules& rules, const QVariantMap& fields)
+    {
+        rules.FormShow();
+        rules.Novo();
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            rules.record().set(it.key(), it.value());
+        ASSERT_TRUE(rules.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+    }
+
+    // The shop's records, saved as their registers save them.
+    void saveRecords()
+    {
+        Tdmclientes customers(nucleo());
+        TfrmClienteVAREJORules c(nucleo(), customers, u"WJX"_s, u"ANA"_s, u"000"_s);
+        c.cmdnovoClick();
+        const QVariantMap customer{{u"Nomcli"_s, u"JOSE DA SILVA"_s}, {u"End1"_s, u"RUA A"_s}, {u"Numero"_s, u"10"_s},
+                                   {u"BaiDados"_s, u"CENTRO"_s}, {u"Cep1"_s, everylist::kCep}, {u"idPais"_s, 1058},
+                                   {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}, {u"Cpf"_s, everylist::kCpf},
+                                   {u"fon1"_s, everylist::kPhone}, {u"fon2"_s, everylist::kMobile}, {u"Limite"_s, everylist::kLimit.toDb()}};
+        for (auto it = customer.begin(); it != customer.end(); ++it)
+            c.setField(it.key(), it.value());
+        ASSERT_TRUE(c.cmdSalvarClick()) << responder->texts().join(u" | "_s).toStdString();
+
+        TfrmfornecedoresRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
+        TfrmfornecedoresRules s(nucleo());
+        keyNew(s, {{u"Razsoc"_s, u"ACME LTDA"_s}, {u"Nomfan"_s, u"ACME"_s}, {u"TipForn"_s, u"1"_s}, {u"Cgc"_s, everylist::kCnpj},
+                   {u"InscEst"_s, u"ISENTO"_s}, {u"idEstado"_s, u"35"_s}, {u"Cep"_s, everylist::kCep}, {u"Fone"_s, everylist::kPhone}});
+        if (HasFatalFailure())
+            return;
+
+        TfrmEmpresaRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
+        TfrmEmpresaRules store(nucleo());
+        keyNew(store, {{u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}, {u"Nomfan"_s, u"LOJA CENTRO"_s}, {u"idPais"_s, u"1058"_s},
+                       {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}});
+        if (HasFatalFailure())
+            return;
+
+        // a product of a manufacturer's brand, in a department and section,
+        // priced at the amount
+        TfrmFabricantesRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
+        TfrmFabricantesRules maker(nucleo());
+        keyNew(maker, {{u"Razsoc"_s, u"ACME INDUSTRIA LTDA"_s}, {u"Nomfan"_s, u"ACME"_s}, {u"idEstado"_s, u"35"_s},
+                       {u"idCidade"_s, u"50308"_s}, {u"Cgc"_s, everylist::kCnpj}, {u"Fone"_s, everylist::kPhone}});
+        if (HasFatalFailure())
+            return;
+        TfrmcadauxiliaresRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
+        TfrmcadauxiliaresRules aux(nucleo());
+        aux.FormShow();
+        aux.departments.Novo();
+        aux.departments.record().set(u"Nomseg"_s, u"MERCEARIA"_s);
+        ASSERT_TRUE(aux.departments.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        aux.sections.Novo();
+        aux.sections.record().set(u"Desgrp"_s, u"BEBIDAS"_s);
+        ASSERT_TRUE(aux.sections.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        ProductRegister::Options options;
+        options.stockEditable = true;
+        options.user = u"ANA"_s;
+        options.profile = u"000"_s;
+        ProductRegister product(nucleo(), *m_produto, options);
+        product.SetOpenMode(u"01"_s, QString(), 0);
+        product.Show();
+        ProductRegister::Fields& f = product.f;
+        f.description = u"REFRIGERANTE COLA"_s;
+        f.reference = u"LATA 350ML"_s;
+        f.unit = u"UN"_s;
+        f.brand = value(u"select Codmar from Marcas where Codforn = ?"_s, {maker.record().key()}).toString();
+        f.department = aux.departments.record().key();
+        f.section = aux.sections.record().key();
+        f.ncm = u"22021000"_s;
+        f.origin = u"0"_s;
+        f.cstIcms = u"00"_s;
+        f.icms = u"18,00"_s;
+        f.cstIpi = u"99"_s;
+        f.cstPis = u"01"_s;
+        f.cstCofins = u"01"_s;
+        f.cost = u"617,2800"_s;
+        f.margin = u"100,0000"_s;
+        f.price = inputboxes::formatAmount(everylist::kLimit, 4);
+        f.stock = u"5"_s;
+        ASSERT_TRUE(product.Save()) << responder->texts().join(u" | "_s).toStdString();
+
+        // a sale note of the customer with the product on it
+        {
+            TdtmVenda sales(nucleo());
+            SaleNote note(nucleo(), sales, u"WJX"_s);
+            note.Preenche_Campos_Notas(0);
+            note.header().customer = c.customerCode();
+            note.header().nature = u"5102"_s;
+            ASSERT_EQ(note.Salvar(), salenote::SaveResult::Saved) << responder->texts().join(u" | "_s).toStdString();
+            ItemPicker pick(nucleo(), picker::DocumentKind::SaleNote, {note.CurrentNumber(), note.CurrentDate(), note.CurrentStore(), 1});
+            ASSERT_GE(pick.Ativa_Consulta({.code = product.f.code}), 1);
+            responder->yes();
+            ASSERT_EQ(pick.AddCurrent(), picker::Outcome::Added) << responder->texts().join(u" | "_s).toStdString();
+            note.Ativa_Consulta_ItensNotas();
+            ASSERT_EQ(note.Salvar(), salenote::SaveResult::Saved);
+        }
+
+        // a purchase note of the supplier, brought by a carrier, with the
+        // product on it
+        TfrmTransportadoraRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
+        TfrmTransportadoraRules carrier(nucleo());
+        carrier.FormShow();
+        carrier.Novo();
+        const QVariantMap carrierBoxes{{u"Razsoc"_s, u"RAPIDO TRANSPORTES LTDA"_s}, {u"Nomfan"_s, u"RAPIDO"_s}, {u"Numero"_s, u"12"_s},
+                                       {u"idPais"_s, u"1058"_s}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s},
+                                       {u"TipTransp"_s, u"1"_s}, {u"Documento"_s, everylist::kCnpj}};
+        for (auto it = carrierBoxes.begin(); it != carrierBoxes.end(); ++it)
+            carrier.boxes[it.key()] = it.value();
+        ASSERT_TRUE(carrier.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        {
+            PurchaseNote note(nucleo(), u"WJX"_s, false);
+            ASSERT_TRUE(note.LoadByMode(0));
+            note.header().supplier = s.record().key();
+            note.header().cfop = value(u"select min(CFOP) from Natureza where TIPO = 'E'"_s).toString();
+            note.header().carrier = carrier.boxes.value(u"Codtrans"_s).toString();
+            note.header().invoiceNumber = u"4455"_s;
+            ASSERT_EQ(note.Salvar(), purchase::SaveResult::Saved) << responder->texts().join(u" | "_s).toStdString();
+            PurchaseItemEntry entry(nucleo(), note.Key());
+            ASSERT_EQ(entry.ReadCode(product.f.code), purchaseentry::Lookup::Found) << responder->texts().join(u" | "_s).toStdString();
+            responder->yes();
+            const Money cost = Money::fromCents(61728), margin = Money::fromUnits(100);
+            ASSERT_EQ(entry.Register(Money::fromUnits(2), cost, margin, purchaseentry::PriceOf(cost, margin), f.ncm),
+                      purchaseentry::Registered::Written)
+                << responder->texts().join(u" | "_s).toStdString();
+        }
+
+        // an amount in the store's cash book
+        const cashbook::Session session{u"WJX"_s, u"ANA"_s, u"000"_s};
+        const QString account = cashbook::SaveCashAccount(nucleo(), *m_financeiro, session, {store.company(), u"CAIXA CENTRO"_s, QDate::currentDate(), true});
+        cashbook::ListState state;
+        cashbook::CashBookEntry entry(nucleo(), *m_financeiro, session, cashbook::CashBookEntry::Mode::Insert);
+        cashbook::EntryFields fields = entry.Initial(state);
+        fields.company = store.company();
+        fields.account = account;
+        fields.date = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+        fields.description = u"SUPRIMENTO"_s;
+        // an account of the chart a new database comes with
+        fields.chartAccount = value(u"select min(Codigo) from tbPlanoContas where Grau = (select max(Grau) from tbPlanoContas)"_s).toString();
+        fields.credit = inputboxes::formatAmount(everylist::kLimit, 2);
+        const auto refused = entry.Save(fields, state);
+        ASSERT_FALSE(refused.has_value()) << refused->text.toStdString();
+        responder->clear();
+    }
+
+    // Every visible cell of every grid of the window: the raw ones named,
+    // the forms seen counted.
+    void readGrids(QWidget* window, const QString& caption)
+    {
+        QCoreApplication::processEvents();
+        for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+            if (!everylist::seen(view) || !view->model() || qobject_cast<QHeaderView*>(view))
+                continue;
+            const QAbstractItemModel* model = view->model();
+            const int rows = std::min(model->rowCount(view->rootIndex()), 100);
+            for (int col = 0; col < model->columnCount(view->rootIndex()); ++col) {
+                if (everylist::columnHidden(view, col))
+                    continue;
+                const QString heading = model->headerData(col, Qt::Horizontal).toString();
+                const listcells::Kind byHeading = listcells::kindOfHeading(heading);
+                if (byHeading != listcells::Kind::Auto && rows > 0)
+                    m_headings[int(byHeading)] << caption + u" \""_s + heading + u'"';
+                for (int row = 0; row < rows; ++row) {
+                    const QString text = listcells::shownText(view, model->index(row, col, view->rootIndex()));
+                    ++m_cells;
+                    if (const QString raw = everylist::rawness(text); !raw.isEmpty() && !everylist::notRaw(caption, heading))
+                        m_problems << caption + u" \""_s + heading + u"\": "_s + text + u" ("_s + raw + u')';
+                    for (const auto& f : everylist::kForms)
+                        if (f.shape.match(text.trimmed()).hasMatch())
+                            m_seen[int(f.form)] << caption + u" \""_s + heading + u'"';
+                }
+            }
+        }
+    }
+
+    // Each page of the window's tabs, its searches run as the user runs
+    // them (Enter in a search box beside a grid, nothing typed), and the
+    // grids then shown read.
+    void readPages(QWidget* window, const QString& caption)
+    {
+        const QPointer<QWidget> open(window);
+        readGrids(window, caption);
+        for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+            if (!open)
+                return;
+            if (!tabs->isVisible())
+                continue;
+            const int first = tabs->currentIndex();
+            for (int i = 0; i < tabs->count() && open; ++i) {
+                if (!tabs->isTabEnabled(i) || i == first)
+                    continue;
+                tabs->setCurrentIndex(i);
+                QWidget* page = tabs->widget(i);
+                QCoreApplication::processEvents();
+                if (page->findChildren<QAbstractItemView*>().isEmpty())
+                    continue;
+                for (QLineEdit* box : page->findChildren<QLineEdit*>()) {
+                    if (!open || !box->isVisible() || !box->isEnabled() || box->isReadOnly() || everylist::insideListBox(box))
+                        continue;
+                    box->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(box, Qt::Key_Return);
+                }
+                if (open)
+                    readGrids(window, caption + u" / "_s + tabs->tabText(i).remove(u'&'));
+            }
+            if (open)
+                tabs->setCurrentIndex(first);
+        }
+    }
+
+    // Each menu entry of the edition that opens a list or a window: the
+    // cells of its grids in their forms, and among them a date, the amount,
+    // the CPF, the CNPJ, the CEP and a phone seen wherever a list has a
+    // column of theirs.
+    void readEveryList(const menu::Edition& edition)
+    {
+        saveRecords();
+        if (HasFatalFailure())
+            return;
+        int opened = 0;
+        QList<std::pair<QAction*, menu::MenuNode>> lists;   // the single lists, for their keys
+        std::function<void(const menu::MenuNode&)> walk = [&](const menu::MenuNode& node) {
+            for (const menu::MenuNode& child : node.children)
+                walk(child);
+            if (node.command != menu::Command::Screen)
+                return;
+            QAction* a = m_menu->menuAction(node.tag ? node.tag : node.screen);
+            const menu::ScreenRow* row = edition.findRow(node.screen);
+            if (!a || !a->isEnabled() || !row
+                || (row->action != menu::Action::Modal && row->action != menu::Action::SingleList && row->action != menu::Action::ByParameter))
+                return;
+            driveModals([&](QWidget* w) {
+                ++opened;
+                readPages(w, QString(node.caption).remove(u'&'));
+            });
+            m_menu->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(m_menu.get())) << node.caption.toStdString();
+            a->trigger();
+            stopDriving();
+            if (row->action != menu::Action::SingleList)
+                return;
+            QWidget* list = m_menu->dispatcher().singleList(node.screen);
+            ASSERT_TRUE(list) << node.caption.toStdString();
+            ++opened;
+            readPages(list, QString(node.caption).remove(u'&'));
+            list->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            lists << std::pair{a, node};
+        };
+        for (const menu::MenuNode& top : edition.tree())
+            walk(top);
+        // one level down, once every list was read: the windows each list's
+        // function keys open (dialogs in front of it, sub-windows beside it)
+        for (const auto& [a, node] : lists)
+            readKeyWindows(a, node.screen, QString(node.caption).remove(u'&'));
+        EXPECT_GE(opened, 12);
+        EXPECT_GT(m_cells, 0);
+        EXPECT_EQ(m_problems.join(u"\n"_s).toStdString(), "");
+        // a date and the amount in some list; a CPF, a CNPJ, the CEP and a
+        // phone wherever a list has a column of that kind
+        for (const auto& f : everylist::kForms) {
+            const listcells::Kind kind = f.form == everylist::Form::Cpf || f.form == everylist::Form::Cnpj ? listcells::Kind::Document
+                                         : f.form == everylist::Form::Cep                      ? listcells::Kind::PostalCode
+                                         : f.form == everylist::Form::Phone                    ? listcells::Kind::Phone
+                                                                                    : listcells::Kind::Auto;
+            QStringList columns = m_headings.value(int(kind));
+            if (f.form == everylist::Form::Cpf)
+                columns = columns.filter(u"CPF"_s, Qt::CaseInsensitive);
+            if (f.form == everylist::Form::Cnpj)
+                columns = columns.filter(QRegularExpression(u"CNPJ|CGC"_s, QRegularExpression::CaseInsensitiveOption));
+            if (kind != listcells::Kind::Auto && columns.isEmpty())
+                continue;
+            EXPECT_FALSE(m_seen.value(int(f.form)).isEmpty()) << "no " << f.name << " in its form in any list";
+        }
+    }
+
+    // The list the action opens, and each window its keys F2 to F12 and Ins
+    // open, read and closed; then the list closed.
+    void readKeyWindows(QAction* action, int screen, const QString& caption)
+    {
+        QMdiArea* area = m_menu->findChild<QMdiArea*>();
+        for (int key : {int(Qt::Key_F2), int(Qt::Key_F3), int(Qt::Key_F4), int(Qt::Key_F5), int(Qt::Key_F6), int(Qt::Key_F7),
+                        int(Qt::Key_F8), int(Qt::Key_F9), int(Qt::Key_F10), int(Qt::Key_F11), int(Qt::Key_F12), int(Qt::Key_Insert)}) {
+            m_menu->activateWindow();
+            if (!QTest::qWaitForWindowActive(m_menu.get()))
+                continue;
+            action->trigger();
+            QWidget* list = m_menu->dispatcher().singleList(screen);
+            if (!list)
+                return;
+            QCoreApplication::processEvents();
+            const QString name = key == Qt::Key_Insert ? u"Ins"_s : u"F%1"_s.arg(key - Qt::Key_F1 + 1);
+            const QList<QMdiSubWindow*> before = area ? area->subWindowList() : QList<QMdiSubWindow*>();
+            const QWidgetList tops = QApplication::topLevelWidgets();
+            driveModals([&](QWidget* w) { readPages(w, caption + u' ' + name); });
+            QWidget* target = QApplication::focusWidget();
+            QTest::keyClick(target && list->isAncestorOf(target) ? target : list, Qt::Key(key));
+            stopDriving();
+            QCoreApplication::processEvents();
+            if (area)
+                for (QMdiSubWindow* sub : area->subWindowList()) {
+                    if (before.contains(sub))
+                        continue;
+                    if (sub->widget())
+                        readPages(sub->widget(), caption + u' ' + name);
+                    sub->close();
+                }
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (tops.contains(top) || !top->isVisible() || top->windowType() == Qt::ToolTip || top->windowType() == Qt::Popup)
+                    continue;
+                readPages(top, caption + u' ' + name);
+                top->close();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        if (QWidget* list = m_menu->dispatcher().singleList(screen))
+            list->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    // Runs `drive` on each modal window as it opens (once per window); a
+    // pop-up menu (the print choices) holds no list and is closed.
+    void driveModals(std::function<void(QWidget*)> drive)
+    {
+        m_modals.start(std::move(drive));
+        m_popups.setInterval(10);
+        m_popups.disconnect();
+        QObject::connect(&m_popups, &QTimer::timeout, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        m_popups.start();
+    }
+    void stopDriving()
+    {
+        m_modals.stop();
+        m_popups.stop();
+    }
+
+    windowchecks::ModalDriver m_modals;
+    QTimer m_popups;
+    QStringList m_problems;
+    QHash<int, QStringList> m_seen;
+    QHash<int, QStringList> m_headings;   // the columns a heading tells the kind of, by kind
+
+    // The lists seen with a column of that kind.
+    QStringList columnsOf(listcells::Kind kind) const { return m_headings.value(int(kind)); }
+    int m_cells = 0;
+};
+
