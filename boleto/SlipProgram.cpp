@@ -240,14 +240,19 @@ bool SlipProgram::CarregarBoleto(const QString& document, SlipForm& form)
     return true;
 }
 
+QString SlipPayer::* SlipProgram::MissingPayerData(const SlipPayer& p)
+{
+    for (QString SlipPayer::* field : {&SlipPayer::code, &SlipPayer::name, &SlipPayer::document, &SlipPayer::street,
+                                       &SlipPayer::number, &SlipPayer::district, &SlipPayer::city, &SlipPayer::state,
+                                       &SlipPayer::postalCode})
+        if ((p.*field).trimmed().isEmpty())
+            return field;
+    return nullptr;
+}
+
 bool SlipProgram::ValidarDadosSacado(const SlipForm& f)
 {
-    const SlipPayer& p = f.payer;
-    for (const QString* s : {&p.code, &p.name, &p.document, &p.street, &p.number, &p.district, &p.city, &p.state,
-                             &p.postalCode})
-        if (s->trimmed().isEmpty())
-            return false;
-    return true;
+    return MissingPayerData(f.payer) == nullptr;
 }
 
 bool SlipProgram::DocumentoSacadoValido(const QString& text)

@@ -73,6 +73,10 @@ public:
 
     // The required payer boxes are filled.
     static bool ValidarDadosSacado(const SlipForm& form);
+    // The first of the payer's required data that is empty (code, name,
+    // CPF/CNPJ, address, number, district, city, UF, CEP, in that order);
+    // null when the payer is complete.
+    static QString SlipPayer::* MissingPayerData(const SlipPayer& payer);
     // The payer's CPF or CNPJ as the box leaves it.
     static bool DocumentoSacadoValido(const QString& text);
 

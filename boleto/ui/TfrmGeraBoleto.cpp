@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -215,6 +216,11 @@ TfrmGeraBoleto::TfrmGeraBoleto(boleto::SlipProgram& program, QWidget* parent)
     connect(chkProtesto, &QCheckBox::toggled, edtDiasProtesto, &QWidget::setEnabled);
     connect(btnPDF, &QPushButton::clicked, this, &TfrmGeraBoleto::Gerar);
     connect(btnConfigura, &QPushButton::clicked, this, &TfrmGeraBoleto::Configurar);
+    // with the entry groups off "Gerar" takes no key of its own: its key
+    // then asks for the document instead of doing nothing
+    m_gerarIdle = new QShortcut(QKeySequence::mnemonic(btnPDF->text()), this);
+    m_gerarIdle->setEnabled(false);
+    connect(m_gerarIdle, &QShortcut::activated, this, &TfrmGeraBoleto::RefuseWithoutDocument);
     screenfit::fitToScreen(this);
 }
 
@@ -255,6 +261,27 @@ void TfrmGeraBoleto::HabilitarCampos(bool on)
                        static_cast<QWidget*>(gpbAcresDesc), static_cast<QWidget*>(gpbMsg),
                        static_cast<QWidget*>(btnPDF)})
         w->setEnabled(on);
+    m_gerarIdle->setEnabled(!on);
+}
+
+void TfrmGeraBoleto::RefuseWithoutDocument()
+{
+    prompts::cancelBox(Prompt::Icon::Warning,
+                       u"Nenhum documento carregado: informe o Número da venda ou do título e tecle Enter."_s);
+    formkeys::focusField(edtNumeroTitulo);
+}
+
+QLineEdit* TfrmGeraBoleto::payerBox(QString boleto::SlipPayer::* field) const
+{
+    using P = boleto::SlipPayer;
+    const std::pair<QString P::*, QLineEdit*> boxes[] = {
+        {&P::code, edtCodCliente},       {&P::name, edtNomeSacado},    {&P::document, edtDocSacado},
+        {&P::street, edtEnderecoSacado}, {&P::number, edtEnderecoNumero}, {&P::district, edtBairroSacado},
+        {&P::city, edtCidadeSacado},     {&P::state, edtUFSacado},     {&P::postalCode, edtCEPSacado}};
+    for (const auto& [f, box] : boxes)
+        if (f == field)
+            return box;
+    return nullptr;
 }
 
 void TfrmGeraBoleto::CarregarDocumento()
@@ -365,12 +392,17 @@ void TfrmGeraBoleto::CheckPayerDocument()
 
 void TfrmGeraBoleto::Gerar()
 {
+    const boleto::SlipForm f = form();
     bool done = false;
-    guarded([&] { done = m_program.Gerar(form()); });
+    guarded([&] { done = m_program.Gerar(f); });
     if (done) {
         LimparCampos();
         HabilitarCampos(false);
+        return;
     }
+    // a payer refused as incomplete: the cursor in the box to fill
+    if (QLineEdit* box = payerBox(boleto::SlipProgram::MissingPayerData(f.payer)))
+        formkeys::focusField(box);
 }
 
 void TfrmGeraBoleto::Configurar()

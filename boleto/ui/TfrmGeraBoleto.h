@@ -16,6 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QShortcut;
 
 namespace boletoui {
 
@@ -81,7 +82,11 @@ protected:
 
 private:
     void CheckPayerDocument();
+    // "Gerar"'s key while nothing is loaded: the document's number is asked for.
+    void RefuseWithoutDocument();
+    QLineEdit* payerBox(QString boleto::SlipPayer::* field) const;
     boleto::SlipProgram& m_program;
+    QShortcut* m_gerarIdle = nullptr;
     int m_payerKind = 0;
     QString m_loaded;   // the document shown, so leaving the box does not load it again
 };
