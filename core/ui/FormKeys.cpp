@@ -256,7 +256,38 @@ void installFilter()
     coreui::installAppFilterOnce<EnterFilter>();
 }
 
+// On the window itself: the Esc its controls passed on, or pressed with the
+// focus on the window.
+class EscFilter : public QObject {
+public:
+    explicit EscFilter(QWidget* window) : QObject(window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != m_window || e->type() != QEvent::KeyPress)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Escape || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        k->accept();
+        m_window->close();
+        return true;
+    }
+
+private:
+    QWidget* m_window;
+};
+
 } // namespace
+
+void escCloses(QWidget* window)
+{
+    if (!window || window->property("formkeysEscCloses").toBool())
+        return;
+    window->setProperty("formkeysEscCloses", true);
+    window->installEventFilter(new EscFilter(window));
+}
 
 void EnterMovesOn(QWidget* window)
 {

@@ -76,6 +76,14 @@ bool entersMoveOn(const QWidget* window);
 // "Consulta" or "Pesquisa") is taken as one.
 void outsideTheRecord(QWidget* page);
 
+// A window that is no dialog (a dialog's Esc is its own) closes by Esc as
+// a dialog does: an Esc that reaches the window itself, the focus on it or
+// on a control of it that has no Esc of its own, closes it through its
+// close, so what the window does on closing (saving, asking before typed
+// data is lost) is done. A list, a box or a drop-down with an Esc of its
+// own keeps it.
+void escCloses(QWidget* window);
+
 // A box whose own Enter decides where the focus goes (a search box that
 // stays put when nothing is found): Enter reaches it and nothing more.
 void keepOnEnter(QWidget* box);

@@ -435,6 +435,8 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
     connect(cmdsalvar, &QPushButton::clicked, this, [this] { cmdsalvarClick(); });
     connect(cmdEtiq, &QPushButton::clicked, this, [this] { cmdEtiqClick(); });
     connect(cmdSair, &QPushButton::clicked, this, &QWidget::close);
+    // Esc closes as "Sair" does (the close saves the note)
+    formkeys::escCloses(this);
     if (btnPagamento)
         connect(btnPagamento, &QPushButton::clicked, this, [this] { btnPagamentoClick(); });
     connect(Button1, &QPushButton::clicked, this, [this] { openRegister(1001, cbemp); });

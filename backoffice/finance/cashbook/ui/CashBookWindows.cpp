@@ -64,6 +64,8 @@ TFrmListaMovCaixaEmpresa::TFrmListaMovCaixaEmpresa(TNucleo& nucleo, const cashbo
     grid->setColumnWidth(5, 260);
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmListaMovCaixaEmpresa::sortBy);
     connect(grid, &QTableWidget::currentCellChanged, this, [this](int row) { m_list->setCurrent(row); });
+    // Esc closes the list wherever the cursor is in it, not only on its grid
+    formkeys::escCloses(this);
     printMenu = new QMenu(this);
     const QStringList items{u"Extrato de Caixa"_s, u"Saldo de Transações"_s, u"Movimento de Caixa"_s, u"Movimento de Caixa Anual"_s};
     for (int i = 0; i < items.size(); ++i) {

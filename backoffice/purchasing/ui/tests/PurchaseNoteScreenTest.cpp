@@ -17,10 +17,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -356,4 +359,77 @@ TEST_F(PurchaseNoteScreen, TheHeaderLookupsListTheirColumnsAndShowTheName)
         EXPECT_EQ(c.box->currentData().toString(), c.key);
     }
     note.close();
+}
+
+// Esc closes the note as "Sai&r" does, from a box of its header, of its
+// amounts or of its summary page: the close saves the note first, so nothing
+// typed is lost (a note without its supplier is refused by the save and
+// closes without a row). In the item grid Esc only moves on, and in a due
+// date after the first it empties that date.
+TEST_F(PurchaseNoteScreen, EscClosesTheNoteAsSairDoes)
+{
+    PurchaseEditorOptions options;
+    const struct {
+        const char* where;
+        std::function<QWidget*(TfrmNotasdeCompra&)> box;
+        bool withSupplier;
+    } cases[] = {
+        {"store", [](TfrmNotasdeCompra& n) { return n.cbemp; }, true},
+        {"invoice number", [](TfrmNotasdeCompra& n) { return n.edNumeroNF; }, true},
+        {"remarks", [](TfrmNotasdeCompra& n) { return n.edtObs; }, true},
+        {"freight", [](TfrmNotasdeCompra& n) { return n.edFrete; }, true},
+        {"first due date", [](TfrmNotasdeCompra& n) { return n.edDVenc[0]; }, true},
+        {"carrier, no supplier", [](TfrmNotasdeCompra& n) { return n.cbTransportador; }, false},
+    };
+    int saved = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        QPointer<TfrmNotasdeCompra> note = new TfrmNotasdeCompra(nucleo(), options, 0);
+        note->setAttribute(Qt::WA_DeleteOnClose);
+        note->show();
+        note->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(note));
+        if (c.withSupplier)
+            choose(note->cbforn, u"0007"_s);
+        choose(note->cbNatureza, u"1102"_s);
+        choose(note->cbTransportador, u"001"_s);
+        QWidget* box = c.box(*note);
+        ASSERT_TRUE(box);
+        formkeys::focusField(box);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        if (auto* line = qobject_cast<QLineEdit*>(box); line && line != note->edDVenc[0])
+            QTest::keyClicks(line, u"12"_s);
+        responder->clear();
+        QTest::keyClick(box, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(note.isNull());
+        if (!note.isNull())
+            note->close();
+        if (c.withSupplier) {
+            ++saved;
+            EXPECT_EQ(responder->texts(), QStringList());
+        } else {
+            EXPECT_EQ(responder->texts(), QStringList{purchase::texts::NoSupplier});
+        }
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Status = 3"_s).toInt(), saved);
+    }
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Status = 3 AND InfAdicional1 = '12'"_s).toInt(), 1);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Status = 3 AND NumeroNF = '12'"_s).toInt(), 1);
+
+    // the grid and a later due date keep their own Esc
+    TfrmNotasdeCompra note(nucleo(), options, 0);
+    note.show();
+    note.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&note));
+    formkeys::focusField(note.DBGrid0);
+    QTest::keyClick(note.DBGrid0, Qt::Key_Escape);
+    EXPECT_TRUE(note.isVisible());
+    EXPECT_NE(QApplication::focusWidget(), note.DBGrid0);
+    note.pages->setCurrentIndex(1);
+    note.edDVenc[1]->setFocus();
+    note.edDVenc[1]->setText(u"10/10/2026"_s);
+    QTest::keyClick(note.edDVenc[1], Qt::Key_Escape);
+    EXPECT_TRUE(note.isVisible());
+    EXPECT_TRUE(note.edDVenc[1]->text().remove(u'/').trimmed().isEmpty()) << note.edDVenc[1]->text().toStdString();
 }

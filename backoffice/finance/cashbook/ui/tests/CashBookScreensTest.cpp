@@ -19,6 +19,7 @@
 
 #include "PdfTools.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -29,7 +30,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QTableWidget>
+#include <QTest>
 
 #include <deque>
 #include <functional>
@@ -742,4 +745,32 @@ TEST_F(FinanceScreens, AccrualStatementWithoutSalesHasItsFiveGroupLines)
         EXPECT_EQ(l.percent, Money()) << l.item.toStdString();
     }
     EXPECT_EQ(items, (QStringList{u"1."_s, u"2."_s, u"3."_s, u"4."_s, u"5."_s}));
+}
+
+// The cash book's list closes with Esc as the other lists do, whether the
+// cursor is on its grid or on the list itself (the sub-window given back
+// the keyboard after one of its windows closed).
+TEST_F(FinanceScreens, TheCashBookListClosesWithEsc)
+{
+    const struct {
+        const char* where;
+        std::function<QWidget*(TFrmListaMovCaixaEmpresa&)> focus;
+    } cases[] = {
+        {"grid", [](TFrmListaMovCaixaEmpresa& l) { return l.grid; }},
+        {"list", [](TFrmListaMovCaixaEmpresa& l) { return &l; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        QPointer<TFrmListaMovCaixaEmpresa> list = new TFrmListaMovCaixaEmpresa(nucleo(), session);
+        list->show();
+        list->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+        QWidget* at = c.focus(*list);
+        at->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), at);
+        QTest::keyClick(at, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(list.isNull());
+        delete list.data();
+    }
 }
