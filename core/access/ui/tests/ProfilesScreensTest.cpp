@@ -5,14 +5,18 @@
 #include "core/access/ui/TfrmListaPerfilUsuarios.h"
 #include "core/access/ui/TfrmPerfilUsuarios.h"
 #include "core/ui/ListCells.h"
+#include "core/ui/ScreenFit.h"
+#include "core/ui/Screens.h"
 
 #include <QDate>
 #include <QRegularExpression>
 #include <QApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -79,6 +83,49 @@ TEST_F(Profiles, TheAccessWindowsFitAScreenOf1366By768)
         EXPECT_LE(w->frameGeometry().height(), 768 - 40) << w->objectName().toStdString();
         EXPECT_LE(w->frameGeometry().width(), 1366) << w->objectName().toStdString();
     }
+    for (QWidget* b : std::initializer_list<QWidget*>{form.cmdOK, form.cmdCancel}) {
+        const QRect at(b->mapTo(&form, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(form.rect().contains(at)) << b->objectName().toStdString();
+    }
+    form.close();
+    list.close();
+}
+
+// With the suite's look installed, as every program has it, the profile
+// form and the profiles list on a shop's 1366 x 768 screen: inside its free
+// area, title bar included, Confirmar and Cancelar in view, while every page
+// and inner page of the rights is shown in turn (a page shown grows the
+// window for its boxes, as far as the screen goes).
+TEST_F(Profiles, TheProfileWindowsFitTheShopScreenWithTheLook)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(screen.size(), QSize(1366, 768));
+    coreui::installLook();
+    TfrmPerfilUsuarios form(*dtm);
+    TfrmListaPerfilUsuarios list(*dtm);
+    const auto fits = [&](QWidget* w, const QString& shown) {
+        QApplication::processEvents();
+        const QRect frame = w->geometry().marginsAdded(screenfit::frameMargins(w));
+        EXPECT_TRUE(screen.contains(frame)) << w->objectName().toStdString() << " " << shown.toStdString() << ": " << frame.width()
+                                            << "x" << frame.height() << " at " << frame.x() << "," << frame.y();
+    };
+    list.show();
+    fits(&list, QString());
+    form.show();
+    fits(&form, QString());
+    int pages = 0;
+    for (int i = 0; i < form.pgcPerfil->count(); ++i) {
+        form.pgcPerfil->setCurrentIndex(i);
+        fits(&form, form.pgcPerfil->tabText(i));
+        ++pages;
+        if (auto* inner = qobject_cast<QTabWidget*>(form.pgcPerfil->widget(i)))
+            for (int j = 0; j < inner->count(); ++j) {
+                inner->setCurrentIndex(j);
+                fits(&form, form.pgcPerfil->tabText(i) + u" / "_s + inner->tabText(j));
+                ++pages;
+            }
+    }
+    EXPECT_GT(pages, 1);
     for (QWidget* b : std::initializer_list<QWidget*>{form.cmdOK, form.cmdCancel}) {
         const QRect at(b->mapTo(&form, QPoint(0, 0)), b->size());
         EXPECT_TRUE(form.rect().contains(at)) << b->objectName().toStdString();
