@@ -115,7 +115,8 @@ TEST_F(GeraBoletoScreen, GerarWithThePayerIncompleteLeadsToTheBox)
         w.edtValorMoraJuros->setFocus();
         pressGerar(w);
         EXPECT_EQ(responder->texts(), QStringList{u"Dados do cliente incompletos!"_s});
-        EXPECT_EQ(QApplication::focusWidget(), c.box) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+        const QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, c.box) << (focus ? focus->objectName().toStdString() : "");
         EXPECT_TRUE(slipFiles().isEmpty()) << slipFiles().join(u", "_s).toStdString();
         EXPECT_TRUE(m_output->jobs.isEmpty());
         c.box->setText(kept);

@@ -1,6 +1,7 @@
 // The purchase note on screen: a new note keyed with its supplier, CFOP and
 // carrier, two products entered with F3 in the item grid, the save; F4 on a
-// line stores its average cost; the grain dealer's variant shows its plan.
+// line stores its average cost; the grain dealer's variant shows its plan;
+// Esc closes the note as "Sair" does.
 
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/purchasing/PurchaseItemEntry.h"
@@ -11,6 +12,7 @@
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 #include "core/ui/FormKeys.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -417,11 +419,18 @@ TEST_F(PurchaseNoteScreen, EscClosesTheNoteAsSairDoes)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Status = 3 AND InfAdicional1 = '12'"_s).toInt(), 1);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Status = 3 AND NumeroNF = '12'"_s).toInt(), 1);
 
-    // the grid and a later due date keep their own Esc
+    // the grid, a later due date and an open drop-down keep their own Esc
     TfrmNotasdeCompra note(nucleo(), options, 0);
     note.show();
     note.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&note));
+    formkeys::focusField(note.cbforn);
+    QTest::keyClick(note.cbforn, Qt::Key_Down, Qt::AltModifier);
+    QWidget* dropDown = note.cbforn->view()->window();
+    ASSERT_TRUE(dropDown->isVisible());
+    QTest::keyClick(note.cbforn->view(), Qt::Key_Escape);
+    EXPECT_FALSE(dropDown->isVisible());
+    EXPECT_TRUE(note.isVisible());
     formkeys::focusField(note.DBGrid0);
     QTest::keyClick(note.DBGrid0, Qt::Key_Escape);
     EXPECT_TRUE(note.isVisible());
