@@ -3,8 +3,9 @@
 // register before Confirmar, passing its pickers, which Tab and F4 reach;
 // a box entered has its text selected; a refusal on a page not shown shows
 // it; buttons without a letter get one, the navigator and the function
-// keys their labels show answer; lists show dates, amounts, documents,
-// postal codes and phones alike, whatever the engine gave.
+// keys their labels show answer; Esc closes a window that is no dialog
+// through its close; lists show dates, amounts, documents, postal codes
+// and phones alike, whatever the engine gave.
 
 #include "core/Money.h"
 #include "core/testing/ScriptedResponder.h"
@@ -16,9 +17,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -220,6 +223,81 @@ TEST_F(Conventions, ABoxEnteredHasItsTextSelected)
         ASSERT_EQ(QApplication::focusWidget(), c.target);
         QTest::keyClicks(c.target, c.typed);
         EXPECT_EQ(c.target->text(), c.after);
+    }
+}
+
+namespace {
+
+// A window whose close may be refused, as one asking before typed data is
+// lost and answered No.
+class ClosingWindow : public QWidget {
+public:
+    bool refuse = false;
+    int closes = 0;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        ++closes;
+        if (refuse)
+            e->ignore();
+        else
+            e->accept();
+    }
+};
+
+// A box with an Esc of its own: Esc empties it.
+class EmptiedByEsc : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+            static_cast<QLineEdit*>(watched)->clear();
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// Esc closes a window that is no dialog through its close, from a box or
+// with the focus on the window itself; a refused close keeps it open, and a
+// box with an Esc of its own keeps it.
+TEST_F(Conventions, EscClosesAWindowThroughItsClose)
+{
+    const struct {
+        const char* where;
+        bool refuse;
+        bool closed;
+    } cases[] = {
+        {"plain", false, true}, {"window", false, true}, {"plain", true, false}, {"own", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.where) + (c.refuse ? " refused" : ""));
+        ClosingWindow w;
+        auto* form = new QFormLayout(&w);
+        auto* plain = box(&w, form, "plain");
+        auto* own = box(&w, form, "own");
+        own->installEventFilter(new EmptiedByEsc(own));
+        formkeys::escCloses(&w);
+        formkeys::escCloses(&w);   // once is enough, twice changes nothing
+        w.refuse = c.refuse;
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        const QString where = QString::fromLatin1(c.where);
+        QWidget* at = where == u"own"_s ? own : where == u"window"_s ? static_cast<QWidget*>(&w) : plain;
+        own->setText(u"typed"_s);
+        at->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), at);
+        QTest::keyClick(at, Qt::Key_Escape);
+        EXPECT_EQ(w.isVisible(), !c.closed);
+        EXPECT_EQ(w.closes, at == own ? 0 : 1);
+        EXPECT_EQ(own->text().isEmpty(), at == own);
     }
 }
 
