@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace coreui {
 
 namespace {
@@ -229,6 +231,58 @@ int boxWidth(const QWidget* box)
     return box ? box->property(kWidth).toInt() : 0;
 }
 
+namespace {
+
+// A label's text as a field's name: without its letter's "&", the ":"
+// after it and the "*" of a required field.
+QString labelCaption(const QLabel* l)
+{
+    if (l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text()))
+        return QString();
+    QString t = l->text();
+    t.remove(QLatin1Char('&'));
+    t = t.trimmed();
+    while (t.endsWith(QLatin1Char(':')) || t.startsWith(QLatin1Char('*')))
+        t = (t.endsWith(QLatin1Char(':')) ? t.chopped(1) : t.mid(1)).trimmed();
+    return t.simplified();
+}
+
+// The label a box is read by, when none names it its buddy: on the box's
+// page, the nearest to its left on its line, else the one just above it
+// over its left edge (a caption over its box).
+const QLabel* labelBeside(const QWidget* box)
+{
+    const QWidget* page = box->parentWidget();
+    if (!page)
+        return nullptr;
+    const QRect b(box->mapTo(box->window(), QPoint(0, 0)), box->size());
+    const QLabel* left = nullptr;
+    const QLabel* above = nullptr;
+    int leftGap = 0, aboveGap = 0;
+    for (const QLabel* l : page->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (l->isHidden() || l->buddy() || labelCaption(l).isEmpty())
+            continue;
+        const QRect r(l->mapTo(box->window(), QPoint(0, 0)), l->size());
+        const int middle = r.center().y();
+        if (r.right() <= b.left() + 2 && middle >= b.top() && middle <= b.bottom()) {
+            const int gap = b.left() - r.right();
+            if (gap <= 160 && (!left || gap < leftGap)) {
+                left = l;
+                leftGap = gap;
+            }
+        } else if (r.bottom() <= b.top() + 2 && r.left() <= b.left() + 8 && r.right() >= b.left()) {
+            const int gap = b.top() - r.bottom();
+            if (gap <= std::max(12, b.height()) && (!above || gap < aboveGap)) {
+                above = l;
+                aboveGap = gap;
+            }
+        }
+    }
+    return left ? left : above;
+}
+
+} // namespace
+
 QString boxCaption(const QWidget* box)
 {
     if (!box)
@@ -236,17 +290,20 @@ QString boxCaption(const QWidget* box)
     const QString given = box->property(kCaption).toString();
     if (!given.isEmpty())
         return given;
+    // the line of a list or a spin box is read by the label of its list
+    const QWidget* field = box;
+    if (field->parentWidget() && (field->parentWidget()->inherits("QComboBox") || field->parentWidget()->inherits("QAbstractSpinBox")))
+        field = field->parentWidget();
     if (QWidget* window = box->window())
         for (const QLabel* l : window->findChildren<QLabel*>())
-            if (l->buddy() == box) {
-                QString t = l->text();
-                t.remove(QLatin1Char('&'));
-                while (t.endsWith(QLatin1Char(':')) || t.startsWith(QLatin1Char('*')))
-                    t = t.endsWith(QLatin1Char(':')) ? t.chopped(1) : t.mid(1);
-                if (!t.trimmed().isEmpty())
-                    return t.trimmed();
-            }
-    return box->accessibleName();
+            if (l->buddy() == box || l->buddy() == field)
+                if (const QString t = labelCaption(l); !t.isEmpty())
+                    return t;
+    if (!box->accessibleName().isEmpty())
+        return box->accessibleName();
+    if (const QLabel* l = labelBeside(field))
+        return labelCaption(l);
+    return QString();
 }
 
 QString boxRefusal(const QWidget* box, const QString& incoming)

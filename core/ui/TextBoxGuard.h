@@ -33,7 +33,9 @@ void limitBox(QWidget* box, int width, const QString& caption = QString());
 // What the guard would say of text arriving in the box in place of its
 // selection; empty when the box takes it.
 QString boxRefusal(const QWidget* box, const QString& incoming);
-// The field's name the refusals give.
+// The field's name the refusals give: the caption given the box, the text
+// of the label whose buddy it is, its accessible name, else the label it is
+// read by (to its left on its line, or just above it); empty when none.
 QString boxCaption(const QWidget* box);
 // The characters the box takes (0: no limit).
 int boxWidth(const QWidget* box);

@@ -1,6 +1,8 @@
 // The required boxes of every register the back office's menu opens, found
 // the way a new shop finds them: Novo on a new database, Confirmar, and the
-// box the refusal leads to is typed in, until the record saves. Then each of
+// box the refusal leads to is typed in, until the record saves; each
+// refusal names its box by the label it is read by, unless the register's
+// own text names it otherwise (listed with it). Then each of
 // those boxes is left empty alone: Confirmar refuses with the same text, the
 // box's page shown and the focus in it, and nothing is saved. Enter from the
 // first box of a keyed record passes every one of them before it reaches
@@ -12,6 +14,7 @@
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "core/TextFold.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/TextBoxGuard.h"
 #include "core/ui/InputBoxes.h"
 #include "core/ui/Screens.h"
 #include "schema/procedures/Procedures.h"
@@ -216,6 +219,58 @@ struct Register {
     const char* enterCannot = nullptr;
 };
 
+// The refusals of a required box that do not name it by its label: the
+// register's own texts, which name the field by another name or, the
+// focus in the box telling which, by none.
+const struct {
+    const char* caption;
+    const char* box;
+    const char* reason;
+} kNamedOtherwise[] = {
+    {"Fabricantes", "edtRazsoc", "\"O CAMPO NOME DO FABRICANTE\": the manufacturer's name is its Razão Social"},
+    {"Fornecedores", "txtrs", "\"O CAMPO NOME\": the supplier's name is its Razão Social"},
+    {"Clientes", "txtEndereco", "\"O CAMPO ENDEREÇO\" of the box labelled Logradouro"},
+    {"Cargos", "txtDESCAR", "\"Desccrição do Cargo\", spelt so"},
+    {"Funcionários", "txtDESCAR", "the role's register opened from the employee's, \"Desccrição do Cargo\""},
+    {"Pagamentos", "edtParcelas", "\"Valor de Parcela\""},
+    {"Pagamentos", "edtIntervalo", "\"Valor da CArência\": the interval is the grace period"},
+    {"CFOP", "edtTipo", "\"VALOR INVÁLIDO!!!\" and the two values E/S takes"},
+    {"CFOP", "edtCFOP", "\"INFORME O CÓDIGO!\": the CFOP is the code"},
+    {"Produtos", "MARCA", "\"PREENCHIMENTO DE CAMPO OBRIGATÓRIO\", the focus shows which"},
+    {"Produtos", "DEPARTAMENTO", "\"PREENCHIMENTO DE CAMPO OBRIGATÓRIO\", the focus shows which"},
+    {"Produtos", "SEÇÃO", "\"PREENCHIMENTO DE CAMPO OBRIGATÓRIO\", the focus shows which"},
+    {"Produtos", "CUSTO", "\"VALOR DE COMPRA INVÁLIDO\": the cost is the purchase price"},
+    {"Produtos", "VAREJO", "\"VALOR DE VENDA INVÁLIDO\": the retail price is the sale price"},
+    {"Usuários", "edtLogin", "\"NOME DE USUÁRIO INVÁLIDO\": the login is the user's name"},
+    {"Plano de Contas", "edCD", "\"a Natureza desta conta\": (C)redora or (D)evedora"},
+    {"Plano de Contas", "edDescricao", "\"ESTE CAMPO NÃO PERMITE VALORES EM BRANCO\", the focus shows which"},
+    {"Históricos de Lançamento", "edHistorico", "\"ESTE CAMPO NÃO PERMITE VALORES EM BRANCO\", the focus shows which"},
+};
+
+bool namedOtherwise(const QString& caption, const QString& box)
+{
+    for (const auto& n : kNamedOtherwise)
+        if (caption == QString::fromUtf8(n.caption) && box == QString::fromUtf8(n.box))
+            return true;
+    return false;
+}
+
+// Whether a refusal names the box by its label: a word of the label in it,
+// accents and case aside.
+bool namesTheBox(const QString& refusal, const QString& label)
+{
+    const QString text = textfold::fold(refusal).toUpper();
+    static const QRegularExpression words(u"[^A-Z0-9]+"_s);
+    const QString folded = textfold::fold(label).toUpper();
+    // (its words, and its letters together: E-mail is EMAIL)
+    QStringList candidates = folded.split(words, Qt::SkipEmptyParts);
+    candidates.append(QString(folded).remove(words));
+    for (const QString& word : std::as_const(candidates))
+        if (word.size() >= 2 && QRegularExpression(u"\\b"_s + QRegularExpression::escape(word) + u"\\b"_s).match(text).hasMatch())
+            return true;
+    return false;
+}
+
 } // namespace
 
 class RequiredBoxes : public ShellTest {
@@ -375,7 +430,9 @@ protected:
     // empty is filled first: a list with a "..." has a record keyed into the
     // register F4 opens, another the box before it chosen. Empty when saved;
     // else what went wrong.
-    QString keyARecord(QWidget* scope, QList<Keyed>& keyed, int depth)
+    // A refusal that names its box neither by its label nor as listed
+    // above goes to `problems`, under the register's `caption`.
+    QString keyARecord(QWidget* scope, QList<Keyed>& keyed, int depth, const QString& caption, QStringList* problems)
     {
         QString problem;
         for (int step = 0; step < 80; ++step) {
@@ -403,7 +460,7 @@ protected:
                                                       [&](QWidget* w) {
                                                           QList<Keyed> theirs;
                                                           novo(w);
-                                                          inner = keyARecord(w, theirs, depth + 1);
+                                                          inner = keyARecord(w, theirs, depth + 1, caption, problems);
                                                       });
                         if (!opened || !inner.isEmpty())
                             return u"refused \""_s + text + u"\" in "_s + named(at) + u", whose F4 "_s
@@ -416,6 +473,15 @@ protected:
                     if (candidateCount(at) == 0)
                         return u"refused \""_s + text + u"\" in "_s + named(at) + u", which cannot be filled"_s;
                 }
+                // the refusal names the box by its label (or the register
+                // names it otherwise, listed above); the system's own
+                // refusals of the box (a date, an amount, a text too long)
+                // name it by that label
+                const QString label = coreui::boxCaption(at);
+                if (label.isEmpty())
+                    problems->append(named(at) + u": a required box read by no label"_s);
+                else if (!namesTheBox(text, label) && !namedOtherwise(caption, named(at)))
+                    problems->append(named(at) + u": refused \""_s + text + u"\", which does not name "_s + label);
                 keyed.append({at, named(at), text, 0, true});
                 known = keyed.end() - 1;
             } else if (++known->value >= candidateCount(at)) {
@@ -486,10 +552,13 @@ protected:
         int before = count();
         r.open([&](QWidget* scope) {
             novo(scope);
-            if (const QString p = keyARecord(scope, keyed, 0); !p.isEmpty())
+            QStringList unnamed;
+            if (const QString p = keyARecord(scope, keyed, 0, caption, &unnamed); !p.isEmpty())
                 problem(p);
             else if (count() != before + 1)
                 problem(u"Confirmar neither saved nor refused, after "_s + QString::number(keyed.size()) + u" boxes"_s);
+            for (const QString& u : std::as_const(unnamed))
+                problem(u);
         });
         if (!problems.isEmpty())
             return problems;

@@ -24,6 +24,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QListWidget>
@@ -309,6 +311,41 @@ TEST(Boxes, DatesThatDoNotExistAndAmountsWithALetterAreRefused)
     inputboxes::showAmount(limit, Money::fromRaw(11750000));
     EXPECT_EQ(limit->text(), u"1.175,00"_s);
     EXPECT_EQ(inputboxes::formatAmount(Money::fromRaw(11750000), 4), u"1.175,0000"_s);
+}
+
+// A window laid out by hand, its labels no box's buddy: a refusal names the
+// box by the label to its left on its line, or by the one over it (the
+// required star and the colon left out); a box read by no label is "ESTE
+// CAMPO".
+TEST(Boxes, ARefusalNamesTheBoxByTheLabelItIsReadBy)
+{
+    QDialog d;
+    auto* grid = new QGridLayout(&d);
+    grid->addWidget(new QLabel(u"*Vencimento:"_s, &d), 0, 0);
+    auto* when = new QLineEdit(&d);
+    inputboxes::date(when);
+    grid->addWidget(when, 0, 1);
+    grid->addWidget(new QLabel(u"Valor da Parcela"_s, &d), 1, 1);
+    auto* amount = new QLineEdit(&d);
+    inputboxes::amount(amount);
+    grid->addWidget(amount, 2, 1);
+    auto* bare = new QLineEdit(&d);
+    inputboxes::date(bare);
+    grid->addWidget(bare, 3, 1);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const struct {
+        QLineEdit* box;
+        const char* typed;
+        const char* named;
+    } cases[] = {{when, "31022026", "O CAMPO VENCIMENTO"}, {amount, "1O,00", "O CAMPO VALOR DA PARCELA"}, {bare, "31022026", "ESTE CAMPO"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        c.box->setCursorPosition(0);
+        QTest::keyClicks(c.box, QString::fromUtf8(c.typed));
+        const QString why = inputboxes::refusal(c.box);
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.named))) << why.toStdString();
+    }
 }
 
 // "SAO PAULO" typed in a list of cities, closed, open or in a grid, goes to
