@@ -4,7 +4,9 @@
 // refusal names its box by the label it is read by, unless the register's
 // own text names it otherwise (listed with it). Then each of
 // those boxes is left empty alone: Confirmar refuses with the same text, the
-// box's page shown and the focus in it, and nothing is saved. Enter from the
+// box's page shown and the focus in it, and nothing is saved; so is each box
+// Novo fills with a default, emptied alone, unless the record saves without
+// it. Enter from the
 // first box of a keyed record passes every one of them before it reaches
 // Confirmar. Each check on SQLite and PostgreSQL, at 1366 x 768.
 
@@ -239,6 +241,7 @@ const struct {
     {"Produtos", "MARCA", "\"PREENCHIMENTO DE CAMPO OBRIGATÓRIO\", the focus shows which"},
     {"Produtos", "DEPARTAMENTO", "\"PREENCHIMENTO DE CAMPO OBRIGATÓRIO\", the focus shows which"},
     {"Produtos", "SEÇÃO", "\"PREENCHIMENTO DE CAMPO OBRIGATÓRIO\", the focus shows which"},
+    {"Produtos", "BC(%)", "\"VALOR NÚMERICO INVÁLIDO\" of any number box left without a number, the focus shows which"},
     {"Produtos", "CUSTO", "\"VALOR DE COMPRA INVÁLIDO\": the cost is the purchase price"},
     {"Produtos", "VAREJO", "\"VALOR DE VENDA INVÁLIDO\": the retail price is the sale price"},
     {"Usuários", "edtLogin", "\"NOME DE USUÁRIO INVÁLIDO\": the login is the user's name"},
@@ -550,8 +553,15 @@ protected:
 
         // Novo, Confirmar, and the box refused typed in, until it saves
         int before = count();
+        QStringList prefilled;   // the boxes Novo fills (a default)
         r.open([&](QWidget* scope) {
             novo(scope);
+            for (QWidget* w : scope->findChildren<QWidget*>()) {
+                auto* line = qobject_cast<QLineEdit*>(w);
+                if (isBox(w) && boxOf(w) == w && !w->objectName().isEmpty() && w->isEnabled() && !(line && line->isReadOnly())
+                    && !emptyBox(w) && !prefilled.contains(w->objectName()))
+                    prefilled << w->objectName();
+            }
             QStringList unnamed;
             if (const QString p = keyARecord(scope, keyed, 0, caption, &unnamed); !p.isEmpty())
                 problem(p);
@@ -593,6 +603,35 @@ protected:
             });
             if (count() != before)
                 problem(name + u" empty: saved"_s);
+        }
+
+        // each box Novo fills emptied alone: the record saves without it,
+        // or it is refused as an empty required box is
+        for (int j = 0; j < prefilled.size(); ++j) {
+            const QString name = prefilled.at(j);
+            before = count();
+            bool refused = false;
+            r.open([&](QWidget* scope) {
+                novo(scope);
+                fill(scope, int(keyed.size()) + 2 + j, -1);
+                QWidget* box = scope->window()->findChild<QWidget*>(name);
+                if (!box || !box->isEnabled() || (!emptyBox(box) && !emptyByKeys(box)) || !emptyBox(box))
+                    return;   // (a list that always holds one of its items)
+                QString p;
+                const QString text = confirm(scope, &p).join(u" | "_s);
+                if (text.isEmpty())
+                    return;
+                refused = true;
+                QWidget* at = boxOf(QApplication::focusWidget());
+                if (at != box)
+                    problem(name + u" emptied: refused \""_s + text + u"\" with the focus on "_s + named(at));
+                else if (!at->isVisible())
+                    problem(name + u" emptied: its page not shown"_s);
+                else if (!namesTheBox(text, coreui::boxCaption(at)) && !namedOtherwise(caption, name))
+                    problem(name + u" emptied: refused \""_s + text + u"\", which does not name "_s + coreui::boxCaption(at));
+            });
+            if (refused && count() != before)
+                problem(name + u" emptied: refused, and saved"_s);
         }
 
         // Enter from the first box of a keyed record: every required box
