@@ -1212,6 +1212,18 @@ QWidget* TfrmClienteEscola::dataPage()
     TXTMOTIVOINATIVO = finui::upperBox(100);
     TXTDTAINATIVO = digitsBox(8);
     lblCadastro = new QLabel;
+    // each box named as its member, as every register's boxes are
+    const std::pair<QWidget*, const char*> names[] = {
+        {lblcod, "lblcod"}, {dbnome, "dbnome"}, {TXTDIAANV, "TXTDIAANV"}, {TXTMESANV, "TXTMESANV"}, {TXTANOANV, "TXTANOANV"},
+        {TXTNOMFAN, "TXTNOMFAN"}, {txtcpf, "txtcpf"}, {TXTFONE, "TXTFONE"}, {TXTFONE2, "TXTFONE2"}, {txtEmail, "txtEmail"},
+        {TXTEND, "TXTEND"}, {edNumero, "edNumero"}, {TXTBAIRRO, "TXTBAIRRO"}, {txtref, "txtref"}, {TXTCEP, "TXTCEP"},
+        {rgSexo, "rgSexo"}, {cbEscolarGrauEnsino, "cbEscolarGrauEnsino"}, {cbEscolarPeriodoGrauEnsino, "cbEscolarPeriodoGrauEnsino"},
+        {txtEscolarAnoEnsino, "txtEscolarAnoEnsino"}, {cbEscolarTurnoEnsino, "cbEscolarTurnoEnsino"},
+        {txtDiaVencimento, "txtDiaVencimento"}, {edtVlrMens, "edtVlrMens"}, {edtDescMens, "edtDescMens"},
+        {edtMotDescMens, "edtMotDescMens"}, {cbInativo, "cbInativo"}, {TXTMOTIVOINATIVO, "TXTMOTIVOINATIVO"},
+        {TXTDTAINATIVO, "TXTDTAINATIVO"}};
+    for (const auto& [w, name] : names)
+        w->setObjectName(QString::fromLatin1(name));
     auto aux = [this](QComboBox* box, TfrmCadAuxiliaresEscolar::Page p) {
         QPushButton* b = finui::registerButton(box, [this, p] { auxiliary(p); });
         m_auxButtons << b;
@@ -1220,38 +1232,29 @@ QWidget* TfrmClienteEscola::dataPage()
     // two columns, the student's own data on the left and the school's on
     // the right, so the register fits a 1366 x 768 screen
     int row = 0, column = 0;
+    auto* birth = new QWidget;
     auto add = [&](const QString& caption, QWidget* w, QWidget* extra = nullptr) {
-        grid->addWidget(new QLabel(caption), row, column);
+        auto* label = new QLabel(caption);
+        // the label names its box (the birth date's three boxes are read by
+        // their own line)
+        if (w != birth)
+            label->setBuddy(w);
+        grid->addWidget(label, row, column);
         grid->addWidget(w, row, column + 1);
         if (extra)
             grid->addWidget(extra, row, column + 2);
         ++row;
     };
-    auto* birth = new QWidget;
     auto* bl = new QHBoxLayout(birth);
     bl->setContentsMargins(0, 0, 0, 0);
     for (QWidget* w : {TXTDIAANV, TXTMESANV, TXTANOANV})
         bl->addWidget(w);
+    // the student and the school on the left, in the order Enter takes
+    // them (from the birth year to the grade), the responsible person and
+    // the address on the right, reached after the school's boxes
     add(u"*Matrícula"_s, lblcod);
     add(u"*Nome do Aluno"_s, dbnome);
     add(u"Nascimento"_s, birth);
-    add(u"*Nome do Responsável"_s, TXTNOMFAN);
-    add(u"*CPF"_s, txtcpf);
-    add(u"Fone 1"_s, TXTFONE);
-    add(u"Fone 2"_s, TXTFONE2);
-    add(u"E-Mail"_s, txtEmail);
-    add(u"*Endereço"_s, TXTEND);
-    add(u"*Numero"_s, edNumero);
-    add(u"*Bairro"_s, TXTBAIRRO);
-    add(u"Complemento do Endereço"_s, txtref);
-    add(u"*CEP"_s, TXTCEP);
-    add(u"Sexo"_s, rgSexo);
-    const int leftRows = row;
-    row = 0;
-    column = 4;
-    grid->setColumnMinimumWidth(3, 16);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(5, 1);
     add(u"Ensino"_s, cbEscolarGrauEnsino, aux(cbEscolarGrauEnsino, TfrmCadAuxiliaresEscolar::Page::Grade));
     add(u"Período"_s, cbEscolarPeriodoGrauEnsino, aux(cbEscolarPeriodoGrauEnsino, TfrmCadAuxiliaresEscolar::Page::Period));
     add(u"Ano"_s, txtEscolarAnoEnsino);
@@ -1263,6 +1266,23 @@ QWidget* TfrmClienteEscola::dataPage()
     add(QString(), cbInativo);
     add(u"MOTIVO"_s, TXTMOTIVOINATIVO);
     add(u"DESDE"_s, TXTDTAINATIVO);
+    const int leftRows = row;
+    row = 0;
+    column = 4;
+    grid->setColumnMinimumWidth(3, 16);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(5, 1);
+    add(u"*Nome do Responsável"_s, TXTNOMFAN);
+    add(u"*CPF"_s, txtcpf);
+    add(u"Fone 1"_s, TXTFONE);
+    add(u"Fone 2"_s, TXTFONE2);
+    add(u"E-Mail"_s, txtEmail);
+    add(u"*Endereço"_s, TXTEND);
+    add(u"*Numero"_s, edNumero);
+    add(u"*Bairro"_s, TXTBAIRRO);
+    add(u"Complemento do Endereço"_s, txtref);
+    add(u"*CEP"_s, TXTCEP);
+    add(u"Sexo"_s, rgSexo);
     grid->setRowStretch(std::max(row, leftRows), 1);
     grid->addWidget(lblCadastro, std::max(row, leftRows) + 1, 0, 1, 7);
     connect(cbInativo, &QCheckBox::toggled, this, [this](bool on) {
@@ -1276,7 +1296,8 @@ QWidget* TfrmClienteEscola::dataPage()
     for (QWidget* w : std::initializer_list<QWidget*>{dbnome, TXTDIAANV, TXTMESANV, TXTANOANV, TXTNOMFAN, txtcpf, TXTFONE, TXTFONE2, txtEmail,
                                                       TXTEND, edNumero, TXTBAIRRO, txtref, TXTCEP, cbEscolarGrauEnsino,
                                                       cbEscolarPeriodoGrauEnsino, txtEscolarAnoEnsino, cbEscolarTurnoEnsino, txtDiaVencimento,
-                                                      edtVlrMens, edtDescMens, edtMotDescMens, TXTMOTIVOINATIVO, TXTDTAINATIVO})
+                                                      edtVlrMens, edtDescMens, edtMotDescMens, cbInativo, TXTMOTIVOINATIVO, TXTDTAINATIVO,
+                                                      rgSexo})
         w->installEventFilter(this);
     return page;
 }
@@ -1640,7 +1661,14 @@ bool TfrmClienteEscola::eventFilter(QObject* watched, QEvent* e)
             cbEscolarGrauEnsino->setFocus();
             return true;
         }
-        focusNextChild();
+        // the last box of the data: Confirmar (the history, the contacts
+        // and the instalments are their pages' own)
+        if (watched == rgSexo && btnConfirmar->isEnabled()) {
+            formkeys::focusField(btnConfirmar);
+            return true;
+        }
+        // the next box, past the "..." beside a list
+        formkeys::focusNext(this);
         return true;
     }
     return QDialog::eventFilter(watched, e);

@@ -229,6 +229,7 @@ const struct {
     const char* box;
     const char* reason;
 } kNamedOtherwise[] = {
+    {"Clientes (escola)", "cbEscolarGrauEnsino", "\"O CAMPO GRAU\": the grade is the Ensino"},
     {"Fabricantes", "edtRazsoc", "\"O CAMPO NOME DO FABRICANTE\": the manufacturer's name is its Razão Social"},
     {"Fornecedores", "txtrs", "\"O CAMPO NOME\": the supplier's name is its Razão Social"},
     {"Clientes", "txtEndereco", "\"O CAMPO ENDEREÇO\" of the box labelled Logradouro"},
@@ -367,6 +368,17 @@ protected:
         };
     }
 
+    // The customer register of the form kind the parameter
+    // WJXClienteTipoCadastro chooses, from the menu.
+    std::function<void(const std::function<void(QWidget*)>&)> customerForm(int kind)
+    {
+        return [this, kind](const std::function<void(QWidget*)>& check) {
+            setParameter(u"WJXClienteTipoCadastro"_s, kind);
+            fromMenu(2001)(check);
+            setParameter(u"WJXClienteTipoCadastro"_s, 0);
+        };
+    }
+
     // The product register, from Ins on the products list.
     std::function<void(const std::function<void(QWidget*)>&)> products()
     {
@@ -444,7 +456,9 @@ protected:
                 return problem;
             if (refused.isEmpty())
                 return {};
-            const QString text = refused.join(u" | "_s);
+            // (a register that shows every refusal in turn leaves the focus
+            // in the box of the last)
+            const QString text = refused.last();
             QWidget* at = boxOf(QApplication::focusWidget());
             if (!at || !scope->isAncestorOf(at) || !isBox(at) || !at->isVisible())
                 return u"refused \""_s + text + u"\" with the focus on "_s + named(at) + (at && !at->isVisible() ? u" (not shown)"_s : QString());
@@ -546,9 +560,21 @@ protected:
         const auto fill = [&](QWidget* scope, int round, int except) {
             for (Keyed& k : keyed)
                 k.box = scope->window()->findChild<QWidget*>(k.name);
+            // in the window's reading order, as a user keys them: a list
+            // another one's choice fills comes after it
+            QHash<const QWidget*, int> place;
+            int n = 0;
+            for (QWidget* c = scope->window()->nextInFocusChain(); c && c != scope->window() && n < 10000; c = c->nextInFocusChain())
+                place.insert(boxOf(c), n++);
+            QList<int> order;
             for (int i = 0; i < keyed.size(); ++i)
                 if (i != except && keyed.at(i).box)
-                    keyIn(keyed.at(i).box, keyed.at(i).value, round);
+                    order << i;
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                return place.value(keyed.at(a).box.data(), n) < place.value(keyed.at(b).box.data(), n);
+            });
+            for (int i : std::as_const(order))
+                keyIn(keyed.at(i).box, keyed.at(i).value, round);
         };
 
         // Novo, Confirmar, and the box refused typed in, until it saves
@@ -703,6 +729,9 @@ TEST_F(RequiredBoxes, EachRequiredBoxEmptyAloneIsRefusedInItsBox)
         {"Fornecedores", "tbDistribuidor", fromMenu(1003)},
         {"Transportadoras", "Transportadora", fromMenu(1004)},
         {"Clientes", "Clientes", fromMenu(2001)},
+        {"Clientes (cadastro reduzido)", "Clientes", customerForm(1),
+         "its Confirmar checks no box: the reduced register stores what is typed, as its rule says"},
+        {"Clientes (escola)", "Clientes", customerForm(2)},
         {"Funcionários", "tbFuncionarios", fromMenu(2002), nullptr,
          "Enter in its e-mail box goes to Confirmar, before the role and the store on \"Profissional\" (its own rule)"},
         {"Cargos", "cCargo", fromMenu(2003)},
@@ -722,6 +751,8 @@ TEST_F(RequiredBoxes, EachRequiredBoxEmptyAloneIsRefusedInItsBox)
         {"Perfis de Usuários", "tbPerfilUsuarios", profiles()},
         {"Plano de Contas", "tbPlanoContas", byKeyFrom(3002, Qt::Key_Insert, QString())},
         {"Históricos de Lançamento", "tbMovHistoricos", byKeyFrom(3007, Qt::Key_Insert, QString())},
+        {"Campanhas de Venda", "tbCampanha", byKeyFrom(2006, Qt::Key_Insert, QString()),
+         "no box is required: its Salvar stores the header as typed, and the products and prices are written as they are keyed"},
     };
     QStringList problems;
     for (const Register& r : registers) {
