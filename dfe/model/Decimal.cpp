@@ -1,5 +1,6 @@
 #include "dfe/model/Decimal.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
@@ -135,23 +136,18 @@ inline char* pairBefore(char* p, uint64_t& v)
 
 } // namespace
 
-char* Decimal::writeFixed(char* end, int places, char sep) const
+namespace {
+
+// The text of a mantissa already of at most `places` decimals (`scale` of
+// them) written backwards, ending at `end`; where it starts.
+[[gnu::always_inline]] inline char* fixedBefore(char* end, uint64_t absM, int scale, bool neg, int places, char sep)
 {
-    if (places < 0)
-        places = 0;
-    if (places > MaxScale)
-        places = MaxScale;
-    // Dropping places rounds; adding places only appends zeros, so no value
-    // is too large to be written.
-    const Decimal r = places < m_scale ? Decimal(dropDigits(m_mantissa, m_scale - places), places) : *this;
-    const bool neg = r.m_mantissa < 0;
-    uint64_t absM = neg ? uint64_t(0) - uint64_t(r.m_mantissa) : uint64_t(r.m_mantissa);
     // Written from the last digit back, two digits at a time (every amount
     // of a document comes through here): zeros from the scale up to the
     // places (eight at a time while they last), the scale's digits, the
     // separator, and the whole part, at least one digit.
     char* p = end;
-    int z = r.m_scale;
+    int z = scale;
     for (; z + 8 <= places; z += 8) {
         p -= 8;
         std::memcpy(p, "00000000", 8);
@@ -159,7 +155,7 @@ char* Decimal::writeFixed(char* end, int places, char sep) const
     for (; z < places; ++z)
         *--p = '0';
     const bool zero = absM == 0;
-    int d = r.m_scale;
+    int d = scale;
     for (; d >= 2; d -= 2)
         p = pairBefore(p, absM);
     if (d == 1) {
@@ -177,6 +173,49 @@ char* Decimal::writeFixed(char* end, int places, char sep) const
     if (neg && !zero)
         *--p = '-';
     return p;
+}
+
+// The count of decimal digits of `v` (one for zero).
+int digitCount(uint64_t v)
+{
+    int n = 1;
+    for (; v >= 10000; v /= 10000)
+        n += 4;
+    return n + (v >= 10) + (v >= 100) + (v >= 1000);
+}
+
+} // namespace
+
+char* Decimal::writeFixed(char* end, int places, char sep) const
+{
+    if (places < 0)
+        places = 0;
+    if (places > MaxScale)
+        places = MaxScale;
+    // Dropping places rounds; adding places only appends zeros, so no value
+    // is too large to be written.
+    const Decimal r = places < m_scale ? Decimal(dropDigits(m_mantissa, m_scale - places), places) : *this;
+    const bool neg = r.m_mantissa < 0;
+    const uint64_t absM = neg ? uint64_t(0) - uint64_t(r.m_mantissa) : uint64_t(r.m_mantissa);
+    return fixedBefore(end, absM, r.m_scale, neg, places, sep);
+}
+
+char* Decimal::writeFixedAt(char* begin, int places, char sep) const
+{
+    if (places < 0)
+        places = 0;
+    if (places > MaxScale)
+        places = MaxScale;
+    const Decimal r = places < m_scale ? Decimal(dropDigits(m_mantissa, m_scale - places), places) : *this;
+    const bool neg = r.m_mantissa < 0;
+    const uint64_t absM = neg ? uint64_t(0) - uint64_t(r.m_mantissa) : uint64_t(r.m_mantissa);
+    // its length first: the sign, the whole part (the digits beyond the
+    // scale, at least one), the separator and the places
+    const size_t size = size_t((neg && absM != 0) ? 1 : 0) + size_t(std::max(1, digitCount(absM) - r.m_scale))
+        + size_t(places > 0 ? places + 1 : 0);
+    char* const end = begin + size;
+    fixedBefore(end, absM, r.m_scale, neg, places, sep);
+    return end;
 }
 
 std::string Decimal::toString() const

@@ -45,6 +45,10 @@ public:
     // FixedTextSize characters before it); where it starts.
     static constexpr int FixedTextSize = 2 * MaxScale + 26;
     char* writeFixed(char* end, int places, char sep = '.') const;
+    // The same text written from `begin` on (with room for FixedTextSize
+    // characters after it), each character stored once where it stays;
+    // where it ends.
+    char* writeFixedAt(char* begin, int places, char sep = '.') const;
     // Shortest text that keeps every decimal ("1.5", "2").
     std::string toString() const;
 

@@ -407,7 +407,13 @@ TEST(Decimal, FixedTextRoundsPadsAndKeepsOneDigitBeforeTheSeparator)
         {dfe::Decimal(-9223372036854775807LL - 1, 4), 2, '.', "-922337203685477.58"},
         {dfe::Decimal(-9223372036854775807LL - 1, 4), 3, '.', "-922337203685477.581"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(c.value.toFixed(c.places, c.sep), c.text)
             << c.value.mantissa() << "e-" << c.value.scale() << " to " << c.places;
+        // written forwards in place, as the document writer puts amounts
+        char text[dfe::Decimal::FixedTextSize];
+        const char* const end = c.value.writeFixedAt(text, c.places, c.sep);
+        EXPECT_EQ(std::string(text, size_t(end - text)), c.text)
+            << c.value.mantissa() << "e-" << c.value.scale() << " to " << c.places << ", in place";
+    }
 }

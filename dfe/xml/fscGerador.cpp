@@ -188,19 +188,47 @@ void putEnds(char* o, const char* p, size_t n)
     blank = unsigned(_mm_movemask_epi8(is(v, ' ')));
 }
 
-// Of a text of fewer than sixteen bytes at `at`, where sixteen can be read:
-// a bit for each byte that is not plain text, and one for each blank that
-// follows another.
+// Of a text of fewer than sixteen bytes at `p`: a bit for each byte that
+// is not plain text, and one for each blank that follows another. It is
+// read where it stands, in the words putShort moves it in (a word at each
+// end, overlapping), gathered into one register: reading it back from
+// where it was just put would wait for the stores of its copy to finish.
+// A pair of neighbours lies whole in one of the words, so the pairs that
+// straddle the two are left out.
 struct ShortText {
     unsigned bad, doubled;
 };
-[[gnu::always_inline]] inline ShortText classifyShort(const char* at, size_t size)
+[[gnu::always_inline]] inline ShortText classifyShort(const char* p, size_t size)
 {
+    __m128i v;
+    unsigned inText = 0, pairs = 0;
+    if (size >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, p, sizeof a);
+        std::memcpy(&b, p + size - sizeof b, sizeof b);
+        v = _mm_set_epi64x(static_cast<long long>(b), static_cast<long long>(a));
+        inText = 0xFFFF;
+        pairs = 0x7F7F;
+    } else if (size >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, p, sizeof a);
+        std::memcpy(&b, p + size - sizeof b, sizeof b);
+        v = _mm_set_epi32(0, 0, static_cast<int>(b), static_cast<int>(a));
+        inText = 0xFF;
+        pairs = 0x77;
+    } else if (size > 0) {
+        // the first, middle and last bytes (some the same for one or two)
+        const unsigned w = static_cast<unsigned char>(p[0]) | unsigned(static_cast<unsigned char>(p[size / 2])) << 8
+            | unsigned(static_cast<unsigned char>(p[size - 1])) << 16;
+        v = _mm_cvtsi32_si128(static_cast<int>(w));
+        inText = 0x7;
+        pairs = (1u << (size - 1)) - 1;
+    } else {
+        return {0, 0};
+    }
     unsigned bad = 0, blank = 0;
-    classify16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), bad, blank);
-    const unsigned inText = (1u << size) - 1;
-    blank &= inText;
-    return {bad & inText, blank & (blank >> 1)};
+    classify16(v, bad, blank);
+    return {bad & inText, blank & (blank >> 1) & pairs};
 }
 #endif
 
@@ -208,8 +236,7 @@ struct ShortText {
 // markup characters or doubled blanks (the cleaning of such a text only
 // trims it), in one reading: a text of printable ASCII has a character a
 // byte, and two blanks together are two neighbouring bits of the blanks'
-// mask. Sixteen bytes at a time; a shorter text is read from a copy of it
-// padded with zeros, whose bits past the text are dropped.
+// mask. Sixteen bytes at a time; a shorter text as classifyShort reads it.
 int textLength(std::string_view s, bool& plain)
 {
 #if defined(__SSE2__)
@@ -217,9 +244,7 @@ int textLength(std::string_view s, bool& plain)
     const size_t size = s.size();
     unsigned bad = 0, doubled = 0;
     if (size < 16) {
-        alignas(16) char copy[16] = {};
-        putShort(copy, s.data(), size);
-        const ShortText t = classifyShort(copy, size);
+        const ShortText t = classifyShort(p, size);
         bad = t.bad;
         doubled = t.doubled;
     } else {
@@ -958,10 +983,8 @@ namespace {
 
 // A trimmed text, not empty, of an allowed size, in plain output, written
 // between the tags `open` and `close` put (of `tags` characters together)
-// when it is plain: a text under sixteen bytes is put after its start tag
-// and read where it stands, the element kept when it is plain. `slack`:
-// the room the tags' copies take beyond their characters (the text needs
-// sixteen bytes to be read in). Whether it was written.
+// when it is plain. `slack`: the room the tags' copies take beyond their
+// characters. Whether it was written.
 template <typename Open, typename Close>
 [[gnu::always_inline]] inline bool writePlainText(XmlText& xml, std::string_view text, size_t tags, size_t slack,
                                                   Open open, Close close)
@@ -969,12 +992,11 @@ template <typename Open, typename Close>
     const size_t size = text.size();
 #if defined(__SSE2__)
     if (size < 16) {
-        char* o = open(xml.room(tags + size + slack));
-        const char* const at = o;
-        o = put(o, text);
-        const ShortText t = classifyShort(at, size);
+        const ShortText t = classifyShort(text.data(), size);
         if ((t.bad | t.doubled) != 0)
             return false;
+        char* o = open(xml.room(tags + size + slack));
+        o = put(o, text);
         close(o);
         xml.add(tags + size);
         return true;
@@ -1047,8 +1069,7 @@ void TGerador::writeText(const FieldRule& field, std::string_view value)
 {
 #if defined(__SSE2__)
     // What writeKnownText does of a short text when the XML has room for
-    // it, without a call on the way (nor a register to keep for one): a
-    // plain text under sixteen bytes, read where it is put.
+    // it, without a call on the way (nor a register to keep for one).
     const std::string_view text = trimmed(value);
     const size_t size = text.size();
     if (size != 0 && size < 16 && plainOutput() && int(size) >= field.minSize && int(size) <= field.maxSize) {
@@ -1056,11 +1077,11 @@ void TGerador::writeText(const FieldRule& field, std::string_view value)
         const size_t openSize = tag.openSize();
         const size_t tags = 2 * openSize + 1;
         if (m_xml.spare() >= tags + size + sizeof tag.close) {
-            char* const at = m_xml.end() + openSize;
-            std::memcpy(m_xml.end(), tag.open, sizeof tag.open);
-            putShort(at, text.data(), size);
-            const ShortText t = classifyShort(at, size);
+            const ShortText t = classifyShort(text.data(), size);
             if ((t.bad | t.doubled) == 0) {
+                char* const at = m_xml.end() + openSize;
+                std::memcpy(m_xml.end(), tag.open, sizeof tag.open);
+                putShort(at, text.data(), size);
                 std::memcpy(at + size, tag.close, sizeof tag.close);
                 m_xml.add(tags + size);
                 return;
@@ -1100,6 +1121,8 @@ bool TGerador::writeDecimal(TXmlFieldType type, int minSize, int maxSize, int oc
         } else if (kTextByte[static_cast<unsigned char>(Opcoes.DecimalChar)] & 2) {
             // digits, the sign and the separator: plain text, of its length
             // in characters; the separator counts beyond the sizes
+            if constexpr (requires { element.decimal(value, places, Opcoes.DecimalChar, minSize, maxSize); })
+                return element.decimal(value, places, Opcoes.DecimalChar, minSize, maxSize);
             char digits[Decimal::FixedTextSize];
             char* const end = digits + sizeof digits;
             const char* const start = value.writeFixed(end, places, Opcoes.DecimalChar);
@@ -1139,6 +1162,25 @@ struct KnownElement {
         o = put(o + openSize, text);
         std::memcpy(o, tag.close, sizeof tag.close);
         xml.add(size);
+    }
+    // A decimal's text written in place after the start tag (not moved
+    // there from a copy, whose words would be read back before their bytes
+    // are stored), and the element kept when its length, the separator
+    // counted beyond the sizes, is one of minSize + 1 to maxSize + 1;
+    // whether it was.
+    [[gnu::always_inline]] bool decimal(const Decimal& value, int places, char sep, int minSize, int maxSize) const
+    {
+        const size_t openSize = tag.openSize();
+        char* const o = xml.room(openSize + Decimal::FixedTextSize + sizeof tag.close);
+        std::memcpy(o, tag.open, sizeof tag.open);
+        char* const at = o + openSize;
+        char* const end = value.writeFixedAt(at, places, sep);
+        const int len = int(end - at);
+        if (len <= minSize || len > maxSize + 1)
+            return false;
+        std::memcpy(end, tag.close, sizeof tag.close);
+        xml.add(2 * openSize + 1 + size_t(len));
+        return true;
     }
 };
 
