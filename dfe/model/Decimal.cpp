@@ -186,35 +186,46 @@ int digitCount(uint64_t v)
 
 } // namespace
 
+namespace {
+
+// A value as its fixed text writes it: its places kept within the scale
+// allowed, rounded to them (dropping places rounds; adding places only
+// appends zeros, so no value is too large to be written), and its digits
+// without the sign.
+struct FixedParts {
+    uint64_t absM;
+    int scale, places;
+    bool neg;
+};
+
+[[gnu::always_inline]] inline FixedParts fixedParts(int64_t mantissa, int scale, int places)
+{
+    places = std::clamp(places, 0, int(Decimal::MaxScale));
+    if (places < scale) {
+        mantissa = dropDigits(mantissa, scale - places);
+        scale = places;
+    }
+    const bool neg = mantissa < 0;
+    return {neg ? uint64_t(0) - uint64_t(mantissa) : uint64_t(mantissa), scale, places, neg};
+}
+
+} // namespace
+
 char* Decimal::writeFixed(char* end, int places, char sep) const
 {
-    if (places < 0)
-        places = 0;
-    if (places > MaxScale)
-        places = MaxScale;
-    // Dropping places rounds; adding places only appends zeros, so no value
-    // is too large to be written.
-    const Decimal r = places < m_scale ? Decimal(dropDigits(m_mantissa, m_scale - places), places) : *this;
-    const bool neg = r.m_mantissa < 0;
-    const uint64_t absM = neg ? uint64_t(0) - uint64_t(r.m_mantissa) : uint64_t(r.m_mantissa);
-    return fixedBefore(end, absM, r.m_scale, neg, places, sep);
+    const FixedParts f = fixedParts(m_mantissa, m_scale, places);
+    return fixedBefore(end, f.absM, f.scale, f.neg, f.places, sep);
 }
 
 char* Decimal::writeFixedAt(char* begin, int places, char sep) const
 {
-    if (places < 0)
-        places = 0;
-    if (places > MaxScale)
-        places = MaxScale;
-    const Decimal r = places < m_scale ? Decimal(dropDigits(m_mantissa, m_scale - places), places) : *this;
-    const bool neg = r.m_mantissa < 0;
-    const uint64_t absM = neg ? uint64_t(0) - uint64_t(r.m_mantissa) : uint64_t(r.m_mantissa);
+    const FixedParts f = fixedParts(m_mantissa, m_scale, places);
     // its length first: the sign, the whole part (the digits beyond the
     // scale, at least one), the separator and the places
-    const size_t size = size_t((neg && absM != 0) ? 1 : 0) + size_t(std::max(1, digitCount(absM) - r.m_scale))
-        + size_t(places > 0 ? places + 1 : 0);
+    const size_t size = size_t((f.neg && f.absM != 0) ? 1 : 0) + size_t(std::max(1, digitCount(f.absM) - f.scale))
+        + size_t(f.places > 0 ? f.places + 1 : 0);
     char* const end = begin + size;
-    fixedBefore(end, absM, r.m_scale, neg, places, sep);
+    fixedBefore(end, f.absM, f.scale, f.neg, f.places, sep);
     return end;
 }
 
