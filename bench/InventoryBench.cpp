@@ -4,14 +4,18 @@
 // written plainly against the engine's C library (the SQLite C API, libpq),
 // in the same run and on the same connection; the stock is put back between
 // runs, untimed, and each engine's leftovers of the run before (SQLite's
-// write-ahead log, PostgreSQL's dead rows) are cleared, so that every timed
-// run starts from the same state. The two are timed in turn, iteration by
-// iteration, the order swapped each time, so a change of the machine's load
-// falls on both alike. Both end at the same stock before they are timed.
-// Prints the statements each runs, the seconds of every run, and the median
-// of the pairs' ratios (a run slowed by another program of a shared machine
-// does not decide it), saying so when the first and the second half of the
-// pairs disagree by more than 0.1. SQLite always; the PostgreSQL server of
+// write-ahead log, PostgreSQL's dead rows and its statistics of the changed
+// tables) are cleared, so that every timed run starts from the same state
+// (on PostgreSQL the server's own vacuum kept off those tables: the put-back
+// does its work). The two are timed in turn, iteration by iteration, the
+// order swapped each time, so a change of the machine's load falls on both
+// alike. Both end at the same stock before they are timed. Prints the
+// statements each runs, the seconds of every run, where each way's time
+// goes (the processor seconds of this program and, for a server of this
+// machine, of the connection's server process), and the median of the
+// pairs' ratios (a run slowed by another program of a shared machine does
+// not decide it), saying so when the first and the second half of the pairs
+// disagree by more than 0.1. SQLite always; the PostgreSQL server of
 // TEST_PG_DSN as well when it is set.
 //
 // Both do, in one transaction: the workstation's parameters read (the
@@ -32,9 +36,9 @@
 // whose writes are the confirmation's own: no savepoint, the module's guard
 // rolling the whole back on a failure), reads its parameters one a
 // statement and one more of them (the routine's date format), takes its
-// movement numbers from a block of the counter, reads the rows into named
-// values and checks each value against its column, and sends each statement
-// in its own round trip.
+// movement numbers from a block of the counter, reads the rows into values
+// and checks each value against its column, and sends each statement in its
+// own round trip.
 
 #include "backoffice/stock/TdtmInventario.h"
 #include "bench/PeakMemory.h"
@@ -70,6 +74,8 @@ constexpr int kLines = 10000;
 const QString kCompany = u"0001"_s;
 const QString kNumber = u"00000001"_s;
 const QDate kDay(2026, 12, 1);
+// the tables a confirmation changes
+const QStringList kChanged{u"Estoq"_s, u"tbMovEstoq"_s, u"tbLogSystem"_s, u"tbInventario01"_s, u"tbInventario02"_s, u"tbContador"_s};
 
 void seed(QSqlDatabase db)
 {
@@ -92,16 +98,30 @@ void seed(QSqlDatabase db)
     db::exec(db, u"UPDATE tbInventario02 SET DTAINV = ?"_s, {kDay.startOfDay()});
     db::exec(db, u"UPDATE tbInventario01 SET DtaInv = ?"_s, {kDay.startOfDay()});
     tx.commit();
-    db::exec(db, u"ANALYZE"_s);
+    if (db::engineOf(db) == db::Engine::SQLite) {
+        db::exec(db, u"ANALYZE"_s);
+        return;
+    }
+    // PostgreSQL: every table vacuumed and its statistics read now, so that
+    // the server's own vacuum finds nothing to do in the timed runs; the
+    // tables the runs change left to the put-back alone, which vacuums them
+    // and reads their statistics afresh before every run (the server's own,
+    // at a moment of its choosing, would change the plans of some runs and
+    // take the processor from them)
+    db::exec(db, u"VACUUM ANALYZE"_s);
+    for (const QString& table : kChanged)
+        db::exec(db, u"ALTER TABLE "_s + table + u" SET (autovacuum_enabled = false)"_s);
 }
 
 // The store's stock and the inventory's state as before the confirmation,
 // and the engine's leftovers of the run before cleared: the write-ahead log
-// written back into the SQLite file, PostgreSQL's dead rows vacuumed.
+// written back into the SQLite file, PostgreSQL's dead rows vacuumed and the
+// statistics of the changed tables read again (every run planned alike).
 void putBack(QSqlDatabase db)
 {
     db::Transaction tx(db);
-    db::exec(db, u"UPDATE Estoq SET Atual = (SELECT i.qtd_sis FROM tbInventario02 i WHERE i.Codprd = Estoq.Codprd) WHERE Codloj = '01'"_s);
+    // joined to the lines, not a subquery for each stock row
+    db::exec(db, u"UPDATE Estoq SET Atual = i.qtd_sis FROM tbInventario02 i WHERE Estoq.Codloj = '01' AND i.Codprd = Estoq.Codprd"_s);
     db::exec(db, u"DELETE FROM tbMovEstoq"_s);
     db::exec(db, u"DELETE FROM tbLogSystem"_s);
     db::exec(db, u"UPDATE tbInventario02 SET STATUS = 0"_s);
@@ -110,7 +130,7 @@ void putBack(QSqlDatabase db)
     if (db::engineOf(db) == db::Engine::SQLite)
         db::exec(db, u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
     else
-        db::exec(db, u"VACUUM Estoq, tbMovEstoq, tbLogSystem, tbInventario01, tbInventario02"_s);
+        db::exec(db, u"VACUUM ANALYZE "_s + kChanged.join(u", "_s));
 }
 
 Money stockSum(QSqlDatabase db) { return Money::fromDb(db::scalar(db, u"SELECT SUM(Atual) FROM Estoq WHERE Codloj = '01'"_s)); }
@@ -299,8 +319,37 @@ private:
 
 struct Timing {
     std::vector<double> module, bare;   // seconds of each timed run
+    // processor seconds of each run: this thread's, and (PostgreSQL, its
+    // server on this machine) the server process of the connection's
+    std::vector<double> moduleClient, bareClient, moduleServer, bareServer;
     int moduleStatements = 0, bareStatements = 0;
 };
+
+// The processor seconds a server process of this machine has run (its
+// scheduler's count, in nanoseconds); -1 when it cannot be read, or the
+// process of that number is no PostgreSQL server's (a server of another
+// machine, or of a container, numbers its processes apart).
+double serverSeconds(long long pid)
+{
+    if (pid <= 0)
+        return -1;
+    const std::string proc = "/proc/" + std::to_string(pid);
+    char name[32] = {};
+    if (std::FILE* f = std::fopen((proc + "/comm").c_str(), "r")) {
+        if (!std::fgets(name, sizeof name, f))
+            name[0] = 0;
+        std::fclose(f);
+    }
+    if (std::string(name).rfind("postgres", 0) != 0)
+        return -1;
+    std::FILE* f = std::fopen((proc + "/schedstat").c_str(), "r");
+    if (!f)
+        return -1;
+    unsigned long long ns = 0;
+    const bool read = std::fscanf(f, "%llu", &ns) == 1;
+    std::fclose(f);
+    return read ? double(ns) / 1e9 : -1;
+}
 
 QString seconds(const std::vector<double>& v)
 {
@@ -344,14 +393,21 @@ void run(benchmark::State& state, const db::Settings& settings, const std::strin
     if (stockSum(db) != after || after == before)
         throw std::runtime_error("the module and the bare statements disagree on " + key);
     bool moduleFirst = true;
+    // the server process of the connection, read when it runs on this machine
+    const long long server =
+        settings.engine == db::Engine::PostgreSQL ? db::scalar(db, u"SELECT pg_backend_pid()"_s).toLongLong() : 0;
     for (auto _ : state) {
         for (const bool module : {moduleFirst, !moduleFirst}) {
             state.PauseTiming();
             putBack(db);
             state.ResumeTiming();
+            const double c0 = threadSeconds(), s0 = serverSeconds(server);
             const auto t0 = std::chrono::steady_clock::now();
             confirm(module);
             (module ? t.module : t.bare).push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            (module ? t.moduleClient : t.bareClient).push_back(threadSeconds() - c0);
+            if (const double s1 = serverSeconds(server); s0 >= 0 && s1 >= 0)
+                (module ? t.moduleServer : t.bareServer).push_back(s1 - s0);
         }
         moduleFirst = !moduleFirst;
     }
@@ -377,7 +433,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("TdtmInventarioAndBareSql/" + key).c_str(),
                                      [s = settings, key](benchmark::State& st) { run(st, s, key); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(settings.engine == db::Engine::SQLite ? 41 : 15);
+            ->Iterations(settings.engine == db::Engine::SQLite ? 41 : 21);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -386,6 +442,15 @@ int main(int argc, char** argv)
                     t.bareStatements);
         std::printf("%s: seconds of each run: %s through TdtmInventario; %s bare\n", key.c_str(), qPrintable(seconds(t.module)),
                     qPrintable(seconds(t.bare)));
+    }
+    // where the time goes: the processor seconds of each way's runs, in
+    // this program and in the server
+    for (const auto& [key, t] : g_times) {
+        std::printf("%s: processor seconds of a run (medians): this program %.3f through TdtmInventario, %.3f bare", key.c_str(),
+                    median(t.moduleClient), median(t.bareClient));
+        if (!t.moduleServer.empty())
+            std::printf("; the server's process %.3f through TdtmInventario, %.3f bare", median(t.moduleServer), median(t.bareServer));
+        std::printf("\n");
     }
     // the figure: the median of the ratios of the pairs timed in turn
     for (const auto& [key, t] : g_times)

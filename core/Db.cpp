@@ -571,9 +571,9 @@ void utf8Into(const QString& t, QByteArray& out)
 QString isoText(const QDate& d, const QTime& t);
 QString isoText(const QDateTime& dt);
 
-// The text bindable gives a date-time, or a date (its midnight), on
-// SQLite; the last one made on the thread kept for the next value of that
-// moment (a document's rows share their few dates).
+// The text bindable gives a date-time (on both engines), or a date (its
+// midnight) on SQLite; the last ones made on the thread kept for the next
+// value of that moment (a document's rows share their few dates).
 struct DateText {
     QDateTime at;
     QDate day;
@@ -583,7 +583,7 @@ struct DateText {
 // (a few kept: a row holds its document's day beside the moment it is written)
 constexpr int kDateTexts = 4;
 
-const QByteArray& sqliteDateText(const QDateTime& at)
+const QByteArray& keptDateText(const QDateTime& at)
 {
     thread_local DateText kept[kDateTexts];
     thread_local int next = 0;
@@ -604,7 +604,7 @@ const QByteArray& sqliteDateText(const QDateTime& at)
     return k.text;
 }
 
-const QByteArray& sqliteDateText(const QDate& day)
+const QByteArray& keptDateText(const QDate& day)
 {
     thread_local DateText kept;
     if (kept.text.isEmpty() || kept.day != day) {
@@ -679,8 +679,8 @@ int bindSqliteValue(sqlite3_stmt* stmt, int index, const QVariant& given, QByteA
                                : static_cast<const QDateTime*>(given.constData())->isValid();
         if (!valid)
             return sqlite3_bind_null(stmt, index);
-        const QByteArray& text = day ? sqliteDateText(*static_cast<const QDate*>(given.constData()))
-                                     : sqliteDateText(*static_cast<const QDateTime*>(given.constData()));
+        const QByteArray& text = day ? keptDateText(*static_cast<const QDate*>(given.constData()))
+                                     : keptDateText(*static_cast<const QDateTime*>(given.constData()));
         if (!held)
             return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         *held = text;   // shared, not copied
@@ -1589,6 +1589,15 @@ bool pgValueInto(const QVariant& given, QByteArray& out, bool& binary)
         const auto written = std::to_chars(b, b + sizeof b, whole);
         out.resize(written.ptr - b);
         std::memcpy(out.data(), b, size_t(written.ptr - b));
+        return true;
+    }
+    if (type == QMetaType::QDateTime) {
+        // a document's rows share their few moments: the text of the last
+        // ones sent kept, as bindable writes it
+        const QDateTime& at = *static_cast<const QDateTime*>(given.constData());
+        if (!at.isValid())
+            return false;
+        out = keptDateText(at);   // shared, not copied
         return true;
     }
     std::optional<QByteArray> text = pgText(given, binary);

@@ -381,7 +381,7 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
         // the lines with their stock rows, read and locked in one statement
         // in the order of the codes (the order every routine locks them in)
         const QString lines = u" FROM tbInventario02 WHERE CODEMP = ? AND C_INV = ? AND DTAINV = ?"_s;
-        const QList<QSqlRecord> items = db::fetchAll(
+        const db::Rows items = db::fetchRows(
             db,
             u"SELECT i.Codprd, i.Cod_Produto, i.CODLIN, i.qtd, i.qtd_sis, e.Atual, e.Codprd FROM tbInventario02 i "
             "LEFT JOIN (SELECT Codprd, Atual FROM Estoq WHERE Codloj = ? AND Codprd IN (SELECT Codprd"_s + lines + u") ORDER BY "_s
@@ -397,13 +397,14 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
         std::vector<MovementRow> movements;
         movements.reserve(size_t(items.size()));
         std::vector<StockBalance> exits, entries;
-        for (const QSqlRecord& i : items) {
-            const Money diff = Money::fromDb(i.value(3)) - Money::fromDb(i.value(4));
-            const Change c{store, i.value(0).toString(), i.value(1).toString(), i.value(2).toString(), diff * sign, diff,
+        for (const QVariantList& i : items) {
+            const Money diff = Money::fromDb(i.at(3)) - Money::fromDb(i.at(4));
+            const Change c{store, i.at(0).toString(), i.at(1).toString(), i.at(2).toString(), diff * sign, diff,
                            diff * sign < Money()};
-            if (i.isNull(6))
+            const bool noRow = i.at(6).isNull();
+            if (noRow)
                 createStockRow(db, c);
-            const Money before = i.isNull(6) ? Money() : Money::fromDb(i.value(5));
+            const Money before = noRow ? Money() : Money::fromDb(i.at(5));
             const Money after = before + c.delta;
             (c.exitStamp ? exits : entries).push_back({c.codprd, after});
             movements.push_back({emp, number, nmDoc, obs, resp, c.codprd, c.codProduto, date, before, diff, after, emp, QVariant()});
