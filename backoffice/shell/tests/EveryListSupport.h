@@ -12,6 +12,11 @@
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
 #include "backoffice/catalogue/ProductRegister.h"
 #include "backoffice/finance/cashbook/CashBookList.h"
+#include "backoffice/finance/payables/PayableEntry.h"
+#include "backoffice/finance/receivables/ReceivableEntry.h"
+#include "backoffice/purchasing/PurchaseOrders.h"
+#include "backoffice/stock/TdtmInventario.h"
+#include "backoffice/transfers/TransferNotes.h"
 #include "backoffice/purchasing/PurchaseItemEntry.h"
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/registers/TdtmTransportadora.h"
@@ -38,6 +43,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -49,6 +55,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <iostream>
 
 using namespace Qt::StringLiterals;
 
@@ -321,6 +328,130 @@ protected:
         const auto refused = entry.Save(fields, state);
         ASSERT_FALSE(refused.has_value()) << refused->text.toStdString();
         responder->clear();
+
+        saveMovements(store.company(), s.record().key(), c.customerCode(), product.f.code, fields.chartAccount);
+        responder->clear();
+    }
+
+    // The stock's and the money's movements of the store: an inventory
+    // counted, a transfer to a second store, a purchase order, a payable and
+    // a receivable title; each as its screen saves it.
+    void saveMovements(const QString& company, const QString& supplier, const QString& customer, const QString& productCode,
+                       const QString& chartAccount)
+    {
+        const QDate today = nucleo().GetServerDate();
+        const QString storeCode = company.right(2);
+
+        // an inventory of the store with the product counted (its code
+        // read as its bar code, as the counting screen reads it)
+        {
+            const QString barcode = m_produto->GetCodprdByProductId(productCode);
+            TdtmInventario inv(nucleo());
+            const QString number = inv.NextInventoryNumber(company);
+            inv.SetCurrentInventory(company, number, today);
+            ASSERT_TRUE(inv.AddCountedQuantity(company, number, QString(), barcode, today, Money::fromUnits(7)))
+                << responder->texts().join(u" | "_s).toStdString();
+            inv.SaveHeader(company, number, u"WJX"_s, u"ANA"_s);
+        }
+
+        // a second store, and a transfer of the product to it under a
+        // transfer nature
+        TfrmEmpresaRules other(nucleo());
+        keyNew(other, {{u"Razsoc"_s, u"LOJA BAIRRO LTDA"_s}, {u"Nomfan"_s, u"LOJA BAIRRO"_s}, {u"idPais"_s, u"1058"_s},
+                       {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}});
+        if (HasFatalFailure())
+            return;
+        TfrmcadauxiliaresRules aux(nucleo());
+        aux.FormShow();
+        aux.natures.Novo();
+        aux.natures.record().set(u"CFOP"_s, u"5152"_s);
+        aux.natures.record().set(u"natureza"_s, u"TRANSFERENCIA DE MERCADORIA"_s);
+        aux.natures.record().set(u"TIPO"_s, u"S"_s);
+        aux.natures.record().set(u"TRANSFERENCIA"_s, true);
+        ASSERT_TRUE(aux.natures.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        {
+            transfers::TransferNote note(nucleo(), *m_produto, u"WJX"_s, u"ANA"_s);
+            note.OpenNew(storeCode, today);
+            const QList<QSqlRecord> natures = note.Natures();
+            ASSERT_FALSE(natures.isEmpty());
+            note.header().nature = natures.first().value(0).toString();
+            note.header().destination = other.company();
+            ASSERT_EQ(note.Save(today, QTime(10, 30), QString()), transfers::TransferNote::SaveResult::Saved)
+                << responder->texts().join(u" | "_s).toStdString();
+            ItemPicker pick(nucleo(), picker::DocumentKind::Transfer,
+                            {note.key().number, note.key().date.startOfDay(), note.key().store, 2, QString(),
+                             note.NatureKind(note.header().nature)});
+            ASSERT_GE(pick.Ativa_Consulta({.code = productCode}), 1);
+            responder->yes();
+            ASSERT_EQ(pick.AddCurrent(), picker::Outcome::Added) << responder->texts().join(u" | "_s).toStdString();
+            ASSERT_EQ(note.Save(today, QTime(10, 31), QString()), transfers::TransferNote::SaveResult::Saved);
+        }
+
+        // a purchase order of the supplier with the product on it
+        {
+            purchaseorders::PurchaseOrders orders(nucleo());
+            purchaseorders::Header h;
+            h.number = orders.NewNumber(today);
+            h.date = today;
+            h.expected = today.addDays(10);
+            h.company = company;
+            h.supplier = supplier;
+            orders.Save(h, QString(), u"ANA"_s);
+            ItemPicker pick(nucleo(), picker::DocumentKind::PurchaseOrder, {h.number, h.date.startOfDay(), storeCode, 0, company});
+            ASSERT_GE(pick.Ativa_Consulta({.code = productCode}), 1);
+            responder->yes();
+            ASSERT_EQ(pick.AddCurrent(), picker::Outcome::Added) << responder->texts().join(u" | "_s).toStdString();
+            orders.Save(h, h.number, u"ANA"_s);
+        }
+
+        const finance::Session session{u"WJX"_s, u"ANA"_s, u"000"_s};
+        // a payable title of the supplier
+        {
+            payables::PayableEntry e(nucleo(), *m_financeiro, session, payables::PayableEntry::Mode::New);
+            e.OpenLists();
+            payables::PayableEntry::Fields f = e.Initial();
+            f.company = company;
+            f.supplier = supplier;
+            f.account = chartAccount;
+            f.titleNumber = u"4455"_s;
+            f.invoice = u"4455"_s;
+            f.issue = today.toString(u"dd/MM/yyyy"_s);
+            // due within the month the list opens on
+            f.due = today.toString(u"dd/MM/yyyy"_s);
+            f.value = inputboxes::formatAmount(everylist::kLimit, 2);
+            ASSERT_TRUE(e.Save(f, false, {}, 1).saved) << responder->texts().join(u" | "_s).toStdString();
+        }
+
+        // a receivable title of the customer, on a store-credit payment term
+        // of its kind
+        aux.NewKind();
+        aux.kinds.record().set(u"NOMTIP"_s, u"CREDIARIO"_s);
+        aux.kinds.record().set(u"TipCred"_s, true);
+        ASSERT_TRUE(aux.kinds.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        aux.terms.Novo();
+        aux.terms.record().set(u"Descri"_s, u"CREDIARIO 30 DIAS"_s);
+        aux.terms.record().set(u"Codtip"_s, aux.kinds.record().key());
+        aux.terms.record().set(u"QTDPRC"_s, u"1"_s);
+        aux.terms.record().set(u"NUMDIA"_s, u"30"_s);
+        ASSERT_TRUE(aux.ConfirmTerm()) << responder->texts().join(u" | "_s).toStdString();
+        {
+            receivables::ReceivableEntry e(nucleo(), *m_financeiro, session, 0);
+            e.OpenLists();
+            receivables::ReceivableEntry::Title t = e.Prepare();
+            t.company = company;
+            t.customer = customer;
+            t.account = chartAccount;
+            t.emission = today.toString(u"dd/MM/yyyy"_s);
+            t.value = inputboxes::formatAmount(everylist::kLimit, 2);
+            t.paymentForm = aux.terms.record().key();
+            ASSERT_TRUE(e.ChoosePaymentForm(t)) << responder->texts().join(u" | "_s).toStdString();
+            t.count = u"1"_s;
+            // due within the month the list opens on
+            t.firstDue = today.toString(u"dd/MM/yyyy"_s);
+            e.LeaveValueOrPercent(t);
+            t.commission = u"0,00"_s;
+            ASSERT_TRUE(e.Confirm(t).stored) << responder->texts().join(u" | "_s).toStdString();
+        }
     }
 
     // Every visible cell of every grid of the window: the raw ones named,
@@ -333,6 +464,9 @@ protected:
                 continue;
             const QAbstractItemModel* model = view->model();
             const int rows = std::min(model->rowCount(view->rootIndex()), 100);
+            // a window's own grids (not a list box's) tell whether it had rows to read
+            if (!everylist::insideListBox(view))
+                m_rowsOf[caption] += rows;
             for (int col = 0; col < model->columnCount(view->rootIndex()); ++col) {
                 if (everylist::columnHidden(view, col))
                     continue;
@@ -436,6 +570,14 @@ protected:
             readKeyWindows(a, node.screen, QString(node.caption).remove(u'&'));
         EXPECT_GE(opened, 12);
         EXPECT_GT(m_cells, 0);
+        // the windows whose grids stayed empty: what they show is not read
+        QStringList empty;
+        for (auto it = m_rowsOf.cbegin(); it != m_rowsOf.cend(); ++it)
+            if (it.value() == 0)
+                empty << it.key();
+        empty.sort();
+        std::cout << "Lists without rows (" << empty.size() << " of " << m_rowsOf.size() << "):\n  "
+                  << empty.join(u"\n  "_s).toStdString() << std::endl;
         EXPECT_EQ(m_problems.join(u"\n"_s).toStdString(), "");
         // a date and the amount in some list; a CPF, a CNPJ, the CEP and a
         // phone wherever a list has a column of that kind
@@ -524,6 +666,7 @@ protected:
     QTimer m_popups;
     QStringList m_problems;
     QHash<int, QStringList> m_seen;
+    QMap<QString, int> m_rowsOf;          // the rows each window's grids showed, by window
     QHash<int, QStringList> m_headings;   // the columns a heading tells the kind of, by kind
 
     // The lists seen with a column of that kind.
