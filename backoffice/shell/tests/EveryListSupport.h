@@ -22,7 +22,10 @@
 #include "backoffice/registers/TdtmTransportadora.h"
 #include "backoffice/registers/TfrmEmpresaRules.h"
 #include "backoffice/sales/ItemPicker.h"
+#include "backoffice/sales/PaymentRules.h"
 #include "backoffice/sales/SaleNote.h"
+#include "backoffice/sales/ui/NoteDialogs.h"
+#include "backoffice/registers/TdtmBancos.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/registers/TfrmFabricantesRules.h"
 #include "backoffice/registers/TfrmcadauxiliaresRules.h"
@@ -30,6 +33,7 @@
 #include "backoffice/shell/testing/MenuWalk.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/ScreenTable.h"
+#include "core/ItemNumber.h"
 #include "core/Money.h"
 #include "core/ui/InputBoxes.h"
 #include "core/ui/ListCells.h"
@@ -87,7 +91,8 @@ inline const struct {
 // amount as its stored units. Empty when the cell is in its form.
 inline QString rawness(const QString& text)
 {
-    static const QRegularExpression iso(u"\\d{4}-\\d{2}-\\d{2}"_s);
+    // (a year not the tail of a longer number: "000001-01-31" is a document's key)
+    static const QRegularExpression iso(u"(?<!\\d)\\d{4}-\\d{2}-\\d{2}"_s);
     static const QRegularExpression english(u"\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\\b|\\b(Mon|Tue|Wed|Thu|Fri|Sat|Sun)\\b"_s);
     static const QRegularExpression pointDecimal(u"^-?\\d+\\.\\d+$"_s);
     static const QRegularExpression bare(u"^(\\d{11}|[0-9A-Z]{12}\\d{2})$"_s);
@@ -267,6 +272,10 @@ protected:
         f.stock = u"5"_s;
         ASSERT_TRUE(product.Save()) << responder->texts().join(u" | "_s).toStdString();
 
+        paymentTerms();
+        if (HasFatalFailure())
+            return;
+
         // a sale note of the customer with the product on it
         {
             TdtmVenda sales(nucleo());
@@ -280,7 +289,19 @@ protected:
             responder->yes();
             ASSERT_EQ(pick.AddCurrent(), picker::Outcome::Added) << responder->texts().join(u" | "_s).toStdString();
             note.Ativa_Consulta_ItensNotas();
+            // three of it, paid in cash, by a cheque and on store credit, the
+            // amount each
+            ASSERT_EQ(note.Items().size(), 1);
+            const QSqlRecord& line = note.Items().first();
+            ASSERT_TRUE(note.PostLine({itemnumber::fromDb(line.value(u"ITENS"_s)), line.value(u"CODPRD"_s).toString(), Money::fromUnits(3),
+                                       Money::fromDb(line.value(u"PRCPED"_s)), Money::fromDb(line.value(u"ICMS"_s)),
+                                       Money::fromDb(line.value(u"IPI"_s))},
+                                      {}));
             ASSERT_EQ(note.Salvar(), salenote::SaveResult::Saved);
+            ASSERT_EQ(note.PaymentGross(), everylist::kLimit.mul(Money::fromUnits(3)));
+            payNote(sales, note);
+            if (HasFatalFailure())
+                return;
         }
 
         // a purchase note of the supplier, brought by a carrier, with the
@@ -331,6 +352,84 @@ protected:
 
         saveMovements(store.company(), s.record().key(), c.customerCode(), product.f.code, fields.chartAccount);
         responder->clear();
+    }
+
+    // The payment terms a sale is paid by besides cash (a kind of each and
+    // its term, as the auxiliary registers save them) and the bank of the
+    // cheques.
+    void paymentTerms()
+    {
+        TfrmcadauxiliaresRules aux(nucleo());
+        aux.FormShow();
+        const auto term = [&](const QString& name, const QString& flag, int days, QString& code) {
+            aux.NewKind();
+            aux.kinds.record().set(u"NOMTIP"_s, name);
+            aux.kinds.record().set(flag, true);
+            ASSERT_TRUE(aux.kinds.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+            aux.terms.Novo();
+            aux.terms.record().set(u"Descri"_s, name);
+            aux.terms.record().set(u"Codtip"_s, aux.kinds.record().key());
+            aux.terms.record().set(u"QTDPRC"_s, u"1"_s);
+            aux.terms.record().set(u"NUMDIA"_s, QString::number(days));
+            ASSERT_TRUE(aux.ConfirmTerm()) << responder->texts().join(u" | "_s).toStdString();
+            code = aux.terms.record().key();
+        };
+        term(u"CREDIARIO"_s, u"TipCred"_s, 30, m_creditTerm);
+        term(u"CHEQUE"_s, u"TipCheq"_s, 0, m_chequeTerm);
+        TfrmBancosRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
+        TfrmBancosRules banks(nucleo());
+        banks.FormShow();
+        banks.Novo();
+        banks.edtCodBan = u"341"_s;
+        banks.edtDesBan = u"BANCO ITAU"_s;
+        ASSERT_TRUE(banks.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        m_bank = u"341"_s;
+    }
+
+    // The note's payment form, as its window keys it: the amount in cash,
+    // by a cheque and on store credit, then OK.
+    void payNote(TdtmVenda& sales, SaleNote& note)
+    {
+        payment::SaleContext sale = notedialogs::NoteSaleContext(note.CurrentStore(), note.CurrentNumber(), note.RecipientData());
+        payment::PaymentRules pay(nucleo(), sales, sale, u"WJX"_s);
+        pay.SetPermission([](const QString&) { return true; });
+        pay.SetDocument(true, note.CurrentNumber(), note.CurrentStore(), note.CurrentDate());
+        pay.SetDocumentAmounts(note.PaymentGross(), Money(), note.PaymentDiscount(), Money());
+        pay.Open();
+        const auto code = [](const QString& c) { return payment::PaymentRules::PadCode(c); };
+        // cash
+        ASSERT_EQ(pay.Checa_Codope(u"001"_s), payment::PaymentRules::Accepted) << responder->texts().join(u" | "_s).toStdString();
+        payment::PaymentEntry cash;
+        cash.code = code(u"001"_s);
+        cash.value = everylist::kLimit;
+        ASSERT_TRUE(pay.Registra_Pagamento_Temporario(cash)) << responder->texts().join(u" | "_s).toStdString();
+        // a cheque
+        ASSERT_EQ(pay.Checa_Codope(m_chequeTerm), payment::PaymentRules::Accepted) << responder->texts().join(u" | "_s).toStdString();
+        payment::PaymentEntry cheque;
+        cheque.code = code(m_chequeTerm);
+        cheque.value = everylist::kLimit;
+        cheque.bank = m_bank;
+        cheque.agency = u"1234"_s;
+        cheque.account = u"56789"_s;
+        cheque.document = u"850001"_s;
+        payment::TitleEntry c;
+        c.bank = cheque.bank;
+        c.agency = cheque.agency;
+        c.account = cheque.account;
+        c.document = cheque.document;
+        c.due = pay.Today();
+        c.value = everylist::kLimit;
+        const payment::SplitStep chequeStep = pay.AddCheque(cheque, c);
+        ASSERT_TRUE(chequeStep.done && chequeStep.registered) << responder->texts().join(u" | "_s).toStdString();
+        // store credit, its instalment as proposed
+        ASSERT_EQ(pay.Checa_Codope(m_creditTerm), payment::PaymentRules::Accepted) << responder->texts().join(u" | "_s).toStdString();
+        payment::PaymentEntry credit;
+        credit.code = code(m_creditTerm);
+        credit.value = everylist::kLimit;
+        credit.days = 30;
+        ASSERT_TRUE(pay.AddProposedInstalments(credit, pay.FirstInstalmentDue(credit.days)).registered)
+            << responder->texts().join(u" | "_s).toStdString();
+        ASSERT_EQ(pay.Ok(), payment::PaymentRules::Finish::Done) << responder->texts().join(u" | "_s).toStdString();
     }
 
     // The stock's and the money's movements of the store: an inventory
@@ -422,18 +521,7 @@ protected:
             ASSERT_TRUE(e.Save(f, false, {}, 1).saved) << responder->texts().join(u" | "_s).toStdString();
         }
 
-        // a receivable title of the customer, on a store-credit payment term
-        // of its kind
-        aux.NewKind();
-        aux.kinds.record().set(u"NOMTIP"_s, u"CREDIARIO"_s);
-        aux.kinds.record().set(u"TipCred"_s, true);
-        ASSERT_TRUE(aux.kinds.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
-        aux.terms.Novo();
-        aux.terms.record().set(u"Descri"_s, u"CREDIARIO 30 DIAS"_s);
-        aux.terms.record().set(u"Codtip"_s, aux.kinds.record().key());
-        aux.terms.record().set(u"QTDPRC"_s, u"1"_s);
-        aux.terms.record().set(u"NUMDIA"_s, u"30"_s);
-        ASSERT_TRUE(aux.ConfirmTerm()) << responder->texts().join(u" | "_s).toStdString();
+        // a receivable title of the customer, on the store-credit term
         {
             receivables::ReceivableEntry e(nucleo(), *m_financeiro, session, 0);
             e.OpenLists();
@@ -443,7 +531,7 @@ protected:
             t.account = chartAccount;
             t.emission = today.toString(u"dd/MM/yyyy"_s);
             t.value = inputboxes::formatAmount(everylist::kLimit, 2);
-            t.paymentForm = aux.terms.record().key();
+            t.paymentForm = m_creditTerm;
             ASSERT_TRUE(e.ChoosePaymentForm(t)) << responder->texts().join(u" | "_s).toStdString();
             t.count = u"1"_s;
             // due within the month the list opens on
@@ -494,6 +582,37 @@ protected:
     {
         const QPointer<QWidget> open(window);
         readGrids(window, caption);
+        // a list that opens empty lists its period as the user lists it:
+        // an empty list box (the company) given its first entry, then each
+        // date box of the window (outside its pages) left by Enter
+        if (open && m_rowsOf.contains(caption) && m_rowsOf.value(caption) == 0) {
+            const auto ownBox = [&](const QWidget* w) {
+                for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+                    if (qobject_cast<const QTabWidget*>(p))
+                        return false;
+                return w->isVisible() && w->isEnabled() && !everylist::insideListBox(w);
+            };
+            for (QComboBox* box : window->findChildren<QComboBox*>()) {
+                if (!ownBox(box) || !box->currentText().trimmed().isEmpty())
+                    continue;
+                for (int i = 0; i < box->count(); ++i)
+                    if (!box->itemText(i).trimmed().isEmpty()) {
+                        box->setCurrentIndex(i);
+                        break;
+                    }
+            }
+            static const QRegularExpression date(u"^\\d{2}/\\d{2}/\\d{4}$"_s);
+            for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+                if (!open)
+                    break;
+                if (!ownBox(box) || box->isReadOnly() || !date.match(box->text()).hasMatch())
+                    continue;
+                box->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+            if (open)
+                readGrids(window, caption);
+        }
         for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
             if (!open)
                 return;
@@ -662,6 +781,7 @@ protected:
         m_popups.stop();
     }
 
+    QString m_creditTerm, m_chequeTerm, m_bank;   // the payment terms and the bank saved
     windowchecks::ModalDriver m_modals;
     QTimer m_popups;
     QStringList m_problems;
