@@ -24,6 +24,8 @@
 #include "backoffice/sales/ItemPicker.h"
 #include "backoffice/sales/PaymentRules.h"
 #include "backoffice/sales/SaleNote.h"
+#include "backoffice/sales/SaleNoteOperations.h"
+#include "backoffice/sales/SaleNotesList.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/registers/TdtmBancos.h"
 #include "backoffice/sales/TdtmVenda.h"
@@ -48,6 +50,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMap>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -59,6 +62,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <tuple>
 #include <iostream>
 
 using namespace Qt::StringLiterals;
@@ -131,6 +135,18 @@ inline bool notRaw(const QString& window, const QString& heading)
 {
     for (const auto& n : kNotRaw)
         if (window == QLatin1String(n.window) && heading == QLatin1String(n.heading))
+            return true;
+    return false;
+}
+
+// The period dialogs without a grid of their own whose OK opens their list
+// (the others print).
+inline const char* const kListedByOk[] = {"Produtos Vendidos"};
+
+inline bool listedByOk(const QString& window)
+{
+    for (const char* w : kListedByOk)
+        if (window == QLatin1String(w))
             return true;
     return false;
 }
@@ -289,19 +305,29 @@ protected:
             responder->yes();
             ASSERT_EQ(pick.AddCurrent(), picker::Outcome::Added) << responder->texts().join(u" | "_s).toStdString();
             note.Ativa_Consulta_ItensNotas();
-            // three of it, paid in cash, by a cheque and on store credit, the
-            // amount each
+            // four of it, paid in cash, by a cheque, by card and on store
+            // credit, the amount each
             ASSERT_EQ(note.Items().size(), 1);
             const QSqlRecord& line = note.Items().first();
-            ASSERT_TRUE(note.PostLine({itemnumber::fromDb(line.value(u"ITENS"_s)), line.value(u"CODPRD"_s).toString(), Money::fromUnits(3),
+            ASSERT_TRUE(note.PostLine({itemnumber::fromDb(line.value(u"ITENS"_s)), line.value(u"CODPRD"_s).toString(), Money::fromUnits(4),
                                        Money::fromDb(line.value(u"PRCPED"_s)), Money::fromDb(line.value(u"ICMS"_s)),
                                        Money::fromDb(line.value(u"IPI"_s))},
                                       {}));
             ASSERT_EQ(note.Salvar(), salenote::SaveResult::Saved);
-            ASSERT_EQ(note.PaymentGross(), everylist::kLimit.mul(Money::fromUnits(3)));
+            ASSERT_EQ(note.PaymentGross(), everylist::kLimit.mul(Money::fromUnits(4)));
             payNote(sales, note);
             if (HasFatalFailure())
                 return;
+            // confirmed from the sale notes' list (F4): its stock leaves
+            salenotes::SaleNotesList list(nucleo());
+            list.Open(note.CurrentDate().date());
+            ASSERT_EQ(list.rows().size(), 1);
+            list.setCurrent(0);
+            salenotes::NoteOperations ops(nucleo(), list, u"WJX"_s, u"ANA"_s, u"000"_s);
+            responder->yes();
+            ops.Confirm();
+            list.Ativa_Consulta_NotasdeVenda();
+            ASSERT_TRUE(list.CurrentIsClosed()) << responder->texts().join(u" | "_s).toStdString();
         }
 
         // a purchase note of the supplier, brought by a carrier, with the
@@ -376,6 +402,7 @@ protected:
         };
         term(u"CREDIARIO"_s, u"TipCred"_s, 30, m_creditTerm);
         term(u"CHEQUE"_s, u"TipCheq"_s, 0, m_chequeTerm);
+        term(u"CARTAO"_s, u"TipCart"_s, 30, m_cardTerm);
         TfrmBancosRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
         TfrmBancosRules banks(nucleo());
         banks.FormShow();
@@ -387,7 +414,7 @@ protected:
     }
 
     // The note's payment form, as its window keys it: the amount in cash,
-    // by a cheque and on store credit, then OK.
+    // by a cheque, by card and on store credit, then OK.
     void payNote(TdtmVenda& sales, SaleNote& note)
     {
         payment::SaleContext sale = notedialogs::NoteSaleContext(note.CurrentStore(), note.CurrentNumber(), note.RecipientData());
@@ -421,6 +448,15 @@ protected:
         c.value = everylist::kLimit;
         const payment::SplitStep chequeStep = pay.AddCheque(cheque, c);
         ASSERT_TRUE(chequeStep.done && chequeStep.registered) << responder->texts().join(u" | "_s).toStdString();
+        // a card, its instalment registered before the payment line
+        ASSERT_EQ(pay.Checa_Codope(m_cardTerm), payment::PaymentRules::Accepted) << responder->texts().join(u" | "_s).toStdString();
+        payment::PaymentEntry card;
+        card.code = code(m_cardTerm);
+        card.value = everylist::kLimit;
+        card.interval = 30;
+        pay.RegisterCardInstalments(card.instalments, card.interval, card.value, u"4111111111111111"_s, u"123456"_s,
+                                    pay.Today().toString(u"dd/MM/yyyy"_s));
+        ASSERT_TRUE(pay.Registra_Pagamento_Temporario(card)) << responder->texts().join(u" | "_s).toStdString();
         // store credit, its instalment as proposed
         ASSERT_EQ(pay.Checa_Codope(m_creditTerm), payment::PaymentRules::Accepted) << responder->texts().join(u" | "_s).toStdString();
         payment::PaymentEntry credit;
@@ -613,6 +649,31 @@ protected:
             if (open)
                 readGrids(window, caption);
         }
+        // a list over a period (two date boxes) that stays empty lists by its
+        // OK, and so does a ranking's period dialog: the windows the OK opens
+        // are read under the list's name
+        if (open && !m_pressing && m_rowsOf.value(caption) == 0 && (m_rowsOf.contains(caption) || everylist::listedByOk(caption))) {
+            static const QRegularExpression date(u"^\\d{2}/\\d{2}/\\d{4}$"_s);
+            int dates = 0;
+            for (const QLineEdit* box : window->findChildren<QLineEdit*>())
+                dates += box->isVisible() && date.match(box->text()).hasMatch() ? 1 : 0;
+            QPushButton* ok = nullptr;
+            for (QPushButton* b : window->findChildren<QPushButton*>())
+                if (b->isVisible() && b->isEnabled() && b->text().remove(u'&').compare(u"OK"_s, Qt::CaseInsensitive) == 0)
+                    ok = b;
+            if (dates >= 2 && ok) {
+                // (the driver of this window is busy in it: a driver of its own
+                // reads the windows the OK opens)
+                m_pressing = true;
+                m_opened.start([&](QWidget* w) { readPages(w, caption); });
+                ok->click();
+                m_opened.stop();
+                m_pressing = false;
+                QCoreApplication::processEvents();
+                if (open)
+                    readGrids(window, caption);
+            }
+        }
         for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
             if (!open)
                 return;
@@ -651,12 +712,31 @@ protected:
         if (HasFatalFailure())
             return;
         int opened = 0;
-        QList<std::pair<QAction*, menu::MenuNode>> lists;   // the single lists, for their keys
+        QList<std::tuple<QAction*, int, QString>> lists;   // the single lists, for their keys
+        // an entry's caption, with its submenu's where another entry has it
+        QHash<QString, int> uses;
+        std::function<void(const menu::MenuNode&)> count = [&](const menu::MenuNode& node) {
+            for (const menu::MenuNode& child : node.children)
+                count(child);
+            ++uses[QString(node.caption).remove(u'&')];
+        };
+        for (const menu::MenuNode& top : edition.tree())
+            count(top);
+        QHash<const menu::MenuNode*, QString> captions;
+        std::function<void(const menu::MenuNode&, const QString&)> name = [&](const menu::MenuNode& node, const QString& parent) {
+            const QString own = QString(node.caption).remove(u'&');
+            captions.insert(&node, uses.value(own) > 1 && !parent.isEmpty() ? parent + u" > "_s + own : own);
+            for (const menu::MenuNode& child : node.children)
+                name(child, own);
+        };
+        for (const menu::MenuNode& top : edition.tree())
+            name(top, QString());
         std::function<void(const menu::MenuNode&)> walk = [&](const menu::MenuNode& node) {
             for (const menu::MenuNode& child : node.children)
                 walk(child);
             if (node.command != menu::Command::Screen)
                 return;
+            const QString caption = captions.value(&node);
             QAction* a = m_menu->menuAction(node.tag ? node.tag : node.screen);
             const menu::ScreenRow* row = edition.findRow(node.screen);
             if (!a || !a->isEnabled() || !row
@@ -664,7 +744,7 @@ protected:
                 return;
             driveModals([&](QWidget* w) {
                 ++opened;
-                readPages(w, QString(node.caption).remove(u'&'));
+                readPages(w, caption);
             });
             m_menu->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(m_menu.get())) << node.caption.toStdString();
@@ -675,18 +755,18 @@ protected:
             QWidget* list = m_menu->dispatcher().singleList(node.screen);
             ASSERT_TRUE(list) << node.caption.toStdString();
             ++opened;
-            readPages(list, QString(node.caption).remove(u'&'));
+            readPages(list, caption);
             list->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
-            lists << std::pair{a, node};
+            lists << std::tuple{a, node.screen, caption};
         };
         for (const menu::MenuNode& top : edition.tree())
             walk(top);
         // one level down, once every list was read: the windows each list's
         // function keys open (dialogs in front of it, sub-windows beside it)
-        for (const auto& [a, node] : lists)
-            readKeyWindows(a, node.screen, QString(node.caption).remove(u'&'));
+        for (const auto& [a, screen, caption] : lists)
+            readKeyWindows(a, screen, caption);
         EXPECT_GE(opened, 12);
         EXPECT_GT(m_cells, 0);
         // the windows whose grids stayed empty: what they show is not read
@@ -697,6 +777,9 @@ protected:
         empty.sort();
         std::cout << "Lists without rows (" << empty.size() << " of " << m_rowsOf.size() << "):\n  "
                   << empty.join(u"\n  "_s).toStdString() << std::endl;
+        if (qEnvironmentVariableIsSet("EVERY_LIST_ROWS"))
+            for (auto it = m_rowsOf.cbegin(); it != m_rowsOf.cend(); ++it)
+                std::cout << "  " << it.value() << "  " << it.key().toStdString() << "\n";
         EXPECT_EQ(m_problems.join(u"\n"_s).toStdString(), "");
         // a date and the amount in some list; a CPF, a CNPJ, the CEP and a
         // phone wherever a list has a column of that kind
@@ -781,8 +864,9 @@ protected:
         m_popups.stop();
     }
 
-    QString m_creditTerm, m_chequeTerm, m_bank;   // the payment terms and the bank saved
-    windowchecks::ModalDriver m_modals;
+    bool m_pressing = false;   // a report's OK being pressed
+    QString m_creditTerm, m_chequeTerm, m_cardTerm, m_bank;   // the payment terms and the bank saved
+    windowchecks::ModalDriver m_modals, m_opened;
     QTimer m_popups;
     QStringList m_problems;
     QHash<int, QStringList> m_seen;
