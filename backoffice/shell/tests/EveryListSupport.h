@@ -29,7 +29,9 @@
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/registers/TdtmBancos.h"
 #include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/registers/TdtmCargo.h"
 #include "backoffice/registers/TfrmFabricantesRules.h"
+#include "backoffice/registers/TfrmcadfuncionariosRules.h"
 #include "backoffice/registers/TfrmcadauxiliaresRules.h"
 #include "backoffice/registers/TfrmfornecedoresRules.h"
 #include "backoffice/shell/testing/MenuWalk.h"
@@ -292,6 +294,22 @@ protected:
         if (HasFatalFailure())
             return;
 
+        // the store's seller, in a role
+        TfrmcCargoRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
+        TfrmcCargoRules role(nucleo());
+        role.FormShow();
+        role.Novo();
+        role.txtCODCAR = u"001"_s;
+        role.txtDESCAR = u"VENDEDOR"_s;
+        ASSERT_TRUE(role.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        TfrmcadfuncionariosRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
+        TfrmcadfuncionariosRules seller(nucleo());
+        keyNew(seller, {{u"Nomfun"_s, u"MARIA SOUZA"_s}, {u"Nomabv"_s, u"MARIA"_s}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s},
+                        {u"Codcep"_s, everylist::kCep}, {u"Codcpf"_s, everylist::kCpf}, {u"Fone"_s, everylist::kPhone},
+                        {u"Codcar"_s, u"001"_s}, {u"Codloj"_s, store.company().right(2)}, {u"Codemp"_s, store.company()}});
+        if (HasFatalFailure())
+            return;
+
         // a sale note of the customer with the product on it
         {
             TdtmVenda sales(nucleo());
@@ -299,6 +317,7 @@ protected:
             note.Preenche_Campos_Notas(0);
             note.header().customer = c.customerCode();
             note.header().nature = u"5102"_s;
+            note.header().seller = seller.record().key();
             ASSERT_EQ(note.Salvar(), salenote::SaveResult::Saved) << responder->texts().join(u" | "_s).toStdString();
             ItemPicker pick(nucleo(), picker::DocumentKind::SaleNote, {note.CurrentNumber(), note.CurrentDate(), note.CurrentStore(), 1});
             ASSERT_GE(pick.Ativa_Consulta({.code = product.f.code}), 1);
