@@ -668,9 +668,9 @@ protected:
             if (open)
                 readGrids(window, caption);
         }
-        // a list over a period (two date boxes) that stays empty lists by its
-        // OK, and so does a ranking's period dialog: the windows the OK opens
-        // are read under the list's name
+        // a list that stays empty lists by its OK, and so does a ranking's
+        // period dialog (two date boxes): the windows the OK opens are read
+        // under the list's name
         if (open && !m_pressing && m_rowsOf.value(caption) == 0 && (m_rowsOf.contains(caption) || everylist::listedByOk(caption))) {
             static const QRegularExpression date(u"^\\d{2}/\\d{2}/\\d{4}$"_s);
             int dates = 0;
@@ -680,7 +680,7 @@ protected:
             for (QPushButton* b : window->findChildren<QPushButton*>())
                 if (b->isVisible() && b->isEnabled() && b->text().remove(u'&').compare(u"OK"_s, Qt::CaseInsensitive) == 0)
                     ok = b;
-            if (dates >= 2 && ok) {
+            if (ok && (m_rowsOf.contains(caption) || dates >= 2)) {
                 // (the driver of this window is busy in it: a driver of its own
                 // reads the windows the OK opens)
                 m_pressing = true;
