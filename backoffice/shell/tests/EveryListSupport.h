@@ -12,6 +12,7 @@
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
 #include "backoffice/catalogue/ProductRegister.h"
 #include "backoffice/finance/cashbook/CashBookList.h"
+#include "backoffice/finance/cashbook/ui/ChartWindows.h"
 #include "backoffice/finance/payables/PayableEntry.h"
 #include "backoffice/finance/receivables/ReceivableEntry.h"
 #include "backoffice/purchasing/PurchaseOrders.h"
@@ -53,6 +54,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -556,6 +558,18 @@ protected:
             responder->yes();
             ASSERT_EQ(pick.AddCurrent(), picker::Outcome::Added) << responder->texts().join(u" | "_s).toStdString();
             orders.Save(h, h.number, u"ANA"_s);
+        }
+
+        // a price table of the auxiliary registers, and a history of the
+        // cash book's entries saved by its window
+        ASSERT_GT(aux.SavePriceTable(0, u"ATACADO"_s, u"10,00"_s), 0);
+        {
+            TfrmMovHistorico history(db(), historyentries::ListState::instance(), false, QSqlRecord());
+            history.edHistorico->setText(u"SUPRIMENTO DE CAIXA"_s);
+            history.rbCredito->setChecked(true);
+            history.rbObrigatorio->setChecked(true);
+            history.Save();
+            ASSERT_EQ(history.result(), QDialog::Accepted) << responder->texts().join(u" | "_s).toStdString();
         }
 
         const finance::Session session{u"WJX"_s, u"ANA"_s, u"000"_s};
