@@ -39,6 +39,8 @@
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/ScreenTable.h"
 #include "core/ItemNumber.h"
+#include "core/access/TdtmSenhas.h"
+#include "core/access/UserRules.h"
 #include "core/Money.h"
 #include "core/ui/InputBoxes.h"
 #include "core/ui/ListCells.h"
@@ -111,6 +113,9 @@ inline QString rawness(const QString& text)
         return u"English date"_s;
     if (pointDecimal.match(t).hasMatch())
         return u"point decimal"_s;
+    static const QRegularExpression ungrouped(u"^-?\\d{4,},\\d+$"_s);
+    if (ungrouped.match(t).hasMatch())
+        return u"amount without its thousands point"_s;
     if (bare.match(t).hasMatch())
         return u"bare document"_s;
     // (an amount with the four decimals its grid shows is in its form)
@@ -570,6 +575,19 @@ protected:
             history.rbObrigatorio->setChecked(true);
             history.Save();
             ASSERT_EQ(history.result(), QDialog::Accepted) << responder->texts().join(u" | "_s).toStdString();
+        }
+
+        // a user of the first profile, with a discount
+        {
+            TdtmSenhas passwords(db());
+            ASSERT_GT(passwords.RefreshProfiles(), 0);
+            UserEditor user(passwords, UserEditor::Insert);
+            user.SetModuleAndUser(u"WJX"_s, u"ANA"_s);
+            user.FormShow();
+            user.name = u"CARLOS"_s;
+            user.profileCode = passwords.qryPerfil().record(0).value(u"CodPerfil"_s).toString();
+            user.discountText = u"10,00"_s;
+            ASSERT_EQ(user.Confirm(), UserEditor::Field::None) << responder->texts().join(u" | "_s).toStdString();
         }
 
         const finance::Session session{u"WJX"_s, u"ANA"_s, u"000"_s};
