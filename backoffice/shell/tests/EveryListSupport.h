@@ -67,6 +67,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <functional>
 #include <tuple>
 #include <iostream>
@@ -739,6 +740,15 @@ protected:
                 QCoreApplication::processEvents();
                 if (page->findChildren<QAbstractItemView*>().isEmpty())
                     continue;
+                // a search by a criterion none of whose options is chosen
+                // searches by the first, as the user picks one
+                QHash<QWidget*, QList<QRadioButton*>> criteria;
+                for (QRadioButton* option : page->findChildren<QRadioButton*>())
+                    if (option->isVisible() && option->isEnabled())
+                        criteria[option->parentWidget()] << option;
+                for (const QList<QRadioButton*>& options : std::as_const(criteria))
+                    if (std::none_of(options.begin(), options.end(), [](const QRadioButton* o) { return o->isChecked(); }))
+                        options.first()->click();
                 for (QLineEdit* box : page->findChildren<QLineEdit*>()) {
                     if (!open || !box->isVisible() || !box->isEnabled() || box->isReadOnly() || everylist::insideListBox(box))
                         continue;
