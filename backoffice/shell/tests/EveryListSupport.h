@@ -355,6 +355,38 @@ protected:
             ops.Confirm();
             list.Ativa_Consulta_NotasdeVenda();
             ASSERT_TRUE(list.CurrentIsClosed()) << responder->texts().join(u" | "_s).toStdString();
+
+            // two more notes of the customer with the product: one left
+            // pending, one cancelled from the list with its reason
+            QString cancelled;
+            for (int n = 0; n < 2; ++n) {
+                SaleNote other(nucleo(), sales, u"WJX"_s);
+                other.Preenche_Campos_Notas(0);
+                other.header().customer = c.customerCode();
+                other.header().nature = u"5102"_s;
+                other.header().seller = seller.record().key();
+                ASSERT_EQ(other.Salvar(), salenote::SaveResult::Saved) << responder->texts().join(u" | "_s).toStdString();
+                ItemPicker more(nucleo(), picker::DocumentKind::SaleNote,
+                                {other.CurrentNumber(), other.CurrentDate(), other.CurrentStore(), 1});
+                ASSERT_GE(more.Ativa_Consulta({.code = product.f.code}), 1);
+                responder->yes();
+                ASSERT_EQ(more.AddCurrent(), picker::Outcome::Added) << responder->texts().join(u" | "_s).toStdString();
+                other.Ativa_Consulta_ItensNotas();
+                ASSERT_EQ(other.Salvar(), salenote::SaveResult::Saved);
+                cancelled = other.CurrentNumber();
+            }
+            list.Ativa_Consulta_NotasdeVenda();
+            for (int r = 0; r < list.rows().size(); ++r)
+                if (salenotes::NumberOf(list.rows().at(r)) == cancelled)
+                    list.setCurrent(r);
+            ASSERT_EQ(salenotes::NumberOf(*list.currentRow()), cancelled);
+            // the supervisor's permission and the reason, as their dialogs give them
+            ops.hooks().askPermission = [](const QString&) { return true; };
+            ops.hooks().askReason = [] { return std::optional<QString>(u"CLIENTE DESISTIU"_s); };
+            responder->yes();
+            ops.Cancel(note.CurrentDate().date());
+            list.Ativa_Consulta_NotasdeVenda();
+            ASSERT_TRUE(salenotes::IsCancelled(*list.currentRow())) << responder->texts().join(u" | "_s).toStdString();
         }
 
         // a purchase note of the supplier, brought by a carrier, with the
@@ -648,17 +680,20 @@ protected:
                     continue;
                 const QString heading = model->headerData(col, Qt::Horizontal).toString();
                 const listcells::Kind byHeading = listcells::kindOfHeading(heading);
-                if (byHeading != listcells::Kind::Auto && rows > 0)
-                    m_headings[int(byHeading)] << caption + u" \""_s + heading + u'"';
+                // a column of a kind its heading tells, with a value in it
+                bool filled = false;
                 for (int row = 0; row < rows; ++row) {
                     const QString text = listcells::shownText(view, model->index(row, col, view->rootIndex()));
                     ++m_cells;
+                    filled = filled || !text.trimmed().isEmpty();
                     if (const QString raw = everylist::rawness(text); !raw.isEmpty() && !everylist::notRaw(caption, heading))
                         m_problems << caption + u" \""_s + heading + u"\": "_s + text + u" ("_s + raw + u')';
                     for (const auto& f : everylist::kForms)
                         if (f.shape.match(text.trimmed()).hasMatch())
                             m_seen[int(f.form)] << caption + u" \""_s + heading + u'"';
                 }
+                if (byHeading != listcells::Kind::Auto && filled)
+                    m_headings[int(byHeading)] << caption + u" \""_s + heading + u'"';
             }
         }
     }
@@ -856,7 +891,7 @@ protected:
                 columns = columns.filter(QRegularExpression(u"CNPJ|CGC"_s, QRegularExpression::CaseInsensitiveOption));
             if (kind != listcells::Kind::Auto && columns.isEmpty())
                 continue;
-            EXPECT_FALSE(m_seen.value(int(f.form)).isEmpty()) << "no " << f.name << " in its form in any list";
+            EXPECT_FALSE(m_seen.value(int(f.form)).isEmpty()) << "no " << f.name << " in its form in any list; columns: " << columns.join(u", "_s).toStdString();
         }
     }
 
