@@ -338,9 +338,9 @@ void SaleNote::insertHeader(const QString& number, const QString& store)
 {
     const salenote::HeaderWrite w({{u"Numnfi"_s, number}, {u"RespCancel"_s, m_header.responsible}}, headerValues(store));
     db::exec(connection(),
-             u"INSERT INTO Notven (NumeroNF, Tipo, Status, Tipo_Nota, EMITIDO, TROCA, Cupom, TipNatureza, Transferencia, Replicado, "
-             "TIPOCONTA, "_s
-                 + w.columnList() + u") VALUES ('', '1', 1, 'N', '0', 0, 0, 'VENDA', 0, 0, 0, "_s + w.marks() + u')',
+             u"INSERT INTO Notven (NumeroNF, Tipo, Status, Tipo_Nota, EMITIDO, TROCA, Cupom, Cancelado, TipNatureza, Transferencia, "
+             "Replicado, TIPOCONTA, "_s
+                 + w.columnList() + u") VALUES ('', '1', 1, 'N', '0', 0, 0, 0, 'VENDA', 0, 0, 0, "_s + w.marks() + u')',
              w.values);
 }
 

@@ -19,6 +19,7 @@
 #include "clothing/ui/TfrmCadastrarVariosTamanhos.h"
 #include "clothing/ui/TfrmProdutoKit.h"
 #include "core/Money.h"
+#include "core/ui/InputBoxes.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -585,9 +586,14 @@ void TfrmCadProdutoVestrane::showSizes()
         };
         cell(0, sizes.value(r, u"Codtam"_s).toString());
         cell(1, sizes.value(r, u"Codprd"_s).toString());
-        cell(2, money2(sizes.value(r, u"PrecoCompra"_s)), true);
-        cell(3, money2(sizes.value(r, u"PrecoVenda"_s)), true);
-        cell(4, money2(sizes.value(r, u"PrecoVenda2"_s)), true);
+        // the prices as every list shows an amount
+        const auto price = [&](const QString& field) {
+            const QVariant v = sizes.value(r, field);
+            return inputboxes::formatAmount(v.isNull() ? Money() : Money::fromDb(v));
+        };
+        cell(2, price(u"PrecoCompra"_s), true);
+        cell(3, price(u"PrecoVenda"_s), true);
+        cell(4, price(u"PrecoVenda2"_s), true);
         cell(5, rate(sizes.value(r, u"Atual"_s)), true);
         cell(6, sizes.value(r, u"Dtaatu"_s).toDateTime().toString(u"dd/MM/yyyy"_s));
     }

@@ -707,19 +707,22 @@ void TfrmNotasdeCompra::showItems()
         cell(ColRef, row.value(u"REffab"_s).toString());
         cell(ColQtd, money("Qtdped").format(u"0.####"));
         cell(ColUnd, row.value(u"Undped"_s).toString());
-        cell(ColCusto, money("Prcped").format(u"0.0000"));
-        cell(ColTotal, money("PRECOTOTAL").format(u"###,###,##0.0000"));
-        cell(ColDesconto, money("DescItem").format(u"0.00"));
-        cell(ColFrete, money("FreteItem").format(u"0.00"));
-        cell(ColSeguro, money("SeguroItem").format(u"0.00"));
-        cell(ColDespesas, money("OutDespItem").format(u"0.00"));
-        cell(ColPrcTotal, money("PrcTotal").format(u"0.00"));
-        cell(ColAquisicao, money("PrecoAquisicao").format(u"0.0000"));
+        // amounts as every list shows them (an edited cell is read back
+        // without its thousands points); the costs and prices with four
+        // decimals
+        cell(ColCusto, inputboxes::formatAmount(money("Prcped"), 4));
+        cell(ColTotal, inputboxes::formatAmount(money("PRECOTOTAL"), 4));
+        cell(ColDesconto, inputboxes::formatAmount(money("DescItem")));
+        cell(ColFrete, inputboxes::formatAmount(money("FreteItem")));
+        cell(ColSeguro, inputboxes::formatAmount(money("SeguroItem")));
+        cell(ColDespesas, inputboxes::formatAmount(money("OutDespItem")));
+        cell(ColPrcTotal, inputboxes::formatAmount(money("PrcTotal")));
+        cell(ColAquisicao, inputboxes::formatAmount(money("PrecoAquisicao"), 4));
         cell(ColQtdCaixa, money("QUANTI").format(u"0.####"));
         cell(ColUndVenda, row.value(u"UND"_s).toString());
-        cell(ColCustoUnd, money("Prccus").format(u"0.0000"));
+        cell(ColCustoUnd, inputboxes::formatAmount(money("Prccus"), 4));
         cell(ColMargem, money("Margem").format(u"0.00"));
-        cell(ColVenda, money("PRCVEN").format(u"0.0000"));
+        cell(ColVenda, inputboxes::formatAmount(money("PRCVEN"), 4));
         cell(ColCst, row.value(u"CSTICMS"_s).toString());
         cell(ColIcms, money("ICMS").format(u"0.00"));
         cell(ColIpi, money("IPI").format(u"0.00"));

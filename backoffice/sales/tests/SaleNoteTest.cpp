@@ -79,6 +79,8 @@ TEST_F(SaleNoteTest, ANoteKeyedWithTwoPickedProductsIsWrittenAndPaid)
     EXPECT_EQ(note->CurrentNumber(), shown);
     EXPECT_FALSE(note->PaymentToAdjust());   // value 0,00 and nothing paid
     EXPECT_TRUE(responder->shown().isEmpty());
+    // a new note stands not cancelled, as the reports of passed sales read it
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Cancelado = 0"_s, {shown}).toInt(), 1);
     pick(u"P1"_s);
     pick(u"P2"_s);
     ASSERT_EQ(note->Items().size(), 2);

@@ -12,19 +12,35 @@
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
 #include "backoffice/catalogue/ProductRegister.h"
 #include "backoffice/finance/cashbook/CashBookList.h"
+#include "backoffice/finance/cashbook/ui/ChartWindows.h"
+#include "backoffice/finance/payables/PayableEntry.h"
+#include "backoffice/finance/receivables/ReceivableEntry.h"
+#include "backoffice/purchasing/PurchaseOrders.h"
+#include "backoffice/stock/TdtmInventario.h"
+#include "backoffice/transfers/TransferNotes.h"
 #include "backoffice/purchasing/PurchaseItemEntry.h"
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/registers/TdtmTransportadora.h"
 #include "backoffice/registers/TfrmEmpresaRules.h"
 #include "backoffice/sales/ItemPicker.h"
+#include "backoffice/sales/PaymentRules.h"
 #include "backoffice/sales/SaleNote.h"
+#include "backoffice/sales/SaleNoteOperations.h"
+#include "backoffice/sales/SaleNotesList.h"
+#include "backoffice/sales/ui/NoteDialogs.h"
+#include "backoffice/registers/TdtmBancos.h"
 #include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/registers/TdtmCargo.h"
 #include "backoffice/registers/TfrmFabricantesRules.h"
+#include "backoffice/registers/TfrmcadfuncionariosRules.h"
 #include "backoffice/registers/TfrmcadauxiliaresRules.h"
 #include "backoffice/registers/TfrmfornecedoresRules.h"
 #include "backoffice/shell/testing/MenuWalk.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/ScreenTable.h"
+#include "core/ItemNumber.h"
+#include "core/access/TdtmSenhas.h"
+#include "core/access/UserRules.h"
 #include "core/Money.h"
 #include "core/ui/InputBoxes.h"
 #include "core/ui/ListCells.h"
@@ -38,6 +54,9 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -48,7 +67,10 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
+#include <iostream>
 
 using namespace Qt::StringLiterals;
 
@@ -80,7 +102,8 @@ inline const struct {
 // amount as its stored units. Empty when the cell is in its form.
 inline QString rawness(const QString& text)
 {
-    static const QRegularExpression iso(u"\\d{4}-\\d{2}-\\d{2}"_s);
+    // (a year not the tail of a longer number: "000001-01-31" is a document's key)
+    static const QRegularExpression iso(u"(?<!\\d)\\d{4}-\\d{2}-\\d{2}"_s);
     static const QRegularExpression english(u"\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\\b|\\b(Mon|Tue|Wed|Thu|Fri|Sat|Sun)\\b"_s);
     static const QRegularExpression pointDecimal(u"^-?\\d+\\.\\d+$"_s);
     static const QRegularExpression bare(u"^(\\d{11}|[0-9A-Z]{12}\\d{2})$"_s);
@@ -91,6 +114,9 @@ inline QString rawness(const QString& text)
         return u"English date"_s;
     if (pointDecimal.match(t).hasMatch())
         return u"point decimal"_s;
+    static const QRegularExpression ungrouped(u"^-?\\d{4,},\\d+$"_s);
+    if (ungrouped.match(t).hasMatch())
+        return u"amount without its thousands point"_s;
     if (bare.match(t).hasMatch())
         return u"bare document"_s;
     // (an amount with the four decimals its grid shows is in its form)
@@ -119,6 +145,18 @@ inline bool notRaw(const QString& window, const QString& heading)
 {
     for (const auto& n : kNotRaw)
         if (window == QLatin1String(n.window) && heading == QLatin1String(n.heading))
+            return true;
+    return false;
+}
+
+// The period dialogs without a grid of their own whose OK opens their list
+// (the others print).
+inline const char* const kListedByOk[] = {"Produtos Vendidos"};
+
+inline bool listedByOk(const QString& window)
+{
+    for (const char* w : kListedByOk)
+        if (window == QLatin1String(w))
             return true;
     return false;
 }
@@ -260,6 +298,26 @@ protected:
         f.stock = u"5"_s;
         ASSERT_TRUE(product.Save()) << responder->texts().join(u" | "_s).toStdString();
 
+        paymentTerms();
+        if (HasFatalFailure())
+            return;
+
+        // the store's seller, in a role
+        TfrmcCargoRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
+        TfrmcCargoRules role(nucleo());
+        role.FormShow();
+        role.Novo();
+        role.txtCODCAR = u"001"_s;
+        role.txtDESCAR = u"VENDEDOR"_s;
+        ASSERT_TRUE(role.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        TfrmcadfuncionariosRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
+        TfrmcadfuncionariosRules seller(nucleo());
+        keyNew(seller, {{u"Nomfun"_s, u"MARIA SOUZA"_s}, {u"Nomabv"_s, u"MARIA"_s}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s},
+                        {u"Codcep"_s, everylist::kCep}, {u"Codcpf"_s, everylist::kCpf}, {u"Fone"_s, everylist::kPhone},
+                        {u"Codcar"_s, u"001"_s}, {u"Codloj"_s, store.company().right(2)}, {u"Codemp"_s, store.company()}});
+        if (HasFatalFailure())
+            return;
+
         // a sale note of the customer with the product on it
         {
             TdtmVenda sales(nucleo());
@@ -267,13 +325,68 @@ protected:
             note.Preenche_Campos_Notas(0);
             note.header().customer = c.customerCode();
             note.header().nature = u"5102"_s;
+            note.header().seller = seller.record().key();
             ASSERT_EQ(note.Salvar(), salenote::SaveResult::Saved) << responder->texts().join(u" | "_s).toStdString();
             ItemPicker pick(nucleo(), picker::DocumentKind::SaleNote, {note.CurrentNumber(), note.CurrentDate(), note.CurrentStore(), 1});
             ASSERT_GE(pick.Ativa_Consulta({.code = product.f.code}), 1);
             responder->yes();
             ASSERT_EQ(pick.AddCurrent(), picker::Outcome::Added) << responder->texts().join(u" | "_s).toStdString();
             note.Ativa_Consulta_ItensNotas();
+            // four of it, paid in cash, by a cheque, by card and on store
+            // credit, the amount each
+            ASSERT_EQ(note.Items().size(), 1);
+            const QSqlRecord& line = note.Items().first();
+            ASSERT_TRUE(note.PostLine({itemnumber::fromDb(line.value(u"ITENS"_s)), line.value(u"CODPRD"_s).toString(), Money::fromUnits(4),
+                                       Money::fromDb(line.value(u"PRCPED"_s)), Money::fromDb(line.value(u"ICMS"_s)),
+                                       Money::fromDb(line.value(u"IPI"_s))},
+                                      {}));
             ASSERT_EQ(note.Salvar(), salenote::SaveResult::Saved);
+            ASSERT_EQ(note.PaymentGross(), everylist::kLimit.mul(Money::fromUnits(4)));
+            payNote(sales, note);
+            if (HasFatalFailure())
+                return;
+            // confirmed from the sale notes' list (F4): its stock leaves
+            salenotes::SaleNotesList list(nucleo());
+            list.Open(note.CurrentDate().date());
+            ASSERT_EQ(list.rows().size(), 1);
+            list.setCurrent(0);
+            salenotes::NoteOperations ops(nucleo(), list, u"WJX"_s, u"ANA"_s, u"000"_s);
+            responder->yes();
+            ops.Confirm();
+            list.Ativa_Consulta_NotasdeVenda();
+            ASSERT_TRUE(list.CurrentIsClosed()) << responder->texts().join(u" | "_s).toStdString();
+
+            // two more notes of the customer with the product: one left
+            // pending, one cancelled from the list with its reason
+            QString cancelled;
+            for (int n = 0; n < 2; ++n) {
+                SaleNote other(nucleo(), sales, u"WJX"_s);
+                other.Preenche_Campos_Notas(0);
+                other.header().customer = c.customerCode();
+                other.header().nature = u"5102"_s;
+                other.header().seller = seller.record().key();
+                ASSERT_EQ(other.Salvar(), salenote::SaveResult::Saved) << responder->texts().join(u" | "_s).toStdString();
+                ItemPicker more(nucleo(), picker::DocumentKind::SaleNote,
+                                {other.CurrentNumber(), other.CurrentDate(), other.CurrentStore(), 1});
+                ASSERT_GE(more.Ativa_Consulta({.code = product.f.code}), 1);
+                responder->yes();
+                ASSERT_EQ(more.AddCurrent(), picker::Outcome::Added) << responder->texts().join(u" | "_s).toStdString();
+                other.Ativa_Consulta_ItensNotas();
+                ASSERT_EQ(other.Salvar(), salenote::SaveResult::Saved);
+                cancelled = other.CurrentNumber();
+            }
+            list.Ativa_Consulta_NotasdeVenda();
+            for (int r = 0; r < list.rows().size(); ++r)
+                if (salenotes::NumberOf(list.rows().at(r)) == cancelled)
+                    list.setCurrent(r);
+            ASSERT_EQ(salenotes::NumberOf(*list.currentRow()), cancelled);
+            // the supervisor's permission and the reason, as their dialogs give them
+            ops.hooks().askPermission = [](const QString&) { return true; };
+            ops.hooks().askReason = [] { return std::optional<QString>(u"CLIENTE DESISTIU"_s); };
+            responder->yes();
+            ops.Cancel(note.CurrentDate().date());
+            list.Ativa_Consulta_NotasdeVenda();
+            ASSERT_TRUE(salenotes::IsCancelled(*list.currentRow())) << responder->texts().join(u" | "_s).toStdString();
         }
 
         // a purchase note of the supplier, brought by a carrier, with the
@@ -321,6 +434,232 @@ protected:
         const auto refused = entry.Save(fields, state);
         ASSERT_FALSE(refused.has_value()) << refused->text.toStdString();
         responder->clear();
+
+        saveMovements(store.company(), s.record().key(), c.customerCode(), product.f.code, fields.chartAccount);
+        responder->clear();
+    }
+
+    // The payment terms a sale is paid by besides cash (a kind of each and
+    // its term, as the auxiliary registers save them) and the bank of the
+    // cheques.
+    void paymentTerms()
+    {
+        TfrmcadauxiliaresRules aux(nucleo());
+        aux.FormShow();
+        const auto term = [&](const QString& name, const QString& flag, int days, QString& code) {
+            aux.NewKind();
+            aux.kinds.record().set(u"NOMTIP"_s, name);
+            aux.kinds.record().set(flag, true);
+            ASSERT_TRUE(aux.kinds.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+            aux.terms.Novo();
+            aux.terms.record().set(u"Descri"_s, name);
+            aux.terms.record().set(u"Codtip"_s, aux.kinds.record().key());
+            aux.terms.record().set(u"QTDPRC"_s, u"1"_s);
+            aux.terms.record().set(u"NUMDIA"_s, QString::number(days));
+            ASSERT_TRUE(aux.ConfirmTerm()) << responder->texts().join(u" | "_s).toStdString();
+            code = aux.terms.record().key();
+        };
+        term(u"CREDIARIO"_s, u"TipCred"_s, 30, m_creditTerm);
+        term(u"CHEQUE"_s, u"TipCheq"_s, 0, m_chequeTerm);
+        term(u"CARTAO"_s, u"TipCart"_s, 30, m_cardTerm);
+        TfrmBancosRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
+        TfrmBancosRules banks(nucleo());
+        banks.FormShow();
+        banks.Novo();
+        banks.edtCodBan = u"341"_s;
+        banks.edtDesBan = u"BANCO ITAU"_s;
+        ASSERT_TRUE(banks.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        m_bank = u"341"_s;
+    }
+
+    // The note's payment form, as its window keys it: the amount in cash,
+    // by a cheque, by card and on store credit, then OK.
+    void payNote(TdtmVenda& sales, SaleNote& note)
+    {
+        payment::SaleContext sale = notedialogs::NoteSaleContext(note.CurrentStore(), note.CurrentNumber(), note.RecipientData());
+        payment::PaymentRules pay(nucleo(), sales, sale, u"WJX"_s);
+        pay.SetPermission([](const QString&) { return true; });
+        pay.SetDocument(true, note.CurrentNumber(), note.CurrentStore(), note.CurrentDate());
+        pay.SetDocumentAmounts(note.PaymentGross(), Money(), note.PaymentDiscount(), Money());
+        pay.Open();
+        const auto code = [](const QString& c) { return payment::PaymentRules::PadCode(c); };
+        // cash
+        ASSERT_EQ(pay.Checa_Codope(u"001"_s), payment::PaymentRules::Accepted) << responder->texts().join(u" | "_s).toStdString();
+        payment::PaymentEntry cash;
+        cash.code = code(u"001"_s);
+        cash.value = everylist::kLimit;
+        ASSERT_TRUE(pay.Registra_Pagamento_Temporario(cash)) << responder->texts().join(u" | "_s).toStdString();
+        // a cheque
+        ASSERT_EQ(pay.Checa_Codope(m_chequeTerm), payment::PaymentRules::Accepted) << responder->texts().join(u" | "_s).toStdString();
+        payment::PaymentEntry cheque;
+        cheque.code = code(m_chequeTerm);
+        cheque.value = everylist::kLimit;
+        cheque.bank = m_bank;
+        cheque.agency = u"1234"_s;
+        cheque.account = u"56789"_s;
+        cheque.document = u"850001"_s;
+        payment::TitleEntry c;
+        c.bank = cheque.bank;
+        c.agency = cheque.agency;
+        c.account = cheque.account;
+        c.document = cheque.document;
+        c.due = pay.Today();
+        c.value = everylist::kLimit;
+        const payment::SplitStep chequeStep = pay.AddCheque(cheque, c);
+        ASSERT_TRUE(chequeStep.done && chequeStep.registered) << responder->texts().join(u" | "_s).toStdString();
+        // a card, its instalment registered before the payment line
+        ASSERT_EQ(pay.Checa_Codope(m_cardTerm), payment::PaymentRules::Accepted) << responder->texts().join(u" | "_s).toStdString();
+        payment::PaymentEntry card;
+        card.code = code(m_cardTerm);
+        card.value = everylist::kLimit;
+        card.interval = 30;
+        pay.RegisterCardInstalments(card.instalments, card.interval, card.value, u"4111111111111111"_s, u"123456"_s,
+                                    pay.Today().toString(u"dd/MM/yyyy"_s));
+        ASSERT_TRUE(pay.Registra_Pagamento_Temporario(card)) << responder->texts().join(u" | "_s).toStdString();
+        // store credit, its instalment as proposed
+        ASSERT_EQ(pay.Checa_Codope(m_creditTerm), payment::PaymentRules::Accepted) << responder->texts().join(u" | "_s).toStdString();
+        payment::PaymentEntry credit;
+        credit.code = code(m_creditTerm);
+        credit.value = everylist::kLimit;
+        credit.days = 30;
+        ASSERT_TRUE(pay.AddProposedInstalments(credit, pay.FirstInstalmentDue(credit.days)).registered)
+            << responder->texts().join(u" | "_s).toStdString();
+        ASSERT_EQ(pay.Ok(), payment::PaymentRules::Finish::Done) << responder->texts().join(u" | "_s).toStdString();
+    }
+
+    // The stock's and the money's movements of the store: an inventory
+    // counted, a transfer to a second store, a purchase order, a payable and
+    // a receivable title; each as its screen saves it.
+    void saveMovements(const QString& company, const QString& supplier, const QString& customer, const QString& productCode,
+                       const QString& chartAccount)
+    {
+        const QDate today = nucleo().GetServerDate();
+        const QString storeCode = company.right(2);
+
+        // an inventory of the store with the product counted (its code
+        // read as its bar code, as the counting screen reads it)
+        {
+            const QString barcode = m_produto->GetCodprdByProductId(productCode);
+            TdtmInventario inv(nucleo());
+            const QString number = inv.NextInventoryNumber(company);
+            inv.SetCurrentInventory(company, number, today);
+            ASSERT_TRUE(inv.AddCountedQuantity(company, number, QString(), barcode, today, Money::fromUnits(7)))
+                << responder->texts().join(u" | "_s).toStdString();
+            inv.SaveHeader(company, number, u"WJX"_s, u"ANA"_s);
+        }
+
+        // a second store, and a transfer of the product to it under a
+        // transfer nature
+        TfrmEmpresaRules other(nucleo());
+        keyNew(other, {{u"Razsoc"_s, u"LOJA BAIRRO LTDA"_s}, {u"Nomfan"_s, u"LOJA BAIRRO"_s}, {u"idPais"_s, u"1058"_s},
+                       {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}});
+        if (HasFatalFailure())
+            return;
+        TfrmcadauxiliaresRules aux(nucleo());
+        aux.FormShow();
+        aux.natures.Novo();
+        aux.natures.record().set(u"CFOP"_s, u"5152"_s);
+        aux.natures.record().set(u"natureza"_s, u"TRANSFERENCIA DE MERCADORIA"_s);
+        aux.natures.record().set(u"TIPO"_s, u"S"_s);
+        aux.natures.record().set(u"TRANSFERENCIA"_s, true);
+        ASSERT_TRUE(aux.natures.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        {
+            transfers::TransferNote note(nucleo(), *m_produto, u"WJX"_s, u"ANA"_s);
+            note.OpenNew(storeCode, today);
+            const QList<QSqlRecord> natures = note.Natures();
+            ASSERT_FALSE(natures.isEmpty());
+            note.header().nature = natures.first().value(0).toString();
+            note.header().destination = other.company();
+            ASSERT_EQ(note.Save(today, QTime(10, 30), QString()), transfers::TransferNote::SaveResult::Saved)
+                << responder->texts().join(u" | "_s).toStdString();
+            ItemPicker pick(nucleo(), picker::DocumentKind::Transfer,
+                            {note.key().number, note.key().date.startOfDay(), note.key().store, 2, QString(),
+                             note.NatureKind(note.header().nature)});
+            ASSERT_GE(pick.Ativa_Consulta({.code = productCode}), 1);
+            responder->yes();
+            ASSERT_EQ(pick.AddCurrent(), picker::Outcome::Added) << responder->texts().join(u" | "_s).toStdString();
+            ASSERT_EQ(note.Save(today, QTime(10, 31), QString()), transfers::TransferNote::SaveResult::Saved);
+        }
+
+        // a purchase order of the supplier with the product on it
+        {
+            purchaseorders::PurchaseOrders orders(nucleo());
+            purchaseorders::Header h;
+            h.number = orders.NewNumber(today);
+            h.date = today;
+            h.expected = today.addDays(10);
+            h.company = company;
+            h.supplier = supplier;
+            orders.Save(h, QString(), u"ANA"_s);
+            ItemPicker pick(nucleo(), picker::DocumentKind::PurchaseOrder, {h.number, h.date.startOfDay(), storeCode, 0, company});
+            ASSERT_GE(pick.Ativa_Consulta({.code = productCode}), 1);
+            responder->yes();
+            ASSERT_EQ(pick.AddCurrent(), picker::Outcome::Added) << responder->texts().join(u" | "_s).toStdString();
+            orders.Save(h, h.number, u"ANA"_s);
+        }
+
+        // a price table of the auxiliary registers, and a history of the
+        // cash book's entries saved by its window
+        ASSERT_GT(aux.SavePriceTable(0, u"ATACADO"_s, u"10,00"_s), 0);
+        {
+            TfrmMovHistorico history(db(), historyentries::ListState::instance(), false, QSqlRecord());
+            history.edHistorico->setText(u"SUPRIMENTO DE CAIXA"_s);
+            history.rbCredito->setChecked(true);
+            history.rbObrigatorio->setChecked(true);
+            history.Save();
+            ASSERT_EQ(history.result(), QDialog::Accepted) << responder->texts().join(u" | "_s).toStdString();
+        }
+
+        // a user of the first profile, with a discount
+        {
+            TdtmSenhas passwords(db());
+            ASSERT_GT(passwords.RefreshProfiles(), 0);
+            UserEditor user(passwords, UserEditor::Insert);
+            user.SetModuleAndUser(u"WJX"_s, u"ANA"_s);
+            user.FormShow();
+            user.name = u"CARLOS"_s;
+            user.profileCode = passwords.qryPerfil().record(0).value(u"CodPerfil"_s).toString();
+            user.discountText = u"10,00"_s;
+            ASSERT_EQ(user.Confirm(), UserEditor::Field::None) << responder->texts().join(u" | "_s).toStdString();
+        }
+
+        const finance::Session session{u"WJX"_s, u"ANA"_s, u"000"_s};
+        // a payable title of the supplier
+        {
+            payables::PayableEntry e(nucleo(), *m_financeiro, session, payables::PayableEntry::Mode::New);
+            e.OpenLists();
+            payables::PayableEntry::Fields f = e.Initial();
+            f.company = company;
+            f.supplier = supplier;
+            f.account = chartAccount;
+            f.titleNumber = u"4455"_s;
+            f.invoice = u"4455"_s;
+            f.issue = today.toString(u"dd/MM/yyyy"_s);
+            // due within the month the list opens on
+            f.due = today.toString(u"dd/MM/yyyy"_s);
+            f.value = inputboxes::formatAmount(everylist::kLimit, 2);
+            ASSERT_TRUE(e.Save(f, false, {}, 1).saved) << responder->texts().join(u" | "_s).toStdString();
+        }
+
+        // a receivable title of the customer, on the store-credit term
+        {
+            receivables::ReceivableEntry e(nucleo(), *m_financeiro, session, 0);
+            e.OpenLists();
+            receivables::ReceivableEntry::Title t = e.Prepare();
+            t.company = company;
+            t.customer = customer;
+            t.account = chartAccount;
+            t.emission = today.toString(u"dd/MM/yyyy"_s);
+            t.value = inputboxes::formatAmount(everylist::kLimit, 2);
+            t.paymentForm = m_creditTerm;
+            ASSERT_TRUE(e.ChoosePaymentForm(t)) << responder->texts().join(u" | "_s).toStdString();
+            t.count = u"1"_s;
+            // due within the month the list opens on
+            t.firstDue = today.toString(u"dd/MM/yyyy"_s);
+            e.LeaveValueOrPercent(t);
+            t.commission = u"0,00"_s;
+            ASSERT_TRUE(e.Confirm(t).stored) << responder->texts().join(u" | "_s).toStdString();
+        }
     }
 
     // Every visible cell of every grid of the window: the raw ones named,
@@ -333,22 +672,28 @@ protected:
                 continue;
             const QAbstractItemModel* model = view->model();
             const int rows = std::min(model->rowCount(view->rootIndex()), 100);
+            // a window's own grids (not a list box's) tell whether it had rows to read
+            if (!everylist::insideListBox(view))
+                m_rowsOf[caption] += rows;
             for (int col = 0; col < model->columnCount(view->rootIndex()); ++col) {
                 if (everylist::columnHidden(view, col))
                     continue;
                 const QString heading = model->headerData(col, Qt::Horizontal).toString();
                 const listcells::Kind byHeading = listcells::kindOfHeading(heading);
-                if (byHeading != listcells::Kind::Auto && rows > 0)
-                    m_headings[int(byHeading)] << caption + u" \""_s + heading + u'"';
+                // a column of a kind its heading tells, with a value in it
+                bool filled = false;
                 for (int row = 0; row < rows; ++row) {
                     const QString text = listcells::shownText(view, model->index(row, col, view->rootIndex()));
                     ++m_cells;
+                    filled = filled || !text.trimmed().isEmpty();
                     if (const QString raw = everylist::rawness(text); !raw.isEmpty() && !everylist::notRaw(caption, heading))
                         m_problems << caption + u" \""_s + heading + u"\": "_s + text + u" ("_s + raw + u')';
                     for (const auto& f : everylist::kForms)
                         if (f.shape.match(text.trimmed()).hasMatch())
                             m_seen[int(f.form)] << caption + u" \""_s + heading + u'"';
                 }
+                if (byHeading != listcells::Kind::Auto && filled)
+                    m_headings[int(byHeading)] << caption + u" \""_s + heading + u'"';
             }
         }
     }
@@ -360,6 +705,62 @@ protected:
     {
         const QPointer<QWidget> open(window);
         readGrids(window, caption);
+        // a list that opens empty lists its period as the user lists it:
+        // an empty list box (the company) given its first entry, then each
+        // date box of the window (outside its pages) left by Enter
+        if (open && m_rowsOf.contains(caption) && m_rowsOf.value(caption) == 0) {
+            const auto ownBox = [&](const QWidget* w) {
+                for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+                    if (qobject_cast<const QTabWidget*>(p))
+                        return false;
+                return w->isVisible() && w->isEnabled() && !everylist::insideListBox(w);
+            };
+            for (QComboBox* box : window->findChildren<QComboBox*>()) {
+                if (!ownBox(box) || !box->currentText().trimmed().isEmpty())
+                    continue;
+                for (int i = 0; i < box->count(); ++i)
+                    if (!box->itemText(i).trimmed().isEmpty()) {
+                        box->setCurrentIndex(i);
+                        break;
+                    }
+            }
+            static const QRegularExpression date(u"^\\d{2}/\\d{2}/\\d{4}$"_s);
+            for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+                if (!open)
+                    break;
+                if (!ownBox(box) || box->isReadOnly() || !date.match(box->text()).hasMatch())
+                    continue;
+                box->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+            if (open)
+                readGrids(window, caption);
+        }
+        // a list that stays empty lists by its OK, and so does a ranking's
+        // period dialog (two date boxes): the windows the OK opens are read
+        // under the list's name
+        if (open && !m_pressing && m_rowsOf.value(caption) == 0 && (m_rowsOf.contains(caption) || everylist::listedByOk(caption))) {
+            static const QRegularExpression date(u"^\\d{2}/\\d{2}/\\d{4}$"_s);
+            int dates = 0;
+            for (const QLineEdit* box : window->findChildren<QLineEdit*>())
+                dates += box->isVisible() && date.match(box->text()).hasMatch() ? 1 : 0;
+            QPushButton* ok = nullptr;
+            for (QPushButton* b : window->findChildren<QPushButton*>())
+                if (b->isVisible() && b->isEnabled() && b->text().remove(u'&').compare(u"OK"_s, Qt::CaseInsensitive) == 0)
+                    ok = b;
+            if (ok && (m_rowsOf.contains(caption) || dates >= 2)) {
+                // (the driver of this window is busy in it: a driver of its own
+                // reads the windows the OK opens)
+                m_pressing = true;
+                m_opened.start([&](QWidget* w) { readPages(w, caption); });
+                ok->click();
+                m_opened.stop();
+                m_pressing = false;
+                QCoreApplication::processEvents();
+                if (open)
+                    readGrids(window, caption);
+            }
+        }
         for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
             if (!open)
                 return;
@@ -374,6 +775,15 @@ protected:
                 QCoreApplication::processEvents();
                 if (page->findChildren<QAbstractItemView*>().isEmpty())
                     continue;
+                // a search by a criterion none of whose options is chosen
+                // searches by the first, as the user picks one
+                QHash<QWidget*, QList<QRadioButton*>> criteria;
+                for (QRadioButton* option : page->findChildren<QRadioButton*>())
+                    if (option->isVisible() && option->isEnabled())
+                        criteria[option->parentWidget()] << option;
+                for (const QList<QRadioButton*>& options : std::as_const(criteria))
+                    if (std::none_of(options.begin(), options.end(), [](const QRadioButton* o) { return o->isChecked(); }))
+                        options.first()->click();
                 for (QLineEdit* box : page->findChildren<QLineEdit*>()) {
                     if (!open || !box->isVisible() || !box->isEnabled() || box->isReadOnly() || everylist::insideListBox(box))
                         continue;
@@ -398,12 +808,31 @@ protected:
         if (HasFatalFailure())
             return;
         int opened = 0;
-        QList<std::pair<QAction*, menu::MenuNode>> lists;   // the single lists, for their keys
+        QList<std::tuple<QAction*, int, QString>> lists;   // the single lists, for their keys
+        // an entry's caption, with its submenu's where another entry has it
+        QHash<QString, int> uses;
+        std::function<void(const menu::MenuNode&)> count = [&](const menu::MenuNode& node) {
+            for (const menu::MenuNode& child : node.children)
+                count(child);
+            ++uses[QString(node.caption).remove(u'&')];
+        };
+        for (const menu::MenuNode& top : edition.tree())
+            count(top);
+        QHash<const menu::MenuNode*, QString> captions;
+        std::function<void(const menu::MenuNode&, const QString&)> name = [&](const menu::MenuNode& node, const QString& parent) {
+            const QString own = QString(node.caption).remove(u'&');
+            captions.insert(&node, uses.value(own) > 1 && !parent.isEmpty() ? parent + u" > "_s + own : own);
+            for (const menu::MenuNode& child : node.children)
+                name(child, own);
+        };
+        for (const menu::MenuNode& top : edition.tree())
+            name(top, QString());
         std::function<void(const menu::MenuNode&)> walk = [&](const menu::MenuNode& node) {
             for (const menu::MenuNode& child : node.children)
                 walk(child);
             if (node.command != menu::Command::Screen)
                 return;
+            const QString caption = captions.value(&node);
             QAction* a = m_menu->menuAction(node.tag ? node.tag : node.screen);
             const menu::ScreenRow* row = edition.findRow(node.screen);
             if (!a || !a->isEnabled() || !row
@@ -411,7 +840,7 @@ protected:
                 return;
             driveModals([&](QWidget* w) {
                 ++opened;
-                readPages(w, QString(node.caption).remove(u'&'));
+                readPages(w, caption);
             });
             m_menu->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(m_menu.get())) << node.caption.toStdString();
@@ -422,20 +851,31 @@ protected:
             QWidget* list = m_menu->dispatcher().singleList(node.screen);
             ASSERT_TRUE(list) << node.caption.toStdString();
             ++opened;
-            readPages(list, QString(node.caption).remove(u'&'));
+            readPages(list, caption);
             list->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
-            lists << std::pair{a, node};
+            lists << std::tuple{a, node.screen, caption};
         };
         for (const menu::MenuNode& top : edition.tree())
             walk(top);
         // one level down, once every list was read: the windows each list's
         // function keys open (dialogs in front of it, sub-windows beside it)
-        for (const auto& [a, node] : lists)
-            readKeyWindows(a, node.screen, QString(node.caption).remove(u'&'));
+        for (const auto& [a, screen, caption] : lists)
+            readKeyWindows(a, screen, caption);
         EXPECT_GE(opened, 12);
         EXPECT_GT(m_cells, 0);
+        // the windows whose grids stayed empty: what they show is not read
+        QStringList empty;
+        for (auto it = m_rowsOf.cbegin(); it != m_rowsOf.cend(); ++it)
+            if (it.value() == 0)
+                empty << it.key();
+        empty.sort();
+        std::cout << "Lists without rows (" << empty.size() << " of " << m_rowsOf.size() << "):\n  "
+                  << empty.join(u"\n  "_s).toStdString() << std::endl;
+        if (qEnvironmentVariableIsSet("EVERY_LIST_ROWS"))
+            for (auto it = m_rowsOf.cbegin(); it != m_rowsOf.cend(); ++it)
+                std::cout << "  " << it.value() << "  " << it.key().toStdString() << "\n";
         EXPECT_EQ(m_problems.join(u"\n"_s).toStdString(), "");
         // a date and the amount in some list; a CPF, a CNPJ, the CEP and a
         // phone wherever a list has a column of that kind
@@ -451,7 +891,7 @@ protected:
                 columns = columns.filter(QRegularExpression(u"CNPJ|CGC"_s, QRegularExpression::CaseInsensitiveOption));
             if (kind != listcells::Kind::Auto && columns.isEmpty())
                 continue;
-            EXPECT_FALSE(m_seen.value(int(f.form)).isEmpty()) << "no " << f.name << " in its form in any list";
+            EXPECT_FALSE(m_seen.value(int(f.form)).isEmpty()) << "no " << f.name << " in its form in any list; columns: " << columns.join(u", "_s).toStdString();
         }
     }
 
@@ -520,10 +960,13 @@ protected:
         m_popups.stop();
     }
 
-    windowchecks::ModalDriver m_modals;
+    bool m_pressing = false;   // a report's OK being pressed
+    QString m_creditTerm, m_chequeTerm, m_cardTerm, m_bank;   // the payment terms and the bank saved
+    windowchecks::ModalDriver m_modals, m_opened;
     QTimer m_popups;
     QStringList m_problems;
     QHash<int, QStringList> m_seen;
+    QMap<QString, int> m_rowsOf;          // the rows each window's grids showed, by window
     QHash<int, QStringList> m_headings;   // the columns a heading tells the kind of, by kind
 
     // The lists seen with a column of that kind.
