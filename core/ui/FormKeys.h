@@ -24,6 +24,7 @@
 #include <QStringList>
 
 class QAbstractButton;
+class QKeySequence;
 class QWidget;
 
 namespace formkeys {
@@ -52,6 +53,10 @@ void setPicker(QWidget* box, QAbstractButton* picker);
 // The picker of a box: the one set, else the "..." button to the right of
 // the box on its row; null when it has none.
 QAbstractButton* pickerOf(const QWidget* box);
+// A button the window presses from its own key handler (a calculator's
+// digits, typed as such): `key` is its key, it gets no letter, and
+// keyboardMisses counts it as having its key.
+void setButtonKey(QAbstractButton* button, const QKeySequence& key);
 // Gives the window's buttons without a letter one of their own (runs by
 // itself at every window's first show).
 void giveLetters(QWidget* window);

@@ -210,6 +210,10 @@ bool press(QWidget* window, int key, const QString& text, Qt::KeyboardModifiers 
         target = QApplication::focusWidget();
     if (!target || target->window() != window->window())
         target = window;
+    // an open menu (a menu bar's, a box's list) takes the keys while it is
+    // open, as it takes them from the keyboard
+    if (QWidget* popup = QApplication::activePopupWidget())
+        target = popup->focusWidget() ? popup->focusWidget() : popup;
     QPointer<QWidget> guard = target;
     if ((modifiers != Qt::NoModifier || (key >= Qt::Key_F1 && key <= Qt::Key_F12))
         && qt_sendShortcutOverrideEvent(target, 0, key, modifiers, text, false, 1))
