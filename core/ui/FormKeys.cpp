@@ -494,6 +494,11 @@ QKeySequence navigatorKey(const QString& caption)
         return QKeySequence(Qt::ALT | Qt::Key_PageDown);
     if (caption == QStringLiteral(">|"))
         return QKeySequence(Qt::ALT | Qt::Key_End);
+    // a list's row up and down (the touch screens' arrows)
+    if (caption == QStringLiteral("▲"))
+        return QKeySequence(Qt::CTRL | Qt::Key_Up);
+    if (caption == QStringLiteral("▼"))
+        return QKeySequence(Qt::CTRL | Qt::Key_Down);
     return QKeySequence();
 }
 
@@ -716,7 +721,9 @@ private:
                 static const QHash<QString, QString> tips{{QStringLiteral("|<"), QStringLiteral("Primeiro Registro")},
                                                           {QStringLiteral("<"), QStringLiteral("Registro Anterior")},
                                                           {QStringLiteral(">"), QStringLiteral("Próximo Registro")},
-                                                          {QStringLiteral(">|"), QStringLiteral("Último Registro")}};
+                                                          {QStringLiteral(">|"), QStringLiteral("Último Registro")},
+                                                          {QStringLiteral("▲"), QStringLiteral("Linha Anterior")},
+                                                          {QStringLiteral("▼"), QStringLiteral("Próxima Linha")}};
                 b->setToolTip(tips.value(plainCaption(b)) + QStringLiteral(" (") + nav.toString(QKeySequence::NativeText) + u')');
             }
         }

@@ -38,7 +38,7 @@ namespace formkeys {
 // - a "..." picker beside a box is pressed by F4 in the box (setPicker
 //   names it where it does not stand beside its box);
 // - the record navigator's |< < > >| answer Alt+Home, Alt+PgUp,
-//   Alt+PgDown and Alt+End, and a button whose label starts with its
+//   Alt+PgDown and Alt+End, a list's ▲ and ▼ Ctrl+Up and Ctrl+Down, and a button whose label starts with its
 //   function key ("F8 - Recuperar Pedido") answers that key when the
 //   window does not;
 // - a button without a letter gets one its window does not use yet;
