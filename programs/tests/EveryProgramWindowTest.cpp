@@ -141,8 +141,8 @@ const Walk kWalks[] = {
     // calculator at work, the product and customer searches, the cash
     // movements, the notes, the cash summary), the program's end not
     // confirmed, a coupon opened (the consumer's document not given) and
-    // what it opens (the discount refused on nothing sold, the
-    // salespeople), the coupon left, and the shift closed from the fiscal
+    // what it opens (the discount refused on nothing sold, the end of a
+    // sale not paid, the salespeople), the coupon left, and the shift closed from the fiscal
     // menu, so the next program opens its own
     {"pontalvo", true,
      "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}100,00{Enter}{Enter}\n"
@@ -175,6 +175,8 @@ const Walk kWalks[] = {
      "^TfrmSolicitaDocCliente \\|\t{Esc}\n"
      "^TfrmOrcamento \\|.*VENDA EM ANDAMENTO\t{F2}\n"
      "^QMessageBox \\|.*NÃO PERMITI CONCEDER DESCONTO\t{Enter}\n"
+     "^TfrmOrcamento \\|.*VENDA EM ANDAMENTO\t{F7}\n"
+     "^TAguarde \\|.*Pressione F7 para Definir a Forma de Pagamento\t{Enter}\n"
      "^TfrmOrcamento \\|.*VENDA EM ANDAMENTO\t{F12}\n"
      "^TfrmListaVendedores \\|\t{Esc}\n"
      "^TfrmOrcamento \\|.*VENDA EM ANDAMENTO\t{Esc}\n"
@@ -261,7 +263,8 @@ const Walk kWalks[] = {
     // console: a new NFC-e refused an order the shop does not have, the
     // filter panel, the service's status a shop without a certificate does
     // not reach, the numbers' voiding, and the settings, whose leaving
-    // refuses an issuer without its required fields
+    // refuses an issuer without its required fields, typed then from the
+    // box refused and saved
     {"cupomar", true,
      "^QMessageBox \\|.*EMITENTE NÃO CADASTRADA!\t{Enter}\n"
      "^QMessageBox \\|.*CERTIFICADO DIGITAL NÃO CONFIGURADO\t{Enter}\n"
@@ -280,7 +283,12 @@ const Walk kWalks[] = {
      "^nfceui::TfrmListaNFCe \\| Cupomar \\| NFC-e 2019 / ON-LINE / Data\t{Alt+G}\n"
      "^nfceui::TfrmListaNFCe \\| Cupomar \\|.*CÓDIGO / \\*RAZÃO\t{Alt+A}\n"
      "^QMessageBox \\|.*CAMPOS OBRIGATÓRIOS ESTÃO EM BRANCO\t{Enter}\n"
-     "^nfceui::TfrmListaNFCe \\| Cupomar \\|.*CÓDIGO / \\*RAZÃO\t{Exit}\n"},
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|.*CÓDIGO / \\*RAZÃO\tMERCADINHO BOA VISTA LTDA{Enter}BOA VISTA{Enter}44555666000181{Enter}"
+     "110042490114{Enter}{Enter}{Enter}4712100{Enter}1{Enter}RUA DAS FLORES{Enter}7{Enter}{Enter}CENTRO{Enter}{Enter}{Enter}SP{Enter}"
+     "SÃO PAULO{Enter}{Alt+V}\n"
+     "^QMessageBox \\|.*EMITENTE NÃO CADASTRADA!\t{Enter}\n"
+     "^QMessageBox \\|.*CERTIFICADO DIGITAL NÃO CONFIGURADO\t{Enter}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\| NFC-e 2019 / ON-LINE / Data\t{Exit}\n"},
     // the backup: its notices, then its settings
     {"guardix", false,
      "^QMessageBox \\|.*Não encontrou : backup.txt\t{Enter}\n"
