@@ -253,28 +253,39 @@ QString EmitterWindowText(const QStringList& emptyFields)
 
 QString ValidateEmitter(EmitterFields& e)
 {
+    return CheckEmitter(e).message;
+}
+
+EmitterCheck CheckEmitter(EmitterFields& e)
+{
     // each required field with its caption on the console's issuer page
-    const std::pair<const QString*, const char*> required[] = {
-        {&e.legalName, "*RAZÃO"}, {&e.cnpj, "*CNPJ"},     {&e.ie, "*I.E."},
-        {&e.cnae, "*CNAE"},       {&e.street, "*LOGRADOURO"}, {&e.number, "*NUMERO"},
-        {&e.district, "*BAIRRO"}, {&e.stateKey, "*U.F."},  {&e.cityKey, "*MUNICIPIO DE OCORRÊNCIA"}};
+    const std::pair<QString EmitterFields::*, const char*> required[] = {
+        {&EmitterFields::legalName, "*RAZÃO"}, {&EmitterFields::cnpj, "*CNPJ"},         {&EmitterFields::ie, "*I.E."},
+        {&EmitterFields::cnae, "*CNAE"},       {&EmitterFields::street, "*LOGRADOURO"}, {&EmitterFields::number, "*NUMERO"},
+        {&EmitterFields::district, "*BAIRRO"}, {&EmitterFields::stateKey, "*U.F."},     {&EmitterFields::cityKey, "*MUNICIPIO DE OCORRÊNCIA"}};
     QStringList empty;
-    for (const auto& [value, caption] : required)
-        if (value->trimmed().isEmpty())
+    QString EmitterFields::* first = nullptr;
+    for (const auto& [field, caption] : required)
+        if ((e.*field).trimmed().isEmpty()) {
             empty << QString::fromUtf8(caption);
+            if (!first)
+                first = field;
+        }
     if (!empty.isEmpty())
-        return u"ALGUNS CAMPOS OBRIGATÓRIOS ESTÃO EM BRANCO! VOLTE AO CADASTRO DE EMITENTE E PREENCHA-OS CORRETAMENTE!"_s
-               + u"\r\n"_s + EmitterWindowText(empty);
+        return {u"ALGUNS CAMPOS OBRIGATÓRIOS ESTÃO EM BRANCO! VOLTE AO CADASTRO DE EMITENTE E PREENCHA-OS CORRETAMENTE!"_s
+                    + u"\r\n"_s + EmitterWindowText(empty),
+                first};
     const QString crt = e.crt.trimmed();
     if (crt != u"1"_s && crt != u"2"_s && crt != u"3"_s)
-        return u"VOCÊ PRECISA INFORMAR UM VALOR VÁLIDO PARA O CAMPO CRT.\r\nINFORME: \r\n1 - SIMPLES NACIONAL\r\n"
-               "2 - SIMPLES NACIONAL - EXCESSO SUBLIMITE\r\n3 - REGIME NORMAL"_s;
+        return {u"VOCÊ PRECISA INFORMAR UM VALOR VÁLIDO PARA O CAMPO CRT.\r\nINFORME: \r\n1 - SIMPLES NACIONAL\r\n"
+                "2 - SIMPLES NACIONAL - EXCESSO SUBLIMITE\r\n3 - REGIME NORMAL"_s,
+                &EmitterFields::crt};
     bool ok = false;
     const int series = e.series.trimmed().toInt(&ok);
     if (!ok || series <= 0 || series > 999)
-        return u"VOCÊ PRECISA INFORMAR UM VALOR VÁLIDO PARA O CAMPO SÉRIE."_s;
+        return {u"VOCÊ PRECISA INFORMAR UM VALOR VÁLIDO PARA O CAMPO SÉRIE."_s, &EmitterFields::series};
     e.series = QString::number(series).rightJustified(3, u'0');
-    return QString();
+    return {};
 }
 
 CertificateCheck EvaluateCertificate(const QString& serialNumber, const std::optional<QDateTime>& expiry, const QDate& today)

@@ -118,6 +118,14 @@ void ReadSecrets(SecretStore& secrets, NFCeSettings& s);
 // The issuer check: the first failing message, or empty when the issuer is
 // complete (the series is then rewritten with three digits).
 QString ValidateEmitter(EmitterFields& e);
+// The same check with the field it refuses first (the first empty one
+// of an empty fields' refusal), for the window to put the focus in it;
+// none when the issuer is complete.
+struct EmitterCheck {
+    QString message;
+    QString EmitterFields::* field = nullptr;
+};
+EmitterCheck CheckEmitter(EmitterFields& e);
 // The line the refusal of empty issuer fields adds: their captions and the
 // window where they are kept.
 QString EmitterWindowText(const QStringList& emptyFields);

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QApplication>
@@ -45,6 +46,11 @@ const char* const kKeepProperty = "formkeys.keepOnEnter";
 const char* const kTabOnlyProperty = "formkeys.tabOnly";
 const char* const kPickerProperty = "formkeys.picker";
 const char* const kSelectOnRelease = "formkeys.selectOnRelease";
+// the key a window's own key handler presses a button with (setButtonKey)
+const char* const kButtonKeyProperty = "formkeys.buttonKey";
+// a letter given here, not by the window: it may move to another letter
+// of its caption
+const char* const kGivenLetterProperty = "formkeys.givenLetter";
 const char* const kOutsideProperty = "formkeys.outsideTheRecord";
 const char* const kFocusedProperty = "formkeys.focused";
 
@@ -519,6 +525,11 @@ QKeySequence navigatorKey(const QString& caption)
         return QKeySequence(Qt::ALT | Qt::Key_PageDown);
     if (caption == QStringLiteral(">|"))
         return QKeySequence(Qt::ALT | Qt::Key_End);
+    // a list's row up and down (the touch screens' arrows)
+    if (caption == QStringLiteral("▲"))
+        return QKeySequence(Qt::CTRL | Qt::Key_Up);
+    if (caption == QStringLiteral("▼"))
+        return QKeySequence(Qt::CTRL | Qt::Key_Down);
     return QKeySequence();
 }
 
@@ -555,7 +566,7 @@ bool ownButton(const QAbstractButton* b)
     for (const QObject* p = b->parent(); p; p = p->parent()) {
         if (qobject_cast<const QToolBar*>(p) && !captioned)
             return false;
-        if (qobject_cast<const QMessageBox*>(p) || qobject_cast<const QTabBar*>(p)
+        if (qobject_cast<const QMessageBox*>(p) || qobject_cast<const QTabBar*>(p) || qobject_cast<const QCalendarWidget*>(p)
             || qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p)
             || qobject_cast<const QLineEdit*>(p))
             return false;
@@ -608,7 +619,8 @@ void giveLetter(QAbstractButton* b)
             return;
         }
     }
-    if (!mnemonicOf(b->text()).isNull() || isPicker(b) || !navigatorKey(plainCaption(b)).isEmpty())
+    if (!mnemonicOf(b->text()).isNull() || isPicker(b) || !navigatorKey(plainCaption(b)).isEmpty()
+        || b->property(kButtonKeyProperty).isValid())
         return;
     const QString text = action ? action->text() : b->text();
     bool anyLetter = false;
@@ -646,6 +658,28 @@ void giveLetter(QAbstractButton* b)
     for (qsizetype i = std::max(0, skip); i < text.size() && pick < 0; ++i)
         if (text.at(i).isLetter() && text.at(i).unicode() < 128 && !used.contains(text.at(i).toLower()))
             pick = i;
+    // every letter of the caption taken (a window of many buttons): a
+    // button lettered here before moves to another letter of its own still
+    // free, and leaves this one its letter
+    for (qsizetype i = std::max(0, skip); i < text.size() && pick < 0 && !action; ++i) {
+        const QChar c = text.at(i).toLower();
+        if (!text.at(i).isLetter() || c.unicode() >= 128)
+            continue;
+        for (QAbstractButton* o : window->findChildren<QAbstractButton*>()) {
+            if (o == b || !o->isVisible() || !o->property(kGivenLetterProperty).toBool() || mnemonicOf(o->text()) != c)
+                continue;
+            const QString other = QString(o->text()).remove(u'&');
+            const int otherSkip = labelledFunctionKey(other) ? int(other.indexOf(u' ')) : 0;
+            for (qsizetype j = std::max(0, otherSkip); j < other.size(); ++j)
+                if (other.at(j).isLetter() && other.at(j).unicode() < 128 && other.at(j).toLower() != c
+                    && !used.contains(other.at(j).toLower())) {
+                    o->setText(QString(other).insert(j, u'&'));
+                    pick = i;
+                    break;
+                }
+            break;
+        }
+    }
     if (pick < 0)
         return;
     if (action) {
@@ -655,6 +689,7 @@ void giveLetter(QAbstractButton* b)
         return;
     }
     b->setText(QString(text).insert(pick, u'&'));
+    b->setProperty(kGivenLetterProperty, true);
 }
 
 
@@ -717,7 +752,9 @@ private:
                 static const QHash<QString, QString> tips{{QStringLiteral("|<"), QStringLiteral("Primeiro Registro")},
                                                           {QStringLiteral("<"), QStringLiteral("Registro Anterior")},
                                                           {QStringLiteral(">"), QStringLiteral("Próximo Registro")},
-                                                          {QStringLiteral(">|"), QStringLiteral("Último Registro")}};
+                                                          {QStringLiteral(">|"), QStringLiteral("Último Registro")},
+                                                          {QStringLiteral("▲"), QStringLiteral("Linha Anterior")},
+                                                          {QStringLiteral("▼"), QStringLiteral("Próxima Linha")}};
                 b->setToolTip(tips.value(plainCaption(b)) + QStringLiteral(" (") + nav.toString(QKeySequence::NativeText) + u')');
             }
         }
@@ -840,6 +877,12 @@ QChar mnemonicOf(const QString& text)
     return QChar();
 }
 
+void setButtonKey(QAbstractButton* button, const QKeySequence& key)
+{
+    if (button)
+        button->setProperty(kButtonKeyProperty, key.toString(QKeySequence::PortableText));
+}
+
 void setPicker(QWidget* box, QAbstractButton* picker)
 {
     if (box)
@@ -924,6 +967,8 @@ QString buttonKey(const QAbstractButton* button)
 {
     if (!button)
         return QString();
+    if (const QVariant key = button->property(kButtonKeyProperty); key.isValid())
+        return key.toString();
     if (const QChar m = mnemonicOf(button->text()); !m.isNull())
         return QStringLiteral("Alt+") + m.toUpper();
     if (auto* tool = qobject_cast<const QToolButton*>(button); tool && tool->defaultAction() && !tool->defaultAction()->shortcut().isEmpty())

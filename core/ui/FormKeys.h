@@ -24,6 +24,7 @@
 #include <QStringList>
 
 class QAbstractButton;
+class QKeySequence;
 class QWidget;
 
 namespace formkeys {
@@ -37,7 +38,7 @@ namespace formkeys {
 // - a "..." picker beside a box is pressed by F4 in the box (setPicker
 //   names it where it does not stand beside its box);
 // - the record navigator's |< < > >| answer Alt+Home, Alt+PgUp,
-//   Alt+PgDown and Alt+End, and a button whose label starts with its
+//   Alt+PgDown and Alt+End, a list's ▲ and ▼ Ctrl+Up and Ctrl+Down, and a button whose label starts with its
 //   function key ("F8 - Recuperar Pedido") answers that key when the
 //   window does not;
 // - a button without a letter gets one its window does not use yet;
@@ -52,6 +53,10 @@ void setPicker(QWidget* box, QAbstractButton* picker);
 // The picker of a box: the one set, else the "..." button to the right of
 // the box on its row; null when it has none.
 QAbstractButton* pickerOf(const QWidget* box);
+// A button the window presses from its own key handler (a calculator's
+// digits, typed as such): `key` is its key, it gets no letter, and
+// keyboardMisses counts it as having its key.
+void setButtonKey(QAbstractButton* button, const QKeySequence& key);
 // Gives the window's buttons without a letter one of their own (runs by
 // itself at every window's first show).
 void giveLetters(QWidget* window);

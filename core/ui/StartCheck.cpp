@@ -90,14 +90,18 @@ void typeInto(QLineEdit* box, const QString& text)
     }
 }
 
+bool keysNameWindow(QWidget* window);
+
 // Logs in at window when it is a login window not yet tried: true when
 // the keys were typed and the confirm button's press queued.
 bool logInAt(QWidget* window)
 {
     // a program that asks again after a login refused shows its message
-    // first; a few logins are enough for any start
+    // first; a few logins are enough for any start. A login window the
+    // keys' next line names (a supervisor's right asked) is the keys' to
+    // type, as any other window
     static int tried = 0;
-    if (!window || !startLoginOn() || tried >= 3)
+    if (!window || !startLoginOn() || tried >= 3 || keysNameWindow(window))
         return false;
     for (LoginWindow& login : loginWindows()) {
         if (login.window != window || login.typed || !login.user || !login.password || !login.confirm)
@@ -160,6 +164,16 @@ bool keysOn()
     return !qEnvironmentVariableIsEmpty(kExitAtFirstWindow) && !qEnvironmentVariableIsEmpty(kStartKeys);
 }
 
+// True when the keys' next line names window.
+bool keysNameWindow(QWidget* window)
+{
+    if (!keysOn())
+        return false;
+    const KeyScript& script = keyScript();
+    return script.next < script.steps.size()
+           && script.steps.at(script.next).window.match(firstWindowReport(window).section(QStringLiteral(": "), 1)).hasMatch();
+}
+
 // The key of a {Name} (with its "Alt+", "Ctrl+" or "Shift+" in front);
 // 0 when it names none.
 int namedKey(QString name, Qt::KeyboardModifiers& modifiers)
@@ -210,6 +224,10 @@ bool press(QWidget* window, int key, const QString& text, Qt::KeyboardModifiers 
         target = QApplication::focusWidget();
     if (!target || target->window() != window->window())
         target = window;
+    // an open menu (a menu bar's, a box's list) takes the keys while it is
+    // open, as it takes them from the keyboard
+    if (QWidget* popup = QApplication::activePopupWidget())
+        target = popup->focusWidget() ? popup->focusWidget() : popup;
     QPointer<QWidget> guard = target;
     if ((modifiers != Qt::NoModifier || (key >= Qt::Key_F1 && key <= Qt::Key_F12))
         && qt_sendShortcutOverrideEvent(target, 0, key, modifiers, text, false, 1))

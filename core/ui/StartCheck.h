@@ -35,6 +35,7 @@ void installStartCheck();
 // program's login window as a user would: it types the two into the
 // window's boxes, presses its confirm button (once for each window) and
 // goes on to report the window the program waits on after the login.
+// A login window the next line of the keys below names is theirs to type.
 inline constexpr const char* kStartLogin = "QUORVEL_START_LOGIN";
 
 // A login window names its boxes and its confirm button for the check;

@@ -925,6 +925,7 @@ void TfrmListaNFCe::btnGravarClick()
     takeConfigPanel();
     if (!m_console.SaveButton()) {
         fillConfigPanel();
+        focusRefusedEmitterField();
         return;
     }
     m_console.CheckCertificate();
@@ -937,9 +938,27 @@ void TfrmListaNFCe::btnCancelClick()
     takeConfigPanel();
     if (!m_console.CancelButton()) {
         fillConfigPanel();
+        focusRefusedEmitterField();
         return;
     }
     m_pages->setCurrentIndex(0);
+}
+
+void TfrmListaNFCe::focusRefusedEmitterField()
+{
+    nfce::EmitterFields issuer = m_console.settings.emitter;
+    const nfce::EmitterCheck check = nfce::CheckEmitter(issuer);
+    using F = nfce::EmitterFields;
+    const std::pair<QString F::*, QWidget*> boxes[] = {
+        {&F::legalName, edtEmitRazao}, {&F::cnpj, edtEmitCNPJ},     {&F::ie, edtEmitIE},         {&F::cnae, edtEmitCNAE},
+        {&F::crt, edtEmitCRT},         {&F::street, edtEmitLogradouro}, {&F::number, edtEmitNumero}, {&F::district, edtEmitBairro},
+        {&F::stateKey, cmbUF},         {&F::cityKey, cmbCidade},   {&F::series, edtEmitSerieNFCe}};
+    for (const auto& [field, box] : boxes)
+        if (field == check.field) {
+            configPages->setCurrentIndex(0);
+            box->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 QWidget* TfrmListaNFCe::buildImportPanel()

@@ -162,6 +162,8 @@ private:
     void takeFilterPanel();
     void fillConfigPanel();
     void takeConfigPanel();
+    // after the issuer's refusal: its page shown, the focus in the field refused
+    void focusRefusedEmitterField();
     void fillCities(const QString& state);
     void showStatus();
     void selectCertificate();

@@ -8,6 +8,7 @@
 #include "core/access/AuditLog.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/NucleoWidgets.h"
+#include "core/ui/ScreenFit.h"
 #include "pos/TillSettings.h"
 
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QStyle>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,10 +37,17 @@ TFrmFuncoes::TFrmFuncoes(FiscalMenuRules& rules, QWidget* parent) : QDialog(pare
     setObjectName(u"FrmFuncoes"_s);
     setWindowTitle(u"WJX Quorvel"_s);
     auto* layout = new QVBoxLayout(this);
+    // the three panels' buttons are more than a shop screen's height: they
+    // scroll (Tab brings the focused one into view)
+    auto* page = new QWidget(this);
+    layout->addWidget(page, 1);
+    m_panels = screenfit::scrollBody(page);
+    auto* panels = new QVBoxLayout(m_panels);
+    panels->setContentsMargins(0, 0, 0, 0);
     auto section = [&](const QString& title) {
-        auto* box = new QGroupBox(title, this);
+        auto* box = new QGroupBox(title, m_panels);
         box->setLayout(new QVBoxLayout);
-        layout->addWidget(box);
+        panels->addWidget(box);
         return box;
     };
     auto fn = [this](int n) {
@@ -123,6 +132,7 @@ TFrmFuncoes::TFrmFuncoes(FiscalMenuRules& rules, QWidget* parent) : QDialog(pare
                 closeProgram();
         }
     });
+    panels->addStretch(1);
     // two panels: the form's database first
     status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
@@ -165,10 +175,22 @@ void TFrmFuncoes::keyPressEvent(QKeyEvent* e)
 
 QPushButton* TFrmFuncoes::button(const QString& caption) const
 {
+    // (a caption shown has its letter marked)
     for (QPushButton* b : m_buttons)
-        if (b->text() == caption)
+        if (QString(b->text()).remove(u'&') == caption)
             return b;
     return nullptr;
+}
+
+void TFrmFuncoes::showEvent(QShowEvent* e)
+{
+    // the panels' whole height and the room of their scroll bar, then
+    // inside the screen
+    const QMargins m = layout()->contentsMargins();
+    resize(m_panels->sizeHint().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + m.left() + m.right(),
+           m_panels->sizeHint().height() + status->sizeHint().height() + layout()->spacing() + m.top() + m.bottom());
+    screenfit::fitToScreen(this);
+    QDialog::showEvent(e);
 }
 
 void TFrmFuncoes::Prepare(bool fiscalMode, int printerModel, bool drawerAllowed)

@@ -41,11 +41,14 @@ protected:
     // Enter (or the keypad's Enter) on the focused button presses it, as a
     // click does; Esc goes back to the sale screen.
     void keyPressEvent(QKeyEvent* e) override;
+    // As tall as the buttons shown, as far as the screen lets it.
+    void showEvent(QShowEvent* e) override;
 
 private:
     QPushButton* add(QWidget* box, const QString& caption, const std::function<void()>& action);
     FiscalMenuRules& m_rules;
     QList<QPushButton*> m_buttons;
+    QWidget* m_panels = nullptr;   // the scrolling page of the three panels
 };
 
 // The menu's register buttons ("Cadastrar POS", "Cadastrar Adquirente",

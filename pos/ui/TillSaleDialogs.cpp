@@ -1,8 +1,11 @@
 #include "pos/ui/TillSaleDialogs.h"
 
 #include "core/Prompt.h"
+#include "core/ui/FormKeys.h"
 
 #include <QEvent>
+#include <QHash>
+#include <QKeySequence>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -58,10 +61,19 @@ TfrmCalculadora::TfrmCalculadora(QWidget* parent)
     for (const char* k : {"C", "CE", "+/-", "="})
         bottom->addWidget(new QPushButton(QString::fromLatin1(k), this));
     box->addLayout(bottom);
+    // each button is pressed by its key (keyPressEvent): the digits, "."
+    // and the operators by themselves, "=" by Enter, "C" by Delete, "CE" by
+    // Backspace and "+/-" by F9
+    const QHash<QString, QKeySequence> named{{QStringLiteral("="), QKeySequence(Qt::Key_Return)},
+                                             {QStringLiteral("C"), QKeySequence(Qt::Key_Delete)},
+                                             {QStringLiteral("CE"), QKeySequence(Qt::Key_Backspace)},
+                                             {QStringLiteral("+/-"), QKeySequence(Qt::Key_F9)}};
     for (QPushButton* b : findChildren<QPushButton*>()) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, b] { press(b->text()); });
+        const QString caption = b->text();
+        formkeys::setButtonKey(b, named.value(caption, QKeySequence(caption)));
+        connect(b, &QPushButton::clicked, this, [this, caption] { press(caption); });
     }
     // the focus button takes the keyboard, so no key button is pressed by
     // Enter or Space
@@ -115,6 +127,9 @@ void TfrmCalculadora::keyPressEvent(QKeyEvent* e)
         return;
     case Qt::Key_Backspace:
         press(QStringLiteral("CE"));
+        return;
+    case Qt::Key_F9:
+        press(QStringLiteral("+/-"));
         return;
     case Qt::Key_Escape:
         QDialog::keyPressEvent(e);

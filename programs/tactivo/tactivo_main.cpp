@@ -6,6 +6,7 @@
 #include "attendance/tactivo/ui/TouchKeyboard.h"
 #include "attendance/ui/AttendanceStartup.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
+#include "backoffice/shell/ui/GeneralSettings.h"
 #include "core/AppPaths.h"
 #include "core/ProgramIdentity.h"
 #include "core/TNucleo.h"
@@ -42,6 +43,9 @@ int main(int argc, char** argv)
         return 1;
     tactivoui::TfrmOrcamento screen(nucleo, startup.log(), startup.venda(), startup.produto(), startup.dm2(), startup.empresa(),
                                     startup.fiscal(), startup.clientes(), startup.finance(), startup.session());
+    // the touch screen made, the start-up's splash goes (the attendance's
+    // own screen closes it as it is made)
+    geral::CloseSplash();
     loginHost.setLabelWriter([&screen](const QString& userLabel, const QString& openingLabel) {
         screen.lblUsuario->setText(userLabel);
         screen.lblDataAbt->setText(openingLabel);

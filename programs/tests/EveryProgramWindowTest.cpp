@@ -9,6 +9,7 @@
 
 #include "programs/tests/MadeShop.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -112,26 +113,182 @@ const Walk kWalks[] = {
      "^TfrmListaNFe \\|.*Situação\t{Alt+O}\n"
      "^TfrmListaNFe \\|\t{Exit}\n"},
 
-    // the till and the attendance: the day's cash opening, an operator
-    // code the new shop does not have refused, the opening again
+    // the back office: an employee who opens the tills, as a new shop
+    // registers one from the menu (Vendas, Cadastros, Funcionários): the
+    // register refuses it without a role, whose register its "..." opens,
+    // then without a store, whose register (the first company) its other
+    // "..." opens, then without the company picked
+    {"marlune", true,
+     "^TfrmMenu \\|\t{Alt+V}CF\n"
+     "^Tfrmcadfuncionarios \\|\t{Alt+N}ANA MARIA SOUZA{Enter}ANA{Enter}{Enter}{Enter}{Enter}{Enter}SP{Enter}SÃO PAULO"
+     "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}\n"
+     "^QMessageBox \\|.*O CARGO DO FUNCIONÁRIO É OBRIGATÓRIO\t{Enter}\n"
+     "^Tfrmcadfuncionarios \\|\t{Tab}{Enter}\n"
+     "^TfrmcCargo \\|\t{Alt+N}CAIXA{Alt+C}\n"
+     "^TfrmcCargo \\|\t{Alt+F}\n"
+     "^Tfrmcadfuncionarios \\|\tCAIXA{Enter}{Tab}{Enter}\n"
+     "^TfrmEmpresa \\|\t{Alt+N}MERCADINHO BOA VISTA LTDA{Enter}BOA VISTA{Enter}{Enter}44555666000181{Enter}{Enter}{Enter}{Enter}"
+     "RUA DAS FLORES{Enter}7{Enter}{Enter}CENTRO{Enter}{Enter}BRASIL{Enter}SP{Enter}SÃO PAULO{Enter}{Alt+C}\n"
+     "^TfrmEmpresa \\|.*CADASTRO DE ESTABELECIMENTOS / 0001 /\t{Alt+F}\n"
+     "^Tfrmcadfuncionarios \\|\tBOA VISTA{Alt+C}\n"
+     "^QMessageBox \\|.*O CAMPO EMPRESA É OBRIGATÓRIO\t{Enter}\n"
+     "^Tfrmcadfuncionarios \\|\tMERCADINHO{Alt+C}\n"
+     "^Tfrmcadfuncionarios \\|\t{Alt+F}\n"
+     "^TfrmMenu \\|\t{Exit}\n"},
+    // the till: the day's cash opening by that employee's code with its
+    // float, the date confirmed, then from the sale screen its function
+    // keys' windows (help, the discount refused without a coupon, the
+    // calculator at work, the product and customer searches, the cash
+    // movements, the notes, the cash summary), the program's end not
+    // confirmed, a coupon opened (the consumer's document not given) and
+    // what it opens (the discount refused on nothing sold, the end of a
+    // sale not paid, the salespeople), the coupon left, and the shift closed from the fiscal
+    // menu, so the next program opens its own
     {"pontalvo", true,
-     "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}\n"
-     "^QMessageBox \\|.*CÓDIGO NÃO LOCALIZADO!!!\t{Enter}\n"
-     "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t{Exit}\n"},
+     "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}100,00{Enter}{Enter}\n"
+     "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
+     "^TfrmOrcamento \\|.*00001-ANA.*CAIXA DISPONÍVEL\t{F1}\n"
+     "^TFrmAjuda \\|\t{Esc}\n"
+     "^TfrmOrcamento \\|\t{F2}\n"
+     "^QMessageBox \\|.*É obrigatório o CUPOM FISCAL estar aberto\t{Enter}\n"
+     "^TfrmOrcamento \\|\t{F4}\n"
+     "^TfrmCalculadora \\|\t12+3{Enter}\n"
+     "^TfrmCalculadora \\| [^|]* \\| 15,00$\t{Del}\n"
+     "^TfrmCalculadora \\| [^|]* \\| 0$\t{Esc}\n"
+     "^TfrmOrcamento \\|\t{F5}\n"
+     "^TfrmPesquisa \\| PESQUISA DE PRODUTOS\t{Esc}\n"
+     "^TfrmOrcamento \\|\t{F6}\n"
+     "^TfrmIDCliente \\|\t{Esc}\n"
+     "^TfrmOrcamento \\|\t{F8}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmMovCaixaLoja \\| LISTA DE MOVIMENTAÇÃO DE CAIXA\t{Esc}\n"
+     "^TfrmOrcamento \\|\t{F10}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmListaNotas \\|.*MOVIMENTAÇÃO DE NOTAS\t{Esc}\n"
+     "^TfrmOrcamento \\|\t{F11}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmResumoCaixa \\|\t{Esc}\n"
+     "^TfrmOrcamento \\|\t{End}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^QMessageBox \\|.*Você Deseja Fechar este APLICATIVO\t{Esc}\n"
+     "^TfrmOrcamento \\|\t{F3}\n"
+     "^TfrmSolicitaDocCliente \\|\t{Esc}\n"
+     "^TfrmOrcamento \\|.*VENDA EM ANDAMENTO\t{F2}\n"
+     "^QMessageBox \\|.*NÃO PERMITI CONCEDER DESCONTO\t{Enter}\n"
+     "^TfrmOrcamento \\|.*VENDA EM ANDAMENTO\t{F7}\n"
+     "^TAguarde \\|.*Pressione F7 para Definir a Forma de Pagamento\t{Enter}\n"
+     "^TfrmOrcamento \\|.*VENDA EM ANDAMENTO\t{F12}\n"
+     "^TfrmListaVendedores \\|\t{Esc}\n"
+     "^TfrmOrcamento \\|.*VENDA EM ANDAMENTO\t{Esc}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmOrcamento \\|.*CAIXA DISPONÍVEL\t{F9}\n"
+     "^TFrmFuncoes \\|\t{Alt+E}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmDlgMovCaixaLoja \\|.*ENCERRAMENTO DE CAIXA / ANA\t100,00{Enter}{Enter}\n"
+     "^QMessageBox \\|.*O caixa foi encerrado com sucesso\t{Enter}\n"
+     "^TFrmFuncoes \\|\t{Exit}\n"},
+    // the attendance: its opening, then its function keys' windows (help,
+    // the discount refused on an empty note, the calculator, the product
+    // and customer searches, the calendar, the cash movements, the notes,
+    // the quote refused without items, the cash summary), and its shift
+    // closed from the fiscal menu
     {"clivora", true,
-     "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}\n"
-     "^QMessageBox \\|.*CÓDIGO NÃO LOCALIZADO!!!\t{Enter}\n"
-     "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t{Exit}\n"},
-    // the touch attendance, in its own language
+     "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}100,00{Enter}{Enter}\n"
+     "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.*Operador: 00001-ANA\t{F1}\n"
+     "^TFrmAjuda \\|\t{Esc}\n"
+     "^attendanceui::TfrmOrcamento \\|\t{F2}\n"
+     "^QMessageBox \\|.*Selecione os itens da nota\t{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|\t{F4}\n"
+     "^TfrmCalculadora \\|\t{Esc}\n"
+     "^attendanceui::TfrmOrcamento \\|\t{F5}\n"
+     "^TfrmPesquisa \\| PESQUISA DE PRODUTOS\t{Esc}\n"
+     "^attendanceui::TfrmOrcamento \\|\t{F6}\n"
+     "^TfrmIDCliente \\|\t{Esc}\n"
+     "^attendanceui::TfrmOrcamento \\|\t{F7}\n"
+     "^attendanceui::TfrmCalendario \\|\t{Esc}\n"
+     "^attendanceui::TfrmOrcamento \\|\t{F8}\n"
+     "^TfrmMovCaixaLoja \\| LISTA DE MOVIMENTAÇÃO DE CAIXA\t{Esc}\n"
+     "^attendanceui::TfrmOrcamento \\|\t{F10}\n"
+     "^TfrmListaNotas \\|.*MOVIMENTAÇÃO DE NOTAS\t{Esc}\n"
+     "^attendanceui::TfrmOrcamento \\|\t{F11}\n"
+     "^QMessageBox \\|.*OBRIGATÓRIO ADICIONAR ITENS NO GRID\t{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|\t{F12}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmResumoCaixa \\|\t{Esc}\n"
+     "^attendanceui::TfrmOrcamento \\|\t{F9}\n"
+     "^TFrmFuncoes \\|\t{Alt+E}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmDlgMovCaixaLoja \\|.*ENCERRAMENTO DE CAIXA / ANA\t100,00{Enter}{Enter}\n"
+     "^QMessageBox \\|.*O caixa foi encerrado com sucesso\t{Enter}\n"
+     "^TFrmFuncoes \\|\t{Exit}\n"},
+    // the touch attendance, in its own language: the same, with its own
+    // product search, notes and summary, and its questions on leaving the
+    // sale and the program not confirmed
     {"tactivo", true,
-     "^tactivoui::TfrmDlgMovCaixaLoja \\|.*ACCESS\t1{Enter}\n"
-     "^QMessageBox \\|.*CODE NOT LOCATED!!!\t{Enter}\n"
-     "^tactivoui::TfrmDlgMovCaixaLoja \\|.*ACCESS\t{Exit}\n"},
-    // the NFC-e till: its notices on a new shop, its login, the cash opening
+     "^tactivoui::TfrmDlgMovCaixaLoja \\|.*ACCESS\t1{Enter}100,00{Enter}{Enter}\n"
+     "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
+     "^tactivoui::TfrmOrcamento \\|.*00001-ANA\t{F1}\n"
+     "^TFrmAjuda \\|\t{Esc}\n"
+     "^tactivoui::TfrmOrcamento \\|\t{F2}\n"
+     "^QMessageBox \\|.*Invalid discount function, CAUSE: Sale empty!\t{Enter}\n"
+     "^tactivoui::TfrmOrcamento \\|\t{F4}\n"
+     "^TfrmCalculadora \\|\t{Esc}\n"
+     "^tactivoui::TfrmOrcamento \\|\t{F5}\n"
+     "^tactivoui::TfrmPesquisa \\| PRODUCTS RESEARCH\t{Esc}\n"
+     "^tactivoui::TfrmOrcamento \\|\t{F6}\n"
+     "^TfrmIDCliente \\|\t{Esc}\n"
+     "^tactivoui::TfrmOrcamento \\|\t{F7}\n"
+     "^attendanceui::TfrmCalendario \\|\t{Esc}\n"
+     "^tactivoui::TfrmOrcamento \\|\t{F8}\n"
+     "^TfrmMovCaixaLoja \\| LISTA DE MOVIMENTAÇÃO DE CAIXA\t{Esc}\n"
+     "^tactivoui::TfrmOrcamento \\|\t{F10}\n"
+     "^tactivoui::TfrmListaNotas \\| SALES\t{Esc}\n"
+     "^tactivoui::TfrmOrcamento \\|\t{F11}\n"
+     "^QMessageBox \\|.*MANDATORY TO ADD GRID ITEMS\t{Enter}\n"
+     "^tactivoui::TfrmOrcamento \\|\t{F12}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^tactivoui::TfrmResumoCaixa \\| SALES SUMMARY\t{Esc}\n"
+     "^tactivoui::TfrmOrcamento \\|\t{Esc}\n"
+     "^QMessageBox \\|.*Are you sure delete this Budget\t{Esc}\n"
+     "^tactivoui::TfrmOrcamento \\|\t{End}\n"
+     "^QMessageBox \\|.*Close this program\t{Esc}\n"
+     "^tactivoui::TfrmOrcamento \\|\t{F9}\n"
+     "^TFrmFuncoes \\|\t{Alt+E}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^tactivoui::TfrmDlgMovCaixaLoja \\|.*SHUTDOWN\t1{Enter}100,00{Enter}{Enter}\n"
+     "^QMessageBox \\|.*successfully shutdown\t{Enter}\n"
+     "^TFrmFuncoes \\|\t{Exit}\n"},
+    // the NFC-e till: its notices on a new shop, the cash opening, then its
+    // console: a new NFC-e refused an order the shop does not have, the
+    // filter panel, the service's status a shop without a certificate does
+    // not reach, the numbers' voiding, and the settings, whose leaving
+    // refuses an issuer without its required fields, typed then from the
+    // box refused and saved
     {"cupomar", true,
      "^QMessageBox \\|.*EMITENTE NÃO CADASTRADA!\t{Enter}\n"
      "^QMessageBox \\|.*CERTIFICADO DIGITAL NÃO CONFIGURADO\t{Enter}\n"
-     "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t{Exit}\n"},
+     "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}100,00{Enter}{Enter}\n"
+     "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|\t{Alt+N}\n"
+     "^nfceui::TfrmNFCe \\|\t{Enter}1{Enter}\n"
+     "^QMessageBox \\|.*Número de pedido inválido\t{Enter}\n"
+     "^nfceui::TfrmNFCe \\|\t{Esc}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|\t{Alt+F}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|.*EMITENTE / \\*INICIAL\t{Alt+L}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\| NFC-e 2019 / ON-LINE / Data\t{Alt+S}\n"
+     "^QMessageBox \\|.*CONEXÃO FALHOU\t{Enter}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|\t{Alt+U}\n"
+     "^QDialog \\| Inutilizar \\|\t{Esc}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\| NFC-e 2019 / ON-LINE / Data\t{Alt+G}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|.*CÓDIGO / \\*RAZÃO\t{Alt+A}\n"
+     "^QMessageBox \\|.*CAMPOS OBRIGATÓRIOS ESTÃO EM BRANCO\t{Enter}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|.*CÓDIGO / \\*RAZÃO\tMERCADINHO BOA VISTA LTDA{Enter}BOA VISTA{Enter}44555666000181{Enter}"
+     "110042490114{Enter}{Enter}{Enter}4712100{Enter}1{Enter}RUA DAS FLORES{Enter}7{Enter}{Enter}CENTRO{Enter}{Enter}{Enter}SP{Enter}"
+     "SÃO PAULO{Enter}{Alt+V}\n"
+     "^QMessageBox \\|.*EMITENTE NÃO CADASTRADA!\t{Enter}\n"
+     "^QMessageBox \\|.*CERTIFICADO DIGITAL NÃO CONFIGURADO\t{Enter}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\| NFC-e 2019 / ON-LINE / Data\t{Exit}\n"},
     // the backup: its notices, then its settings
     {"guardix", false,
      "^QMessageBox \\|.*Não encontrou : backup.txt\t{Enter}\n"
@@ -170,16 +327,19 @@ struct Allowed {
 // (none now: every window walked meets them)
 const std::vector<Allowed> kAllowed = {};
 
-// The windows the walks do not reach on a new shop, and why: the sale
-// screens of the till and of the attendance programs stand behind the
-// day's cash opening, which takes the code of a registered employee, and a
-// new shop has none yet (their windows are opened in their own screen
-// tests, pos/ui/tests and attendance/ui/tests); the purchase XML's lookups
-// need a note whose receiving company is registered; the NF-e operations
-// on a note (send, print, cancel...) need a note issued. The group limits
-// (gradix) open no window of their own past the first one, which
-// EveryProgramStartsTest checks; the back office and `vestrane` have
-// tests of their menus' screens of their own.
+// The windows the walks do not reach on a new shop, and why: a new shop
+// has no product, so the tills sell nothing: the payment and closing of a
+// coupon, the cancellation of an item or of a coupon and the discounts on
+// what is sold wait for a product (their windows are opened in the tills'
+// own screen tests, pos/ui/tests and attendance/ui/tests); the till has no
+// fiscal printer, so the fiscal menu's printer readings only refuse; the
+// NFC-e console's operations on a note (send, print, cancel...) need a
+// note issued, and its status query a certificate; the purchase XML's
+// lookups need a note whose receiving company is registered; the NF-e
+// operations on a note need a note issued. The group limits (gradix) open
+// no window of their own past the first one, which EveryProgramStartsTest
+// checks; the back office's and `vestrane`'s other menus' screens have
+// tests of their own.
 
 class EveryProgramWindow : public testprog::MadeShop {
 protected:
@@ -192,7 +352,13 @@ protected:
             QFile f(keys);
             if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 return {name + u": no file of keys"_s};
-            f.write(QByteArray(w.keys).replace("@DATA@", XMPORTA_TEST_DATA));
+            // the day's date as the tills' date confirmation asks it typed
+            f.write(QByteArray(w.keys)
+                        .replace("@DATA@", XMPORTA_TEST_DATA)
+                        .replace("@TODAY@", QDate::currentDate().toString(u"dd/MM/yyyy"_s).toLatin1())
+                        // a supervisor's right asked: the administrator types them
+                        .replace("@USER@", m_admin.toUtf8())
+                        .replace("@PASSWORD@", m_password.toUtf8()));
         }
         QProcessEnvironment env = programEnvironment();
         env.insert(u"QUORVEL_START_KEYS"_s, keys);

@@ -275,6 +275,16 @@ TEST_F(Cupomar, TheConfigurationPanelShowsTheIssuerAndKeepsAnIncompleteOneOpen)
     w.btnGravar->click();
     EXPECT_EQ(w.currentPanel(), 2);
     EXPECT_TRUE(responder->lastText().startsWith(u"ALGUNS CAMPOS OBRIGATÓRIOS ESTÃO EM BRANCO!"_s));
+    // the refusal names no field: its page is shown with the focus in it,
+    // on saving and on leaving alike
+    EXPECT_EQ(w.configPages->currentIndex(), 0);
+    EXPECT_EQ(w.focusWidget(), w.edtEmitBairro);
+    w.configPages->setCurrentIndex(1);
+    w.btnGravar->setFocus();
+    w.btnCancel->click();
+    EXPECT_EQ(w.currentPanel(), 2);
+    EXPECT_EQ(w.configPages->currentIndex(), 0);
+    EXPECT_EQ(w.focusWidget(), w.edtEmitBairro);
     w.edtEmitBairro->setText(u"CENTRO"_s);
     w.btnGravar->click();
     EXPECT_EQ(w.currentPanel(), 0);
