@@ -607,14 +607,18 @@ QString pgProductsOfCodeSql(const QString& code)
 }
 
 // Whether the code names a line besides the row's own, after the caller's
-// columns of the search by bar code (SQLite): a line of that code (none
-// other when the row's line has it: its key), or a line of a product that
-// has it as its box's bar code. Three marks, each the code.
-QString otherLinesOfCodeSql()
+// columns of the search by bar code: a line of that code (none other when
+// the row's line has it: its key), or a line of a product that has it as
+// its box's bar code. Three marks, each the code.
+QString otherLinesOfCodeSql(const db::Dialect& d)
 {
+    // (SQLite reads the box's bar code through its index by name: most
+    // products have none, and once the statistics say so its planner would
+    // read the whole catalogue)
     return u", CASE WHEN l.Codlin <> ? AND EXISTS (SELECT 1 FROM Linhas l3 WHERE l3.Codlin = ?) THEN 1 WHEN EXISTS (SELECT 1 "
-           "FROM Prodto p3 INDEXED BY IX_Prodto_CodbarraCaixa JOIN Linhas l4 ON l4.Codprd = p3.Codprd WHERE p3.CodbarraCaixa = ? "
-           "AND l4.Codlin <> l.Codlin) THEN 1 ELSE 0 END"_s;
+           "FROM Prodto p3 "_s +
+           (d.isPostgres() ? QString() : u"INDEXED BY IX_Prodto_CodbarraCaixa "_s) +
+           u"JOIN Linhas l4 ON l4.Codprd = p3.Codprd WHERE p3.CodbarraCaixa = ? AND l4.Codlin <> l.Codlin) THEN 1 ELSE 0 END"_s;
 }
 
 // The kinds of Sp_PesqProd's statement: every line of the code, the one
@@ -640,18 +644,20 @@ QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const Q
     for (const SearchColumn& c : extra)
         added += u", "_s + c.sql;
     if (kind == PesqRows::ByBarCode)
-        added += otherLinesOfCodeSql();
+        added += otherLinesOfCodeSql(d);
     select.insert(select.indexOf(u" FROM "_s), added);
     // the one line of a code, found before by its code (linesOfCodeSql)
     if (kind == PesqRows::OneLine)
         return select + joins + u"WHERE l.Codlin = ?"_s;
-    if (kind == PesqRows::ByBarCode)
-        return select + joins + u"WHERE l.Codprd = ?"_s;
-    if (perLine && d.isPostgres()) {
+    if (perLine && d.isPostgres())
         select.replace(u"ma.Descri AS Marca, s.Nomseg, s.VlrComissao, s.PermiteDescAuto"_s,
                        u"(SELECT ma.Descri FROM Marcas ma WHERE ma.Codmar = l.Codmar) AS Marca, (SELECT s.Nomseg FROM Segmento s "
                        "WHERE s.Codseg = l.Codseg) AS Nomseg, (SELECT s.VlrComissao FROM Segmento s WHERE s.Codseg = l.Codseg) AS "
                        "VlrComissao, (SELECT s.PermiteDescAuto FROM Segmento s WHERE s.Codseg = l.Codseg) AS PermiteDescAuto"_s);
+    if (kind == PesqRows::ByBarCode)
+        return select + (d.isPostgres() ? u"LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? "_s : joins) +
+               u"WHERE l.Codprd = ?"_s;
+    if (perLine && d.isPostgres()) {
         // the code's first value comes after the columns' values and the
         // store of the stock row (the driver numbers the marks in order)
         const qsizetype from = select.lastIndexOf(u" FROM Linhas l "_s);
@@ -739,13 +745,14 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
                                valueAt(r, cSelected + 1).toInt() != 0, values);
     };
     QString line;
-    if (split) {
-        // on SQLite a code is almost always the bar code of one line: its
-        // row read by the bar code's index, with whether the code names any
-        // other line (as a line's code or a box's bar code), answers it in
-        // one statement and reads the catalogue's pages the row needs
-        // alone. Any other code takes the reads below, which answer every
-        // kind
+    if (perLine) {
+        // a code is almost always the bar code of one line: its row read by
+        // the bar code's index, with whether the code names any other line
+        // (as a line's code or a box's bar code), answers it in one
+        // statement and reads the catalogue's pages the row needs alone (on
+        // PostgreSQL without the list of the three kinds' products and the
+        // sort of their lines, which the server sets up at every run). Any
+        // other code takes the reads below, which answer every kind
         appendRowColumns();
         params << vpesq << vpesq << vpesq << loja << vpesq;
         const db::Rows byBarCode = db::fetchRows(db, made.byBarCode, params);
@@ -754,6 +761,8 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
             take(byBarCode.rows.first());
             return out;
         }
+    }
+    if (split) {
         // the lines of the code, by three reads of an index: a code that
         // names no line is answered there, and the one line a code almost
         // always names is read by its code alone (the statement of the
