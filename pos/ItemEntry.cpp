@@ -200,7 +200,7 @@ int SaleScreenRules::runSearch(const QString& padded, const QString& type)
     static const QString inCartLite = inCartOf(db::Dialect(db::Engine::SQLite));
     static const QString inCartPg = inCartOf(db::Dialect(db::Engine::PostgreSQL));
     const QString& inCart = pg ? inCartPg : inCartLite;
-    static const QString highest = TdtmVenda::CartHighestItemSql();
+    static const QString highest = TdtmVenda::CartHighestItemSql(db::Dialect(db::Engine::SQLite));
     static const QString noHighest = QStringLiteral("CAST(NULL AS INTEGER)");
     // (in the order of CheckColumn; made once for the till's cart, item
     // after item the same list, which the search then knows for its own)

@@ -387,15 +387,22 @@ Money TdtmVenda::SumCartSurcharges(const QString& terminal, const QString& sessi
     }
 }
 
-QString TdtmVenda::CartHighestItemSql()
+QString TdtmVenda::CartHighestItemSql(const db::Dialect& d)
 {
-    return QStringLiteral("(SELECT COALESCE(MAX(o.item), 0) FROM Orc2 o WHERE o.terminal = ? AND o.sessao = ?)");
+    if (!d.isPostgres())
+        return QStringLiteral("(SELECT COALESCE(MAX(o.item), 0) FROM Orc2 o WHERE o.terminal = ? AND o.sessao = ?)");
+    // PostgreSQL sums up MAX over every line of the session, each read from
+    // the table as well while its page is not all visible (a cart's lines
+    // are new): the highest by the index of the session's items is one entry
+    return QStringLiteral("COALESCE((SELECT o.item FROM Orc2 o WHERE o.terminal = ? AND o.sessao = ? AND o.item IS NOT NULL "
+                          "ORDER BY o.item DESC LIMIT 1), 0)");
 }
 
 int TdtmVenda::GetLastCartItem(const QString& terminal, const QString& session)
 {
     try {
-        return db::scalar(connection(), QStringLiteral("SELECT ") + CartHighestItemSql(), {terminal, session}).toInt();
+        return db::scalar(connection(), QStringLiteral("SELECT ") + CartHighestItemSql(db::Dialect::of(connection())), {terminal, session})
+            .toInt();
     } catch (const db::Error&) {
         return 0;
     }
