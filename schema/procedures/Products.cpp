@@ -628,17 +628,22 @@ enum class PesqRows { OfCode, OneLine, ByBarCode };
 
 // Sp_PesqProd's statement for the dialect, the kind of code, whether a
 // document is left out of the reservation and the caller's columns.
-QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const QList<SearchColumn>& extra,
+QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const QList<SearchColumn>& extra, bool brandAndSegment,
                     PesqRows kind = PesqRows::OfCode)
 {
-    const QString joins = u"LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? LEFT JOIN Marcas ma ON ma.Codmar = "
-                          "l.Codmar LEFT JOIN Segmento s ON s.Codseg = l.Codseg "_s;
+    const QString joins = u"LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? "_s +
+                          (brandAndSegment ? u"LEFT JOIN Marcas ma ON ma.Codmar = l.Codmar LEFT JOIN Segmento s ON s.Codseg = l.Codseg "_s
+                                           : QString());
     const QString byCode = u" ORDER BY "_s + d.ciOrder(u"p.Codprd"_s);
     const QString where = u"WHERE p.Codprd = ? OR p.Cod_Produto = ? OR p.CodbarraCaixa = ?"_s + byCode;
     // one statement: the product, what the open pre-sales reserve of it,
     // whether any campaign names it (its offers are read only then) and the
     // caller's columns
     QString select = pesqSelect(perLine);
+    if (!brandAndSegment)
+        select.replace(u"ma.Descri AS Marca, s.Nomseg, s.VlrComissao, s.PermiteDescAuto"_s,
+                       u"CAST(NULL AS VARCHAR(40)) AS Marca, CAST(NULL AS VARCHAR(40)) AS Nomseg, CAST(NULL AS BIGINT) AS VlrComissao, "
+                       "CAST(NULL AS SMALLINT) AS PermiteDescAuto"_s);
     QString added = u", ("_s + ReservedByOpenPresalesSql(d, u"p.Codprd"_s, withExcept) +
                     u"), CASE WHEN EXISTS (SELECT 1 FROM tbCampanhaItens ci WHERE ci.IdProduto = p.Cod_Produto) THEN 1 ELSE 0 END"_s;
     for (const SearchColumn& c : extra)
@@ -682,7 +687,7 @@ QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const Q
 } // namespace
 
 db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo, const QString& idDoc,
-                         const QList<SearchColumn>& extra)
+                         const QList<SearchColumn>& extra, bool brandAndSegment)
 {
     const bool perLine = tipo == u"0"_s;
     const QString exceptDoc = idDoc.isEmpty() ? QString() : idDoc;
@@ -690,7 +695,7 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
     // the till keys item after item with the same columns: the statement's
     // text of the last call is kept by the thread
     struct Made {
-        bool pg = false, perLine = false, withExcept = false;
+        bool pg = false, perLine = false, withExcept = false, brandAndSegment = true;
         QStringList extra;
         QString sql, oneLine, lines, byBarCode;
         // the caller's list the texts were last made for (a caller that
@@ -698,16 +703,24 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
         QList<SearchColumn> columns;
     };
     thread_local Made made;
-    const bool same = made.pg == d.isPostgres() && made.perLine == perLine && made.withExcept == !exceptDoc.isNull();
+    const bool same = made.pg == d.isPostgres() && made.perLine == perLine && made.withExcept == !exceptDoc.isNull() &&
+                      made.brandAndSegment == brandAndSegment;
     if (made.sql.isEmpty() || !same || !made.columns.isSharedWith(extra)) {
         QStringList extraSql;
         extraSql.reserve(extra.size());
         for (const SearchColumn& c : extra)
             extraSql << c.sql;
         if (made.sql.isEmpty() || !same || made.extra != extraSql)
-            made = {d.isPostgres(), perLine, !exceptDoc.isNull(), extraSql, pesqProdSql(d, perLine, !exceptDoc.isNull(), extra),
-                    pesqProdSql(d, perLine, !exceptDoc.isNull(), extra, PesqRows::OneLine), linesOfCodeSql(),
-                    pesqProdSql(d, perLine, !exceptDoc.isNull(), extra, PesqRows::ByBarCode), {}};
+            made = {d.isPostgres(),
+                    perLine,
+                    !exceptDoc.isNull(),
+                    brandAndSegment,
+                    extraSql,
+                    pesqProdSql(d, perLine, !exceptDoc.isNull(), extra, brandAndSegment),
+                    pesqProdSql(d, perLine, !exceptDoc.isNull(), extra, brandAndSegment, PesqRows::OneLine),
+                    linesOfCodeSql(),
+                    pesqProdSql(d, perLine, !exceptDoc.isNull(), extra, brandAndSegment, PesqRows::ByBarCode),
+                    {}};
         made.columns = extra;
     }
     const bool split = splitKinds(d, perLine);
