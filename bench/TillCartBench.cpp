@@ -38,13 +38,16 @@
 // the line by its bar code with its product and the store's stock row
 // (every column it names), checks the stock and the highest value of an
 // item, and numbers the line itself. ChecaCodigo pays beyond that for what
-// the till's rules ask: the search by line code, bar code or box bar code,
-// brand and segment, what the open pre-sales reserve, whether a campaign
-// names the product, whether its code or line is inactive, whether it has
-// sale units, the cart's version and what the cart holds of the product
-// (the stock check of a new till, which sells no stock it lacks), the line
-// numbered after the session's highest, its number returned, and the cart's
-// totals kept. Each way runs sixteen rounds of six sales, in turns, the
+// the till's rules ask, and for that alone: the search by line code, bar
+// code or box bar code (whether the bar code names another line), what the
+// open pre-sales reserve, whether a campaign names the product, whether its
+// code or line is inactive, whether it has sale units, the cart's version
+// and what the cart holds of the product (the stock check of a new till,
+// which sells no stock it lacks), the line numbered after the session's
+// highest, its number returned, the sale's settings and the store's loyalty
+// rate once a sale, and the cart's totals kept (read once a sale, with the
+// cart's version). The line's brand and segment are not read: a new till
+// puts no brand in the description, and no line here has its price keyed. Each way runs sixteen rounds of six sales, in turns, the
 // first sale of a round preparing its statements untimed; prints that ratio
 // too, the rounds' median as for the cart (goal: 1.5 at most), and says
 // when the halves of the pairs of rounds disagree by more than 0.1x. Each

@@ -24,6 +24,8 @@
 #include "pos/TillSale.h"
 #include "schema/procedures/Procedures.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kOk = QStringLiteral("OK");
@@ -200,7 +202,7 @@ int SaleScreenRules::runSearch(const QString& padded, const QString& type)
     static const QString inCartLite = inCartOf(db::Dialect(db::Engine::SQLite));
     static const QString inCartPg = inCartOf(db::Dialect(db::Engine::PostgreSQL));
     const QString& inCart = pg ? inCartPg : inCartLite;
-    static const QString highest = TdtmVenda::CartHighestItemSql();
+    static const QString highest = TdtmVenda::CartHighestItemSql(db::Dialect(db::Engine::SQLite));
     static const QString noHighest = QStringLiteral("CAST(NULL AS INTEGER)");
     // (in the order of CheckColumn; made once for the till's cart, item
     // after item the same list, which the search then knows for its own)
@@ -224,8 +226,20 @@ int SaleScreenRules::runSearch(const QString& padded, const QString& type)
     // generic plan costs what a plan made for the code does); nothing is set
     // around it on the connection, which would cost two more round trips an
     // item
-    const db::Rows rows = schema::procedures::Sp_PesqProdRows(m_nucleo.conexao().GetAdoConnection(), padded, storeCode(), type,
-                                                              m_sale.saleNumber, checks);
+    // the line's brand and segment only where the line takes them: the
+    // brand in the description when the till puts it there, both on a line
+    // whose price is keyed with a reference (a product of keyed price, of a
+    // formula or a service: read again with them)
+    const bool brandAndSegment = m_cart.SaleSettings().brandInDescription;
+    db::Rows rows = schema::procedures::Sp_PesqProdRows(m_nucleo.conexao().GetAdoConnection(), padded, storeCode(), type,
+                                                        m_sale.saleNumber, checks, brandAndSegment);
+    if (rows.isEmpty())
+        return 0;
+    if (!brandAndSegment && std::any_of(rows.rows.cbegin(), rows.rows.cend(), [](const QVariantList& r) {
+            return r.at(sp::srTpBase).toInt() != 0 || r.at(sp::srFormula).toInt() != 0 || r.at(sp::srServico).toInt() != 0;
+        }))
+        rows = schema::procedures::Sp_PesqProdRows(m_nucleo.conexao().GetAdoConnection(), padded, storeCode(), type,
+                                                   m_sale.saleNumber, checks);
     if (rows.isEmpty())
         return 0;
     m_product = FoundProduct{rows.columns, rows.first()};

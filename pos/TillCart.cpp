@@ -462,8 +462,13 @@ void TillCart::writeLine(const WorkLine& l, std::optional<CartSeen> seen)
     }
     if (!item.isValid()) {
         // in the statement that writes it
-        static const QString numbered = columns + QStringLiteral("VALUES (?, ?, ") + TdtmVenda::CartHighestItemSql()
-                                        + QStringLiteral(" + 1, ") + values + QStringLiteral(") RETURNING item");
+        static const auto numberedOf = [](const db::Dialect& d) {
+            return columns + QStringLiteral("VALUES (?, ?, ") + TdtmVenda::CartHighestItemSql(d) + QStringLiteral(" + 1, ") + values
+                   + QStringLiteral(") RETURNING item");
+        };
+        static const QString numberedLite = numberedOf(db::Dialect(db::Engine::SQLite));
+        static const QString numberedPg = numberedOf(db::Dialect(db::Engine::PostgreSQL));
+        const QString& numbered = db::Dialect::of(db).isPostgres() ? numberedPg : numberedLite;
         bound[2] = terminal;
         bound.insert(3, session);
         item = db::scalarKept(db, numbered, bound);

@@ -355,9 +355,9 @@ public:
     // state (the next line is numbered after it); 0 for an empty cart or on
     // error.
     int GetLastCartItem(const QString& terminal, const QString& session);
-    // Its statement as an expression, terminal and session bound in that
-    // order.
-    static QString CartHighestItemSql();
+    // Its statement for the dialect as an expression, terminal and session
+    // bound in that order.
+    static QString CartHighestItemSql(const db::Dialect& d);
     // The reseller and loyalty values of the cart, in one read: idRevendedor
     // of the session's first line, and the live sold lines minus the live
     // returned lines of VlrRevenda, VlrBaseFidelidade and VlrCreditoFidelidade.

@@ -343,11 +343,29 @@ TdtmVenda::CartKinds TdtmVenda::SumCart(const QString& terminal, const QString& 
         if (version)
             *version = db::scalarKept(connection(), QStringLiteral("SELECT ") + CartVersionSql(), {terminal, session}).toLongLong();
     };
-    if (db::Dialect::of(connection()).isPostgres()) {
+    if (db::Dialect::of(connection()).isPostgres() && version) {
+        // the purge, the version and the lines in one statement, which sees
+        // the cart as it was before it: it leaves out the lines it removes,
+        // and the version it reads is the one of the lines read (a purge
+        // that removes any bumps it). The version's row comes with no line
+        // when the cart has none
+        const QList<QSqlRecord> rows = db::fetchAllKept(
+            connection(),
+            QStringLiteral("WITH purged AS (DELETE FROM Orc2 WHERE ") + EmptyCartLinesCondition()
+                + QStringLiteral(" RETURNING 1) SELECT o.troca, o.Precoped, o.qtdped, o.vlrtot, o.nDesc, o.nAcres, o.icms, o.item, "
+                                 "v.Versao, o.terminal IS NOT NULL FROM (SELECT ")
+                + CartVersionSql()
+                + QStringLiteral(" AS Versao) v LEFT JOIN Orc2 o ON o.terminal = ? AND o.sessao = ? AND coalesce(o.deletado, 0) = 0 "
+                                 "AND NOT (")
+                + EmptyCartLinesCondition() + QLatin1Char(')'),
+            {terminal, session, terminal, session, terminal, session, terminal, session});
+        *version = rows.isEmpty() ? 0 : rows.first().value(8).toLongLong();
+        for (const QSqlRecord& r : rows)
+            if (r.value(9).toBool())
+                lines << r;
+    } else if (db::Dialect::of(connection()).isPostgres()) {
         // the purge and the read in one statement: the read sees the lines
-        // as they were before it, so it leaves out the ones it removes (a
-        // purge that removes any bumps the version read before it)
-        readVersion();
+        // as they were before it, so it leaves out the ones it removes
         lines = db::fetchAllKept(connection(),
                                  QStringLiteral("WITH purged AS (DELETE FROM Orc2 WHERE ") + EmptyCartLinesCondition()
                                      + QStringLiteral(" RETURNING 1) ") + columns + QStringLiteral(" AND NOT (") + EmptyCartLinesCondition()
@@ -387,15 +405,22 @@ Money TdtmVenda::SumCartSurcharges(const QString& terminal, const QString& sessi
     }
 }
 
-QString TdtmVenda::CartHighestItemSql()
+QString TdtmVenda::CartHighestItemSql(const db::Dialect& d)
 {
-    return QStringLiteral("(SELECT COALESCE(MAX(o.item), 0) FROM Orc2 o WHERE o.terminal = ? AND o.sessao = ?)");
+    if (!d.isPostgres())
+        return QStringLiteral("(SELECT COALESCE(MAX(o.item), 0) FROM Orc2 o WHERE o.terminal = ? AND o.sessao = ?)");
+    // PostgreSQL sums up MAX over every line of the session, each read from
+    // the table as well while its page is not all visible (a cart's lines
+    // are new): the highest by the index of the session's items is one entry
+    return QStringLiteral("COALESCE((SELECT o.item FROM Orc2 o WHERE o.terminal = ? AND o.sessao = ? AND o.item IS NOT NULL "
+                          "ORDER BY o.item DESC LIMIT 1), 0)");
 }
 
 int TdtmVenda::GetLastCartItem(const QString& terminal, const QString& session)
 {
     try {
-        return db::scalar(connection(), QStringLiteral("SELECT ") + CartHighestItemSql(), {terminal, session}).toInt();
+        return db::scalar(connection(), QStringLiteral("SELECT ") + CartHighestItemSql(db::Dialect::of(connection())), {terminal, session})
+            .toInt();
     } catch (const db::Error&) {
         return 0;
     }

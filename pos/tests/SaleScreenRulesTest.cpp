@@ -273,6 +273,49 @@ TEST_F(SaleScreenRulesTest, TheTotalsFollowTheCartAndTheProductChecksHoldWithThe
     EXPECT_EQ(total(), QStringLiteral("69,50"));
 }
 
+// The line's brand and segment reach it where the line takes them: the
+// brand in the description when the till puts it there (and only then), and
+// on a line of keyed price with a reference, its brand, department and
+// commission, whatever the description's setting.
+TEST_F(SaleScreenRulesTest, TheLineTakesItsBrandAndSegmentWhereItNeedsThem)
+{
+    insertRow(QStringLiteral("Marcas"), {{QStringLiteral("Codmar"), QStringLiteral("M1")}, {QStringLiteral("Descri"), QStringLiteral("BOM")}});
+    insertRow(QStringLiteral("Segmento"), {{QStringLiteral("Codseg"), QStringLiteral("S1")}, {QStringLiteral("Nomseg"), QStringLiteral("MERCEARIA")},
+                                           {QStringLiteral("VlrComissao"), m(Money::fromUnits(3))}});
+    product(QStringLiteral("000555"), QStringLiteral("BALA"), Money::fromUnits(2), 50);
+    sql(QStringLiteral("update Linhas set Codmar = 'M1', Codseg = 'S1' where Codlin in ('000123', '000555')"));
+    sql(QStringLiteral("update Linhas set tpBase = 1 where Codlin = '000555'"));
+    const auto line = [&](int item, const char* column) {
+        return value(QStringLiteral("select %1 from Orc2 where sessao = ? and item = ?").arg(QLatin1String(column)), {m_session, item})
+            .toString()
+            .trimmed();
+    };
+    struct Case {
+        int brandInDescription;
+        const char* description;
+    };
+    int item = 0;
+    for (const Case& c : {Case{1, "CAFE TORRADO  (BOM)"}, Case{0, "CAFE TORRADO"}}) {
+        SCOPED_TRACE(c.brandInDescription);
+        setParameter(QStringLiteral("GeralIncluirMarcaDescVenda"), c.brandInDescription);
+        m_sale.lineSettings.reset();
+        key(QStringLiteral("123"));
+        ASSERT_EQ(lines(), ++item) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(line(item, "desprd"), QString::fromLatin1(c.description));
+        // the price keyed with its reference
+        responder->type(QStringLiteral("7,50")).type(QStringLiteral("ref9"));
+        key(QStringLiteral("555"));
+        ASSERT_EQ(lines(), ++item) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(Money::fromDb(value(QStringLiteral("select Precoped from Orc2 where sessao = ? and item = ?"), {m_session, item})),
+                  Money::fromCents(750));
+        EXPECT_EQ(line(item, "referencia"), QStringLiteral("REF9"));
+        EXPECT_EQ(line(item, "Marca"), QStringLiteral("BOM"));
+        EXPECT_EQ(line(item, "Departamento"), QStringLiteral("MERCEARIA"));
+        EXPECT_EQ(Money::fromDb(value(QStringLiteral("select Comissao from Orc2 where sessao = ? and item = ?"), {m_session, item})),
+                  Money::fromUnits(3));
+    }
+}
+
 // A line is numbered after the cart's highest line, read with the product;
 // a line written into the cart between that read and the item's own write
 // is not numbered over: the item goes after it.

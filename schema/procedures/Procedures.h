@@ -109,9 +109,11 @@ struct SearchColumn {
 QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo,
                               const QString& idDoc, const QList<SearchColumn>& extra = {});
 // The same rows as their values alone, with the names of their columns (the
-// till reads its row item after item by place, without a record).
+// till reads its row item after item by place, without a record). Without
+// brandAndSegment the line's brand and segment are not read (their columns
+// null), for a caller that has no use for them.
 db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo, const QString& idDoc,
-                         const QList<SearchColumn>& extra = {});
+                         const QList<SearchColumn>& extra = {}, bool brandAndSegment = true);
 // The places of Sp_PesqProd's columns in its rows (the caller's columns
 // follow from SearchRowColumns on, in their order): item after item the
 // till reads its row by place instead of looking each name up.

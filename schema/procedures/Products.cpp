@@ -607,14 +607,18 @@ QString pgProductsOfCodeSql(const QString& code)
 }
 
 // Whether the code names a line besides the row's own, after the caller's
-// columns of the search by bar code (SQLite): a line of that code (none
-// other when the row's line has it: its key), or a line of a product that
-// has it as its box's bar code. Three marks, each the code.
-QString otherLinesOfCodeSql()
+// columns of the search by bar code: a line of that code (none other when
+// the row's line has it: its key), or a line of a product that has it as
+// its box's bar code. Three marks, each the code.
+QString otherLinesOfCodeSql(const db::Dialect& d)
 {
+    // (SQLite reads the box's bar code through its index by name: most
+    // products have none, and once the statistics say so its planner would
+    // read the whole catalogue)
     return u", CASE WHEN l.Codlin <> ? AND EXISTS (SELECT 1 FROM Linhas l3 WHERE l3.Codlin = ?) THEN 1 WHEN EXISTS (SELECT 1 "
-           "FROM Prodto p3 INDEXED BY IX_Prodto_CodbarraCaixa JOIN Linhas l4 ON l4.Codprd = p3.Codprd WHERE p3.CodbarraCaixa = ? "
-           "AND l4.Codlin <> l.Codlin) THEN 1 ELSE 0 END"_s;
+           "FROM Prodto p3 "_s +
+           (d.isPostgres() ? QString() : u"INDEXED BY IX_Prodto_CodbarraCaixa "_s) +
+           u"JOIN Linhas l4 ON l4.Codprd = p3.Codprd WHERE p3.CodbarraCaixa = ? AND l4.Codlin <> l.Codlin) THEN 1 ELSE 0 END"_s;
 }
 
 // The kinds of Sp_PesqProd's statement: every line of the code, the one
@@ -624,34 +628,41 @@ enum class PesqRows { OfCode, OneLine, ByBarCode };
 
 // Sp_PesqProd's statement for the dialect, the kind of code, whether a
 // document is left out of the reservation and the caller's columns.
-QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const QList<SearchColumn>& extra,
+QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const QList<SearchColumn>& extra, bool brandAndSegment,
                     PesqRows kind = PesqRows::OfCode)
 {
-    const QString joins = u"LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? LEFT JOIN Marcas ma ON ma.Codmar = "
-                          "l.Codmar LEFT JOIN Segmento s ON s.Codseg = l.Codseg "_s;
+    const QString joins = u"LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? "_s +
+                          (brandAndSegment ? u"LEFT JOIN Marcas ma ON ma.Codmar = l.Codmar LEFT JOIN Segmento s ON s.Codseg = l.Codseg "_s
+                                           : QString());
     const QString byCode = u" ORDER BY "_s + d.ciOrder(u"p.Codprd"_s);
     const QString where = u"WHERE p.Codprd = ? OR p.Cod_Produto = ? OR p.CodbarraCaixa = ?"_s + byCode;
     // one statement: the product, what the open pre-sales reserve of it,
     // whether any campaign names it (its offers are read only then) and the
     // caller's columns
     QString select = pesqSelect(perLine);
+    if (!brandAndSegment)
+        select.replace(u"ma.Descri AS Marca, s.Nomseg, s.VlrComissao, s.PermiteDescAuto"_s,
+                       u"CAST(NULL AS VARCHAR(40)) AS Marca, CAST(NULL AS VARCHAR(40)) AS Nomseg, CAST(NULL AS BIGINT) AS VlrComissao, "
+                       "CAST(NULL AS SMALLINT) AS PermiteDescAuto"_s);
     QString added = u", ("_s + ReservedByOpenPresalesSql(d, u"p.Codprd"_s, withExcept) +
                     u"), CASE WHEN EXISTS (SELECT 1 FROM tbCampanhaItens ci WHERE ci.IdProduto = p.Cod_Produto) THEN 1 ELSE 0 END"_s;
     for (const SearchColumn& c : extra)
         added += u", "_s + c.sql;
     if (kind == PesqRows::ByBarCode)
-        added += otherLinesOfCodeSql();
+        added += otherLinesOfCodeSql(d);
     select.insert(select.indexOf(u" FROM "_s), added);
     // the one line of a code, found before by its code (linesOfCodeSql)
     if (kind == PesqRows::OneLine)
         return select + joins + u"WHERE l.Codlin = ?"_s;
-    if (kind == PesqRows::ByBarCode)
-        return select + joins + u"WHERE l.Codprd = ?"_s;
-    if (perLine && d.isPostgres()) {
+    if (perLine && d.isPostgres())
         select.replace(u"ma.Descri AS Marca, s.Nomseg, s.VlrComissao, s.PermiteDescAuto"_s,
                        u"(SELECT ma.Descri FROM Marcas ma WHERE ma.Codmar = l.Codmar) AS Marca, (SELECT s.Nomseg FROM Segmento s "
                        "WHERE s.Codseg = l.Codseg) AS Nomseg, (SELECT s.VlrComissao FROM Segmento s WHERE s.Codseg = l.Codseg) AS "
                        "VlrComissao, (SELECT s.PermiteDescAuto FROM Segmento s WHERE s.Codseg = l.Codseg) AS PermiteDescAuto"_s);
+    if (kind == PesqRows::ByBarCode)
+        return select + (d.isPostgres() ? u"LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? "_s : joins) +
+               u"WHERE l.Codprd = ?"_s;
+    if (perLine && d.isPostgres()) {
         // the code's first value comes after the columns' values and the
         // store of the stock row (the driver numbers the marks in order)
         const qsizetype from = select.lastIndexOf(u" FROM Linhas l "_s);
@@ -676,7 +687,7 @@ QString pesqProdSql(const db::Dialect& d, bool perLine, bool withExcept, const Q
 } // namespace
 
 db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo, const QString& idDoc,
-                         const QList<SearchColumn>& extra)
+                         const QList<SearchColumn>& extra, bool brandAndSegment)
 {
     const bool perLine = tipo == u"0"_s;
     const QString exceptDoc = idDoc.isEmpty() ? QString() : idDoc;
@@ -684,7 +695,7 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
     // the till keys item after item with the same columns: the statement's
     // text of the last call is kept by the thread
     struct Made {
-        bool pg = false, perLine = false, withExcept = false;
+        bool pg = false, perLine = false, withExcept = false, brandAndSegment = true;
         QStringList extra;
         QString sql, oneLine, lines, byBarCode;
         // the caller's list the texts were last made for (a caller that
@@ -692,16 +703,24 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
         QList<SearchColumn> columns;
     };
     thread_local Made made;
-    const bool same = made.pg == d.isPostgres() && made.perLine == perLine && made.withExcept == !exceptDoc.isNull();
+    const bool same = made.pg == d.isPostgres() && made.perLine == perLine && made.withExcept == !exceptDoc.isNull() &&
+                      made.brandAndSegment == brandAndSegment;
     if (made.sql.isEmpty() || !same || !made.columns.isSharedWith(extra)) {
         QStringList extraSql;
         extraSql.reserve(extra.size());
         for (const SearchColumn& c : extra)
             extraSql << c.sql;
         if (made.sql.isEmpty() || !same || made.extra != extraSql)
-            made = {d.isPostgres(), perLine, !exceptDoc.isNull(), extraSql, pesqProdSql(d, perLine, !exceptDoc.isNull(), extra),
-                    pesqProdSql(d, perLine, !exceptDoc.isNull(), extra, PesqRows::OneLine), linesOfCodeSql(),
-                    pesqProdSql(d, perLine, !exceptDoc.isNull(), extra, PesqRows::ByBarCode), {}};
+            made = {d.isPostgres(),
+                    perLine,
+                    !exceptDoc.isNull(),
+                    brandAndSegment,
+                    extraSql,
+                    pesqProdSql(d, perLine, !exceptDoc.isNull(), extra, brandAndSegment),
+                    pesqProdSql(d, perLine, !exceptDoc.isNull(), extra, brandAndSegment, PesqRows::OneLine),
+                    linesOfCodeSql(),
+                    pesqProdSql(d, perLine, !exceptDoc.isNull(), extra, brandAndSegment, PesqRows::ByBarCode),
+                    {}};
         made.columns = extra;
     }
     const bool split = splitKinds(d, perLine);
@@ -739,13 +758,14 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
                                valueAt(r, cSelected + 1).toInt() != 0, values);
     };
     QString line;
-    if (split) {
-        // on SQLite a code is almost always the bar code of one line: its
-        // row read by the bar code's index, with whether the code names any
-        // other line (as a line's code or a box's bar code), answers it in
-        // one statement and reads the catalogue's pages the row needs
-        // alone. Any other code takes the reads below, which answer every
-        // kind
+    if (perLine) {
+        // a code is almost always the bar code of one line: its row read by
+        // the bar code's index, with whether the code names any other line
+        // (as a line's code or a box's bar code), answers it in one
+        // statement and reads the catalogue's pages the row needs alone (on
+        // PostgreSQL without the list of the three kinds' products and the
+        // sort of their lines, which the server sets up at every run). Any
+        // other code takes the reads below, which answer every kind
         appendRowColumns();
         params << vpesq << vpesq << vpesq << loja << vpesq;
         const db::Rows byBarCode = db::fetchRows(db, made.byBarCode, params);
@@ -754,6 +774,8 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
             take(byBarCode.rows.first());
             return out;
         }
+    }
+    if (split) {
         // the lines of the code, by three reads of an index: a code that
         // names no line is answered there, and the one line a code almost
         // always names is read by its code alone (the statement of the
