@@ -60,19 +60,6 @@ const Walk kWalks[] = {
      "^spedappui::TfrmSpedFiscal \\|\t{Esc}\n"
      "^spedappui::TfrmSpedFiscal \\|\t{Alt+R}\n"
      "^spedappui::TfrmSpedFiscal \\|\t{Exit}\n"},
-    // the purchase XML: the file asked, saving with no note, then a
-    // supplier's note (@DATA@, the test's notes) its checks question and a
-    // new shop refuses
-    {"xmporta", false,
-     "^QWidget \\| XMPORTA \\|\t{Alt+B}\n"
-     "^QFileDialog \\| Buscar Nota\t{Esc}\n"
-     "^QWidget \\| XMPORTA \\|\t{Alt+S}\n"
-     "^QMessageBox \\|.*Nenhuma nota fiscal selecionada!\t{Enter}\n"
-     "^QWidget \\| XMPORTA \\|\t{Alt+B}\n"
-     "^QFileDialog \\| Buscar Nota\t@DATA@/nfe-compra.xml{Enter}\n"
-     "^QMessageBox \\|.*NÃO PASSOU NA VERIFICAÇÃO\t{Alt+S}\n"
-     "^QMessageBox \\|.*EMPRESA DESTINATÁRIA NÃO CADASTRADA\t{Enter}\n"
-     "^QWidget \\| XMPORTA \\|\t{Exit}\n"},
     // the bank slips: the slip window behind the notice, its settings
     {"cobrix", false,
      "^QMessageBox \\|.*CONFIGURAÇÃO DE BOLETO NÃO PREENCHIDA\t{Enter}\n"
@@ -289,6 +276,38 @@ const Walk kWalks[] = {
      "^QMessageBox \\|.*EMITENTE NÃO CADASTRADA!\t{Enter}\n"
      "^QMessageBox \\|.*CERTIFICADO DIGITAL NÃO CONFIGURADO\t{Enter}\n"
      "^nfceui::TfrmListaNFCe \\| Cupomar \\| NFC-e 2019 / ON-LINE / Data\t{Exit}\n"},
+    // the purchase XML, once the back office has registered the company
+    // its supplier's note is addressed to: the file asked, saving with no
+    // note, then the note (@DATA@, the test's notes) past its checks'
+    // question, and on its items the margin (a value refused first), the
+    // unit and the brand for every new item, the product search of the
+    // first item's code and the lookups of its department, brand and
+    // section
+    {"xmporta", false,
+     "^QWidget \\| XMPORTA \\|\t{Alt+B}\n"
+     "^QFileDialog \\| Buscar Nota\t{Esc}\n"
+     "^QWidget \\| XMPORTA \\|\t{Alt+S}\n"
+     "^QMessageBox \\|.*Nenhuma nota fiscal selecionada!\t{Enter}\n"
+     "^QWidget \\| XMPORTA \\|\t{Alt+B}\n"
+     "^QFileDialog \\| Buscar Nota\t@DATA@/nfe-compra.xml{Enter}\n"
+     "^QMessageBox \\|.*NÃO PASSOU NA VERIFICAÇÃO\t{Alt+S}\n"
+     "^QWidget \\| XMPORTA \\|\t{F7}\n"
+     "^QInputDialog \\| Margem\tabc{Enter}\n"
+     "^QMessageBox \\|.*'abc' não é um valor válido\t{Enter}\n"
+     "^QInputDialog \\| Margem\t{Esc}\n"
+     "^QWidget \\| XMPORTA \\|\t{F8}\n"
+     "^QInputDialog \\| Unidade\t{Esc}\n"
+     "^QWidget \\| XMPORTA \\|\t{F9}\n"
+     "^QInputDialog \\| Marca\t{Esc}\n"
+     "^QWidget \\| XMPORTA \\|\t{Enter}\n"
+     "^QDialog \\| Pesquisa Produto \\|\t{Esc}\n"
+     "^QWidget \\| XMPORTA \\|\t{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Enter}\n"
+     "^QDialog \\| frmPesquisaSegmento \\|\t{Esc}\n"
+     "^QWidget \\| XMPORTA \\|\t{Right}{Enter}\n"
+     "^QDialog \\| Pesquisa Marcas \\|\t{Esc}\n"
+     "^QWidget \\| XMPORTA \\|\t{Right}{Enter}\n"
+     "^QDialog \\| Pesquisa Grupos \\|\t{Esc}\n"
+     "^QWidget \\| XMPORTA \\|\t{Exit}\n"},
     // the backup: its notices, then its settings
     {"guardix", false,
      "^QMessageBox \\|.*Não encontrou : backup.txt\t{Enter}\n"
@@ -334,9 +353,8 @@ const std::vector<Allowed> kAllowed = {};
 // own screen tests, pos/ui/tests and attendance/ui/tests); the till has no
 // fiscal printer, so the fiscal menu's printer readings only refuse; the
 // NFC-e console's operations on a note (send, print, cancel...) need a
-// note issued, and its status query a certificate; the purchase XML's
-// lookups need a note whose receiving company is registered; the NF-e
-// operations on a note need a note issued. The group limits (gradix) open
+// note issued, and its status query a certificate; the NF-e operations on
+// a note need a note issued. The group limits (gradix) open
 // no window of their own past the first one, which EveryProgramStartsTest
 // checks; the back office's and `vestrane`'s other menus' screens have
 // tests of their own.

@@ -296,8 +296,10 @@ void TfrmXml::chooseFile()
 
 void TfrmXml::LoadFile(const QString& file)
 {
+    bool loaded = false;
     try {
         if (m_staging.LoadNote(file)) {
+            loaded = true;
             const xmporta::NoteHeader& h = m_staging.Header();
             m_header[0]->setText(h.recipient);
             m_header[1]->setText(h.supplier);
@@ -309,6 +311,13 @@ void TfrmXml::LoadFile(const QString& file)
         prompts::error(QString::fromUtf8(e.what()));
     }
     RefreshList();
+    // the note's items are the work now: the grid takes the keys its
+    // footer names, from its first item
+    if (loaded && m_grid->rowCount() > 0) {
+        if (m_grid->currentRow() < 0)
+            m_grid->setCurrentCell(0, 0);
+        m_grid->setFocus();
+    }
 }
 
 void TfrmXml::Save()
