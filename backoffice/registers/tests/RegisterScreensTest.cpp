@@ -909,6 +909,61 @@ TEST_F(RegisterScreens, EscInTheEmployeeRegisterAsksBeforeTheTypingIsLost)
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbFuncionarios")).toInt(), before);
 }
 
+// A new employee keyed on "Pessoal" and confirmed from there: each box of
+// "Profissional" the employee still needs refuses the save in turn, with
+// that page shown and the cursor in the box; once filled, the employee is
+// saved.
+TEST_F(RegisterScreens, AnEmployeeRefusedForABoxOfAPageNotShownHasThatPageShown)
+{
+    sql(QStringLiteral("insert into cCargo (Codcar, Descar, VLRCOM) values ('001', 'VENDEDOR', 0)"));
+    sql(QStringLiteral("delete from Empresas"));
+    insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("LOJA CENTRO LTDA")},
+                                           {QStringLiteral("Nomfan"), QStringLiteral("CENTRO")}});
+    allow(QStringLiteral("WJXFuncionarioAcessar"));
+    const int before = value(QStringLiteral("select count(*) from tbFuncionarios")).toInt();
+    EXPECT_TRUE(openFromMenu<Tfrmcadfuncionarios>(2002, [&](Tfrmcadfuncionarios& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.btnNovo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.btnNovo, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.edNome);
+        QTest::keyClicks(f.edNome, QStringLiteral("jose"));
+        pick(f.cmbUF, QStringLiteral("35"));
+        pick(f.cbcodcid, QStringLiteral("50308"));
+        QWidget* personal = f.pages->currentWidget();
+        const struct {
+            QComboBox* box;
+            QString refusal;
+            QString key;
+        } cases[] = {
+            {f.cblcodcar, TfrmcadfuncionariosRules::roleText(), QStringLiteral("001")},
+            {f.cblcodloj, TfrmcadfuncionariosRules::storeText(), QStringLiteral("01")},
+            {f.cbEmpresa, TfrmcadfuncionariosRules::companyText(), QStringLiteral("0001")},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.box->objectName().toStdString());
+            f.pages->setCurrentWidget(personal);
+            formkeys::focusField(f.edNome);
+            ASSERT_FALSE(c.box->isVisible());
+            responder->clear();
+            f.btnConfirmar->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(f.btnConfirmar, Qt::Key_Return);
+            EXPECT_EQ(responder->texts(), QStringList{c.refusal});
+            EXPECT_TRUE(c.box->isVisible());
+            EXPECT_TRUE(QApplication::focusWidget() == c.box || c.box->isAncestorOf(QApplication::focusWidget()))
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "(none)");
+            pick(c.box, c.key);
+        }
+        f.pages->setCurrentWidget(personal);
+        responder->clear();
+        f.btnConfirmar->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.btnConfirmar, Qt::Key_Return);
+        EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+        EXPECT_TRUE(f.btnNovo->isEnabled());
+    }));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFuncionarios")).toInt(), before + 1);
+}
+
 // A payment term keyed by keyboard alone: Enter walks the page's boxes to
 // Confirmar; Confirmar by Enter with no instalments, then with no interval,
 // refuses with the focus in that box; typed, the term is saved.
