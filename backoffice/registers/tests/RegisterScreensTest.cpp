@@ -9,6 +9,7 @@
 #include "backoffice/registers/ui/TfrmcCargo.h"
 #include "backoffice/registers/ui/Tfrmcadauxiliares.h"
 #include "core/forms/TfrmPadraoRules.h"
+#include "core/forms/ui/TfrmPadrao.h"
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
 #include "backoffice/registers/ui/Tfrmfornecedores.h"
 #include "backoffice/registers/ui/TfrmTransportadora.h"
@@ -25,6 +26,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
@@ -775,6 +777,191 @@ TEST_F(RegisterScreens, ManufacturersAndBrands)
     EXPECT_EQ(auditRows(QStringLiteral("Cad. novo fabricante: 0002")), 1);
     EXPECT_EQ(auditRows(QStringLiteral("Alt. Fabricante: 0002")), 2);
     refusedWithout(1002, QStringLiteral("WjxFabricanteAcessar"));
+}
+
+// Enter from the first box of a new record, as the menu opens each
+// register: every box of every page of the record (the search page and a
+// page of another record aside) is reached before Confirmar, and no other
+// button on the way; a register whose own rule sends Enter to Confirmar
+// from a box lists the boxes after it, none of them required.
+TEST_F(RegisterScreens, EnterReachesEveryBoxOfEveryPageBeforeConfirmar)
+{
+    insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("MATRIZ LTDA")},
+                                           {QStringLiteral("Nomfan"), QStringLiteral("MATRIZ")}});
+    const struct {
+        const char* caption;
+        int tag;
+        const char* right;
+        QStringList otherRecords;   // pages of a record of their own
+        QStringList notWalked;      // after the box whose Enter goes to Confirmar
+    } cases[] = {
+        {"Estabelecimentos", 1001, "WJXEmpresaAcessar", {}, {}},
+        {"Fabricantes", 1002, "WjxFabricanteAcessar", {QStringLiteral("Marcas")}, {}},
+        // Enter in the representative goes to Confirmar
+        {"Fornecedores", 1003, "WjxFornecedorAcessar", {},
+         {QStringLiteral("cbConta"), QStringLiteral("cmbGenero"), QStringLiteral("chkInativo")}},
+        {"Transportadoras", 1004, "WjxTransportadorAcessar", {}, {}},
+    };
+    QStringList rights;
+    for (const auto& c : cases)
+        rights << QString::fromLatin1(c.right);
+    profile(QStringLiteral("001"), rights);
+    logIn(QStringLiteral("001"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_TRUE(openFromMenu<TfrmPadrao>(c.tag, [&](TfrmPadrao& f) {
+            f.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            f.btnNovo->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(f.btnNovo, Qt::Key_Return);
+            ASSERT_TRUE(f.btnConfirmar->isEnabled());
+            QWidget* first = QApplication::focusWidget();
+            ASSERT_TRUE(first && f.isAncestorOf(first));
+            // the boxes of the record, each shown on its page
+            QStringList boxes;
+            const auto recordBox = [&](QWidget* w) {
+                const bool box = (qobject_cast<QLineEdit*>(w) && !static_cast<QLineEdit*>(w)->isReadOnly()) || qobject_cast<QComboBox*>(w)
+                                 || qobject_cast<QCheckBox*>(w);
+                return box && w->isEnabled() && w->focusPolicy() != Qt::NoFocus && !qobject_cast<QComboBox*>(w->parentWidget());
+            };
+            for (QTabWidget* tabs : f.findChildren<QTabWidget*>()) {
+                for (int i = 0; i < tabs->count(); ++i) {
+                    const QString tab = tabs->tabText(i).remove(u'&');
+                    if (tab.compare(QStringLiteral("Consulta"), Qt::CaseInsensitive) == 0
+                        || tab.compare(QStringLiteral("Pesquisa"), Qt::CaseInsensitive) == 0 || c.otherRecords.contains(tab)
+                        || !tabs->isTabEnabled(i))
+                        continue;
+                    tabs->setCurrentIndex(i);
+                    for (QWidget* w : tabs->widget(i)->findChildren<QWidget*>())
+                        if (recordBox(w) && w->isVisible())
+                            boxes << w->objectName();
+                }
+            }
+            formkeys::focusField(first);
+            QStringList walked{first->objectName()};
+            for (int i = 0; i < 100 && QApplication::focusWidget() && QApplication::focusWidget() != f.btnConfirmar; ++i) {
+                QWidget* at = QApplication::focusWidget();
+                if (auto* b = qobject_cast<QAbstractButton*>(at); b && !qobject_cast<QCheckBox*>(b) && !qobject_cast<QRadioButton*>(b)) {
+                    ADD_FAILURE() << "Enter reached " << b->objectName().toStdString() << " \"" << b->text().toStdString() << "\" after " << walked.join(u' ').toStdString();
+                    return;
+                }
+                QTest::keyClick(at, Qt::Key_Return);
+                walked << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("(none)"));
+            }
+            EXPECT_EQ(QApplication::focusWidget(), f.btnConfirmar) << walked.join(u' ').toStdString();
+            QStringList missed;
+            for (const QString& box : boxes)
+                if (!walked.contains(box))
+                    missed << box;
+            EXPECT_EQ(missed, c.notWalked) << walked.join(u' ').toStdString();
+            // none of them required: no caption of theirs starts with "*"
+            for (QFormLayout* form : f.findChildren<QFormLayout*>())
+                for (int row = 0; row < form->rowCount(); ++row) {
+                    QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+                    QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+                    auto* l = label ? qobject_cast<QLabel*>(label->widget()) : nullptr;
+                    if (!l || !field || !l->text().trimmed().startsWith(u'*'))
+                        continue;
+                    for (const QString& box : c.notWalked) {
+                        QWidget* w = f.findChild<QWidget*>(box);
+                        const bool inRow = w && (field->widget() == w || (field->layout() && field->layout()->indexOf(w) >= 0));
+                        EXPECT_FALSE(inRow) << box.toStdString() << " is required";
+                    }
+                }
+            responder->yes();
+            f.btnCancelar->click();
+        }));
+    }
+}
+
+// Esc in the employee register with a new employee half typed asks before
+// the typing is thrown away: No keeps the window and what was typed, Yes
+// closes it with nothing saved.
+TEST_F(RegisterScreens, EscInTheEmployeeRegisterAsksBeforeTheTypingIsLost)
+{
+    allow(QStringLiteral("WJXFuncionarioAcessar"));
+    const int before = value(QStringLiteral("select count(*) from tbFuncionarios")).toInt();
+    bool closed = false;
+    EXPECT_TRUE(openFromMenu<Tfrmcadfuncionarios>(2002, [&](Tfrmcadfuncionarios& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.btnNovo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.btnNovo, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.edNome) << QApplication::focusWidget()->objectName().toStdString();
+        QTest::keyClicks(f.edNome, QStringLiteral("jose da silva"));
+        QTest::keyClick(f.edNome, Qt::Key_Return);
+        QWidget* next = QApplication::focusWidget();
+        ASSERT_TRUE(next && next != f.edNome);
+        responder->clear();
+        responder->no();
+        QTest::keyClick(next, Qt::Key_Escape);
+        EXPECT_EQ(responder->texts(), QStringList{TfrmPadraoRules::discardQuestion()});
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.edNome->text(), QStringLiteral("JOSE DA SILVA"));
+        EXPECT_TRUE(f.btnConfirmar->isEnabled());
+        responder->clear();
+        responder->yes();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_Escape);
+        EXPECT_EQ(responder->texts(), QStringList{TfrmPadraoRules::discardQuestion()});
+        closed = !f.isVisible();
+    }));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFuncionarios")).toInt(), before);
+}
+
+// A new employee keyed on "Pessoal" and confirmed from there: each box of
+// "Profissional" the employee still needs refuses the save in turn, with
+// that page shown and the cursor in the box; once filled, the employee is
+// saved.
+TEST_F(RegisterScreens, AnEmployeeRefusedForABoxOfAPageNotShownHasThatPageShown)
+{
+    sql(QStringLiteral("insert into cCargo (Codcar, Descar, VLRCOM) values ('001', 'VENDEDOR', 0)"));
+    sql(QStringLiteral("delete from Empresas"));
+    insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("LOJA CENTRO LTDA")},
+                                           {QStringLiteral("Nomfan"), QStringLiteral("CENTRO")}});
+    allow(QStringLiteral("WJXFuncionarioAcessar"));
+    const int before = value(QStringLiteral("select count(*) from tbFuncionarios")).toInt();
+    EXPECT_TRUE(openFromMenu<Tfrmcadfuncionarios>(2002, [&](Tfrmcadfuncionarios& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.btnNovo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.btnNovo, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.edNome);
+        QTest::keyClicks(f.edNome, QStringLiteral("jose"));
+        pick(f.cmbUF, QStringLiteral("35"));
+        pick(f.cbcodcid, QStringLiteral("50308"));
+        QWidget* personal = f.pages->currentWidget();
+        const struct {
+            QComboBox* box;
+            QString refusal;
+            QString key;
+        } cases[] = {
+            {f.cblcodcar, TfrmcadfuncionariosRules::roleText(), QStringLiteral("001")},
+            {f.cblcodloj, TfrmcadfuncionariosRules::storeText(), QStringLiteral("01")},
+            {f.cbEmpresa, TfrmcadfuncionariosRules::companyText(), QStringLiteral("0001")},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.box->objectName().toStdString());
+            f.pages->setCurrentWidget(personal);
+            formkeys::focusField(f.edNome);
+            ASSERT_FALSE(c.box->isVisible());
+            responder->clear();
+            f.btnConfirmar->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(f.btnConfirmar, Qt::Key_Return);
+            EXPECT_EQ(responder->texts(), QStringList{c.refusal});
+            EXPECT_TRUE(c.box->isVisible());
+            EXPECT_TRUE(QApplication::focusWidget() == c.box || c.box->isAncestorOf(QApplication::focusWidget()))
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "(none)");
+            pick(c.box, c.key);
+        }
+        f.pages->setCurrentWidget(personal);
+        responder->clear();
+        f.btnConfirmar->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.btnConfirmar, Qt::Key_Return);
+        EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+        EXPECT_TRUE(f.btnNovo->isEnabled());
+    }));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFuncionarios")).toInt(), before + 1);
 }
 
 // A payment term keyed by keyboard alone: Enter walks the page's boxes to

@@ -1,6 +1,7 @@
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 
 #include "core/Db.h"
+#include "core/ui/ListCells.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -46,6 +47,8 @@ QTableWidget* searchGrid(QWidget* parent)
                                      QStringLiteral("Referência"), QStringLiteral("Bairro"), QStringLiteral("Cep"), QStringLiteral("Desde")});
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // the day the customer was registered, without its time
+    listcells::setColumnKind(grid, 7, listcells::Kind::Date);
     return grid;
 }
 

@@ -12,6 +12,7 @@
 #include "backoffice/purchasing/PurchaseNotesList.h"
 #include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
+#include "backoffice/registers/ui/TfrmTransportadora.h"
 #include "core/ui/FormKeys.h"
 
 #include <QAction>
@@ -23,8 +24,10 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTimer>
 #include <QApplication>
@@ -269,6 +272,91 @@ TEST_F(StockScreens, APurchaseNoteLineOpensTheStandardProductRegister)
     QTest::keyClick(editor->DBGrid0, Qt::Key_F8);
     EXPECT_EQ(opened.toStdString(), "frmCadastroProduto");
     editor->close();
+    list->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A new note's carrier registered from the note by the keyboard alone: Tab
+// from the carrier's box reaches its "...", Enter opens the carrier
+// register over the note, the first carrier is keyed and confirmed there,
+// and when the register closes the note is in front of the main window
+// again, the new carrier chosen in its box and the cursor in it.
+TEST_F(StockScreens, ThePurchaseNoteStaysInFrontAfterTheCarrierRegisterOpenedFromIt)
+{
+    formkeys::installConventions();
+    logIn(u"000"_s, u"ANA"_s);
+    nucleo().SetUserName(u"ANA"_s);
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"CENTRO"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s},
+                              {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}});
+    insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"0007"_s}, {u"Razsoc"_s, u"DISTRIBUIDORA SUL LTDA"_s}, {u"CGC"_s, u"11222333000181"_s}});
+    m_menu->ShowMaximised();
+    m_menu->dispatcher().Abre_Tela(1006);
+    QCoreApplication::processEvents();
+    auto* list = qobject_cast<TfrmListaNotasdeCompra*>(m_menu->dispatcher().singleList(1006));
+    ASSERT_TRUE(list);
+    QTest::keyClick(list->grListaNotas, Qt::Key_Insert);
+    ASSERT_TRUE(list->editor) << responder->texts().join(u"|"_s).toStdString();
+    TfrmNotasdeCompra* note = list->editor;
+    // the note comes in front as it opens
+    for (int i = 0; i < 100 && QApplication::activeWindow() != note->window(); ++i)
+        QTest::qWait(20);
+    ASSERT_EQ(QApplication::activeWindow(), note->window());
+    ASSERT_EQ(note->cbTransportador->findData(u"001"_s), -1);
+    formkeys::focusField(note->cbTransportador);
+    QTest::keyClick(note->cbTransportador, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), note->Button3);
+
+    QStringList problems;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* carrier = qobject_cast<TfrmTransportadora*>(QApplication::activeModalWidget());
+        if (!carrier)
+            return;
+        shown = true;
+        // closed however the checks end, typing or not
+        const auto closing = qScopeGuard([this, carrier] {
+            responder->yes();
+            carrier->close();
+        });
+        for (int i = 0; i < 100 && QApplication::activeWindow() != carrier; ++i)
+            QTest::qWait(20);
+        if (QApplication::activeWindow() != carrier)
+            problems << u"the register is not in front"_s;
+        carrier->btnNovo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(carrier->btnNovo, Qt::Key_Return);
+        const std::pair<QLineEdit*, QString> typed[] = {
+            {carrier->edtRazSoc, u"rapido transportes ltda"_s}, {carrier->edtNomFan, u"rapido"_s}, {carrier->edtCgc, u"11222333000181"_s},
+            {carrier->edtEndTrans, u"rua das flores"_s},        {carrier->edtNumTrans, u"10"_s},    {carrier->edtCompl, u"galpao"_s}};
+        for (const auto& [box, text] : typed) {
+            formkeys::focusField(box);
+            QTest::keyClicks(box, text);
+        }
+        for (const auto& [box, key] : {std::pair{carrier->cmbPais, u"1058"_s}, std::pair{carrier->cmbUF, u"35"_s},
+                                        std::pair{carrier->cmbCidade, u"50308"_s}}) {
+            formkeys::focusField(box);
+            box->setCurrentIndex(box->findData(key));
+            emit box->activated(box->currentIndex());
+        }
+        responder->clear();
+        carrier->btnConfirmar->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(carrier->btnConfirmar, Qt::Key_Return);
+        if (!responder->texts().isEmpty())
+            problems << u"Confirmar refused: "_s + responder->texts().join(u"|"_s);
+        if (carrier->lblCodigo->text() != u"001"_s)
+            problems << u"the carrier saved as "_s + carrier->lblCodigo->text();
+        carrier->btnFechar->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(carrier->btnFechar, Qt::Key_Return);
+    });
+    QTest::keyClick(note->Button3, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
+    EXPECT_EQ(QApplication::activeWindow(), note->window());
+    EXPECT_NE(QApplication::activeWindow(), m_menu.get());
+    EXPECT_EQ(QApplication::focusWidget(), note->cbTransportador);
+    EXPECT_EQ(note->cbTransportador->currentData().toString(), u"001"_s);
+    EXPECT_EQ(value(u"select Razsoc from Transportadora where Codtrans = '001'"_s).toString(), u"RAPIDO TRANSPORTES LTDA"_s);
+    note->close();
     list->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -773,6 +773,37 @@ TEST_F(Config, EditarOpensTheEditorOnTheChosenComputerAndReturnsToItsRow)
     EXPECT_EQ(list.rows()[list.currentRow()].computador, kComputer);
 }
 
+// The main window's buttons by keyboard, as every program installs its
+// keys: each reached by Tab with its key; Enter on the focused function
+// keys' button opens their window, and when it closes the main window is
+// in front again with the focus on that button.
+TEST_F(Config, TheMainWindowsButtonsArePressedByEnterAndKeepTheFocus)
+{
+    formkeys::installConventions();
+    configui::TfrmMenu menu(nucleo());
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    EXPECT_EQ(formkeys::keyboardMisses(&menu), QStringList());
+    bool shown = false;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (auto* keys = qobject_cast<configui::TfrmFuncao*>(QApplication::activeModalWidget())) {
+            shown = true;
+            QTest::keyClick(keys, Qt::Key_Escape);
+        }
+    });
+    driver.start();
+    menu.btnFuncao->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), menu.btnFuncao);
+    QTest::keyClick(menu.btnFuncao, Qt::Key_Return);
+    driver.stop();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&menu));
+    EXPECT_EQ(QApplication::focusWidget(), menu.btnFuncao);
+}
+
 // The technician's windows open whole on the screen, title bar included:
 // the login, the function keys, the main window with its list of
 // computers.

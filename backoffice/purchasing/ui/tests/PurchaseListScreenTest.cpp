@@ -16,6 +16,8 @@
 #include "backoffice/sales/PaymentRules.h"
 #include "core/access/LoginSession.h"
 #include "core/ui/InputBoxes.h"
+#include "core/ui/Screens.h"
+#include "core/ui/ListCells.h"
 #include "schema/procedures/Procedures.h"
 
 #include <QAction>
@@ -31,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -110,6 +113,33 @@ protected:
     QDateTime date;
     PurchaseEditorOptions options;
 };
+
+// The list with the look the programs install, over a note saved by its
+// rules: every column whose heading names a date shows the note's day as
+// dd/mm/aaaa, on either engine (SQLite keeps it as ISO text).
+TEST_F(PurchaseListScreen, TheListShowsTheNotesDaysAsBrazilianDates)
+{
+    coreui::installLook();
+    TfrmListaNotasdeCompra* list = openListOnANewNote();
+    ASSERT_GE(list->grListaNotas->rowCount(), 1);
+    const QRegularExpression brazilian(u"^\\d\\d/\\d\\d/\\d{4}( \\d\\d:\\d\\d)?$"_s);
+    QStringList dates, wrong;
+    for (int c = 0; c < list->grListaNotas->columnCount(); ++c) {
+        auto* heading = list->grListaNotas->horizontalHeaderItem(c);
+        if (list->grListaNotas->isColumnHidden(c) || !heading
+            || !(heading->text().contains(u"DATA"_s, Qt::CaseInsensitive) || heading->text().contains(u"EMISS"_s, Qt::CaseInsensitive)
+                 || heading->text().contains(u"ENTRADA"_s, Qt::CaseInsensitive)))
+            continue;
+        const QString shown = listcells::shownText(list->grListaNotas, list->grListaNotas->model()->index(0, c));
+        dates << heading->text();
+        if (!shown.isEmpty() && !brazilian.match(shown).hasMatch())
+            wrong << heading->text() + u": "_s + shown;
+    }
+    EXPECT_FALSE(dates.isEmpty());
+    EXPECT_EQ(wrong.join(u", "_s).toStdString(), "");
+    list->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 TEST_F(PurchaseListScreen, F4ConfirmsF9WithoutTheImporterSaysSoAndF8ChecksTheNoteIn)
 {

@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include "core/ui/InputBoxes.h"
+#include "core/ui/ListCells.h"
 
 #include <QTextEdit>
 #include <QTest>
@@ -179,6 +180,58 @@ TEST_F(CustomerScreen, NewCustomerTypedAndConfirmed)
     QTest::keyClick(form.txtPesquisa, Qt::Key_Return);
     ASSERT_EQ(form.grdPesquisa->rowCount(), 1);
     EXPECT_EQ(form.grdPesquisa->item(0, 0)->text(), QStringLiteral("0100000001"));
+}
+
+// A customer keyed and saved, then found by its name in the search tab,
+// with the look the programs install: the list shows the phone and the
+// CEP in their masks and the day the customer was registered as
+// dd/mm/aaaa, on either engine.
+TEST_F(CustomerScreen, TheSearchListShowsThePhoneTheCepAndTheDayInTheirForms)
+{
+    coreui::installLook();
+    setParameter(QStringLiteral("idEstoqueAcabado"), QStringLiteral("01"));
+    TfrmClienteVAREJO form(nucleo(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("000"));
+    form.SetMode(TfrmClienteVAREJORules::Mode::New);
+    form.SetCustomerCode(QStringLiteral("%%"));
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const std::pair<QLineEdit*, QString> typed[] = {
+        {form.txtNome, QStringLiteral("joana prado")}, {form.txtcpf, QStringLiteral("52998224725")},  {form.txtEndereco, QStringLiteral("rua a")},
+        {form.txtNumero, QStringLiteral("10")},         {form.txtBairro, QStringLiteral("centro")},     {form.txtCep, QStringLiteral("01001000")},
+        {form.txtFone1, QStringLiteral("1133334444")}};
+    for (const auto& [box, text] : typed) {
+        formkeys::focusField(box);
+        QTest::keyClicks(box, text);
+    }
+    form.cbPais->setCurrentIndex(form.cbPais->findData(1058));
+    formkeys::focusField(form.cbUF);
+    form.cbUF->setCurrentIndex(form.cbUF->findData(QStringLiteral("35")));
+    emit form.cbUF->activated(form.cbUF->currentIndex());
+    formkeys::focusField(form.cbCidade);
+    form.cbCidade->setCurrentIndex(form.cbCidade->findData(QStringLiteral("50308")));
+    ASSERT_GE(form.cbCidade->currentIndex(), 0);
+    responder->clear();
+    form.cmdSalvar->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.cmdSalvar, Qt::Key_Return);
+    ASSERT_TRUE(form.cmdnovo->isEnabled()) << responder->texts().join(u'|').toStdString();
+
+    form.tabs->setCurrentWidget(form.grdPesquisa->parentWidget());
+    form.cbPesquisa->setCurrentIndex(0);
+    formkeys::focusField(form.txtPesquisa);
+    QTest::keyClicks(form.txtPesquisa, QStringLiteral("joana"));
+    QTest::keyClick(form.txtPesquisa, Qt::Key_Return);
+    ASSERT_EQ(form.grdPesquisa->rowCount(), 1);
+    const auto cell = [&](const QString& heading) {
+        for (int c = 0; c < form.grdPesquisa->columnCount(); ++c)
+            if (form.grdPesquisa->horizontalHeaderItem(c)->text() == heading)
+                return listcells::shownText(form.grdPesquisa, form.grdPesquisa->model()->index(0, c));
+        return QStringLiteral("(no column)");
+    };
+    EXPECT_EQ(cell(QStringLiteral("Nome")), QStringLiteral("JOANA PRADO"));
+    EXPECT_EQ(cell(QStringLiteral("Fone")), QStringLiteral("(11) 3333-4444"));
+    EXPECT_EQ(cell(QStringLiteral("Cep")), QStringLiteral("01001-000"));
+    EXPECT_EQ(cell(QStringLiteral("Desde")), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 TEST_F(CustomerScreen, EnterInTheZipCodeFillsTheAddressFromTheService)

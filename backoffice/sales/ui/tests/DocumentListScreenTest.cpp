@@ -15,6 +15,8 @@
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/ListCells.h"
+#include "core/ui/Screens.h"
 #include "sped/sintegra/PrinterDays.h"
 
 #include <QAction>
@@ -33,6 +35,7 @@
 #include <QTableWidget>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTemporaryDir>
 
@@ -121,6 +124,35 @@ TEST_F(DocumentListScreen, TheButtonsAreReachedByTabAndPressedByEnter)
     window->edDataFim->setDate(noteDate.date());
     pressOk();
     EXPECT_EQ(g->rowCount(), 2);
+}
+
+// The list with the look the programs install: the documents' days in
+// every column whose heading names a date show as dd/mm/aaaa, on either
+// engine (SQLite keeps them as ISO text).
+TEST_F(DocumentListScreen, TheDocumentsDaysShowAsBrazilianDates)
+{
+    coreui::installLook();
+    TfrmListaNotas list(nucleo());
+    showDay(list);
+    QTableWidget* g = list.grids[documentlist::Confirmed];
+    ASSERT_GE(g->rowCount(), 1);
+    const QRegularExpression brazilian(u"^\\d\\d/\\d\\d/\\d{4}( \\d\\d:\\d\\d)?$"_s);
+    QStringList dates, wrong;
+    for (int c = 0; c < g->columnCount(); ++c) {
+        auto* heading = g->horizontalHeaderItem(c);
+        if (g->isColumnHidden(c) || !heading
+            || !(heading->text().contains(u"DATA"_s, Qt::CaseInsensitive) || heading->text().contains(u"EMISS"_s, Qt::CaseInsensitive)
+                 || heading->text().compare(u"DIA"_s, Qt::CaseInsensitive) == 0))
+            continue;
+        dates << heading->text();
+        for (int r = 0; r < g->rowCount(); ++r) {
+            const QString shown = listcells::shownText(g, g->model()->index(r, c));
+            if (!shown.isEmpty() && !brazilian.match(shown).hasMatch())
+                wrong << heading->text() + u": "_s + shown;
+        }
+    }
+    EXPECT_FALSE(dates.isEmpty());
+    EXPECT_EQ(wrong.join(u", "_s).toStdString(), "");
 }
 
 TEST_F(DocumentListScreen, CancelOnTheConfirmedPageReturnsTheStock)

@@ -13,6 +13,8 @@
 #include "backoffice/purchasing/NoteCheckIn.h"
 #include "backoffice/stock/products/ItemEntry.h"
 #include "core/Db.h"
+#include "core/ui/ListCells.h"
+#include "core/ui/Screens.h"
 #include "backoffice/transfers/ui/TransferWindows.h"
 #include "backoffice/stock/ui/InventoryWindows.h"
 #include "backoffice/stock/InventoryPrintouts.h"
@@ -33,6 +35,7 @@
 #include "report/ui/ReportPrinter.h"
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -597,6 +600,35 @@ TEST_F(StockWindows, TheInventoryListSortsByItsTitlesAndFindsThePendingOne)
                                                   "OPERAÇÃO SOLICITADA."_s);
     }
     EXPECT_TRUE(inventory::texts::ListConfirmed.startsWith(u"CONFIRMAÇÃO (F4)\r\n"_s));
+}
+
+// The stock adjustments' list with the look the programs install, over an
+// inventory its rules recorded: no cell shows a day as stored (ISO), its
+// days show as dd/mm/aaaa, on either engine.
+TEST_F(StockWindows, TheInventoryListShowsItsDaysAsBrazilianDates)
+{
+    coreui::installLook();
+    TdtmInventario inv(nucleo());
+    inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789100"_s, today, Money::fromUnits(2));
+    inv.SaveHeader(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s, QString());
+    TfrmListaInventario list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    list.show();
+    QTableWidget* g = list.dbgrdListaInventarios;
+    ASSERT_EQ(g->rowCount(), 1);
+    const QRegularExpression brazilian(u"^\\d\\d/\\d\\d/\\d{4}( \\d\\d:\\d\\d(:\\d\\d)?)?$"_s), iso(u"^\\d{4}-\\d\\d-\\d\\d"_s);
+    QStringList wrong;
+    int dates = 0;
+    for (int c = 0; c < g->columnCount(); ++c) {
+        if (g->isColumnHidden(c))
+            continue;
+        const QString shown = listcells::shownText(g, g->model()->index(0, c));
+        if (iso.match(shown).hasMatch())
+            wrong << (g->horizontalHeaderItem(c) ? g->horizontalHeaderItem(c)->text() : QString::number(c)) + u": "_s + shown;
+        else if (brazilian.match(shown).hasMatch())
+            ++dates;
+    }
+    EXPECT_GE(dates, 1);
+    EXPECT_EQ(wrong.join(u", "_s).toStdString(), "");
 }
 
 TEST_F(StockWindows, TheInventoryListFiltersAndSearchesItsHeaders)

@@ -32,6 +32,8 @@
 #include <QRadioButton>
 #include <QPointer>
 #include <QTableWidget>
+#include <QHeaderView>
+#include <QStyle>
 #include <QTest>
 
 #include <deque>
@@ -330,6 +332,29 @@ TEST_F(FinanceScreens, ChartAccountSavedAtLevelFiveAndPicked)
     finance.ShowChartAccountPicker();
     EXPECT_EQ(finance.GetSelectedChartAccountCode(), QString());
     EXPECT_EQ(responder->lastText(), u"NENHUMA CONTA LOCALIZADA COM ESSES DADOS"_s);
+}
+
+// The chart of accounts as it opens: every column shown is wide enough for
+// its heading, whatever its cells hold.
+TEST_F(FinanceScreens, TheChartListsColumnsShowTheirHeadingsWhole)
+{
+    chartAccount(u"000001"_s, u"1"_s, u"RECEITAS"_s, u"C"_s);
+    chartAccount(u"000002"_s, u"2"_s, u"DESPESAS"_s, u"D"_s);
+    TdmFinanceiro finance(nucleo());
+    TfrmListaPlanoContas list(nucleo(), finance, session);
+    list.show();
+    QCoreApplication::processEvents();
+    QHeaderView* head = list.grid->horizontalHeader();
+    const int margins = 2 * head->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
+    QStringList cut;
+    for (int c = 0; c < list.grid->columnCount(); ++c) {
+        if (list.grid->isColumnHidden(c) || !list.grid->horizontalHeaderItem(c))
+            continue;
+        const QString heading = list.grid->horizontalHeaderItem(c)->text();
+        if (head->sectionSize(c) < head->fontMetrics().horizontalAdvance(heading) + margins)
+            cut << heading + u" ("_s + QString::number(head->sectionSize(c)) + u")"_s;
+    }
+    EXPECT_EQ(cut.join(u", "_s).toStdString(), "");
 }
 
 TEST_F(FinanceScreens, ChartListKeepsItsCursorAndLightsTheFilterByCodeOrDescription)
