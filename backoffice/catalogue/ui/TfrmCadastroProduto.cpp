@@ -485,8 +485,9 @@ void TfrmCadastroProduto::build()
         if (m_rules.focus() == Field::Price)
             m_edits.value(Field::Price)->selectAll();
     });
-    // the register's tab order, which Enter follows; the "..." buttons and
-    // "Preços por Lojas" stand outside it (a box a build lacks is passed by)
+    // the register's tab order, which Enter follows; "Preços por Lojas"
+    // stands outside it, the "..." buttons after their boxes (a box a build
+    // lacks is passed by)
     static const char* const order[] = {
         "*DESCRIÇÃO", "*REFERÊNCIA / APRESENTAÇÃO", "*UND", "MARCA", "DEPARTAMENTO", "SEÇÃO", "CÓD.BARRAS EMB.", "QTD. EMB.",
         "ESTOQUE", "MÍNIMO", "MÁXIMO", "LOCALIZAÇÃO", "*NCM / NBS", "*CEST", "*ORIG.", "*CST", "ICMS", "II", "*CST IPI", "IPI",
@@ -508,6 +509,14 @@ void TfrmCadastroProduto::build()
         setTabOrder(previous, m_save);
         setTabOrder(m_save, m_close);
     }
+    // each "..." right after its box: Tab from the box reaches it (Enter
+    // or Space presses it, as F4 in the box does) and Enter walks past it
+    for (Field f : {Field::Brand, Field::Department, Field::Section})
+        formkeys::pickerButton(m_registerButtons.value(f), f == Field::Brand ? static_cast<QWidget*>(m_brand)
+                                                          : f == Field::Department ? m_department : m_section);
+    formkeys::pickerButton(findChild<QPushButton*>(u"btnCodeBar"_s), m_edits.value(Field::Barcode));
+    formkeys::pickerButton(m_ncmButton, m_edits.value(Field::Ncm));
+    formkeys::pickerButton(m_costButton, m_edits.value(Field::Cost));
     // Enter moves on from the lists and the tick boxes as from the boxes
     for (QComboBox* c : findChildren<QComboBox*>())
         c->installEventFilter(this);

@@ -9,6 +9,8 @@
 #include "backoffice/catalogue/tests/CatalogueFixture.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/Screens.h"
 #include "schema/procedures/Procedures.h"
 
 #include <QApplication>
@@ -734,4 +736,55 @@ TEST_F(ProductScreens, TheTaxBoxesTakeWhatIsTypedOverThemAndLeadToTheCost)
     });
     press(list->grid(), Qt::Key_Insert);
     EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
+}
+
+// With the keyboard conventions every program installs: in the register's
+// brand box F4 opens the manufacturers' screen, and Tab from the box
+// reaches its "..." which Enter presses; the register is in front again
+// after each. (Last of the file: the conventions stay for the process.)
+TEST_F(ProductScreens, TheBrandsRegisterIsOpenedFromItsBoxByF4AndByTabAndEnter)
+{
+    saveRice();
+    if (HasFatalFailure())
+        return;
+    coreui::installLook();
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    m_menu->dispatcher().registerScreen(u"TfrmFabricantes"_s, [](QWidget* owner, const menu::ScreenRow&) {
+        auto* w = new QDialog(owner);
+        w->setObjectName(u"frmFabricantes"_s);
+        return w;
+    });
+    QStringList seen;
+    const auto closeSoon = [&seen] {
+        QTimer::singleShot(0, [&seen] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                seen << w->objectName();
+                w->close();
+            }
+        });
+    };
+    onRegister([&](TfrmCadastroProduto& f) {
+        QComboBox* brand = f.brandBox();
+        ASSERT_TRUE(brand->isEnabled());
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        formkeys::focusField(brand);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        closeSoon();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        EXPECT_EQ(seen, QStringList{u"frmFabricantes"_s});
+        EXPECT_EQ(QApplication::activeModalWidget(), &f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        formkeys::focusField(brand);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), f.registerButton(Field::Brand));
+        closeSoon();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(seen, (QStringList{u"frmFabricantes"_s, u"frmFabricantes"_s}));
+        EXPECT_EQ(QApplication::activeModalWidget(), &f);
+    });
+    press(list->grid(), Qt::Key_F2);
+    EXPECT_EQ(seen.size(), 2);
 }
