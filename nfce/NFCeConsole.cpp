@@ -501,10 +501,11 @@ void NFCeConsole::EmitterCodeEntered(const QString& typed)
 
 bool NFCeConsole::ValidateEmitter()
 {
-    const QString message = nfce::ValidateEmitter(settings.emitter);
-    if (message.isEmpty())
+    const nfce::EmitterCheck check = nfce::CheckEmitter(settings.emitter);
+    m_refusedEmitterField = check.field;
+    if (check.message.isEmpty())
         return true;
-    warningBox(message);
+    warningBox(check.message);
     return false;
 }
 

@@ -191,6 +191,9 @@ public:
     void SaveConfiguration();
     // The issuer check with its warning; false keeps the panel open.
     bool ValidateEmitter();
+    // The field the last refused check refused first (for the panel's
+    // focus); none after a check that passed.
+    QString EmitterFields::* RefusedEmitterField() const { return m_refusedEmitterField; }
     void LoadEmitter(const QString& code);
     void ClearEmitterFields();
     void SetFilePaths(const QString& baseFolder);
@@ -375,6 +378,7 @@ private:
     std::unique_ptr<TdmCDM> m_cdm;
     int m_environment = 0;
     QString m_base;   // the XML folder, with its trailing separator
+    QString EmitterFields::* m_refusedEmitterField = nullptr;
 };
 
 } // namespace nfce

@@ -946,17 +946,15 @@ void TfrmListaNFCe::btnCancelClick()
 
 void TfrmListaNFCe::focusRefusedEmitterField()
 {
-    nfce::EmitterFields issuer = m_console.settings.emitter;
-    const nfce::EmitterCheck check = nfce::CheckEmitter(issuer);
+    const auto refused = m_console.RefusedEmitterField();
     using F = nfce::EmitterFields;
     const std::pair<QString F::*, QWidget*> boxes[] = {
         {&F::legalName, edtEmitRazao}, {&F::cnpj, edtEmitCNPJ},     {&F::ie, edtEmitIE},         {&F::cnae, edtEmitCNAE},
         {&F::crt, edtEmitCRT},         {&F::street, edtEmitLogradouro}, {&F::number, edtEmitNumero}, {&F::district, edtEmitBairro},
         {&F::stateKey, cmbUF},         {&F::cityKey, cmbCidade},   {&F::series, edtEmitSerieNFCe}};
     for (const auto& [field, box] : boxes)
-        if (field == check.field) {
-            configPages->setCurrentIndex(0);
-            box->setFocus(Qt::OtherFocusReason);
+        if (field == refused) {
+            formkeys::focusField(box);
             return;
         }
 }
