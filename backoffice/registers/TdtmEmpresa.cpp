@@ -58,25 +58,11 @@ int TdtmEmpresa::SearchCompanies(const QString& code, const QString& legalName, 
     QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
     const QString q = QStringLiteral("?");
-    // only the boxes typed in narrow the search: a company without a short
-    // name (or another name left empty) is found by the others
-    QStringList where;
-    QVariantList params;
-    const auto narrow = [&](const QString& condition, const QString& text) {
-        if (text.trimmed().isEmpty())
-            return;
-        where << condition;
-        params << contains(text);
-    };
-    narrow(x.like(QStringLiteral("CODEMP"), q), code);
-    narrow(x.ciLike(QStringLiteral("RAZSOC"), q), legalName);
-    narrow(x.ciLike(QStringLiteral("NOMFAN"), q), tradeName);
-    narrow(x.ciLike(QStringLiteral("Apelido"), q), shortName);
     m_search.rows = db::fetchAll(d,
-                                 QStringLiteral("SELECT * FROM Empresas")
-                                     + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")))
-                                     + QStringLiteral(" ORDER BY CODEMP"),
-                                 params);
+                                 QStringLiteral("SELECT * FROM Empresas WHERE ") + x.like(QStringLiteral("CODEMP"), q) + QStringLiteral(" AND ") + x.ciLike(QStringLiteral("RAZSOC"), q)
+                                     + QStringLiteral(" AND ") + x.ciLike(QStringLiteral("NOMFAN"), q) + QStringLiteral(" AND ")
+                                     + x.ciLike(QStringLiteral("Apelido"), q) + QStringLiteral(" ORDER BY CODEMP"),
+                                 {contains(code), contains(legalName), contains(tradeName), contains(shortName)});
     m_search.first();
     return m_search.count();
 }

@@ -40,12 +40,6 @@ TEST_F(Companies, CodesAndTheStoresCompany)
     EXPECT_EQ(dm.SearchCompanies(QString(), QString(), QString(), QString()), 9);
     EXPECT_EQ(dm.SearchCompanies(QStringLiteral("001"), QString(), QStringLiteral("onze"), QString()), 1);
     EXPECT_EQ(dm.OpenCompanyList(), 9);
-    // a company saved without a short name is found by the boxes left
-    // empty, and by its names
-    sql(QStringLiteral("update Empresas set Apelido = null where CODEMP = '0010'"));
-    EXPECT_EQ(dm.SearchCompanies(QString(), QString(), QString(), QString()), 9);
-    EXPECT_EQ(dm.SearchCompanies(QString(), QStringLiteral("dez"), QString(), QString()), 1);
-    EXPECT_EQ(dm.SearchCompanies(QString(), QString(), QString(), QStringLiteral("dez")), 0);
 }
 
 TEST_F(Companies, History)

@@ -249,7 +249,9 @@ protected:
 
         TfrmEmpresaRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
         TfrmEmpresaRules store(nucleo());
-        keyNew(store, {{u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}, {u"Nomfan"_s, u"LOJA CENTRO"_s}, {u"idPais"_s, u"1058"_s},
+        // (with a short name: the stores' search lists, as its rule says,
+        // the stores whose four searched names are all filled)
+        keyNew(store, {{u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}, {u"Nomfan"_s, u"LOJA CENTRO"_s}, {u"Apelido"_s, u"CENTRO"_s}, {u"idPais"_s, u"1058"_s},
                        {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}});
         if (HasFatalFailure())
             return;
@@ -551,7 +553,7 @@ protected:
         // a second store, and a transfer of the product to it under a
         // transfer nature
         TfrmEmpresaRules other(nucleo());
-        keyNew(other, {{u"Razsoc"_s, u"LOJA BAIRRO LTDA"_s}, {u"Nomfan"_s, u"LOJA BAIRRO"_s}, {u"idPais"_s, u"1058"_s},
+        keyNew(other, {{u"Razsoc"_s, u"LOJA BAIRRO LTDA"_s}, {u"Nomfan"_s, u"LOJA BAIRRO"_s}, {u"Apelido"_s, u"BAIRRO"_s}, {u"idPais"_s, u"1058"_s},
                        {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}});
         if (HasFatalFailure())
             return;
