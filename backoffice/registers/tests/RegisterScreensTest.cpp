@@ -17,6 +17,7 @@
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "core/Money.h"
+#include "core/ui/TextBoxGuard.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/ListSearch.h"
 
@@ -1013,6 +1014,61 @@ TEST_F(RegisterScreens, APaymentTermIsKeyedByEnterAndEachRefusalLeadsToItsBox)
     }));
     EXPECT_EQ(value(QStringLiteral("select QTDPRC from Operac where Descri = 'CARTAO 3X'")).toInt(), 3);
     EXPECT_EQ(value(QStringLiteral("select NUMDIA from Operac where Descri = 'CARTAO 3X'")).toInt(), 30);
+}
+
+// Each record page of the auxiliary registers, after Novo: Enter from the
+// box Novo focuses walks every box of the page (the ones shared with the
+// window's other boxes of the record among them) and ends on its Confirmar,
+// no other button on the way.
+TEST_F(RegisterScreens, EnterWalksEveryBoxOfEachAuxiliaryPageToItsConfirmar)
+{
+    allow(QStringLiteral("WjxAuxiliarAcessar"));
+    EXPECT_TRUE(openFromMenu<Tfrmcadauxiliares>(1010, [&](Tfrmcadauxiliares& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        for (AuxPageWidget* page : {f.pgDepartamentos, f.pgSecoes, f.pgTipos, f.pgPagamentos, f.pgCfop}) {
+            const QString tab = f.pages->tabText(f.pages->indexOf(page)).remove(u'&');
+            SCOPED_TRACE(tab.toStdString());
+            f.pages->setCurrentWidget(page);
+            page->btnNovo->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(page->btnNovo, Qt::Key_Return);
+            ASSERT_TRUE(page->btnConfirmar->isEnabled());
+            QWidget* first = QApplication::focusWidget();
+            ASSERT_TRUE(first && page->isAncestorOf(first)) << (first ? first->objectName().toStdString() : "none");
+            // the page's boxes open to typing
+            QList<QWidget*> boxes;
+            for (QWidget* w : page->findChildren<QWidget*>()) {
+                const bool box = (qobject_cast<QLineEdit*>(w) && !static_cast<QLineEdit*>(w)->isReadOnly()) || qobject_cast<QComboBox*>(w)
+                                 || qobject_cast<QCheckBox*>(w);
+                if (box && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus && !qobject_cast<QComboBox*>(w->parentWidget()))
+                    boxes << w;
+            }
+            const auto name = [](const QWidget* w) {
+                return !w ? QStringLiteral("(none)")
+                       : w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) + u'@' + coreui::boxCaption(w)
+                                                   : w->objectName();
+            };
+            QStringList walked{name(first)};
+            for (int i = 0; i < 60 && QApplication::focusWidget() && QApplication::focusWidget() != page->btnConfirmar; ++i) {
+                QWidget* at = QApplication::focusWidget();
+                if (auto* b = qobject_cast<QAbstractButton*>(at); b && !qobject_cast<QCheckBox*>(b)) {
+                    ADD_FAILURE() << "Enter reached \"" << b->text().toStdString() << "\" after " << walked.join(u' ').toStdString();
+                    break;
+                }
+                QTest::keyClick(at, Qt::Key_Return);
+                walked << name(QApplication::focusWidget());
+            }
+            ASSERT_EQ(QApplication::focusWidget(), page->btnConfirmar) << walked.join(u' ').toStdString();
+            QStringList missed;
+            for (const QWidget* box : boxes)
+                if (!walked.contains(name(box)))
+                    missed << name(box);
+            EXPECT_TRUE(missed.isEmpty()) << "not reached: " << missed.join(u' ').toStdString() << "; walked " << walked.join(u' ').toStdString();
+            responder->yes();
+            page->btnCancelar->click();
+            EXPECT_TRUE(page->btnNovo->isEnabled());
+        }
+    }));
 }
 
 TEST_F(RegisterScreens, AuxiliaryRegistersWithPaymentKindsAndTerms)

@@ -179,11 +179,14 @@ Tfrmcadauxiliares::Tfrmcadauxiliares(TNucleo& nucleo, QWidget* parent) : QDialog
     {
         auto* f = new QFormLayout(pgDepartamentos->fields);
         auto* name = lineBox(pgDepartamentos->fields, "edtNomseg", 20);
-        auto* commission = lineBox(pgDepartamentos->fields, "edtVlrComissao", 0);
         auto* discount = check(pgDepartamentos->fields, QStringLiteral("Permite Desconto"));
+        discount->setObjectName(QStringLiteral("chkPermiteDescAuto"));
+        auto* commission = lineBox(pgDepartamentos->fields, "edtVlrComissao", 0);
+        // (the check box before the commission: Enter in the commission
+        // goes to Confirmar, so it is the last box the walk reaches)
         f->addRow(QStringLiteral("Departamento"), name);
-        f->addRow(QStringLiteral("Comissão"), commission);
         f->addRow(QString(), discount);
+        f->addRow(QStringLiteral("Comissão"), commission);
         pgDepartamentos->boxes.add(QStringLiteral("Nomseg"), name);
         pgDepartamentos->boxes.add(QStringLiteral("VlrComissao"), commission);
         pgDepartamentos->boxes.add(QStringLiteral("PermiteDescAuto"), discount);
