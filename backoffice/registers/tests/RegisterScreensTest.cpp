@@ -1071,6 +1071,50 @@ TEST_F(RegisterScreens, EnterWalksEveryBoxOfEachAuxiliaryPageToItsConfirmar)
     }));
 }
 
+// The record navigator by its keys (Alt+Home, Alt+PgUp, Alt+PgDown,
+// Alt+End; its hints are the window's own): two departments keyed on their page, then
+// moved between from the keyboard.
+TEST_F(RegisterScreens, TheRecordNavigatorMovesByItsKeys)
+{
+    formkeys::installConventions();   // as the programs start
+    allow(QStringLiteral("WjxAuxiliarAcessar"));
+    EXPECT_TRUE(openFromMenu<Tfrmcadauxiliares>(1010, [&](Tfrmcadauxiliares& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        AuxPageWidget* page = f.pgDepartamentos;
+        f.pages->setCurrentWidget(page);
+        auto* name = page->findChild<QLineEdit*>(QStringLiteral("edtNomseg"));
+        for (const QString& department : {QStringLiteral("bebidas"), QStringLiteral("limpeza")}) {
+            page->btnNovo->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(page->btnNovo, Qt::Key_Return);
+            ASSERT_EQ(QApplication::focusWidget(), name);
+            QTest::keyClicks(name, department);
+            for (int i = 0; i < 5 && QApplication::focusWidget() != page->btnConfirmar; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_EQ(QApplication::focusWidget(), page->btnConfirmar);
+            QTest::keyClick(page->btnConfirmar, Qt::Key_Return);
+            ASSERT_TRUE(page->btnNovo->isEnabled()) << responder->texts().join(u'|').toStdString();
+        }
+        const struct {
+            Qt::Key key;
+            QPushButton* button;
+            const char* code;
+            const char* name;
+        } moves[] = {{Qt::Key_Home, page->btnPrimeiro, "0001", "BEBIDAS"},
+                     {Qt::Key_PageDown, page->btnProximo, "0002", "LIMPEZA"},
+                     {Qt::Key_PageUp, page->btnAnterior, "0001", "BEBIDAS"},
+                     {Qt::Key_End, page->btnUltimo, "0002", "LIMPEZA"}};
+        for (const auto& m : moves) {
+            SCOPED_TRACE(m.code);
+            QTest::keyClick(QApplication::focusWidget(), m.key, Qt::AltModifier);
+            // (a button's key presses it as a click is seen: down, then up)
+            QTest::qWait(300);
+            EXPECT_EQ(page->lblCodigo->text(), QString::fromLatin1(m.code));
+            EXPECT_EQ(name->text(), QString::fromLatin1(m.name));
+        }
+    }));
+}
+
 TEST_F(RegisterScreens, AuxiliaryRegistersWithPaymentKindsAndTerms)
 {
     sql(QStringLiteral("delete from Operac"));
