@@ -46,6 +46,12 @@
 #include "core/ui/ListCells.h"
 #include "core/ui/Screens.h"
 #include "schema/procedures/Procedures.h"
+#include "backoffice/registers/TdmVeiculo.h"
+#include "backoffice/registers/TfrmLancCreditoFidelidadeRules.h"
+#include "backoffice/registers/TfrmVeiculoClienteRules.h"
+#include "backoffice/reports/campaigns/TdtmCampanhas.h"
+#include "core/Tparametro.h"
+#include "pos/CashMovements.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -439,6 +445,7 @@ protected:
 
         saveMovements(store.company(), s.record().key(), c.customerCode(), product.f.code, fields.chartAccount);
         responder->clear();
+        saveCustomerAndMoneyRecords(c.customerCode(), store.company(), seller.record().key(), product.f.code, account);
     }
 
     // The payment terms a sale is paid by besides cash (a kind of each and
@@ -735,6 +742,19 @@ protected:
                 box->setFocus(Qt::TabFocusReason);
                 QTest::keyClick(box, Qt::Key_Return);
             }
+            // then its list boxes walked by Enter, as the user walks them to
+            // the one that lists (a list of the months put on this month by
+            // typing its number)
+            for (QComboBox* box : window->findChildren<QComboBox*>()) {
+                if (!open)
+                    break;
+                if (!ownBox(box))
+                    continue;
+                box->setFocus(Qt::TabFocusReason);
+                if (box->count() == 12 && box->itemText(0).startsWith(u"01"_s) && box->itemText(11).startsWith(u"12"_s))
+                    QTest::keyClicks(box, QDate::currentDate().toString(u"MM"_s));
+                QTest::keyClick(box, Qt::Key_Return);
+            }
             if (open)
                 readGrids(window, caption);
         }
@@ -798,6 +818,78 @@ protected:
             if (open)
                 tabs->setCurrentIndex(first);
         }
+    }
+
+    // The customer's ledgers and vehicle, a sales campaign, the till's shift and a result account's movement.
+    void saveCustomerAndMoneyRecords(const QString& customer, const QString& company, const QString& seller, const QString& productCode,
+                                     const QString& cashAccount)
+    {
+        const QDate today = nucleo().GetServerDate();
+        // a loyalty credit keyed in the customer register (Ins on its page)
+        {
+            TfrmLancCreditoFidelidadeRules entry(nucleo(), u"WJX"_s, u"ANA"_s);
+            entry.CustomerCode = customer;
+            entry.FormShow();
+            entry.document = u"4455"_s;
+            entry.description = u"CREDITO DE ANIVERSARIO"_s;
+            entry.credit = inputboxes::formatAmount(everylist::kLimit, 2);
+            ASSERT_TRUE(entry.Salvar()) << responder->texts().join(u" | "_s).toStdString();
+        }
+        // a vehicle created from the customer register
+        {
+            TdmVeiculo vehicles(nucleo());
+            vehicles.InsertMode = true;
+            TfrmVeiculoClienteRules vehicle(nucleo(), vehicles, customer);
+            vehicle.FormShow();
+            vehicle.values = {u"ABC1234"_s, u"SP"_s, u"FIAT"_s, u"UNO"_s, u"75 CV"_s, u"PRATA"_s, u"GASOLINA"_s, u"2020"_s, u"2019"_s, u"13"_s};
+            ASSERT_TRUE(vehicle.StateExit()) << responder->texts().join(u" | "_s).toStdString();
+            ASSERT_TRUE(vehicle.Salvar()) << responder->texts().join(u" | "_s).toStdString();
+        }
+        // a campaign of the store with the product, as its window saves it:
+        // the item by its bar code (F8), then the header and the store ticked
+        {
+            campaigns::TdtmCampanhas data(nucleo(), u"WJX"_s);
+            const QString id = data.NextCampaignId();
+            const QString barcode = m_produto->GetCodprdByProductId(productCode);
+            ASSERT_TRUE(data.ProductExists(barcode));
+            data.InsertCampaignItem(nucleo().parametro().GetIdEstoqueAcabado(), id, barcode);
+            ASSERT_EQ(data.OpenCampaignItems(id), 1);
+            data.CreateCampaign(id, u"NATAL"_s, today.startOfDay(), QDateTime(today.addDays(30), QTime(23, 59)), true, false);
+            for (const QString& entry : data.ListCompanies())
+                if (entry.section(u" -"_s, 0, 0) == company)
+                    data.AddCampaignStore(id, company);
+        }
+        // the seller's shift opened at the store's till with its float (the
+        // till's float typed where the shop has the balance zeroed at closing)
+        {
+            setParameter(u"Caixa"_s, u"01"_s);
+            setParameter(u"ECFZerarSaldoCaixaaoEncerrarTurno"_s, 1);
+            ShiftMovementRules shift(nucleo(), *m_financeiro);
+            shift.SetMovementKind(ShiftMovementRules::Opening);
+            const ShiftMovementRules::OperatorLookup who = shift.LeaveOperatorCode(seller);
+            ASSERT_TRUE(who.valid) << responder->texts().join(u" | "_s).toStdString();
+            ASSERT_TRUE(shift.amountEditable());
+            ASSERT_EQ(shift.Confirm(who.code, who.name, today, QTime::currentTime().toString(u"hh:mm:ss"_s), everylist::kLimit),
+                      ShiftMovementRules::Outcome::Opened)
+                << responder->texts().join(u" | "_s).toStdString();
+        }
+        // an expense paid from the store's cash book
+        {
+            const cashbook::Session session{u"WJX"_s, u"ANA"_s, u"000"_s};
+            cashbook::ListState state;
+            cashbook::CashBookEntry entry(nucleo(), *m_financeiro, session, cashbook::CashBookEntry::Mode::Insert);
+            cashbook::EntryFields fields = entry.Initial(state);
+            fields.company = company;
+            fields.account = cashAccount;
+            fields.date = today.toString(u"dd/MM/yyyy"_s);
+            fields.description = u"MATERIAL DE LIMPEZA"_s;
+            fields.chartAccount =
+                value(u"select min(Codigo) from tbPlanoContas where CD = 'D' and Grau = (select max(Grau) from tbPlanoContas)"_s).toString();
+            fields.debit = inputboxes::formatAmount(everylist::kLimit, 2);
+            const auto refused = entry.Save(fields, state);
+            ASSERT_FALSE(refused.has_value()) << refused->text.toStdString();
+        }
+        responder->clear();
     }
 
     // Each menu entry of the edition that opens a list or a window: the
