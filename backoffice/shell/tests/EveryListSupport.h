@@ -839,7 +839,7 @@ protected:
         }
     }
 
-    // The customer's ledgers and vehicle, a sales campaign, the till's shift and a result account's movement.
+    // The customer's ledgers and vehicle, a sales campaign, the till's shift, a result account's movement, a return and the agreements.
     void saveCustomerAndMoneyRecords(const QString& customer, const QString& company, const QString& seller, const QString& productCode,
                                      const QString& cashAccount)
     {
@@ -909,6 +909,12 @@ protected:
             ASSERT_FALSE(refused.has_value()) << refused->text.toStdString();
         }
         responder->clear();
+        // a product the customer brings back at the checkout, credited to
+        // the customer's bonus (the shop credits exchanges and returns)
+        setParameter(u"GeralCreditarAutomaticoTrocaDevolucao"_s, 1);
+        checkoutSale(customer, seller, m_produto->GetCodprdByProductId(productCode), true, {});
+        if (HasFatalFailure())
+            return;
         saveAgreementSales(productCode, seller);
     }
 
@@ -966,59 +972,90 @@ protected:
 
         // two purchases at the checkout, each paid on the agreement
         const QString barcode = m_produto->GetCodprdByProductId(productCode);
+        for (int n = 0; n < 2 && !HasFatalFailure(); ++n) {
+            checkoutSale(member, seller, barcode, false, [&](payment::PaymentRules& pay) {
+                ASSERT_EQ(pay.Checa_Codope(agreementTerm), payment::PaymentRules::Accepted) << responder->texts().join(u" | "_s).toStdString();
+                payment::PaymentEntry entry;
+                entry.code = payment::PaymentRules::PadCode(agreementTerm);
+                entry.value = everylist::kLimit;
+                entry.days = 30;
+                ASSERT_TRUE(pay.AddProposedInstalments(entry, pay.FirstInstalmentDue(entry.days)).registered)
+                    << responder->texts().join(u" | "_s).toStdString();
+                ASSERT_EQ(pay.Ok(), payment::PaymentRules::Finish::Done) << responder->texts().join(u" | "_s).toStdString();
+            });
+            if (n == 0 && !HasFatalFailure()) {
+                // confirmed from the agreements' settlement of the day
+                salesettlement::SalesSettlement settlement(nucleo(), *m_financeiro, {u"WJX"_s, u"ANA"_s, u"000"_s},
+                                                           salesettlement::Kind::Agreement);
+                const QDate today = nucleo().GetServerDate();
+                ASSERT_TRUE(settlement.List(u"00"_s + nucleo().parametro().GetIdEstoqueAcabado(), today, today))
+                    << responder->texts().join(u" | "_s).toStdString();
+                responder->yes();
+                ASSERT_TRUE(settlement.Confirm()) << responder->texts().join(u" | "_s).toStdString();
+            }
+        }
+        responder->clear();
+    }
+
+    // One attendance at the checkout, confirmed as its screen confirms it:
+    // the customer identified, the seller's number and the product's bar
+    // code typed in the code box (the line then marked returned when
+    // `returned`), and `pay` keying the payment form.
+    void checkoutSale(const QString& customer, const QString& seller, const QString& barcode, bool returned,
+                      const std::function<void(payment::PaymentRules&)>& pay)
+    {
         setParameter(u"terminal"_s, u"01"_s);
         setParameter(u"modoCheckOut"_s, 0);
         // (the store's stock is sold out by then: the shop sells below it, as a new shop's settings have it)
         setParameter(u"permiteEstoqueNegativo"_s, 1);
         const QString system = login::session().systemName;
         login::session().systemName = u"ATENDIMENTO"_s;
-        for (int n = 0; n < 2 && !HasFatalFailure(); ++n) {
+        [&] {
             const QString session = worksessions::Register(db(), u"ATD"_s, u"01"_s, u"ATENDIMENTO"_s);
             TdtmVenda sales(nucleo());
             Tdm2 carts(nucleo());
             TdtmEmpresa companies(nucleo());
             TdtmFiscal fiscal(nucleo());
+            Tdmclientes customers(nucleo());
             attendance::AttendanceScreenRules rules(nucleo(), *m_log, sales, *m_produto, carts, companies, fiscal, customers, *m_financeiro,
                                                     session);
             rules.lines().requestAccess = [](int, int, const QString&) { return true; };
             rules.ResetSale();
-            ASSERT_TRUE(rules.totals().LoadCustomer(member));
-            // the seller's number typed first, then the product's bar code
+            ASSERT_TRUE(rules.totals().LoadCustomer(customer));
             rules.entry().CodeBoxEnter(seller);
             rules.entry().CodeBoxEnter(barcode);
-            rules.totals().RecalculateSaleTotals();
-            ASSERT_EQ(rules.state().figures.netTotal(), everylist::kLimit) << responder->texts().join(u" | "_s).toStdString();
-            payment::SaleContext sale = attendance::PaymentContextOf(rules.state());
-            payment::PaymentRules pay(nucleo(), sales, sale, u"ATENDIMENTO"_s);
-            attendance::ConfigurePaymentRules(pay);
-            pay.SetPermission([](const QString&) { return true; });
-            pay.SetDocument(false, QString(), QString(), QDateTime());
-            pay.Open();
-            ASSERT_EQ(pay.Checa_Codope(agreementTerm), payment::PaymentRules::Accepted) << responder->texts().join(u" | "_s).toStdString();
-            payment::PaymentEntry entry;
-            entry.code = payment::PaymentRules::PadCode(agreementTerm);
-            entry.value = everylist::kLimit;
-            entry.days = 30;
-            ASSERT_TRUE(pay.AddProposedInstalments(entry, pay.FirstInstalmentDue(entry.days)).registered)
-                << responder->texts().join(u" | "_s).toStdString();
-            ASSERT_EQ(pay.Ok(), payment::PaymentRules::Finish::Done) << responder->texts().join(u" | "_s).toStdString();
-            responder->clear();
-            const QString number =
-                attendance::DocumentWriter(nucleo(), db(), attendance::WriterContext::of(nucleo(), rules.state()), rules.state()).Gera_Documento();
-            ASSERT_FALSE(number.isEmpty());
-            if (n == 0) {
-                // confirmed from the agreements' settlement of the day
-                salesettlement::SalesSettlement settlement(nucleo(), *m_financeiro, {u"WJX"_s, u"ANA"_s, u"000"_s},
-                                                           salesettlement::Kind::Agreement);
-                const QDate today = nucleo().GetServerDate();
-                login::session().systemName = system;
-                ASSERT_TRUE(settlement.List(u"00"_s + nucleo().parametro().GetIdEstoqueAcabado(), today, today))
-                    << responder->texts().join(u" | "_s).toStdString();
-                responder->yes();
-                ASSERT_TRUE(settlement.Confirm()) << responder->texts().join(u" | "_s).toStdString();
-                login::session().systemName = u"ATENDIMENTO"_s;
+            if (returned) {
+                // the line's exchange column typed "E" in the grid
+                rules.lines().OpenCartLines();
+                ASSERT_EQ(rules.lines().count(), 1);
+                rules.lines().setCurrentIndex(0);
+                rules.lines().Edit().troca = u"E"_s;
+                ASSERT_TRUE(rules.lines().PostCartLine());
             }
-        }
+            rules.totals().RecalculateSaleTotals();
+            ASSERT_EQ(rules.state().figures.netTotal().abs(), everylist::kLimit) << responder->texts().join(u" | "_s).toStdString();
+            attendance::AttendanceConfirmation confirmation(nucleo(), sales, rules.lines(), rules.totals(), rules.state());
+            confirmation.hooks.requestAccess = [](int, int, const QString&) { return true; };
+            confirmation.hooks.paymentEntry = [&] {
+                if (!pay)
+                    return false;
+                payment::SaleContext sale = attendance::PaymentContextOf(rules.state());
+                payment::PaymentRules form(nucleo(), sales, sale, u"ATENDIMENTO"_s);
+                attendance::ConfigurePaymentRules(form);
+                form.SetPermission([](const QString&) { return true; });
+                form.SetDocument(false, QString(), QString(), QDateTime());
+                form.Open();
+                pay(form);
+                return !HasFatalFailure();
+            };
+            QString number;
+            // the first press opens the payment form of a sale, the second records it
+            for (int press = 0; press < 2 && number.isEmpty() && !HasFatalFailure(); ++press) {
+                const auto outcome = confirmation.cmdconfirmarClick(&number);
+                ASSERT_NE(outcome, attendance::AttendanceConfirmation::Outcome::Refused) << responder->texts().join(u" | "_s).toStdString();
+            }
+            ASSERT_FALSE(number.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+        }();
         login::session().systemName = system;
         responder->clear();
     }
