@@ -839,7 +839,7 @@ protected:
         }
     }
 
-    // The customer's ledgers and vehicle, a sales campaign, the till's shift, a result account's movement, a return and the agreements.
+    // Saves the customer's ledgers and vehicle, a campaign, a till shift, an expense, a return and agreement purchases.
     void saveCustomerAndMoneyRecords(const QString& customer, const QString& company, const QString& seller, const QString& productCode,
                                      const QString& cashAccount)
     {
@@ -874,9 +874,8 @@ protected:
             data.InsertCampaignItem(nucleo().parametro().GetIdEstoqueAcabado(), id, barcode);
             ASSERT_EQ(data.OpenCampaignItems(id), 1);
             data.CreateCampaign(id, u"NATAL"_s, today.startOfDay(), QDateTime(today.addDays(30), QTime(23, 59)), true, false);
-            for (const QString& entry : data.ListCompanies())
-                if (entry.section(u" -"_s, 0, 0) == company)
-                    data.AddCampaignStore(id, company);
+            ASSERT_TRUE(data.ListCompanies().contains(company + u" - LOJA CENTRO"_s));
+            data.AddCampaignStore(id, company);
         }
         // the seller's shift opened at the store's till with its float (the
         // till's float typed where the shop has the balance zeroed at closing)
