@@ -46,6 +46,20 @@
 #include "core/ui/ListCells.h"
 #include "core/ui/Screens.h"
 #include "schema/procedures/Procedures.h"
+#include "backoffice/registers/TdmVeiculo.h"
+#include "backoffice/registers/TfrmLancCreditoFidelidadeRules.h"
+#include "backoffice/registers/TfrmVeiculoClienteRules.h"
+#include "backoffice/reports/campaigns/TdtmCampanhas.h"
+#include "core/Tparametro.h"
+#include "pos/CashMovements.h"
+#include "attendance/AttendanceDocuments.h"
+#include "attendance/AttendanceScreenRules.h"
+#include "backoffice/finance/salesettlement/SalesSettlement.h"
+#include "backoffice/general/WorkSessions.h"
+#include "backoffice/registers/Tdm2.h"
+#include "backoffice/registers/TdtmEmpresa.h"
+#include "backoffice/sales/TdtmFiscal.h"
+#include "core/access/LoginSession.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -106,13 +120,15 @@ inline QString rawness(const QString& text)
     static const QRegularExpression iso(u"(?<!\\d)\\d{4}-\\d{2}-\\d{2}"_s);
     static const QRegularExpression english(u"\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\\b|\\b(Mon|Tue|Wed|Thu|Fri|Sat|Sun)\\b"_s);
     static const QRegularExpression pointDecimal(u"^-?\\d+\\.\\d+$"_s);
+    // (a whole number with its thousands grouped, "1.080", is in its form)
+    static const QRegularExpression grouped(u"^-?\\d{1,3}(\\.\\d{3})+$"_s);
     static const QRegularExpression bare(u"^(\\d{11}|[0-9A-Z]{12}\\d{2})$"_s);
     const QString t = text.trimmed();
     if (iso.match(t).hasMatch())
         return u"ISO date"_s;
     if (english.match(t).hasMatch())
         return u"English date"_s;
-    if (pointDecimal.match(t).hasMatch())
+    if (pointDecimal.match(t).hasMatch() && !grouped.match(t).hasMatch())
         return u"point decimal"_s;
     static const QRegularExpression ungrouped(u"^-?\\d{4,},\\d+$"_s);
     if (ungrouped.match(t).hasMatch())
@@ -439,6 +455,7 @@ protected:
 
         saveMovements(store.company(), s.record().key(), c.customerCode(), product.f.code, fields.chartAccount);
         responder->clear();
+        saveCustomerAndMoneyRecords(c.customerCode(), store.company(), seller.record().key(), product.f.code, account);
     }
 
     // The payment terms a sale is paid by besides cash (a kind of each and
@@ -735,6 +752,28 @@ protected:
                 box->setFocus(Qt::TabFocusReason);
                 QTest::keyClick(box, Qt::Key_Return);
             }
+            // then its list boxes and date boxes walked by Enter in their
+            // order, as the user walks them to the one that lists: a list of
+            // the months put on this month by typing its number, an empty
+            // date box given today's date
+            static const QRegularExpression digit(u"\\d"_s);
+            for (QWidget* w : window->findChildren<QWidget*>()) {
+                if (!open)
+                    break;
+                auto* list = qobject_cast<QComboBox*>(w);
+                auto* line = qobject_cast<QLineEdit*>(w);
+                const bool dateBox = line && !line->isReadOnly() && line->inputMask().startsWith(u"00/00/0000"_s);
+                if ((!list && !dateBox) || !ownBox(w))
+                    continue;
+                w->setFocus(Qt::TabFocusReason);
+                if (list && list->count() == 12 && list->itemText(0).startsWith(u"01"_s) && list->itemText(11).startsWith(u"12"_s))
+                    QTest::keyClicks(list, QDate::currentDate().toString(u"MM"_s));
+                if (dateBox && !line->text().contains(digit)) {
+                    QTest::keyClick(line, Qt::Key_Home);
+                    QTest::keyClicks(line, QDate::currentDate().toString(u"ddMMyyyy"_s));
+                }
+                QTest::keyClick(w, Qt::Key_Return);
+            }
             if (open)
                 readGrids(window, caption);
         }
@@ -798,6 +837,226 @@ protected:
             if (open)
                 tabs->setCurrentIndex(first);
         }
+    }
+
+    // Saves the customer's ledgers and vehicle, a campaign, a till shift, an expense, a return and agreement purchases.
+    void saveCustomerAndMoneyRecords(const QString& customer, const QString& company, const QString& seller, const QString& productCode,
+                                     const QString& cashAccount)
+    {
+        const QDate today = nucleo().GetServerDate();
+        // a loyalty credit keyed in the customer register (Ins on its page)
+        {
+            TfrmLancCreditoFidelidadeRules entry(nucleo(), u"WJX"_s, u"ANA"_s);
+            entry.CustomerCode = customer;
+            entry.FormShow();
+            entry.document = u"4455"_s;
+            entry.description = u"CREDITO DE ANIVERSARIO"_s;
+            entry.credit = inputboxes::formatAmount(everylist::kLimit, 2);
+            ASSERT_TRUE(entry.Salvar()) << responder->texts().join(u" | "_s).toStdString();
+        }
+        // a vehicle created from the customer register
+        {
+            TdmVeiculo vehicles(nucleo());
+            vehicles.InsertMode = true;
+            TfrmVeiculoClienteRules vehicle(nucleo(), vehicles, customer);
+            vehicle.FormShow();
+            vehicle.values = {u"ABC1234"_s, u"SP"_s, u"FIAT"_s, u"UNO"_s, u"75 CV"_s, u"PRATA"_s, u"GASOLINA"_s, u"2020"_s, u"2019"_s, u"13"_s};
+            ASSERT_TRUE(vehicle.StateExit()) << responder->texts().join(u" | "_s).toStdString();
+            ASSERT_TRUE(vehicle.Salvar()) << responder->texts().join(u" | "_s).toStdString();
+        }
+        // a campaign of the store with the product, as its window saves it:
+        // the item by its bar code (F8), then the header and the store ticked
+        {
+            campaigns::TdtmCampanhas data(nucleo(), u"WJX"_s);
+            const QString id = data.NextCampaignId();
+            const QString barcode = m_produto->GetCodprdByProductId(productCode);
+            ASSERT_TRUE(data.ProductExists(barcode));
+            data.InsertCampaignItem(nucleo().parametro().GetIdEstoqueAcabado(), id, barcode);
+            ASSERT_EQ(data.OpenCampaignItems(id), 1);
+            data.CreateCampaign(id, u"NATAL"_s, today.startOfDay(), QDateTime(today.addDays(30), QTime(23, 59)), true, false);
+            ASSERT_TRUE(data.ListCompanies().contains(company + u" - LOJA CENTRO"_s));
+            data.AddCampaignStore(id, company);
+        }
+        // the seller's shift opened at the store's till with its float (the
+        // till's float typed where the shop has the balance zeroed at closing)
+        {
+            setParameter(u"Caixa"_s, u"01"_s);
+            setParameter(u"ECFZerarSaldoCaixaaoEncerrarTurno"_s, 1);
+            ShiftMovementRules shift(nucleo(), *m_financeiro);
+            shift.SetMovementKind(ShiftMovementRules::Opening);
+            const ShiftMovementRules::OperatorLookup who = shift.LeaveOperatorCode(seller);
+            ASSERT_TRUE(who.valid) << responder->texts().join(u" | "_s).toStdString();
+            ASSERT_TRUE(shift.amountEditable());
+            ASSERT_EQ(shift.Confirm(who.code, who.name, today, QTime::currentTime().toString(u"hh:mm:ss"_s), everylist::kLimit),
+                      ShiftMovementRules::Outcome::Opened)
+                << responder->texts().join(u" | "_s).toStdString();
+        }
+        // an expense paid from the store's cash book
+        {
+            const cashbook::Session session{u"WJX"_s, u"ANA"_s, u"000"_s};
+            cashbook::ListState state;
+            cashbook::CashBookEntry entry(nucleo(), *m_financeiro, session, cashbook::CashBookEntry::Mode::Insert);
+            cashbook::EntryFields fields = entry.Initial(state);
+            fields.company = company;
+            fields.account = cashAccount;
+            fields.date = today.toString(u"dd/MM/yyyy"_s);
+            fields.description = u"MATERIAL DE LIMPEZA"_s;
+            fields.chartAccount =
+                value(u"select min(Codigo) from tbPlanoContas where CD = 'D' and Grau = (select max(Grau) from tbPlanoContas)"_s).toString();
+            fields.debit = inputboxes::formatAmount(everylist::kLimit, 2);
+            const auto refused = entry.Save(fields, state);
+            ASSERT_FALSE(refused.has_value()) << refused->text.toStdString();
+        }
+        responder->clear();
+        // a product the customer brings back at the checkout, credited to
+        // the customer's bonus (the shop credits exchanges and returns)
+        setParameter(u"GeralCreditarAutomaticoTrocaDevolucao"_s, 1);
+        checkoutSale(customer, seller, m_produto->GetCodprdByProductId(productCode), true, {});
+        if (HasFatalFailure())
+            return;
+        saveAgreementSales(productCode, seller);
+    }
+
+    // An agreement partner and its member, as the customer register saves
+    // them, and two purchases of the member on the agreement at the
+    // attendance's checkout, the first confirmed from the agreements'
+    // settlement.
+    void saveAgreementSales(const QString& productCode, const QString& seller)
+    {
+        // the agreement's payment kind and term
+        QString agreementTerm;
+        {
+            TfrmcadauxiliaresRules aux(nucleo());
+            aux.FormShow();
+            aux.NewKind();
+            aux.kinds.record().set(u"NOMTIP"_s, u"CONVENIO"_s);
+            aux.kinds.record().set(u"TipConv"_s, true);
+            ASSERT_TRUE(aux.kinds.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+            aux.terms.Novo();
+            aux.terms.record().set(u"Descri"_s, u"CONVENIO"_s);
+            aux.terms.record().set(u"Codtip"_s, aux.kinds.record().key());
+            aux.terms.record().set(u"QTDPRC"_s, u"1"_s);
+            aux.terms.record().set(u"NUMDIA"_s, u"30"_s);
+            ASSERT_TRUE(aux.ConfirmTerm()) << responder->texts().join(u" | "_s).toStdString();
+            agreementTerm = aux.terms.record().key();
+        }
+        Tdmclientes customers(nucleo());
+        const auto customer = [&](const QVariantMap& fields, const QString& partner) {
+            TfrmClienteVAREJORules r(nucleo(), customers, u"WJX"_s, u"ANA"_s, u"000"_s);
+            r.cmdnovoClick();
+            const QVariantMap place{{u"End1"_s, u"RUA B"_s}, {u"Numero"_s, u"20"_s}, {u"BaiDados"_s, u"CENTRO"_s}, {u"Cep1"_s, everylist::kCep},
+                                    {u"idPais"_s, 1058}, {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}, {u"fon1"_s, everylist::kPhone},
+                                    {u"Tipass"_s, 1}};
+            for (const QVariantMap& m : {place, fields})
+                for (auto it = m.begin(); it != m.end(); ++it)
+                    r.setField(it.key(), it.value());
+            QString typed = partner;
+            if (!partner.isEmpty()) {
+                EXPECT_TRUE(r.dbedtCodassExit(typed));
+            }
+            EXPECT_TRUE(r.cmdSalvarClick()) << responder->texts().join(u" | "_s).toStdString();
+            return r.customerCode();
+        };
+        // (named after the first customer: the register's search shows that
+        // one first; closing at the month's end, its purchases due on this
+        // day of the month, so the closed list proposes the day they are due)
+        const QString partner = customer({{u"Nomcli"_s, u"SINDICATO DOS COMERCIARIOS"_s}, {u"Tipcli"_s, 1}, {u"Dtafec"_s, 31},
+                                          {u"Dtaven"_s, nucleo().GetServerDate().day()}},
+                                         QString());
+        const QString member =
+            customer({{u"Nomcli"_s, u"PAULO ALVES"_s}, {u"Tipcli"_s, 0}, {u"Codmat"_s, u"4455"_s}, {u"Limite"_s, Money::fromUnits(5000).toDb()}},
+                     partner);
+        if (HasFatalFailure())
+            return;
+
+        // two purchases at the checkout, each paid on the agreement
+        const QString barcode = m_produto->GetCodprdByProductId(productCode);
+        for (int n = 0; n < 2 && !HasFatalFailure(); ++n) {
+            checkoutSale(member, seller, barcode, false, [&](payment::PaymentRules& pay) {
+                ASSERT_EQ(pay.Checa_Codope(agreementTerm), payment::PaymentRules::Accepted) << responder->texts().join(u" | "_s).toStdString();
+                payment::PaymentEntry entry;
+                entry.code = payment::PaymentRules::PadCode(agreementTerm);
+                entry.value = everylist::kLimit;
+                entry.days = 30;
+                ASSERT_TRUE(pay.AddProposedInstalments(entry, pay.FirstInstalmentDue(entry.days)).registered)
+                    << responder->texts().join(u" | "_s).toStdString();
+                ASSERT_EQ(pay.Ok(), payment::PaymentRules::Finish::Done) << responder->texts().join(u" | "_s).toStdString();
+            });
+            if (n == 0 && !HasFatalFailure()) {
+                // confirmed from the agreements' settlement of the day
+                salesettlement::SalesSettlement settlement(nucleo(), *m_financeiro, {u"WJX"_s, u"ANA"_s, u"000"_s},
+                                                           salesettlement::Kind::Agreement);
+                const QDate today = nucleo().GetServerDate();
+                ASSERT_TRUE(settlement.List(u"00"_s + nucleo().parametro().GetIdEstoqueAcabado(), today, today))
+                    << responder->texts().join(u" | "_s).toStdString();
+                responder->yes();
+                ASSERT_TRUE(settlement.Confirm()) << responder->texts().join(u" | "_s).toStdString();
+            }
+        }
+        responder->clear();
+    }
+
+    // One attendance at the checkout, confirmed as its screen confirms it:
+    // the customer identified, the seller's number and the product's bar
+    // code typed in the code box (the line then marked returned when
+    // `returned`), and `pay` keying the payment form.
+    void checkoutSale(const QString& customer, const QString& seller, const QString& barcode, bool returned,
+                      const std::function<void(payment::PaymentRules&)>& pay)
+    {
+        setParameter(u"terminal"_s, u"01"_s);
+        setParameter(u"modoCheckOut"_s, 0);
+        // (the store's stock is sold out by then: the shop sells below it, as a new shop's settings have it)
+        setParameter(u"permiteEstoqueNegativo"_s, 1);
+        const QString system = login::session().systemName;
+        login::session().systemName = u"ATENDIMENTO"_s;
+        [&] {
+            const QString session = worksessions::Register(db(), u"ATD"_s, u"01"_s, u"ATENDIMENTO"_s);
+            TdtmVenda sales(nucleo());
+            Tdm2 carts(nucleo());
+            TdtmEmpresa companies(nucleo());
+            TdtmFiscal fiscal(nucleo());
+            Tdmclientes customers(nucleo());
+            attendance::AttendanceScreenRules rules(nucleo(), *m_log, sales, *m_produto, carts, companies, fiscal, customers, *m_financeiro,
+                                                    session);
+            rules.lines().requestAccess = [](int, int, const QString&) { return true; };
+            rules.ResetSale();
+            ASSERT_TRUE(rules.totals().LoadCustomer(customer));
+            rules.entry().CodeBoxEnter(seller);
+            rules.entry().CodeBoxEnter(barcode);
+            if (returned) {
+                // the line's exchange column typed "E" in the grid
+                rules.lines().OpenCartLines();
+                ASSERT_EQ(rules.lines().count(), 1);
+                rules.lines().setCurrentIndex(0);
+                rules.lines().Edit().troca = u"E"_s;
+                ASSERT_TRUE(rules.lines().PostCartLine());
+            }
+            rules.totals().RecalculateSaleTotals();
+            ASSERT_EQ(rules.state().figures.netTotal().abs(), everylist::kLimit) << responder->texts().join(u" | "_s).toStdString();
+            attendance::AttendanceConfirmation confirmation(nucleo(), sales, rules.lines(), rules.totals(), rules.state());
+            confirmation.hooks.requestAccess = [](int, int, const QString&) { return true; };
+            confirmation.hooks.paymentEntry = [&] {
+                if (!pay)
+                    return false;
+                payment::SaleContext sale = attendance::PaymentContextOf(rules.state());
+                payment::PaymentRules form(nucleo(), sales, sale, u"ATENDIMENTO"_s);
+                attendance::ConfigurePaymentRules(form);
+                form.SetPermission([](const QString&) { return true; });
+                form.SetDocument(false, QString(), QString(), QDateTime());
+                form.Open();
+                pay(form);
+                return !HasFatalFailure();
+            };
+            QString number;
+            // the first press opens the payment form of a sale, the second records it
+            for (int press = 0; press < 2 && number.isEmpty() && !HasFatalFailure(); ++press) {
+                const auto outcome = confirmation.cmdconfirmarClick(&number);
+                ASSERT_NE(outcome, attendance::AttendanceConfirmation::Outcome::Refused) << responder->texts().join(u" | "_s).toStdString();
+            }
+            ASSERT_FALSE(number.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+        }();
+        login::session().systemName = system;
+        responder->clear();
     }
 
     // Each menu entry of the edition that opens a list or a window: the
