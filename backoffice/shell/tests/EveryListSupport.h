@@ -49,7 +49,7 @@
 #include "backoffice/registers/TdmVeiculo.h"
 #include "backoffice/registers/TfrmLancCreditoFidelidadeRules.h"
 #include "backoffice/registers/TfrmVeiculoClienteRules.h"
-#include "backoffice/reports/campaigns/TdtmCampanhas.h"
+#include "backoffice/reports/campaigns/ui/CampaignWindows.h"
 #include "core/Tparametro.h"
 #include "pos/CashMovements.h"
 #include "attendance/AttendanceDocuments.h"
@@ -68,6 +68,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,6 +78,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -864,18 +866,28 @@ protected:
             ASSERT_TRUE(vehicle.StateExit()) << responder->texts().join(u" | "_s).toStdString();
             ASSERT_TRUE(vehicle.Salvar()) << responder->texts().join(u" | "_s).toStdString();
         }
-        // a campaign of the store with the product, as its window saves it:
-        // the item by its bar code (F8), then the header and the store ticked
+        // a campaign of the store with the product, keyed in its window
+        // from the campaigns list's Ins: the description, the item by its
+        // bar code (F8), the stores as proposed, saved
         {
-            campaigns::TdtmCampanhas data(nucleo(), u"WJX"_s);
-            const QString id = data.NextCampaignId();
             const QString barcode = m_produto->GetCodprdByProductId(productCode);
-            ASSERT_TRUE(data.ProductExists(barcode));
-            data.InsertCampaignItem(nucleo().parametro().GetIdEstoqueAcabado(), id, barcode);
-            ASSERT_EQ(data.OpenCampaignItems(id), 1);
-            data.CreateCampaign(id, u"NATAL"_s, today.startOfDay(), QDateTime(today.addDays(30), QTime(23, 59)), true, false);
-            ASSERT_TRUE(data.ListCompanies().contains(company + u" - LOJA CENTRO"_s));
-            data.AddCampaignStore(id, company);
+            campaignsui::TfrmListaCampanhas list(nucleo(), u"WJX"_s, u"000"_s);
+            bool saved = false;
+            list.runModal = [&](QDialog& d) {
+                auto& s = dynamic_cast<campaignsui::TfrmControleDeCampanhas&>(d);
+                d.show();
+                QTest::keyClicks(s.edtDescricaoCampanha, u"NATAL"_s);
+                s.gridKey(Qt::Key_F8);
+                QTest::keyClicks(s.pnlEdit, barcode);
+                QTest::keyClick(s.pnlEdit, Qt::Key_Return);
+                EXPECT_EQ(s.grListaProdutosCampanha->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
+                EXPECT_TRUE(s.chkEmpresas->count() > 0);
+                s.cmdsalvar->click();
+                saved = true;
+                return int(QDialog::Accepted);
+            };
+            list.keyAction(Qt::Key_Insert);
+            ASSERT_TRUE(saved) << responder->texts().join(u" | "_s).toStdString();
         }
         // the seller's shift opened at the store's till with its float (the
         // till's float typed where the shop has the balance zeroed at closing)
