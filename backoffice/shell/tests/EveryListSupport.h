@@ -46,6 +46,15 @@
 #include "core/ui/ListCells.h"
 #include "core/ui/Screens.h"
 #include "schema/procedures/Procedures.h"
+#include "attendance/AttendanceDocuments.h"
+#include "attendance/AttendanceScreenRules.h"
+#include "attendance/OperationChoice.h"
+#include "backoffice/general/WorkSessions.h"
+#include "backoffice/registers/Tdm2.h"
+#include "backoffice/registers/TdtmEmpresa.h"
+#include "backoffice/sales/TdtmFiscal.h"
+#include "core/Tparametro.h"
+#include "pos/CashMovements.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -70,6 +79,7 @@
 #include <algorithm>
 #include <functional>
 #include <tuple>
+#include <utility>
 #include <iostream>
 
 using namespace Qt::StringLiterals;
@@ -439,6 +449,7 @@ protected:
 
         saveMovements(store.company(), s.record().key(), c.customerCode(), product.f.code, fields.chartAccount);
         responder->clear();
+        saveIssuedDocuments(c.customerCode(), product.f.code, seller.record().key());
     }
 
     // The payment terms a sale is paid by besides cash (a kind of each and
@@ -798,6 +809,99 @@ protected:
             if (open)
                 tabs->setCurrentIndex(first);
         }
+    }
+
+    // The issued documents: a quote, an other exit and a return keyed at
+    // the attendance.
+    void saveIssuedDocuments(const QString& customer, const QString& productCode, const QString& seller)
+    {
+        const QString barcode = m_produto->GetCodprdByProductId(productCode);
+        // the nature of a gift, as the auxiliary registers save it (a new
+        // database has the return's)
+        TfrmcadauxiliaresRules aux(nucleo());
+        aux.FormShow();
+        aux.natures.Novo();
+        aux.natures.record().set(u"CFOP"_s, u"5910"_s);
+        aux.natures.record().set(u"natureza"_s, u"BRINDE"_s);
+        aux.natures.record().set(u"TIPO"_s, u"S"_s);
+        aux.natures.record().set(u"BAIXAESTOQ"_s, true);
+        ASSERT_TRUE(aux.natures.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+
+        // the attendance's workstation: its session and its till's shift
+        // opened by the seller
+        const QString system = std::exchange(login::session().systemName, u"ATENDIMENTO"_s);
+        const QString till = nucleo().parametro().GetCaixa();
+        setParameter(u"caixa"_s, u"01"_s);
+        setParameter(u"checkoutCFOP"_s, u"5102"_s);
+        {
+            ShiftMovementRules open(nucleo(), *m_financeiro);
+            open.SetMovementKind(ShiftMovementRules::Opening);
+            const ShiftMovementRules::OperatorLookup who = open.LeaveOperatorCode(seller);
+            ASSERT_TRUE(who.valid) << responder->texts().join(u" | "_s).toStdString();
+            ASSERT_EQ(open.Confirm(who.code, who.name, nucleo().GetServerDate(), u"08:00:00"_s, Money()), ShiftMovementRules::Outcome::Opened)
+                << responder->texts().join(u" | "_s).toStdString();
+        }
+        const QString session = worksessions::Register(db(), u"ATD"_s, nucleo().parametro().GetTerminal(), u"ATENDIMENTO"_s);
+        TdtmVenda sales(nucleo());
+        Tdm2 carts(nucleo());
+        TdtmEmpresa companies(nucleo());
+        TdtmFiscal fiscal(nucleo());
+        Tdmclientes customers(nucleo());
+        attendance::AttendanceScreenRules rules(nucleo(), *m_log, sales, *m_produto, carts, companies, fiscal, customers, *m_financeiro,
+                                                session);
+        rules.ResetSale();
+        attendance::AttendanceConfirmation confirm(nucleo(), sales, rules.lines(), rules.totals(), rules.state());
+        confirm.hooks.requestAccess = [](int, int, const QString&) { return true; };
+        const auto keyProduct = [&](const QString& kind) {
+            ASSERT_TRUE(rules.totals().LoadCustomer(customer)) << responder->texts().join(u" | "_s).toStdString();
+            rules.state().salespersonCode = seller;
+            rules.entry().EnterItemCode(barcode, kind, Money::fromUnits(1));
+            rules.totals().RecalculateSaleTotals();
+            ASSERT_EQ(rules.lines().count(), 1) << responder->texts().join(u" | "_s).toStdString();
+        };
+
+        // the product brought back by the customer (the one unit the
+        // quote and the gift then find in stock)
+        keyProduct(u"E"_s);
+        if (HasFatalFailure())
+            return;
+        attendance::DocumentRecovery recovery(nucleo(), sales, rules.lines(), rules.totals(), rules.state());
+        ASSERT_TRUE(recovery.ValidateReturn()) << responder->texts().join(u" | "_s).toStdString();
+        ASSERT_FALSE(recovery.RegisterReturn(attendance::WriterContext::of(nucleo(), rules.state())).isEmpty())
+            << responder->texts().join(u" | "_s).toStdString();
+        rules.ResetSale();
+        // a quote of the customer
+        keyProduct(u"S"_s);
+        if (HasFatalFailure())
+            return;
+        responder->yes();
+        ASSERT_FALSE(confirm.SaveQuote(QString()).isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+        rules.ResetSale();
+
+        // a gift to the customer, its operation chosen in the operation dialog
+        {
+            attendance::OperationChoice choice(nucleo(), customers, rules.state());
+            choice.requestAccess = [](int, int, const QString&) { return true; };
+            attendance::OperationNature gift;
+            for (const attendance::OperationNature& n : choice.Natures())
+                if (n.cfop == u"5910"_s)
+                    gift = n;
+            const QList<attendance::Counterpart> found = choice.Search(gift, u"SILVA"_s);
+            ASSERT_EQ(found.size(), 1);
+            ASSERT_TRUE(choice.Confirm(gift, found.first())) << responder->texts().join(u" | "_s).toStdString();
+        }
+        keyProduct(u"S"_s);
+        if (HasFatalFailure())
+            return;
+        responder->yes();
+        ASSERT_EQ(confirm.cmdconfirmarClick(), attendance::AttendanceConfirmation::Outcome::Recorded)
+            << responder->texts().join(u" | "_s).toStdString();
+        rules.ResetSale();
+
+        // (the back office's workstation has a till of its own)
+        setParameter(u"caixa"_s, till);
+        login::session().systemName = system;
+        responder->clear();
     }
 
     // Each menu entry of the edition that opens a list or a window: the
