@@ -54,7 +54,10 @@
 #include "backoffice/registers/TdtmEmpresa.h"
 #include "backoffice/sales/TdtmFiscal.h"
 #include "core/Tparametro.h"
+#include "backoffice/finance/ui/SalesSettlementWindows.h"
+#include "backoffice/stock/ui/StockDocumentWindows.h"
 #include "pos/CashMovements.h"
+#include <QCheckBox>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -449,7 +452,7 @@ protected:
 
         saveMovements(store.company(), s.record().key(), c.customerCode(), product.f.code, fields.chartAccount);
         responder->clear();
-        saveIssuedDocuments(c.customerCode(), product.f.code, seller.record().key());
+        saveIssuedDocuments(store.company(), c.customerCode(), product.f, seller.record().key(), s.record().key(), carrier.boxes.value(u"Codtrans"_s).toString());
     }
 
     // The payment terms a sale is paid by besides cash (a kind of each and
@@ -747,6 +750,8 @@ protected:
                 QTest::keyClick(box, Qt::Key_Return);
             }
             if (open)
+                typeWhatListsIt(window);
+            if (open)
                 readGrids(window, caption);
         }
         // a list that stays empty lists by its OK, and so does a ranking's
@@ -813,8 +818,10 @@ protected:
 
     // The issued documents: a quote, an other exit and a return keyed at
     // the attendance.
-    void saveIssuedDocuments(const QString& customer, const QString& productCode, const QString& seller)
+    void saveIssuedDocuments(const QString& company, const QString& customer, const ProductRegister::Fields& product, const QString& seller,
+                             const QString& supplier, const QString& carrier)
     {
+        const QString productCode = product.code;
         const QString barcode = m_produto->GetCodprdByProductId(productCode);
         // the nature of a gift, as the auxiliary registers save it (a new
         // database has the return's)
@@ -902,7 +909,78 @@ protected:
         setParameter(u"caixa"_s, till);
         login::session().systemName = system;
         responder->clear();
+
+        // the confirmed sale note on a cargo manifest of the store, by the
+        // carrier, its notes chosen among those its dialog offers
+        {
+            TfrmManifestoCarga manifest(nucleo(), nullptr, false);
+            const auto choose = [](QComboBox* box, const QString& key) {
+                box->setCurrentIndex(box->findData(key));
+                ASSERT_GE(box->currentIndex(), 0) << key.toStdString();
+            };
+            choose(manifest.cbemp, company);
+            choose(manifest.cbTransportador, carrier);
+            choose(manifest.cbResponsavel, seller);
+            if (HasFatalFailure())
+                return;
+            manifest.addNotes([](const QList<QSqlRecord>& available) { return available; });
+            ASSERT_EQ(manifest.notes().size(), 1) << responder->texts().join(u" | "_s).toStdString();
+        }
+
+        // a second product, of a lower ICMS, bought on a second purchase
+        // note: the note owes an ICMS notification
+        ProductRegister::Options options;
+        options.stockEditable = true;
+        options.user = u"ANA"_s;
+        options.profile = u"000"_s;
+        ProductRegister juice(nucleo(), *m_produto, options);
+        juice.SetOpenMode(u"01"_s, QString(), 0);
+        juice.Show();
+        // (its code and bar code the new one's)
+        const ProductRegister::Fields fresh = juice.f;
+        juice.f = product;
+        juice.f.code = fresh.code;
+        juice.f.barcode = fresh.barcode;
+        juice.f.description = u"SUCO DE UVA"_s;
+        juice.f.reference = u"GARRAFA 1L"_s;
+        juice.f.icms = u"12,00"_s;
+        ASSERT_TRUE(juice.Save()) << responder->texts().join(u" | "_s).toStdString();
+        m_labelCode = m_produto->GetCodprdByProductId(juice.f.code);
+        {
+            PurchaseNote note(nucleo(), u"WJX"_s, false);
+            ASSERT_TRUE(note.LoadByMode(0));
+            note.header().supplier = supplier;
+            note.header().cfop = value(u"select min(CFOP) from Natureza where TIPO = 'E' and CFOP <> 'DEV'"_s).toString();
+            note.header().carrier = carrier;
+            note.header().invoiceNumber = u"4456"_s;
+            ASSERT_EQ(note.Salvar(), purchase::SaveResult::Saved) << responder->texts().join(u" | "_s).toStdString();
+            PurchaseItemEntry entry(nucleo(), note.Key());
+            ASSERT_EQ(entry.ReadCode(juice.f.code), purchaseentry::Lookup::Found) << responder->texts().join(u" | "_s).toStdString();
+            responder->yes();
+            const Money cost = Money::fromCents(61728), margin = Money::fromUnits(100);
+            ASSERT_EQ(entry.Register(Money::fromUnits(1), cost, margin, purchaseentry::PriceOf(cost, margin), product.ncm),
+                      purchaseentry::Registered::Written)
+                << responder->texts().join(u" | "_s).toStdString();
+        }
+        responder->clear();
     }
+
+    // What the user types in a window that lists only then: the product's
+    // code in the labels' code box, Enter on the notifications' last filter
+    // box.
+    void typeWhatListsIt(QWidget* window)
+    {
+        if (auto* code = window->findChild<QLineEdit*>(u"txtcod"_s); code && window->objectName() == u"TfrmEtiquetaProdutos"_s) {
+            code->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(code, m_labelCode);
+            QTest::keyClick(code, Qt::Key_Return);
+        }
+        if (auto* notifications = qobject_cast<TfrmNotificacaoICMS*>(window)) {
+            notifications->ckConfirmadas->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(notifications->ckConfirmadas, Qt::Key_Return);
+        }
+    }
+    QString m_labelCode;   // the bar code the labels' window is given
 
     // Each menu entry of the edition that opens a list or a window: the
     // cells of its grids in their forms, and among them a date, the amount,
