@@ -57,6 +57,10 @@
 #include "backoffice/finance/ui/SalesSettlementWindows.h"
 #include "backoffice/stock/ui/StockDocumentWindows.h"
 #include "pos/CashMovements.h"
+#include "core/TWinini.h"
+#include "nfce/NFCeSale.h"
+#include "nfce/NFCeSettings.h"
+#include "TestPki.h"
 #include <QCheckBox>
 
 #include <QAbstractItemView>
@@ -83,6 +87,7 @@
 #include <functional>
 #include <tuple>
 #include <utility>
+#include <filesystem>
 #include <iostream>
 
 using namespace Qt::StringLiterals;
@@ -904,6 +909,56 @@ protected:
         ASSERT_EQ(confirm.cmdconfirmarClick(), attendance::AttendanceConfirmation::Outcome::Recorded)
             << responder->texts().join(u" | "_s).toStdString();
         rules.ResetSale();
+
+        // the store's fiscal data and the NFC-e console's configuration: the
+        // store's certificate (an A1 file made here), its CSC, the state and
+        // production
+        {
+            TfrmEmpresaRules shop(nucleo());
+            shop.FormShow();
+            ASSERT_GE(shop.Search(company, QString(), QString(), QString()), 1);
+            shop.ChooseSearchResult(0);
+            shop.Editar();
+            const QVariantMap fiscal{{u"CODCGC"_s, everylist::kCnpj}, {u"INSEST"_s, u"110042490114"_s}, {u"CNAE"_s, u"4711302"_s},
+                                     {u"CRT"_s, u"3"_s}, {u"ENDCOM"_s, u"RUA DAS FLORES"_s}, {u"Numero"_s, u"7"_s},
+                                     {u"BAIRRO"_s, u"CENTRO"_s}, {u"CODCEP"_s, everylist::kCep}, {u"FONE01"_s, everylist::kPhone}};
+            for (auto it = fiscal.begin(); it != fiscal.end(); ++it)
+                shop.record().set(it.key(), it.value());
+            ASSERT_TRUE(shop.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        }
+        const std::string pki = (folder() + u"/pki"_s).toStdString();
+        std::filesystem::create_directories(pki);
+        const testpki::Certificate certificate = testpki::Make(pki, "loja", "senha123", "LOJA CENTRO LTDA", everylist::kCnpj.toStdString());
+        setParameter(u"IdEmitenteNFCE"_s, company);
+        setParameter(u"VersaoQrCodeNFCe"_s, 2);
+        {
+            const QString ini = TWinini::ResolveIniPath(u"config.ini"_s);
+            nfce::NFCeSettings settings = nfce::ReadSettings(ini, nucleo().secrets(), company);
+            settings.certificate.path = QString::fromStdString(certificate.pfxPath);
+            settings.certificate.password = u"senha123"_s;
+            settings.certificate.cscId = u"000001"_s;
+            settings.certificate.csc = u"0123456789ABCDEF0123456789ABCDEF"_s;
+            settings.general.barCode = 0;
+            settings.web.state = u"SP"_s;
+            settings.web.environment = 0;
+            nfce::WriteSettings(ini, nucleo().secrets(), settings);
+        }
+        // the confirmed sale note issued as an NFC-e at the till, stored
+        // signed ("VALIDADA"), not sent (the till's contingency flag decides
+        // there, no service status is asked)
+        {
+            nfce::TdmNFCe dm(nucleo());
+            nfce::NFCeConsole console(nucleo(), dm);
+            console.LoadConfiguration();
+            dm.CreateTempItemTable();
+            nfce::NFCeSale sale(console);
+            sale.checkServiceFirst = false;
+            const auto confirmed = db::fetchOne(db(), u"select Numnfi, Dtanfi from Notven where Status = 1 and Cupom = 1 and coalesce(Cancelado, 0) = 0"_s);
+            ASSERT_TRUE(confirmed);
+            ASSERT_TRUE(sale.OrderEntered(confirmed->value(0).toString(), db::toDate(confirmed->value(1))))
+                << sale.notice.toStdString() << responder->texts().join(u" | "_s).toStdString();
+            ASSERT_TRUE(sale.Generate(false)) << responder->texts().join(u" | "_s).toStdString();
+        }
 
         // (the back office's workstation has a till of its own)
         setParameter(u"caixa"_s, till);
