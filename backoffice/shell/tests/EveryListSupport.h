@@ -60,8 +60,14 @@
 #include "core/TWinini.h"
 #include "nfce/NFCeSale.h"
 #include "nfce/NFCeSettings.h"
+#include "nfe/NFeConsole.h"
+#include "nfe/NFeEntry.h"
+#include "nfe/TdmNFe.h"
+#include "nfe/ui/TfrmListaNFe.h"
+#include "nfe/ui/TfrmNFe.h"
 #include "TestPki.h"
 #include <QCheckBox>
+#include <QLabel>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -913,6 +919,9 @@ protected:
         // the store's fiscal data and the NFC-e console's configuration: the
         // store's certificate (an A1 file made here), its CSC, the state and
         // production
+        const std::string pki = (folder() + u"/pki"_s).toStdString();
+        std::filesystem::create_directories(pki);
+        const testpki::Certificate certificate = testpki::Make(pki, "loja", "senha123", "LOJA CENTRO LTDA", everylist::kCnpj.toStdString());
         {
             TfrmEmpresaRules shop(nucleo());
             shop.FormShow();
@@ -925,10 +934,9 @@ protected:
             for (auto it = fiscal.begin(); it != fiscal.end(); ++it)
                 shop.record().set(it.key(), it.value());
             ASSERT_TRUE(shop.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+            shop.SaveCertificate(0, QString(), u"senha123"_s, u"000001"_s, u"0123456789ABCDEF0123456789ABCDEF"_s,
+                                 QString::fromStdString(certificate.pfxPath));
         }
-        const std::string pki = (folder() + u"/pki"_s).toStdString();
-        std::filesystem::create_directories(pki);
-        const testpki::Certificate certificate = testpki::Make(pki, "loja", "senha123", "LOJA CENTRO LTDA", everylist::kCnpj.toStdString());
         setParameter(u"IdEmitenteNFCE"_s, company);
         setParameter(u"VersaoQrCodeNFCe"_s, 2);
         {
@@ -958,6 +966,44 @@ protected:
             ASSERT_TRUE(sale.OrderEntered(confirmed->value(0).toString(), db::toDate(confirmed->value(1))))
                 << sale.notice.toStdString() << responder->texts().join(u" | "_s).toStdString();
             ASSERT_TRUE(sale.Generate(false)) << responder->texts().join(u" | "_s).toStdString();
+        }
+
+        // the same sale issued as an NF-e at the NF-e issuer, its nature one
+        // that issues a note (as the auxiliary registers keep it): keyed in
+        // the entry form, totalled and generated, stored signed ("VALIDADA")
+        {
+            TfrmcadauxiliaresRules natures(nucleo());
+            natures.FormShow();
+            ASSERT_TRUE(natures.natures.record().locate(u"5102"_s));
+            natures.natures.record().beginEdit();
+            natures.natures.record().set(u"EMITIRNF"_s, true);
+            ASSERT_TRUE(natures.natures.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        }
+        {
+            const QString previous = std::exchange(login::session().systemName, u"NFe"_s);
+            nfe::TdmNFe dm;
+            nfe::NFeConsole console(nucleo(), dm, *m_log);
+            console.accessDialog = [](int, const QString&) { return true; };
+            nfe::NFeEntry entry(console);
+            TfrmListaNFe list(console);
+            TfrmNFe form(entry, &list);
+            list.setEntryForm(&form);
+            ASSERT_TRUE(list.FormShow()) << responder->texts().join(u" | "_s).toStdString();
+            const auto confirmed = db::fetchOne(db(), u"select Numnfi from Notven where Status = 1 and Cupom = 1 and coalesce(Cancelado, 0) = 0"_s);
+            ASSERT_TRUE(confirmed);
+            form.FormShow();
+            form.cbMov->setCurrentIndex(0);
+            ASSERT_TRUE(form.cbMov->currentText().startsWith(u'V'));
+            form.edtPedido->setText(confirmed->value(0).toString());
+            QTest::keyClick(form.edtPedido, Qt::Key_Return);
+            ASSERT_EQ(form.lblAviso->text(), u"DOCUMENTO ENCONTRADO."_s) << responder->texts().join(u" | "_s).toStdString();
+            form.cmbNatureza->setCurrentIndex(form.cmbNatureza->findData(u"5102"_s));
+            form.btnTotalizar->click();
+            ASSERT_TRUE(form.btnGerar->isEnabled()) << responder->texts().join(u" | "_s).toStdString();
+            responder->clear();
+            form.btnGerar->click();
+            ASSERT_TRUE(responder->lastText().startsWith(u"Arquivo gerado em: "_s)) << responder->texts().join(u" | "_s).toStdString();
+            login::session().systemName = previous;
         }
 
         // (the back office's workstation has a till of its own)
