@@ -827,12 +827,31 @@ protected:
         }
     }
 
-    // The issued documents: a quote, an other exit and a return keyed at
-    // the attendance.
+    // The issued documents: the attendance's, the sale's NFC-e and NF-e, a cargo manifest, an ICMS notification.
     void saveIssuedDocuments(const QString& company, const QString& customer, const ProductRegister::Fields& product, const QString& seller,
                              const QString& supplier, const QString& carrier)
     {
-        const QString productCode = product.code;
+        // the attendance and the till work at till 01 (the back office's
+        // workstation has a till of its own)
+        const QString system = std::exchange(login::session().systemName, u"ATENDIMENTO"_s);
+        const QString till = nucleo().parametro().GetCaixa();
+        setParameter(u"caixa"_s, u"01"_s);
+        attendanceDocuments(customer, product.code, seller);
+        if (!HasFatalFailure())
+            fiscalNotes(company);
+        setParameter(u"caixa"_s, till);
+        login::session().systemName = system;
+        responder->clear();
+        if (HasFatalFailure())
+            return;
+        manifestAndNotification(company, product, seller, supplier, carrier);
+        responder->clear();
+    }
+
+    // A return, a quote and a gift of the customer keyed at the
+    // attendance, its till's shift opened by the seller.
+    void attendanceDocuments(const QString& customer, const QString& productCode, const QString& seller)
+    {
         const QString barcode = m_produto->GetCodprdByProductId(productCode);
         // the nature of a gift, as the auxiliary registers save it (a new
         // database has the return's)
@@ -845,11 +864,8 @@ protected:
         aux.natures.record().set(u"BAIXAESTOQ"_s, true);
         ASSERT_TRUE(aux.natures.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
 
-        // the attendance's workstation: its session and its till's shift
-        // opened by the seller
-        const QString system = std::exchange(login::session().systemName, u"ATENDIMENTO"_s);
-        const QString till = nucleo().parametro().GetCaixa();
-        setParameter(u"caixa"_s, u"01"_s);
+        // the attendance's workstation: the sale's nature, its session and
+        // its till's shift
         setParameter(u"checkoutCFOP"_s, u"5102"_s);
         {
             ShiftMovementRules open(nucleo(), *m_financeiro);
@@ -915,10 +931,15 @@ protected:
         ASSERT_EQ(confirm.cmdconfirmarClick(), attendance::AttendanceConfirmation::Outcome::Recorded)
             << responder->texts().join(u" | "_s).toStdString();
         rules.ResetSale();
+    }
 
-        // the store's fiscal data and the NFC-e console's configuration: the
-        // store's certificate (an A1 file made here), its CSC, the state and
-        // production
+    // The confirmed sale note issued as an NFC-e at the till and as an NF-e
+    // at the NF-e issuer, each stored signed ("VALIDADA") in production, not
+    // sent: the store's fiscal data and certificate (an A1 file made here)
+    // as its register keeps them, the consoles' configurations as their
+    // panels save them.
+    void fiscalNotes(const QString& company)
+    {
         const std::string pki = (folder() + u"/pki"_s).toStdString();
         std::filesystem::create_directories(pki);
         const testpki::Certificate certificate = testpki::Make(pki, "loja", "senha123", "LOJA CENTRO LTDA", everylist::kCnpj.toStdString());
@@ -942,35 +963,37 @@ protected:
         {
             const QString ini = TWinini::ResolveIniPath(u"config.ini"_s);
             nfce::NFCeSettings settings = nfce::ReadSettings(ini, nucleo().secrets(), company);
+            // (the password and the CSC are the store register's)
             settings.certificate.path = QString::fromStdString(certificate.pfxPath);
-            settings.certificate.password = u"senha123"_s;
             settings.certificate.cscId = u"000001"_s;
-            settings.certificate.csc = u"0123456789ABCDEF0123456789ABCDEF"_s;
             settings.general.barCode = 0;
             settings.web.state = u"SP"_s;
             settings.web.environment = 0;
             nfce::WriteSettings(ini, nucleo().secrets(), settings);
         }
-        // the confirmed sale note issued as an NFC-e at the till, stored
-        // signed ("VALIDADA"), not sent (the till's contingency flag decides
-        // there, no service status is asked)
+        const auto confirmed = db::fetchOne(db(), u"select Numnfi, Dtanfi from Notven where Status = 1 and Cupom = 1 and coalesce(Cancelado, 0) = 0"_s);
+        ASSERT_TRUE(confirmed);
+        const QString number = confirmed->value(0).toString();
+        // the NFC-e as the till issues a sale's: its screen hidden, the
+        // series of its settings, no service status asked
         {
             nfce::TdmNFCe dm(nucleo());
             nfce::NFCeConsole console(nucleo(), dm);
             console.LoadConfiguration();
             dm.CreateTempItemTable();
             nfce::NFCeSale sale(console);
+            sale.shown = false;
             sale.checkServiceFirst = false;
-            const auto confirmed = db::fetchOne(db(), u"select Numnfi, Dtanfi from Notven where Status = 1 and Cupom = 1 and coalesce(Cancelado, 0) = 0"_s);
-            ASSERT_TRUE(confirmed);
-            ASSERT_TRUE(sale.OrderEntered(confirmed->value(0).toString(), db::toDate(confirmed->value(1))))
-                << sale.notice.toStdString() << responder->texts().join(u" | "_s).toStdString();
+            sale.series = console.settings.emitter.series;
+            const QDate day = db::toDate(confirmed->value(1));
+            ASSERT_TRUE(sale.ConfirmIssueAgain(number, day));
+            ASSERT_TRUE(sale.LoadSale(number, day)) << sale.notice.toStdString() << responder->texts().join(u" | "_s).toStdString();
             ASSERT_TRUE(sale.Generate(false)) << responder->texts().join(u" | "_s).toStdString();
         }
 
-        // the same sale issued as an NF-e at the NF-e issuer, its nature one
-        // that issues a note (as the auxiliary registers keep it): keyed in
-        // the entry form, totalled and generated, stored signed ("VALIDADA")
+        // the NF-e keyed in the issuer's entry form, totalled and generated,
+        // its nature one that issues a note (as the auxiliary registers keep
+        // it)
         {
             TfrmcadauxiliaresRules natures(nucleo());
             natures.FormShow();
@@ -989,12 +1012,10 @@ protected:
             TfrmNFe form(entry, &list);
             list.setEntryForm(&form);
             ASSERT_TRUE(list.FormShow()) << responder->texts().join(u" | "_s).toStdString();
-            const auto confirmed = db::fetchOne(db(), u"select Numnfi from Notven where Status = 1 and Cupom = 1 and coalesce(Cancelado, 0) = 0"_s);
-            ASSERT_TRUE(confirmed);
             form.FormShow();
             form.cbMov->setCurrentIndex(0);
             ASSERT_TRUE(form.cbMov->currentText().startsWith(u'V'));
-            form.edtPedido->setText(confirmed->value(0).toString());
+            form.edtPedido->setText(number);
             QTest::keyClick(form.edtPedido, Qt::Key_Return);
             ASSERT_EQ(form.lblAviso->text(), u"DOCUMENTO ENCONTRADO."_s) << responder->texts().join(u" | "_s).toStdString();
             form.cmbNatureza->setCurrentIndex(form.cmbNatureza->findData(u"5102"_s));
@@ -1002,17 +1023,19 @@ protected:
             ASSERT_TRUE(form.btnGerar->isEnabled()) << responder->texts().join(u" | "_s).toStdString();
             responder->clear();
             form.btnGerar->click();
-            ASSERT_TRUE(responder->lastText().startsWith(u"Arquivo gerado em: "_s)) << responder->texts().join(u" | "_s).toStdString();
             login::session().systemName = previous;
+            ASSERT_TRUE(responder->lastText().startsWith(u"Arquivo gerado em: "_s)) << responder->texts().join(u" | "_s).toStdString();
         }
+    }
 
-        // (the back office's workstation has a till of its own)
-        setParameter(u"caixa"_s, till);
-        login::session().systemName = system;
-        responder->clear();
-
-        // the confirmed sale note on a cargo manifest of the store, by the
-        // carrier, its notes chosen among those its dialog offers
+    // The confirmed sale note on a cargo manifest; a second product, of a
+    // lower ICMS, bought on a second purchase note, which owes an ICMS
+    // notification.
+    void manifestAndNotification(const QString& company, const ProductRegister::Fields& product, const QString& seller,
+                                 const QString& supplier, const QString& carrier)
+    {
+        // the manifest of the store, by the carrier, its notes chosen among
+        // those its dialog offers
         {
             TfrmManifestoCarga manifest(nucleo(), nullptr, false);
             const auto choose = [](QComboBox* box, const QString& key) {
@@ -1028,8 +1051,6 @@ protected:
             ASSERT_EQ(manifest.notes().size(), 1) << responder->texts().join(u" | "_s).toStdString();
         }
 
-        // a second product, of a lower ICMS, bought on a second purchase
-        // note: the note owes an ICMS notification
         ProductRegister::Options options;
         options.stockEditable = true;
         options.user = u"ANA"_s;
@@ -1051,7 +1072,7 @@ protected:
             PurchaseNote note(nucleo(), u"WJX"_s, false);
             ASSERT_TRUE(note.LoadByMode(0));
             note.header().supplier = supplier;
-            note.header().cfop = value(u"select min(CFOP) from Natureza where TIPO = 'E' and CFOP <> 'DEV'"_s).toString();
+            note.header().cfop = value(u"select min(CFOP) from Natureza where TIPO = 'E'"_s).toString();
             note.header().carrier = carrier;
             note.header().invoiceNumber = u"4456"_s;
             ASSERT_EQ(note.Salvar(), purchase::SaveResult::Saved) << responder->texts().join(u" | "_s).toStdString();
@@ -1063,7 +1084,6 @@ protected:
                       purchaseentry::Registered::Written)
                 << responder->texts().join(u" | "_s).toStdString();
         }
-        responder->clear();
     }
 
     // What the user types in a window that lists only then: the product's
