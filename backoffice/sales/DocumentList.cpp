@@ -70,7 +70,7 @@ const QList<Column>& ColumnsOf(Page page)
          {u"Total"_s, u"VLR_BRUTO"_s, true}, {u"Desconto"_s, u"DESCONTO"_s, true}, {u"Líquido"_s, u"VLR_LIQUIDO"_s, true},
          {u"Tipo"_s, u"TIPO"_s}, {u"Situação"_s, u"SITUACAO"_s}, {u"Operador"_s, u"Operador"_s}},
         {{u"NFe"_s, u"Num_NFe"_s}, {u"Série"_s, u"Ser_NFe"_s}, {u"Data"_s, u"Emt_NFe"_s}, {u"Pedido"_s, u"Num_Doc"_s},
-         {u"Destinatário"_s, u"DOC_Dest"_s}, {u"Total"_s, u"Total_Produtos"_s, true}, {u"Desconto"_s, u"Desconto"_s, true},
+         {u"Destinatário"_s, u"DOC_Dest"_s, false, true}, {u"Total"_s, u"Total_Produtos"_s, true}, {u"Desconto"_s, u"Desconto"_s, true},
          {u"Líquido"_s, u"Total_Nota"_s, true}, {u"Situação"_s, u"Sit_NFe"_s}},
         {{u"Nº Doc"_s, u"Num_Nota"_s}, {u"Data"_s, u"DTANFI"_s}, {u"Hora"_s, u"HORVEN"_s}, {u"CFOP"_s, u"CODOPE"_s},
          {u"Destinatário"_s, u"NomCli"_s}, {u"Responsável"_s, u"Nomabv"_s}, {u"Veículo"_s, u"Veiculo"_s}, {u"Valor"_s, u"VLRNFI"_s, true}},

@@ -35,6 +35,7 @@ QString Pattern(const QString& text, int exact);
 struct Column {
     QString caption, field;
     bool money = false;
+    bool document = false;   // a CPF or a CNPJ, stored bare
 };
 // The grid columns of a page.
 const QList<Column>& ColumnsOf(Page page);

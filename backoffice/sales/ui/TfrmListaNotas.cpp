@@ -27,6 +27,7 @@
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
+#include "core/ui/ListCells.h"
 #include "core/access/LoginSession.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "sped/sintegra/PrinterDays.h"
@@ -198,6 +199,9 @@ TfrmListaNotas::TfrmListaNotas(TNucleo& nucleo, QWidget* parent)
         for (const Column& c : ColumnsOf(page))
             captions << c.caption;
         g->setHorizontalHeaderLabels(captions);
+        for (int c = 0; c < ColumnsOf(page).size(); ++c)
+            if (ColumnsOf(page).at(c).document)
+                listcells::setColumnKind(g, c, listcells::Kind::Document);
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
         g->setSelectionMode(page == Confirmed ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);

@@ -55,11 +55,27 @@
 #include "attendance/AttendanceDocuments.h"
 #include "attendance/AttendanceScreenRules.h"
 #include "backoffice/finance/salesettlement/SalesSettlement.h"
+#include "attendance/OperationChoice.h"
 #include "backoffice/general/WorkSessions.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/registers/TdtmEmpresa.h"
 #include "backoffice/sales/TdtmFiscal.h"
 #include "core/access/LoginSession.h"
+#include "core/Tparametro.h"
+#include "backoffice/finance/ui/SalesSettlementWindows.h"
+#include "backoffice/stock/ui/StockDocumentWindows.h"
+#include "pos/CashMovements.h"
+#include "core/TWinini.h"
+#include "nfce/NFCeSale.h"
+#include "nfce/NFCeSettings.h"
+#include "nfe/NFeConsole.h"
+#include "nfe/NFeEntry.h"
+#include "nfe/TdmNFe.h"
+#include "nfe/ui/TfrmListaNFe.h"
+#include "nfe/ui/TfrmNFe.h"
+#include "TestPki.h"
+#include <QCheckBox>
+#include <QLabel>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -86,6 +102,8 @@
 #include <algorithm>
 #include <functional>
 #include <tuple>
+#include <utility>
+#include <filesystem>
 #include <iostream>
 
 using namespace Qt::StringLiterals;
@@ -458,6 +476,7 @@ protected:
         saveMovements(store.company(), s.record().key(), c.customerCode(), product.f.code, fields.chartAccount);
         responder->clear();
         saveCustomerAndMoneyRecords(c.customerCode(), store.company(), seller.record().key(), product.f.code, account);
+        saveIssuedDocuments(store.company(), c.customerCode(), product.f, seller.record().key(), s.record().key(), carrier.boxes.value(u"Codtrans"_s).toString());
     }
 
     // The payment terms a sale is paid by besides cash (a kind of each and
@@ -777,6 +796,8 @@ protected:
                 QTest::keyClick(w, Qt::Key_Return);
             }
             if (open)
+                typeWhatListsIt(window);
+            if (open)
                 readGrids(window, caption);
         }
         // a list that stays empty lists by its OK, and so does a ranking's
@@ -1070,6 +1091,283 @@ protected:
         login::session().systemName = system;
         responder->clear();
     }
+    // The issued documents: the attendance's, the sale's NFC-e and NF-e, a cargo manifest, an ICMS notification.
+    void saveIssuedDocuments(const QString& company, const QString& customer, const ProductRegister::Fields& product, const QString& seller,
+                             const QString& supplier, const QString& carrier)
+    {
+        // the attendance and the till work at till 01 (the back office's
+        // workstation has a till of its own)
+        const QString system = std::exchange(login::session().systemName, u"ATENDIMENTO"_s);
+        const QString till = nucleo().parametro().GetCaixa();
+        setParameter(u"caixa"_s, u"01"_s);
+        attendanceDocuments(customer, product.code, seller);
+        if (!HasFatalFailure())
+            fiscalNotes(company);
+        setParameter(u"caixa"_s, till);
+        login::session().systemName = system;
+        responder->clear();
+        if (HasFatalFailure())
+            return;
+        manifestAndNotification(company, product, seller, supplier, carrier);
+        responder->clear();
+    }
+
+    // A return, a quote and a gift of the customer keyed at the
+    // attendance, its till's shift opened by the seller.
+    void attendanceDocuments(const QString& customer, const QString& productCode, const QString& seller)
+    {
+        const QString barcode = m_produto->GetCodprdByProductId(productCode);
+        // the nature of a gift, as the auxiliary registers save it (a new
+        // database has the return's)
+        TfrmcadauxiliaresRules aux(nucleo());
+        aux.FormShow();
+        aux.natures.Novo();
+        aux.natures.record().set(u"CFOP"_s, u"5910"_s);
+        aux.natures.record().set(u"natureza"_s, u"BRINDE"_s);
+        aux.natures.record().set(u"TIPO"_s, u"S"_s);
+        aux.natures.record().set(u"BAIXAESTOQ"_s, true);
+        ASSERT_TRUE(aux.natures.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+
+        // the attendance's workstation: the sale's nature, its session and
+        // its till's shift
+        setParameter(u"checkoutCFOP"_s, u"5102"_s);
+        {
+            ShiftMovementRules open(nucleo(), *m_financeiro);
+            open.SetMovementKind(ShiftMovementRules::Opening);
+            const ShiftMovementRules::OperatorLookup who = open.LeaveOperatorCode(seller);
+            ASSERT_TRUE(who.valid) << responder->texts().join(u" | "_s).toStdString();
+            // (the seller's shift may be open already, with its float)
+            const ShiftMovementRules::Outcome opened = open.Confirm(who.code, who.name, nucleo().GetServerDate(), u"08:00:00"_s, Money());
+            ASSERT_TRUE(opened == ShiftMovementRules::Outcome::Opened || opened == ShiftMovementRules::Outcome::AlreadyOpen)
+                << responder->texts().join(u" | "_s).toStdString();
+        }
+        const QString session = worksessions::Register(db(), u"ATD"_s, nucleo().parametro().GetTerminal(), u"ATENDIMENTO"_s);
+        TdtmVenda sales(nucleo());
+        Tdm2 carts(nucleo());
+        TdtmEmpresa companies(nucleo());
+        TdtmFiscal fiscal(nucleo());
+        Tdmclientes customers(nucleo());
+        attendance::AttendanceScreenRules rules(nucleo(), *m_log, sales, *m_produto, carts, companies, fiscal, customers, *m_financeiro,
+                                                session);
+        rules.ResetSale();
+        attendance::AttendanceConfirmation confirm(nucleo(), sales, rules.lines(), rules.totals(), rules.state());
+        confirm.hooks.requestAccess = [](int, int, const QString&) { return true; };
+        const auto keyProduct = [&](const QString& kind) {
+            ASSERT_TRUE(rules.totals().LoadCustomer(customer)) << responder->texts().join(u" | "_s).toStdString();
+            rules.state().salespersonCode = seller;
+            rules.entry().EnterItemCode(barcode, kind, Money::fromUnits(1));
+            rules.totals().RecalculateSaleTotals();
+            ASSERT_EQ(rules.lines().count(), 1) << responder->texts().join(u" | "_s).toStdString();
+        };
+
+        // the product brought back by the customer (the one unit the
+        // quote and the gift then find in stock)
+        keyProduct(u"E"_s);
+        if (HasFatalFailure())
+            return;
+        attendance::DocumentRecovery recovery(nucleo(), sales, rules.lines(), rules.totals(), rules.state());
+        ASSERT_TRUE(recovery.ValidateReturn()) << responder->texts().join(u" | "_s).toStdString();
+        ASSERT_FALSE(recovery.RegisterReturn(attendance::WriterContext::of(nucleo(), rules.state())).isEmpty())
+            << responder->texts().join(u" | "_s).toStdString();
+        rules.ResetSale();
+        // a quote of the customer
+        keyProduct(u"S"_s);
+        if (HasFatalFailure())
+            return;
+        responder->yes();
+        ASSERT_FALSE(confirm.SaveQuote(QString()).isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+        rules.ResetSale();
+
+        // a gift to the customer, its operation chosen in the operation dialog
+        {
+            attendance::OperationChoice choice(nucleo(), customers, rules.state());
+            choice.requestAccess = [](int, int, const QString&) { return true; };
+            attendance::OperationNature gift;
+            for (const attendance::OperationNature& n : choice.Natures())
+                if (n.cfop == u"5910"_s)
+                    gift = n;
+            const QList<attendance::Counterpart> found = choice.Search(gift, u"SILVA"_s);
+            ASSERT_EQ(found.size(), 1);
+            ASSERT_TRUE(choice.Confirm(gift, found.first())) << responder->texts().join(u" | "_s).toStdString();
+        }
+        keyProduct(u"S"_s);
+        if (HasFatalFailure())
+            return;
+        responder->yes();
+        ASSERT_EQ(confirm.cmdconfirmarClick(), attendance::AttendanceConfirmation::Outcome::Recorded)
+            << responder->texts().join(u" | "_s).toStdString();
+        rules.ResetSale();
+    }
+
+    // The confirmed sale note issued as an NFC-e at the till and as an NF-e
+    // at the NF-e issuer, each stored signed ("VALIDADA") in production, not
+    // sent: the store's fiscal data and certificate (an A1 file made here)
+    // as its register keeps them, the consoles' configurations as their
+    // panels save them.
+    void fiscalNotes(const QString& company)
+    {
+        const std::string pki = (folder() + u"/pki"_s).toStdString();
+        std::filesystem::create_directories(pki);
+        const testpki::Certificate certificate = testpki::Make(pki, "loja", "senha123", "LOJA CENTRO LTDA", everylist::kCnpj.toStdString());
+        {
+            TfrmEmpresaRules shop(nucleo());
+            shop.FormShow();
+            ASSERT_GE(shop.Search(company, QString(), QString(), QString()), 1);
+            shop.ChooseSearchResult(0);
+            shop.Editar();
+            const QVariantMap fiscal{{u"CODCGC"_s, everylist::kCnpj}, {u"INSEST"_s, u"110042490114"_s}, {u"CNAE"_s, u"4711302"_s},
+                                     {u"CRT"_s, u"3"_s}, {u"ENDCOM"_s, u"RUA DAS FLORES"_s}, {u"Numero"_s, u"7"_s},
+                                     {u"BAIRRO"_s, u"CENTRO"_s}, {u"CODCEP"_s, everylist::kCep}, {u"FONE01"_s, everylist::kPhone}};
+            for (auto it = fiscal.begin(); it != fiscal.end(); ++it)
+                shop.record().set(it.key(), it.value());
+            ASSERT_TRUE(shop.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+            shop.SaveCertificate(0, QString(), u"senha123"_s, u"000001"_s, u"0123456789ABCDEF0123456789ABCDEF"_s,
+                                 QString::fromStdString(certificate.pfxPath));
+        }
+        setParameter(u"IdEmitenteNFCE"_s, company);
+        setParameter(u"VersaoQrCodeNFCe"_s, 2);
+        {
+            const QString ini = TWinini::ResolveIniPath(u"config.ini"_s);
+            nfce::NFCeSettings settings = nfce::ReadSettings(ini, nucleo().secrets(), company);
+            // (the password and the CSC are the store register's)
+            settings.certificate.path = QString::fromStdString(certificate.pfxPath);
+            settings.certificate.cscId = u"000001"_s;
+            settings.general.barCode = 0;
+            settings.web.state = u"SP"_s;
+            settings.web.environment = 0;
+            nfce::WriteSettings(ini, nucleo().secrets(), settings);
+        }
+        const auto confirmed = db::fetchOne(db(), u"select Numnfi, Dtanfi from Notven where Status = 1 and Cupom = 1 and coalesce(Cancelado, 0) = 0"_s);
+        ASSERT_TRUE(confirmed);
+        const QString number = confirmed->value(0).toString();
+        // the NFC-e as the till issues a sale's: its screen hidden, the
+        // series of its settings, no service status asked
+        {
+            nfce::TdmNFCe dm(nucleo());
+            nfce::NFCeConsole console(nucleo(), dm);
+            console.LoadConfiguration();
+            dm.CreateTempItemTable();
+            nfce::NFCeSale sale(console);
+            sale.shown = false;
+            sale.checkServiceFirst = false;
+            sale.series = console.settings.emitter.series;
+            const QDate day = db::toDate(confirmed->value(1));
+            ASSERT_TRUE(sale.ConfirmIssueAgain(number, day));
+            ASSERT_TRUE(sale.LoadSale(number, day)) << sale.notice.toStdString() << responder->texts().join(u" | "_s).toStdString();
+            ASSERT_TRUE(sale.Generate(false)) << responder->texts().join(u" | "_s).toStdString();
+        }
+
+        // the NF-e keyed in the issuer's entry form, totalled and generated,
+        // its nature one that issues a note (as the auxiliary registers keep
+        // it)
+        {
+            TfrmcadauxiliaresRules natures(nucleo());
+            natures.FormShow();
+            ASSERT_TRUE(natures.natures.record().locate(u"5102"_s));
+            natures.natures.record().beginEdit();
+            natures.natures.record().set(u"EMITIRNF"_s, true);
+            ASSERT_TRUE(natures.natures.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        }
+        {
+            const QString previous = std::exchange(login::session().systemName, u"NFe"_s);
+            nfe::TdmNFe dm;
+            nfe::NFeConsole console(nucleo(), dm, *m_log);
+            console.accessDialog = [](int, const QString&) { return true; };
+            nfe::NFeEntry entry(console);
+            TfrmListaNFe list(console);
+            TfrmNFe form(entry, &list);
+            list.setEntryForm(&form);
+            ASSERT_TRUE(list.FormShow()) << responder->texts().join(u" | "_s).toStdString();
+            form.FormShow();
+            form.cbMov->setCurrentIndex(0);
+            ASSERT_TRUE(form.cbMov->currentText().startsWith(u'V'));
+            form.edtPedido->setText(number);
+            QTest::keyClick(form.edtPedido, Qt::Key_Return);
+            ASSERT_EQ(form.lblAviso->text(), u"DOCUMENTO ENCONTRADO."_s) << responder->texts().join(u" | "_s).toStdString();
+            form.cmbNatureza->setCurrentIndex(form.cmbNatureza->findData(u"5102"_s));
+            form.btnTotalizar->click();
+            ASSERT_TRUE(form.btnGerar->isEnabled()) << responder->texts().join(u" | "_s).toStdString();
+            responder->clear();
+            form.btnGerar->click();
+            login::session().systemName = previous;
+            ASSERT_TRUE(responder->lastText().startsWith(u"Arquivo gerado em: "_s)) << responder->texts().join(u" | "_s).toStdString();
+        }
+    }
+
+    // The confirmed sale note on a cargo manifest; a second product, of a
+    // lower ICMS, bought on a second purchase note, which owes an ICMS
+    // notification.
+    void manifestAndNotification(const QString& company, const ProductRegister::Fields& product, const QString& seller,
+                                 const QString& supplier, const QString& carrier)
+    {
+        // the manifest of the store, by the carrier, its notes chosen among
+        // those its dialog offers
+        {
+            TfrmManifestoCarga manifest(nucleo(), nullptr, false);
+            const auto choose = [](QComboBox* box, const QString& key) {
+                box->setCurrentIndex(box->findData(key));
+                ASSERT_GE(box->currentIndex(), 0) << key.toStdString();
+            };
+            choose(manifest.cbemp, company);
+            choose(manifest.cbTransportador, carrier);
+            choose(manifest.cbResponsavel, seller);
+            if (HasFatalFailure())
+                return;
+            manifest.addNotes([](const QList<QSqlRecord>& available) { return available; });
+            ASSERT_GE(manifest.notes().size(), 1) << responder->texts().join(u" | "_s).toStdString();
+        }
+
+        ProductRegister::Options options;
+        options.stockEditable = true;
+        options.user = u"ANA"_s;
+        options.profile = u"000"_s;
+        ProductRegister juice(nucleo(), *m_produto, options);
+        juice.SetOpenMode(u"01"_s, QString(), 0);
+        juice.Show();
+        // (its code and bar code the new one's)
+        const ProductRegister::Fields fresh = juice.f;
+        juice.f = product;
+        juice.f.code = fresh.code;
+        juice.f.barcode = fresh.barcode;
+        juice.f.description = u"SUCO DE UVA"_s;
+        juice.f.reference = u"GARRAFA 1L"_s;
+        juice.f.icms = u"12,00"_s;
+        ASSERT_TRUE(juice.Save()) << responder->texts().join(u" | "_s).toStdString();
+        m_labelCode = m_produto->GetCodprdByProductId(juice.f.code);
+        {
+            PurchaseNote note(nucleo(), u"WJX"_s, false);
+            ASSERT_TRUE(note.LoadByMode(0));
+            note.header().supplier = supplier;
+            note.header().cfop = value(u"select min(CFOP) from Natureza where TIPO = 'E'"_s).toString();
+            note.header().carrier = carrier;
+            note.header().invoiceNumber = u"4456"_s;
+            ASSERT_EQ(note.Salvar(), purchase::SaveResult::Saved) << responder->texts().join(u" | "_s).toStdString();
+            PurchaseItemEntry entry(nucleo(), note.Key());
+            ASSERT_EQ(entry.ReadCode(juice.f.code), purchaseentry::Lookup::Found) << responder->texts().join(u" | "_s).toStdString();
+            responder->yes();
+            const Money cost = Money::fromCents(61728), margin = Money::fromUnits(100);
+            ASSERT_EQ(entry.Register(Money::fromUnits(1), cost, margin, purchaseentry::PriceOf(cost, margin), product.ncm),
+                      purchaseentry::Registered::Written)
+                << responder->texts().join(u" | "_s).toStdString();
+        }
+    }
+
+    // What the user types in a window that lists only then: the product's
+    // code in the labels' code box, Enter on the notifications' last filter
+    // box.
+    void typeWhatListsIt(QWidget* window)
+    {
+        if (auto* code = window->findChild<QLineEdit*>(u"txtcod"_s); code && window->objectName() == u"TfrmEtiquetaProdutos"_s) {
+            code->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(code, m_labelCode);
+            QTest::keyClick(code, Qt::Key_Return);
+        }
+        if (auto* notifications = qobject_cast<TfrmNotificacaoICMS*>(window)) {
+            notifications->ckConfirmadas->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(notifications->ckConfirmadas, Qt::Key_Return);
+        }
+    }
+    QString m_labelCode;   // the bar code the labels' window is given
 
     // Each menu entry of the edition that opens a list or a window: the
     // cells of its grids in their forms, and among them a date, the amount,
