@@ -17,6 +17,12 @@
 #include "backoffice/finance/receivables/ReceivableEntry.h"
 #include "backoffice/purchasing/PurchaseOrders.h"
 #include "backoffice/stock/TdtmInventario.h"
+#include "backoffice/stock/ProductionOrders.h"
+#include "backoffice/stock/ProductLots.h"
+#include "backoffice/stock/StockTools.h"
+#include "backoffice/catalogue/ProductList.h"
+#include "backoffice/catalogue/SaleUnits.h"
+#include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/transfers/TransferNotes.h"
 #include "backoffice/purchasing/PurchaseItemEntry.h"
 #include "backoffice/purchasing/PurchaseNote.h"
@@ -439,6 +445,7 @@ protected:
 
         saveMovements(store.company(), s.record().key(), c.customerCode(), product.f.code, fields.chartAccount);
         responder->clear();
+        saveStockRecords(store.company(), product.f);
     }
 
     // The payment terms a sale is paid by besides cash (a kind of each and
@@ -707,6 +714,7 @@ protected:
     {
         const QPointer<QWidget> open(window);
         readGrids(window, caption);
+        keyIn(window, caption);
         // a list that opens empty lists its period as the user lists it:
         // an empty list box (the company) given its first entry, then each
         // date box of the window (outside its pages) left by Enter
@@ -799,6 +807,157 @@ protected:
                 tabs->setCurrentIndex(first);
         }
     }
+
+    // The stock's records (a kit and its production order, a readjusted price, a sale unit, a lot, an inactive product) and a logged error.
+    void saveStockRecords(const QString& company, const ProductRegister::Fields& product)
+    {
+        const QDate today = nucleo().GetServerDate();
+        m_stockProduct = product.code;
+        ProductRegister::Options options;
+        options.stockEditable = true;
+        options.user = u"ANA"_s;
+        options.profile = u"000"_s;
+        // a kit of the product, saved, then its component added in the
+        // register's kit page: its cost and price are the component's
+        QString kitCode;
+        {
+            ProductRegister kit(nucleo(), *m_produto, options);
+            kit.SetOpenMode(u"01"_s, QString(), 0);
+            kit.Show();
+            const QString code = kit.f.code, barcode = kit.f.barcode;
+            kit.f = product;
+            kit.f.code = code;
+            kit.f.barcode = barcode;
+            kit.f.description = u"CESTA REFRIGERANTE"_s;
+            kit.f.reference = u"KIT"_s;
+            kit.f.stock = u"0"_s;
+            kit.f.kit = true;
+            ASSERT_TRUE(kit.Save()) << responder->texts().join(u" | "_s).toStdString();
+            ProductRegister edit(nucleo(), *m_produto, options);
+            edit.SetOpenMode(u"01"_s, barcode, 1);
+            edit.Show();
+            ASSERT_TRUE(edit.AddKitComponent(product.code)) << responder->texts().join(u" | "_s).toStdString();
+            ASSERT_TRUE(edit.Save()) << responder->texts().join(u" | "_s).toStdString();
+            kitCode = edit.f.code;
+        }
+
+        // a production order of one kit, exploded into its component and
+        // saved as its editor saves it
+        {
+            // (the store its components are taken from, set as the shop sets
+            // its finished goods' store)
+            setParameter(u"idEstoqueProcesso"_s, u"01"_s);
+            production::ProductionOrders orders(nucleo(), 0);
+            const QString number = orders.NextNumber();
+            const auto made = orders.FindProduct(kitCode);
+            ASSERT_TRUE(made.has_value());
+            const production::ExplosionResult exploded = orders.ExplodeKit(number, kitCode, Money::fromUnits(1));
+            ASSERT_TRUE(exploded.ok) << exploded.shortageText.toStdString();
+            ASSERT_EQ(exploded.items, 1);
+            orders.Save({number, today, orders.PadCode(kitCode), made->description, made->unit, Money::fromUnits(1)}, true, u"ANA"_s);
+        }
+
+        // the kit's price raised by 10 % in the readjustment window
+        {
+            PriceReadjustment readjustment(nucleo(), 0);
+            ASSERT_EQ(readjustment.Preview({u"CESTA"_s, QString(), QString(), QString(), QString()}, PriceReadjustment::Form::Percent,
+                                           PriceReadjustment::Direction::Up, Money::fromUnits(10)),
+                      1);
+            ASSERT_EQ(readjustment.Apply(u"ANA"_s), 1);
+        }
+
+        // the kit, without stock, made inactive from the products' list (Del)
+        {
+            ProductList list(nucleo(), *m_produto, u"WJX"_s, u"ANA"_s, u"000"_s);
+            list.Show();
+            list.setCurrent(list.findLine(kitCode));
+            ASSERT_GE(list.current(), 0);
+            responder->yes();
+            ASSERT_TRUE(list.InactivateCurrent()) << responder->texts().join(u" | "_s).toStdString();
+        }
+
+        // a box of six of the product as a sale unit, priced at the amount
+        {
+            SaleUnits units(nucleo(), *m_produto, product.code, u"WJX"_s, u"ANA"_s);
+            units.Ativa_Lista_Unds();
+            units.Prepare(0);
+            units.entry.unit = u"CX"_s;
+            units.entry.multiple = u"6"_s;
+            units.entry.cost = u"617,28"_s;
+            units.entry.retail = inputboxes::formatAmount(everylist::kLimit, 2);
+            for (SaleUnits::Box b : {SaleUnits::Box::Multiple, SaleUnits::Box::Cost, SaleUnits::Box::Retail, SaleUnits::Box::Commission})
+                ASSERT_TRUE(units.leave(b)) << responder->texts().join(u" | "_s).toStdString();
+            ASSERT_TRUE(units.Grava_Unidade()) << responder->texts().join(u" | "_s).toStdString();
+        }
+
+        // a lot of one of the product, valid until next year
+        {
+            ProductLotList lots(nucleo());
+            lots.SetupLotList(product.description, product.code, company, u"WJX"_s, u"ANA"_s);
+            ProductLotForm lot(nucleo());
+            lots.SetupForm(lot);
+            lot.setLotId(u"L001"_s);
+            ASSERT_TRUE(lot.leaveMonth(ProductLotForm::Field::ValidityMonth, QString::number(today.month())));
+            ASSERT_TRUE(lot.leaveYear(ProductLotForm::Field::ValidityYear, QString::number(today.year() + 1)));
+            ASSERT_TRUE(lot.leaveYear(ProductLotForm::Field::ManufactureYear, QString::number(today.year())));
+            ASSERT_TRUE(lot.leaveQuantity(u"1"_s));
+            ASSERT_TRUE(lot.Save(today)) << responder->texts().join(u" | "_s).toStdString();
+        }
+
+        // a statement the database refuses, escaped from a screen's handler
+        // and logged by the program's error handler
+        {
+            errors::ErrorHandler handler(nucleo(), *m_log);
+            try {
+                db::exec(db(), u"select Codigo from tbTabelaInexistente"_s);
+            } catch (const db::Error& e) {
+                handler.Register_Log_Error({e.message(), 0});
+            }
+            ASSERT_EQ(value(u"select count(*) from tbLogError"_s).toInt(), 1);
+        }
+        responder->clear();
+    }
+
+    // The windows that list only once keyed: the product's code typed where
+    // the window puts the focus (or nothing typed), then, in the windows
+    // that search on Enter, Enter pressed box after box, as the user walks
+    // them, until a grid shows rows; the others list by their OK.
+    void keyIn(QWidget* window, const QString& caption)
+    {
+        static const struct {
+            const char* window;
+            bool code, enter;
+        } keyed[] = {{"Estoque de Produtos", true, true},
+                     {"Histórico de Movimentação por item", true, false},
+                     {"Reajuste de Preços", false, true},
+                     {"Produtos F4", false, true},
+                     {"Cadastros > Produtos F4", false, true}};
+        const auto* k = std::find_if(std::begin(keyed), std::end(keyed), [&](const auto& e) { return caption == QString::fromUtf8(e.window); });
+        if (k == std::end(keyed) || m_rowsOf.value(caption) != 0)
+            return;
+        const QPointer<QWidget> open(window);
+        const auto listed = [&] {
+            for (const QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+                if (everylist::seen(view) && !everylist::insideListBox(view) && view->model() && view->model()->rowCount(view->rootIndex()) > 0)
+                    return true;
+            return false;
+        };
+        QWidget* box = window->focusWidget();
+        if (k->code) {
+            ASSERT_TRUE(qobject_cast<QLineEdit*>(box)) << caption.toStdString();
+            QTest::keyClicks(box, m_stockProduct);
+        }
+        for (int presses = 0; k->enter && presses < 20 && open && !listed(); ++presses) {
+            box = window->focusWidget();
+            if (!box)
+                break;
+            QTest::keyClick(box, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        if (open)
+            readGrids(window, caption);
+    }
+    QString m_stockProduct;   // the product's code, as the user types it
 
     // Each menu entry of the edition that opens a list or a window: the
     // cells of its grids in their forms, and among them a date, the amount,
