@@ -23,6 +23,15 @@
 #include "backoffice/catalogue/ProductList.h"
 #include "backoffice/catalogue/SaleUnits.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
+#include "attendance/AttendanceDocuments.h"
+#include "attendance/AttendanceScreenRules.h"
+#include "attendance/OperationChoice.h"
+#include "backoffice/general/WorkSessions.h"
+#include "backoffice/registers/Tdm2.h"
+#include "backoffice/registers/TdtmEmpresa.h"
+#include "backoffice/sales/TdtmFiscal.h"
+#include "core/Tparametro.h"
+#include "core/access/LoginSession.h"
 #include "backoffice/transfers/TransferNotes.h"
 #include "backoffice/purchasing/PurchaseItemEntry.h"
 #include "backoffice/purchasing/PurchaseNote.h"
@@ -67,6 +76,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -446,6 +456,7 @@ protected:
         saveMovements(store.company(), s.record().key(), c.customerCode(), product.f.code, fields.chartAccount);
         responder->clear();
         saveStockRecords(store.company(), product.f);
+        saveRequisition(u"ACME"_s, product.f.code);
     }
 
     // The payment terms a sale is paid by besides cash (a kind of each and
@@ -915,6 +926,48 @@ protected:
             }
             ASSERT_EQ(value(u"select count(*) from tbLogError"_s).toInt(), 1);
         }
+        responder->clear();
+    }
+
+    // A requisition of the product to the supplier, keyed in the attendance
+    // program under a requisition nature and recorded by the writer its
+    // "&Efetivar" runs (the till operator's open session "&Efetivar" looks
+    // for first is the till's cash dialog's, not keyed here).
+    void saveRequisition(const QString& supplierName, const QString& productCode)
+    {
+        TfrmcadauxiliaresRules aux(nucleo());
+        aux.FormShow();
+        aux.natures.Novo();
+        aux.natures.record().set(u"CFOP"_s, u"1949"_s);
+        aux.natures.record().set(u"natureza"_s, u"REQUISICAO DE MATERIAL"_s);
+        aux.natures.record().set(u"TIPO"_s, u"E"_s);
+        ASSERT_TRUE(aux.natures.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        // the attendance program's login, for the while it keys
+        const QString program = login::session().systemName;
+        const auto restore = qScopeGuard([program] { login::session().systemName = program; });
+        login::session().systemName = u"ATENDIMENTO"_s;
+        const QString session = worksessions::Register(db(), u"ATD"_s, nucleo().parametro().GetTerminal(), u"ATENDIMENTO"_s);
+        TdtmVenda sales(nucleo());
+        Tdm2 carts(nucleo());
+        TdtmEmpresa companies(nucleo());
+        TdtmFiscal fiscal(nucleo());
+        Tdmclientes customers(nucleo());
+        attendance::AttendanceScreenRules rules(nucleo(), *m_log, sales, *m_produto, carts, companies, fiscal, customers, *m_financeiro,
+                                                session);
+        ASSERT_TRUE(rules.OpenWorkTables());
+        rules.ResetSale();
+        attendance::OperationChoice choice(nucleo(), customers, rules.state());
+        const QList<attendance::OperationNature> natures = choice.Natures();
+        const auto nature = std::find_if(natures.begin(), natures.end(), [](const auto& n) { return n.cfop == u"1949"_s; });
+        ASSERT_NE(nature, natures.end());
+        const QList<attendance::Counterpart> found = choice.Search(*nature, supplierName);
+        ASSERT_FALSE(found.isEmpty());
+        ASSERT_TRUE(choice.Confirm(*nature, found.first())) << responder->texts().join(u" | "_s).toStdString();
+        rules.entry().CodeBoxEnter(productCode);
+        rules.totals().RecalculateSaleTotals();
+        attendance::DocumentWriter writer(nucleo(), sales.connection(), attendance::WriterContext::of(nucleo(), rules.state()),
+                                          rules.state());
+        ASSERT_FALSE(writer.Gera_Documento().isEmpty());
         responder->clear();
     }
 
