@@ -26,6 +26,7 @@
 #include "attendance/AttendanceDocuments.h"
 #include "attendance/AttendanceScreenRules.h"
 #include "attendance/OperationChoice.h"
+#include "pos/CashMovements.h"
 #include "backoffice/general/WorkSessions.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/registers/TdtmEmpresa.h"
@@ -456,7 +457,7 @@ protected:
         saveMovements(store.company(), s.record().key(), c.customerCode(), product.f.code, fields.chartAccount);
         responder->clear();
         saveStockRecords(store.company(), product.f);
-        saveRequisition(u"ACME"_s, product.f.code);
+        saveRequisition(u"ACME"_s, product.f.code, seller.record().key());
     }
 
     // The payment terms a sale is paid by besides cash (a kind of each and
@@ -930,10 +931,9 @@ protected:
     }
 
     // A requisition of the product to the supplier, keyed in the attendance
-    // program under a requisition nature and recorded by the writer its
-    // "&Efetivar" runs (the till operator's open session "&Efetivar" looks
-    // for first is the till's cash dialog's, not keyed here).
-    void saveRequisition(const QString& supplierName, const QString& productCode)
+    // program under a requisition nature and recorded by its "&Efetivar",
+    // the seller's shift open on the till.
+    void saveRequisition(const QString& supplierName, const QString& productCode, const QString& seller)
     {
         TfrmcadauxiliaresRules aux(nucleo());
         aux.FormShow();
@@ -965,9 +965,24 @@ protected:
         ASSERT_TRUE(choice.Confirm(*nature, found.first())) << responder->texts().join(u" | "_s).toStdString();
         rules.entry().CodeBoxEnter(productCode);
         rules.totals().RecalculateSaleTotals();
-        attendance::DocumentWriter writer(nucleo(), sales.connection(), attendance::WriterContext::of(nucleo(), rules.state()),
-                                          rules.state());
-        ASSERT_FALSE(writer.Gera_Documento().isEmpty());
+        {
+            // the shift, as the till's shift dialog opens it
+            ShiftMovementRules shift(nucleo(), *m_financeiro);
+            shift.SetMovementKind(ShiftMovementRules::Opening);
+            const ShiftMovementRules::OperatorLookup op = shift.LeaveOperatorCode(seller);
+            ASSERT_TRUE(op.valid) << responder->texts().join(u" | "_s).toStdString();
+            ASSERT_EQ(shift.Confirm(op.code, op.name, nucleo().GetServerDate(), QTime::currentTime().toString(u"hh:mm:ss"_s), Money()),
+                      ShiftMovementRules::Outcome::Opened)
+                << responder->texts().join(u" | "_s).toStdString();
+        }
+        attendance::AttendanceConfirmation confirm(nucleo(), sales, rules.lines(), rules.totals(), rules.state());
+        // the supervisor's permission, as its dialog gives it
+        confirm.hooks.requestAccess = [](int, int, const QString&) { return true; };
+        responder->yes();
+        QString number;
+        ASSERT_EQ(confirm.cmdconfirmarClick(&number), attendance::AttendanceConfirmation::Outcome::Recorded)
+            << responder->texts().join(u" | "_s).toStdString();
+        ASSERT_FALSE(number.isEmpty());
         responder->clear();
     }
 
