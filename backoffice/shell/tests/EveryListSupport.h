@@ -869,7 +869,7 @@ protected:
             orders.Save({number, today, orders.PadCode(kitCode), made->description, made->unit, Money::fromUnits(1)}, true, u"ANA"_s);
         }
 
-        // the kit's price raised by 10 % in the readjustment window
+        // the kit's price raised by 10 %, as the readjustment window raises it
         {
             PriceReadjustment readjustment(nucleo(), 0);
             ASSERT_EQ(readjustment.Preview({u"CESTA"_s, QString(), QString(), QString(), QString()}, PriceReadjustment::Form::Percent,
