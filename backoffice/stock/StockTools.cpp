@@ -193,7 +193,7 @@ int PriceReadjustment::Apply(const QString& user)
     if (!m_canApply)
         return 0;
     for (const QSqlRecord& r : m_rows) {
-        if (!Money::fromDb(r.value(u"CustoProduto"_s)).isPositive() || !Money::fromDb(r.value(u"CustoEstoque"_s)).isPositive())
+        if (!Money::fromDb(r.value(u"CustoEstoque"_s)).isPositive())
             throw std::runtime_error((u"O PRODUTO "_s + r.value(u"Cod_Produto"_s).toString()
                                       + u" NÃO TEM PREÇO DE COMPRA: A MARGEM NÃO PODE SER CALCULADA. NENHUM PREÇO FOI ALTERADO."_s)
                                          .toStdString());
@@ -224,13 +224,17 @@ int PriceReadjustment::Apply(const QString& user)
                                 + u" WHERE Codprd = ?"_s);
     db::Prepared stock(c, u"UPDATE Estoq SET PrecoVenda = ?, PrecoVenda2 = ?, Margem = ? WHERE Codprd = ? AND Codloj = ?"_s);
     const auto margin = [](Money price, Money cost) { return ((price - cost) * 100).div(cost); };
+    // the product row's margins over its own cost; a product registered in
+    // the back office keeps its cost in the stores' rows alone, and its row
+    // gets no margin
+    const auto productMargin = [&](Money price, Money cost) { return cost.isPositive() ? margin(price, cost).toDb() : QVariant(); };
     int written = 0;
     for (const QSqlRecord& r : m_rows) {
         const Money retail = Money::fromDb(r.value(u"NovoPreco"_s)), wholesale = Money::fromDb(r.value(u"NovoPreco2"_s));
         const Money oldRetail = Money::fromDb(r.value(u"Preco"_s)), oldWholesale = Money::fromDb(r.value(u"PrecoAtacado"_s));
         const Money productCost = Money::fromDb(r.value(u"CustoProduto"_s)), stockCost = Money::fromDb(r.value(u"CustoEstoque"_s));
         const QString codprd = r.value(u"Codprd"_s).toString();
-        product.exec({retail.toDb(), margin(retail, productCost).toDb(), margin(wholesale, productCost).toDb(), codprd});
+        product.exec({retail.toDb(), productMargin(retail, productCost), productMargin(wholesale, productCost), codprd});
         stock.exec({retail.toDb(), wholesale.toDb(), margin(retail, stockCost).toDb(), codprd, m_store});
         if (retail != oldRetail || wholesale != oldWholesale)
             products.LogPriceChange(m_store, r.value(u"Cod_Produto"_s).toString(), codprd, r.value(u"Codlin"_s).toString(),

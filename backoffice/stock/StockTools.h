@@ -122,9 +122,11 @@ public:
 
     // Writes the previewed prices into the products and the store's stock
     // rows, with one price-change row for each product whose price changes,
-    // all in one transaction. A product without a purchase price has no
-    // margin, and a new price below zero is no price: the run is refused
-    // naming it, before anything is written. Each product's prices and costs
+    // all in one transaction. A product without a purchase price in the
+    // store has no margin, and a new price below zero is no price: the run
+    // is refused naming it, before anything is written. A product row
+    // without a cost of its own (the register keeps the cost in the stores'
+    // rows) gets its price and no margins. Each product's prices and costs
     // are read again under their lock: one changed since the preview (by
     // another workstation) refuses the run (db::ChangedElsewhere, naming
     // it) and nothing is written. Afterwards a new preview is needed.

@@ -17,6 +17,12 @@
 #include "backoffice/finance/receivables/ReceivableEntry.h"
 #include "backoffice/purchasing/PurchaseOrders.h"
 #include "backoffice/stock/TdtmInventario.h"
+#include "backoffice/stock/ProductionOrders.h"
+#include "backoffice/stock/ProductLots.h"
+#include "backoffice/stock/StockTools.h"
+#include "backoffice/catalogue/ProductList.h"
+#include "backoffice/catalogue/SaleUnits.h"
+#include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/transfers/TransferNotes.h"
 #include "backoffice/purchasing/PurchaseItemEntry.h"
 #include "backoffice/purchasing/PurchaseNote.h"
@@ -92,6 +98,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -475,8 +482,12 @@ protected:
 
         saveMovements(store.company(), s.record().key(), c.customerCode(), product.f.code, fields.chartAccount);
         responder->clear();
+        // (the stock's records first: the production order takes the
+        // product's stock, which the sales after it sell out)
+        saveStockRecords(store.company(), product.f);
         saveCustomerAndMoneyRecords(c.customerCode(), store.company(), seller.record().key(), product.f.code, account);
         saveIssuedDocuments(store.company(), c.customerCode(), product.f, seller.record().key(), s.record().key(), carrier.boxes.value(u"Codtrans"_s).toString());
+        saveRequisition(u"ACME"_s, product.f.code, seller.record().key());
     }
 
     // The payment terms a sale is paid by besides cash (a kind of each and
@@ -745,6 +756,7 @@ protected:
     {
         const QPointer<QWidget> open(window);
         readGrids(window, caption);
+        keyIn(window, caption);
         // a list that opens empty lists its period as the user lists it:
         // an empty list box (the company) given its first entry, then each
         // date box of the window (outside its pages) left by Enter
@@ -1131,16 +1143,9 @@ protected:
         // the attendance's workstation: the sale's nature, its session and
         // its till's shift
         setParameter(u"checkoutCFOP"_s, u"5102"_s);
-        {
-            ShiftMovementRules open(nucleo(), *m_financeiro);
-            open.SetMovementKind(ShiftMovementRules::Opening);
-            const ShiftMovementRules::OperatorLookup who = open.LeaveOperatorCode(seller);
-            ASSERT_TRUE(who.valid) << responder->texts().join(u" | "_s).toStdString();
-            // (the seller's shift may be open already, with its float)
-            const ShiftMovementRules::Outcome opened = open.Confirm(who.code, who.name, nucleo().GetServerDate(), u"08:00:00"_s, Money());
-            ASSERT_TRUE(opened == ShiftMovementRules::Outcome::Opened || opened == ShiftMovementRules::Outcome::AlreadyOpen)
-                << responder->texts().join(u" | "_s).toStdString();
-        }
+        openSellersShift(seller);
+        if (HasFatalFailure())
+            return;
         const QString session = worksessions::Register(db(), u"ATD"_s, nucleo().parametro().GetTerminal(), u"ATENDIMENTO"_s);
         TdtmVenda sales(nucleo());
         Tdm2 carts(nucleo());
@@ -1368,6 +1373,220 @@ protected:
         }
     }
     QString m_labelCode;   // the bar code the labels' window is given
+
+    // The stock's records (a kit and its production order, a readjusted price, a sale unit, a lot, an inactive product) and a logged error.
+    void saveStockRecords(const QString& company, const ProductRegister::Fields& product)
+    {
+        const QDate today = nucleo().GetServerDate();
+        m_stockProduct = product.code;
+        ProductRegister::Options options;
+        options.stockEditable = true;
+        options.user = u"ANA"_s;
+        options.profile = u"000"_s;
+        // a kit of the product, saved, then its component added in the
+        // register's kit page: its cost and price are the component's
+        QString kitCode;
+        {
+            ProductRegister kit(nucleo(), *m_produto, options);
+            kit.SetOpenMode(u"01"_s, QString(), 0);
+            kit.Show();
+            const QString code = kit.f.code, barcode = kit.f.barcode;
+            kit.f = product;
+            kit.f.code = code;
+            kit.f.barcode = barcode;
+            kit.f.description = u"CESTA REFRIGERANTE"_s;
+            kit.f.reference = u"KIT"_s;
+            kit.f.stock = u"0"_s;
+            kit.f.kit = true;
+            ASSERT_TRUE(kit.Save()) << responder->texts().join(u" | "_s).toStdString();
+            ProductRegister edit(nucleo(), *m_produto, options);
+            edit.SetOpenMode(u"01"_s, barcode, 1);
+            edit.Show();
+            ASSERT_TRUE(edit.AddKitComponent(product.code)) << responder->texts().join(u" | "_s).toStdString();
+            ASSERT_TRUE(edit.Save()) << responder->texts().join(u" | "_s).toStdString();
+            kitCode = edit.f.code;
+        }
+
+        // a production order of one kit, exploded into its component and
+        // saved as its editor saves it
+        {
+            // (the store its components are taken from, set as the shop sets
+            // its finished goods' store)
+            setParameter(u"idEstoqueProcesso"_s, u"01"_s);
+            production::ProductionOrders orders(nucleo(), 0);
+            const QString number = orders.NextNumber();
+            const auto made = orders.FindProduct(kitCode);
+            ASSERT_TRUE(made.has_value());
+            const production::ExplosionResult exploded = orders.ExplodeKit(number, kitCode, Money::fromUnits(1));
+            ASSERT_TRUE(exploded.ok) << exploded.shortageText.toStdString();
+            ASSERT_EQ(exploded.items, 1);
+            orders.Save({number, today, orders.PadCode(kitCode), made->description, made->unit, Money::fromUnits(1)}, true, u"ANA"_s);
+        }
+
+        // the kit's price raised by 10 %, as the readjustment window raises it
+        {
+            PriceReadjustment readjustment(nucleo(), 0);
+            ASSERT_EQ(readjustment.Preview({u"CESTA"_s, QString(), QString(), QString(), QString()}, PriceReadjustment::Form::Percent,
+                                           PriceReadjustment::Direction::Up, Money::fromUnits(10)),
+                      1);
+            ASSERT_EQ(readjustment.Apply(u"ANA"_s), 1);
+        }
+
+        // the kit, without stock, made inactive from the products' list (Del)
+        {
+            ProductList list(nucleo(), *m_produto, u"WJX"_s, u"ANA"_s, u"000"_s);
+            list.Show();
+            list.setCurrent(list.findLine(kitCode));
+            ASSERT_GE(list.current(), 0);
+            responder->yes();
+            ASSERT_TRUE(list.InactivateCurrent()) << responder->texts().join(u" | "_s).toStdString();
+        }
+
+        // a box of six of the product as a sale unit, priced at the amount
+        {
+            SaleUnits units(nucleo(), *m_produto, product.code, u"WJX"_s, u"ANA"_s);
+            units.Ativa_Lista_Unds();
+            units.Prepare(0);
+            units.entry.unit = u"CX"_s;
+            units.entry.multiple = u"6"_s;
+            units.entry.cost = u"617,28"_s;
+            units.entry.retail = inputboxes::formatAmount(everylist::kLimit, 2);
+            for (SaleUnits::Box b : {SaleUnits::Box::Multiple, SaleUnits::Box::Cost, SaleUnits::Box::Retail, SaleUnits::Box::Commission})
+                ASSERT_TRUE(units.leave(b)) << responder->texts().join(u" | "_s).toStdString();
+            ASSERT_TRUE(units.Grava_Unidade()) << responder->texts().join(u" | "_s).toStdString();
+        }
+
+        // a lot of one of the product, valid until next year
+        {
+            ProductLotList lots(nucleo());
+            lots.SetupLotList(product.description, product.code, company, u"WJX"_s, u"ANA"_s);
+            ProductLotForm lot(nucleo());
+            lots.SetupForm(lot);
+            lot.setLotId(u"L001"_s);
+            ASSERT_TRUE(lot.leaveMonth(ProductLotForm::Field::ValidityMonth, QString::number(today.month())));
+            ASSERT_TRUE(lot.leaveYear(ProductLotForm::Field::ValidityYear, QString::number(today.year() + 1)));
+            ASSERT_TRUE(lot.leaveYear(ProductLotForm::Field::ManufactureYear, QString::number(today.year())));
+            ASSERT_TRUE(lot.leaveQuantity(u"1"_s));
+            ASSERT_TRUE(lot.Save(today)) << responder->texts().join(u" | "_s).toStdString();
+        }
+
+        // a statement the database refuses, escaped from a screen's handler
+        // and logged by the program's error handler
+        {
+            errors::ErrorHandler handler(nucleo(), *m_log);
+            try {
+                db::exec(db(), u"select Codigo from tbTabelaInexistente"_s);
+            } catch (const db::Error& e) {
+                handler.Register_Log_Error({e.message(), 0});
+            }
+            ASSERT_EQ(value(u"select count(*) from tbLogError"_s).toInt(), 1);
+        }
+        responder->clear();
+    }
+
+    // A requisition of the product to the supplier, keyed in the attendance
+    // program under a requisition nature and recorded by its "&Efetivar",
+    // the seller's shift open on the till.
+    void saveRequisition(const QString& supplierName, const QString& productCode, const QString& seller)
+    {
+        TfrmcadauxiliaresRules aux(nucleo());
+        aux.FormShow();
+        aux.natures.Novo();
+        aux.natures.record().set(u"CFOP"_s, u"1949"_s);
+        aux.natures.record().set(u"natureza"_s, u"REQUISICAO DE MATERIAL"_s);
+        aux.natures.record().set(u"TIPO"_s, u"E"_s);
+        ASSERT_TRUE(aux.natures.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        // the attendance program's login, for the while it keys
+        const QString program = login::session().systemName;
+        const auto restore = qScopeGuard([program] { login::session().systemName = program; });
+        login::session().systemName = u"ATENDIMENTO"_s;
+        const QString session = worksessions::Register(db(), u"ATD"_s, nucleo().parametro().GetTerminal(), u"ATENDIMENTO"_s);
+        TdtmVenda sales(nucleo());
+        Tdm2 carts(nucleo());
+        TdtmEmpresa companies(nucleo());
+        TdtmFiscal fiscal(nucleo());
+        Tdmclientes customers(nucleo());
+        attendance::AttendanceScreenRules rules(nucleo(), *m_log, sales, *m_produto, carts, companies, fiscal, customers, *m_financeiro,
+                                                session);
+        ASSERT_TRUE(rules.OpenWorkTables());
+        rules.ResetSale();
+        attendance::OperationChoice choice(nucleo(), customers, rules.state());
+        const QList<attendance::OperationNature> natures = choice.Natures();
+        const auto nature = std::find_if(natures.begin(), natures.end(), [](const auto& n) { return n.cfop == u"1949"_s; });
+        ASSERT_NE(nature, natures.end());
+        const QList<attendance::Counterpart> found = choice.Search(*nature, supplierName);
+        ASSERT_FALSE(found.isEmpty());
+        ASSERT_TRUE(choice.Confirm(*nature, found.first())) << responder->texts().join(u" | "_s).toStdString();
+        rules.entry().CodeBoxEnter(productCode);
+        rules.totals().RecalculateSaleTotals();
+        openSellersShift(seller);
+        if (HasFatalFailure())
+            return;
+        attendance::AttendanceConfirmation confirm(nucleo(), sales, rules.lines(), rules.totals(), rules.state());
+        // the supervisor's permission, as its dialog gives it
+        confirm.hooks.requestAccess = [](int, int, const QString&) { return true; };
+        responder->yes();
+        QString number;
+        ASSERT_EQ(confirm.cmdconfirmarClick(&number), attendance::AttendanceConfirmation::Outcome::Recorded)
+            << responder->texts().join(u" | "_s).toStdString();
+        ASSERT_FALSE(number.isEmpty());
+        responder->clear();
+    }
+
+    // The windows that list only once keyed: the product's code typed where
+    // the window puts the focus (or nothing typed), then, in the windows
+    // that search on Enter, Enter pressed box after box, as the user walks
+    // them, until a grid shows rows; the others list by their OK.
+    void keyIn(QWidget* window, const QString& caption)
+    {
+        static const struct {
+            const char* window;
+            bool code, enter;
+        } keyed[] = {{"Estoque de Produtos", true, true},
+                     {"Histórico de Movimentação por item", true, false},
+                     {"Reajuste de Preços", false, true},
+                     {"Produtos F4", false, true},
+                     {"Cadastros > Produtos F4", false, true}};
+        const auto* k = std::find_if(std::begin(keyed), std::end(keyed), [&](const auto& e) { return caption == QString::fromUtf8(e.window); });
+        if (k == std::end(keyed) || m_rowsOf.value(caption) != 0)
+            return;
+        const QPointer<QWidget> open(window);
+        const auto listed = [&] {
+            for (const QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+                if (everylist::seen(view) && !everylist::insideListBox(view) && view->model() && view->model()->rowCount(view->rootIndex()) > 0)
+                    return true;
+            return false;
+        };
+        QWidget* box = window->focusWidget();
+        if (k->code) {
+            ASSERT_TRUE(qobject_cast<QLineEdit*>(box)) << caption.toStdString();
+            QTest::keyClicks(box, m_stockProduct);
+        }
+        for (int presses = 0; k->enter && presses < 20 && open && !listed(); ++presses) {
+            box = window->focusWidget();
+            if (!box)
+                break;
+            QTest::keyClick(box, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        if (open)
+            readGrids(window, caption);
+    }
+    QString m_stockProduct;   // the product's code, as the user types it
+
+    // The seller's shift at the till, opened as the till's shift dialog
+    // opens it, unless it is open already (with its float).
+    void openSellersShift(const QString& seller)
+    {
+        ShiftMovementRules shift(nucleo(), *m_financeiro);
+        shift.SetMovementKind(ShiftMovementRules::Opening);
+        const ShiftMovementRules::OperatorLookup who = shift.LeaveOperatorCode(seller);
+        ASSERT_TRUE(who.valid) << responder->texts().join(u" | "_s).toStdString();
+        const ShiftMovementRules::Outcome opened =
+            shift.Confirm(who.code, who.name, nucleo().GetServerDate(), QTime::currentTime().toString(u"hh:mm:ss"_s), Money());
+        ASSERT_TRUE(opened == ShiftMovementRules::Outcome::Opened || opened == ShiftMovementRules::Outcome::AlreadyOpen)
+            << responder->texts().join(u" | "_s).toStdString();
+    }
 
     // Each menu entry of the edition that opens a list or a window: the
     // cells of its grids in their forms, and among them a date, the amount,

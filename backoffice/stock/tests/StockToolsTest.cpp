@@ -208,6 +208,19 @@ TEST_F(StockTools, ReadjustmentMethodsAndZeroCostRefusal)
         EXPECT_NE(std::string(e.what()).find("000001"), std::string::npos) << e.what();
     }
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Estoq WHERE PrecoVenda = ?"_s, {units(10).toDb()}), 2);
+    // a product whose cost is in the store's row alone, as the register
+    // leaves it, is readjusted: the store's margin from the store's cost,
+    // none on the product row
+    product(u"000003"_s, u"BORRACHA"_s, units(4), units(8));
+    stock(u"01"_s, u"000003"_s, units(1), units(4), units(8));
+    sql(u"UPDATE Prodto SET PrecoCompra = NULL, Margem = ? WHERE Codprd = '000003'"_s, {units(100).toDb()});
+    f.description = u"BOR"_s;
+    ASSERT_EQ(r.Preview(f, R::Form::Amount, R::Direction::Fixed, units(10)), 1);
+    EXPECT_EQ(r.Apply(u"ANA"_s), 1);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Prodto WHERE Codprd = '000003'"_s)), units(10));
+    EXPECT_TRUE(value(u"SELECT Margem FROM Prodto WHERE Codprd = '000003'"_s).isNull());
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Margem FROM Estoq WHERE Codloj = '01' AND Codprd = '000003'"_s)), units(150));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbProdutoPrecoAlterado WHERE CodBarra = '000003'"_s), 1);
 }
 
 TEST_F(StockTools, RebuildFromSnapshotReplaysPurchaseAndSale)
