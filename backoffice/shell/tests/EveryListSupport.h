@@ -192,6 +192,25 @@ inline bool notRaw(const QString& window, const QString& heading)
     return false;
 }
 
+// The windows whose grids stay empty on the shop's records, each with its
+// reason; every other window read shows rows.
+inline const struct {
+    const char* window;
+    const char* reason;
+} kEmptyWithReason[] = {
+    {"Cadastros > Clientes / Preços",
+     "the customer's own prices are read from a table no screen of the system writes (the customer's deletion only clears it)"},
+    {"Nota de Compra", "the editor of a new purchase note: its items are what the user keys next"},
+    {"Cadastros > Produtos Ins", "the register of a new product: its sizes and colours are keyed next"},
+    {"Cadastros > Produtos Ins / Grade", "the register of a new product: its sizes and colours are keyed next"},
+};
+
+inline bool emptyWithReason(const QString& window)
+{
+    return std::any_of(std::begin(kEmptyWithReason), std::end(kEmptyWithReason),
+                       [&](const auto& e) { return window == QString::fromUtf8(e.window); });
+}
+
 // The period dialogs without a grid of their own whose OK opens their list
 // (the others print).
 inline const char* const kListedByOk[] = {"Produtos Vendidos"};
@@ -808,8 +827,6 @@ protected:
                 QTest::keyClick(w, Qt::Key_Return);
             }
             if (open)
-                typeWhatListsIt(window);
-            if (open)
                 readGrids(window, caption);
         }
         // a list that stays empty lists by its OK, and so does a ranking's
@@ -1357,21 +1374,6 @@ protected:
         }
     }
 
-    // What the user types in a window that lists only then: the product's
-    // code in the labels' code box, Enter on the notifications' last filter
-    // box.
-    void typeWhatListsIt(QWidget* window)
-    {
-        if (auto* code = window->findChild<QLineEdit*>(u"txtcod"_s); code && window->objectName() == u"TfrmEtiquetaProdutos"_s) {
-            code->setFocus(Qt::TabFocusReason);
-            QTest::keyClicks(code, m_labelCode);
-            QTest::keyClick(code, Qt::Key_Return);
-        }
-        if (auto* notifications = qobject_cast<TfrmNotificacaoICMS*>(window)) {
-            notifications->ckConfirmadas->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(notifications->ckConfirmadas, Qt::Key_Return);
-        }
-    }
     QString m_labelCode;   // the bar code the labels' window is given
 
     // The stock's records (a kit and its production order, a readjusted price, a sale unit, a lot, an inactive product) and a logged error.
@@ -1533,20 +1535,28 @@ protected:
         responder->clear();
     }
 
-    // The windows that list only once keyed: the product's code typed where
-    // the window puts the focus (or nothing typed), then, in the windows
+    // The windows that list only once keyed: the product's code or bar code
+    // typed where the window puts the focus or in the box the user goes to
+    // first (or nothing typed), then, in the windows
     // that search on Enter, Enter pressed box after box, as the user walks
     // them, until a grid shows rows; the others list by their OK.
     void keyIn(QWidget* window, const QString& caption)
     {
+        enum class Typed { Nothing, ProductCode, BarCode };
         static const struct {
             const char* window;
-            bool code, enter;
-        } keyed[] = {{"Estoque de Produtos", true, true},
-                     {"Histórico de Movimentação por item", true, false},
-                     {"Reajuste de Preços", false, true},
-                     {"Produtos F4", false, true},
-                     {"Cadastros > Produtos F4", false, true}};
+            Typed typed;       // typed where the window puts the focus
+            bool enter;        // then Enter from box to box until it lists
+            const char* box;   // the box the user goes to first, if another
+        } keyed[] = {{"Estoque de Produtos", Typed::ProductCode, true, nullptr},
+                     {"Histórico de Movimentação por item", Typed::ProductCode, false, nullptr},
+                     {"Reajuste de Preços", Typed::Nothing, true, nullptr},
+                     {"Produtos F4", Typed::Nothing, true, nullptr},
+                     {"Cadastros > Produtos F4", Typed::Nothing, true, nullptr},
+                     {"Etiquetas", Typed::BarCode, true, "txtcod"},
+                     {"Cadastros > Produtos F5", Typed::BarCode, true, nullptr},
+                     {"Notificações de ICMS", Typed::Nothing, true, nullptr},
+                     {"Notificações ICMS", Typed::Nothing, true, nullptr}};
         const auto* k = std::find_if(std::begin(keyed), std::end(keyed), [&](const auto& e) { return caption == QString::fromUtf8(e.window); });
         if (k == std::end(keyed) || m_rowsOf.value(caption) != 0)
             return;
@@ -1557,10 +1567,13 @@ protected:
                     return true;
             return false;
         };
+        if (k->box)
+            if (auto* first = window->findChild<QWidget*>(QString::fromLatin1(k->box)))
+                first->setFocus(Qt::TabFocusReason);
         QWidget* box = window->focusWidget();
-        if (k->code) {
+        if (k->typed != Typed::Nothing) {
             ASSERT_TRUE(qobject_cast<QLineEdit*>(box)) << caption.toStdString();
-            QTest::keyClicks(box, m_stockProduct);
+            QTest::keyClicks(box, k->typed == Typed::ProductCode ? m_stockProduct : m_labelCode);
         }
         for (int presses = 0; k->enter && presses < 20 && open && !listed(); ++presses) {
             box = window->focusWidget();
@@ -1663,6 +1676,17 @@ protected:
         empty.sort();
         std::cout << "Lists without rows (" << empty.size() << " of " << m_rowsOf.size() << "):\n  "
                   << empty.join(u"\n  "_s).toStdString() << std::endl;
+        // each of them listed with its reason, and a window listed so that
+        // shows rows taken off the list
+        QStringList unexplained, listedWithRows;
+        for (const QString& window : empty)
+            if (!everylist::emptyWithReason(window))
+                unexplained << window;
+        for (const auto& e : everylist::kEmptyWithReason)
+            if (m_rowsOf.value(QString::fromUtf8(e.window)) > 0)
+                listedWithRows << QString::fromUtf8(e.window);
+        EXPECT_EQ(unexplained.join(u"\n"_s).toStdString(), "") << "windows without rows";
+        EXPECT_EQ(listedWithRows.join(u"\n"_s).toStdString(), "") << "windows listed as empty that show rows";
         if (qEnvironmentVariableIsSet("EVERY_LIST_ROWS"))
             for (auto it = m_rowsOf.cbegin(); it != m_rowsOf.cend(); ++it)
                 std::cout << "  " << it.value() << "  " << it.key().toStdString() << "\n";
