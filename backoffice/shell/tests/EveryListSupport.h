@@ -465,22 +465,9 @@ protected:
         for (auto it = carrierBoxes.begin(); it != carrierBoxes.end(); ++it)
             carrier.boxes[it.key()] = it.value();
         ASSERT_TRUE(carrier.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
-        {
-            PurchaseNote note(nucleo(), u"WJX"_s, false);
-            ASSERT_TRUE(note.LoadByMode(0));
-            note.header().supplier = s.record().key();
-            note.header().cfop = value(u"select min(CFOP) from Natureza where TIPO = 'E'"_s).toString();
-            note.header().carrier = carrier.boxes.value(u"Codtrans"_s).toString();
-            note.header().invoiceNumber = u"4455"_s;
-            ASSERT_EQ(note.Salvar(), purchase::SaveResult::Saved) << responder->texts().join(u" | "_s).toStdString();
-            PurchaseItemEntry entry(nucleo(), note.Key());
-            ASSERT_EQ(entry.ReadCode(product.f.code), purchaseentry::Lookup::Found) << responder->texts().join(u" | "_s).toStdString();
-            responder->yes();
-            const Money cost = Money::fromCents(61728), margin = Money::fromUnits(100);
-            ASSERT_EQ(entry.Register(Money::fromUnits(2), cost, margin, purchaseentry::PriceOf(cost, margin), f.ncm),
-                      purchaseentry::Registered::Written)
-                << responder->texts().join(u" | "_s).toStdString();
-        }
+        buyOnANote(s.record().key(), carrier.boxes.value(u"Codtrans"_s).toString(), u"4455"_s, product.f.code, Money::fromUnits(2), f.ncm);
+        if (HasFatalFailure())
+            return;
 
         // an amount in the store's cash book
         const cashbook::Session session{u"WJX"_s, u"ANA"_s, u"000"_s};
@@ -1356,22 +1343,7 @@ protected:
         juice.f.icms = u"12,00"_s;
         ASSERT_TRUE(juice.Save()) << responder->texts().join(u" | "_s).toStdString();
         m_labelCode = m_produto->GetCodprdByProductId(juice.f.code);
-        {
-            PurchaseNote note(nucleo(), u"WJX"_s, false);
-            ASSERT_TRUE(note.LoadByMode(0));
-            note.header().supplier = supplier;
-            note.header().cfop = value(u"select min(CFOP) from Natureza where TIPO = 'E'"_s).toString();
-            note.header().carrier = carrier;
-            note.header().invoiceNumber = u"4456"_s;
-            ASSERT_EQ(note.Salvar(), purchase::SaveResult::Saved) << responder->texts().join(u" | "_s).toStdString();
-            PurchaseItemEntry entry(nucleo(), note.Key());
-            ASSERT_EQ(entry.ReadCode(juice.f.code), purchaseentry::Lookup::Found) << responder->texts().join(u" | "_s).toStdString();
-            responder->yes();
-            const Money cost = Money::fromCents(61728), margin = Money::fromUnits(100);
-            ASSERT_EQ(entry.Register(Money::fromUnits(1), cost, margin, purchaseentry::PriceOf(cost, margin), product.ncm),
-                      purchaseentry::Registered::Written)
-                << responder->texts().join(u" | "_s).toStdString();
-        }
+        buyOnANote(supplier, carrier, u"4456"_s, juice.f.code, Money::fromUnits(1), product.ncm);
     }
 
     QString m_labelCode;   // the bar code the labels' window is given
@@ -1598,6 +1570,27 @@ protected:
         const ShiftMovementRules::Outcome opened =
             shift.Confirm(who.code, who.name, nucleo().GetServerDate(), QTime::currentTime().toString(u"hh:mm:ss"_s), Money());
         ASSERT_TRUE(opened == ShiftMovementRules::Outcome::Opened || opened == ShiftMovementRules::Outcome::AlreadyOpen)
+            << responder->texts().join(u" | "_s).toStdString();
+    }
+
+    // A purchase note of the supplier by the carrier, saved, and the
+    // product bought on it at 617,28 with a margin of 100 %, as the note's
+    // item entry registers it.
+    void buyOnANote(const QString& supplier, const QString& carrier, const QString& invoice, const QString& productCode, Money quantity,
+                    const QString& ncm)
+    {
+        PurchaseNote note(nucleo(), u"WJX"_s, false);
+        ASSERT_TRUE(note.LoadByMode(0));
+        note.header().supplier = supplier;
+        note.header().cfop = value(u"select min(CFOP) from Natureza where TIPO = 'E'"_s).toString();
+        note.header().carrier = carrier;
+        note.header().invoiceNumber = invoice;
+        ASSERT_EQ(note.Salvar(), purchase::SaveResult::Saved) << responder->texts().join(u" | "_s).toStdString();
+        PurchaseItemEntry entry(nucleo(), note.Key());
+        ASSERT_EQ(entry.ReadCode(productCode), purchaseentry::Lookup::Found) << responder->texts().join(u" | "_s).toStdString();
+        responder->yes();
+        const Money cost = Money::fromCents(61728), margin = Money::fromUnits(100);
+        ASSERT_EQ(entry.Register(quantity, cost, margin, purchaseentry::PriceOf(cost, margin), ncm), purchaseentry::Registered::Written)
             << responder->texts().join(u" | "_s).toStdString();
     }
 
