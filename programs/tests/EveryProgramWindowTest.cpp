@@ -248,8 +248,10 @@ const Walk kWalks[] = {
     // lines where the quantity is typed and F3 opens the description, the
     // line deleted with its right, the product again, the payment entry,
     // the confirmation refused without a customer (a new shop's attendance
-    // identifies its customers), the attendance abandoned; and its shift
-    // closed from the fiscal menu
+    // identifies its customers), the customer register opened from the
+    // identification (Ins in its list) and refused without its CEP, left
+    // past its question, the attendance abandoned; and its shift closed
+    // from the fiscal menu
     {"clivora", true,
      "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}100,00{Enter}{Enter}\n"
      "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
@@ -291,6 +293,13 @@ const Walk kWalks[] = {
      "^TfrmPagamento \\|.*FORMA DE PAGAMENTO DO CUPOM\t1{Enter}20,00{Enter}\n"
      "^attendanceui::TfrmOrcamento \\|.* Total: / 14,00 /\t{Enter}\n"
      "^TAguarde \\|.*Você deve Selecionar um Cliente\t{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.* Total: / 14,00 /\t{F6}\n"
+     "^TfrmIDCliente \\|\t{Enter}{Enter}{Enter}{Enter}{Enter}{Ins}\n"
+     "^TfrmClienteVAREJO \\|\tMARIA DAS DORES{Enter}{Enter}52998224725{Enter}123456{Enter}{Enter}{Enter}{Enter}RUA DA BAHIA{Enter}100{Enter}CENTRO{Enter}{Enter}{Enter}{Enter}SÃO PAULO{Enter}{Enter}{Alt+C}\n"
+     "^QMessageBox \\|.*O CAMPO CEP É OBRIGATÓRIO\t{Enter}\n"
+     "^TfrmClienteVAREJO \\|\t{Esc}\n"
+     "^QMessageBox \\|.*Deseja descartar os dados digitados\t{Alt+S}\n"
+     "^TfrmIDCliente \\|\t{Esc}\n"
      "^attendanceui::TfrmOrcamento \\|.* Total: / 14,00 /\t{Esc}\n"
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
      "^QMessageBox \\| Orçamento \\|.*Tem certeza de Apagar este Orçamento\t{Alt+S}\n"
@@ -455,8 +464,12 @@ const std::vector<Allowed> kAllowed = {};
 // no fiscal printer (the shop's settings name none), so the fiscal menu's
 // printer readings only refuse, its coupon cancellation stays off and a
 // coupon closes without a printer's closing; a new shop's attendance
-// identifies its customers and has none yet, so the attendance's
-// confirmation, and the printing of its document, stop at that refusal;
+// identifies its customers and has none yet, and the customer register
+// opened from its identification asks a CEP, whose look-up service a test
+// machine does not reach (its failure notice comes when the service
+// answers, not at a key), so the register is left at its refusal, and the
+// attendance's confirmation, and the printing of its document, stop at
+// the customer's;
 // the touch attendance's F3 takes the focus to the lines and opens no
 // window there; the NFC-e console issues no note without a certificate
 // (its new note takes a sale order the console finds, and the status
