@@ -719,11 +719,11 @@ void TfrmOrcamento::ExecuteFunction(int n)
     if (!IsScreenFunction(n))
         return;
     m_log.WriteSystemLog(u"ATENDIMENTO"_s, m_nucleo.GetUserName(), FunctionAuditText(n));
-    runFunction(n);
-    txtcod->setFocus();
+    if (runFunction(n))
+        txtcod->setFocus();
 }
 
-void TfrmOrcamento::runFunction(int n)
+bool TfrmOrcamento::runFunction(int n)
 {
     AttendanceState& st = m_rules->state();
     AttendanceParameters ap(m_nucleo);
@@ -742,7 +742,7 @@ void TfrmOrcamento::runFunction(int n)
         refresh();
     };
     if (runItemFunction(n))
-        return;
+        return true;
     switch (n) {
     case 2:
         SaleDiscount();
@@ -751,7 +751,7 @@ void TfrmOrcamento::runFunction(int n)
         if (m_rules->lines().count() > 0) {
             grOrcamento->setFocus();
             grOrcamento->setCurrentCell(m_rules->lines().count() - 1, 0);
-            return;
+            return false;
         }
         break;
     case 4: {
@@ -793,9 +793,9 @@ void TfrmOrcamento::runFunction(int n)
         }
         break;
     case 10:
-        // the list, then function 3
+        // the list, then function 3, which places the focus
         ShowNotesList();
-        return;
+        return false;
     case 11:
         if (requestAccess(2, 8, u"GeralResumoCaixa"_s)) {
             TfrmResumoCaixa summary(m_nucleo, this);
@@ -922,7 +922,7 @@ void TfrmOrcamento::runFunction(int n)
         show(search);
         if (search.chosen())
             lblRevendedor->setText(search.chosenName());
-        return;
+        return true;
     }
     case 48:
         m_rules->ToggleOperation();
@@ -933,6 +933,7 @@ void TfrmOrcamento::runFunction(int n)
         OpenSharedFunction(n, {m_nucleo, m_venda, m_finance, requestAccess, this});
         break;
     }
+    return true;
 }
 
 void TfrmOrcamento::showFiscalMenu()

@@ -187,7 +187,8 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-    void runFunction(int n);
+    // True when the focus goes back to the code box after it.
+    bool runFunction(int n);
     void buildScreen();
     void codeEnter();
     void openProductSearch(const QString& text);

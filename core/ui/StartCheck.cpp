@@ -247,7 +247,22 @@ bool press(QWidget* window, int key, const QString& text, Qt::KeyboardModifiers 
 // look shown first): the keys after it, and the next line, wait as much.
 constexpr int kShortcutClick = 150;
 
-void typeKeys(QPointer<QWidget> window, const QString& keys, int tries = 0)
+void typeKeys(QPointer<QWidget> window, const QString& keys, int tries = 0);
+
+// After a key that left the window shown but no longer the active one (a
+// notice shown and gone took the activation where the platform gave it):
+// the rest of the keys wait until it is active again, as a person's would
+// reach it only then. True when they wait.
+bool waitForTheKeys(const QPointer<QWidget>& window, const QString& rest)
+{
+    if (!window || rest.isEmpty() || window->isActiveWindow() || !window->isVisible())
+        return false;
+    keyScript().typing = true;
+    QTimer::singleShot(0, qApp, [window, rest] { typeKeys(window, rest); });
+    return true;
+}
+
+void typeKeys(QPointer<QWidget> window, const QString& keys, int tries)
 {
     // the window the keys go to is the one a person looks at: the keys
     // wait until the window system has made it the active one (its focused
@@ -285,10 +300,16 @@ void typeKeys(QPointer<QWidget> window, const QString& keys, int tries = 0)
                     return;
                 }
                 i = close;
+                if (waitForTheKeys(window, keys.mid(close + 1)))
+                    return;
                 continue;
             }
         }
-        press(window, 0, QString(c));
+        // a character as the keyboard gives it: with its key ("*" is
+        // Qt::Key_Asterisk, "a" Qt::Key_A), as its handlers read it
+        press(window, c.unicode() > 0x20 && c.unicode() < 0x7f ? int(c.toUpper().unicode()) : 0, QString(c));
+        if (waitForTheKeys(window, keys.mid(i + 1)))
+            return;
     }
 }
 

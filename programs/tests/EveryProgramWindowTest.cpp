@@ -104,7 +104,13 @@ const Walk kWalks[] = {
     // registers one from the menu (Vendas, Cadastros, Funcionários): the
     // register refuses it without a role, whose register its "..." opens,
     // then without a store, whose register (the first company) its other
-    // "..." opens, then without the company picked
+    // "..." opens, then without the company picked; then the product the
+    // tills sell (Estoque, Cadastros, Produtos; Ins): its brand's register
+    // opened by F4 from the brand box, the department and the section
+    // refused empty, each opening its register, the fiscal codes, the cost
+    // and the price; and its stock, which the tills refuse to sell
+    // without, counted in a stock adjustment (Ajuste de Estoque; Ins) and
+    // confirmed from its list (F4) past its two questions
     {"marlune", true,
      "^TfrmMenu \\|\t{Alt+V}CF\n"
      "^Tfrmcadfuncionarios \\|\t{Alt+N}ANA MARIA SOUZA{Enter}ANA{Enter}{Enter}{Enter}{Enter}{Enter}SP{Enter}SÃO PAULO"
@@ -121,7 +127,33 @@ const Walk kWalks[] = {
      "^QMessageBox \\|.*O CAMPO EMPRESA É OBRIGATÓRIO\t{Enter}\n"
      "^Tfrmcadfuncionarios \\|\tMERCADINHO{Alt+C}\n"
      "^Tfrmcadfuncionarios \\|\t{Alt+F}\n"
-     "^TfrmMenu \\|\t{Exit}\n"},
+     "^TfrmMenu \\|\t{Alt+E}CP\n"
+     "^TfrmMenu \\|.* CADASTRO DE PRODUTOS -\t{Ins}\n"
+     "^TfrmCadastroProduto\tCAFE TORRADO{Enter}PACOTE 500G{Enter}UN{Enter}{F4}\n"
+     "^TfrmFabricantes\t{Alt+N}CAFE BOM DIA LTDA{Enter}BOM DIA{Enter}11222333000181{Enter}110042490114{Enter}{Enter}{Enter}{Enter}{Enter}\n"
+     "^TfrmFabricantes\t{Enter}BRASIL{Enter}SP{Enter}SÃO PAULO{Enter}RUA DO CAFE{Enter}{Enter}100{Enter}CENTRO{Enter}{Enter}\n"
+     "^TfrmFabricantes \\| .* / 0001 /\t{Alt+F}\n"
+     "^TfrmCadastroProduto\tBOM DIA{Enter}{Enter}\n"
+     "^QMessageBox \\|.*PREENCHIMENTO DE CAMPO OBRIGATÓRIO\t{Enter}\n"
+     "^Tfrmcadauxiliares \\| .* Departamento\t{Alt+N}MERCEARIA{Enter}\n"
+     "^Tfrmcadauxiliares \\| .* 0001 / Código / Departamento\t{Enter}{Enter}\n"
+     "^Tfrmcadauxiliares \\| .* 0001 / Código / Departamento\t{Alt+F}\n"
+     "^TfrmCadastroProduto\tMERCEARIA{Enter}{Enter}\n"
+     "^QMessageBox \\|.*PREENCHIMENTO DE CAMPO OBRIGATÓRIO\t{Enter}\n"
+     "^Tfrmcadauxiliares \\| .* Código / Seção\t{Alt+N}CAFES{Enter}{Enter}{Enter}\n"
+     "^Tfrmcadauxiliares \\| .* Código / Seção\t{Alt+F}\n"
+     "^TfrmCadastroProduto\tCAFES{Enter}\n"
+     "^TfrmCadastroProduto\t{Enter}{Enter}{Enter}{Enter}{Enter}09012100{Enter}{Enter}0{Enter}00{Enter}18{Enter}{Enter}99{Enter}{Enter}99{Enter}{Enter}99{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}10,00{Enter}{Enter}15,00{Enter}{Alt+S}\n"
+     "^TfrmMenu \\|.* CADASTRO DE PRODUTOS -.* Total: 1 /\t{Esc}\n"
+     "^TfrmMenu \\|\t{Alt+E}CA\n"
+     "^TfrmMenu \\|.*LISTA DE INVENTÁRIOS\t{Ins}\n"
+     "^TfrmContaProdutos\t{F1}50{Enter}000001{Enter}\n"
+     "^TfrmContaProdutos \\|.* Itens / 1 /\t{Esc}\n"
+     "^TfrmMenu \\|.*LISTA DE INVENTÁRIOS\t{F4}\n"
+     "^QMessageBox \\|.*Você tem Certeza de Realizar esta Operação\t{Alt+S}\n"
+     "^QMessageBox \\| CUIDADO!!! \\|.*Seu Estoque será Alterado Definitivamente\t{Alt+S}\n"
+     "^QMessageBox \\|.*INVENTÁRIO LANÇADO COM SUCESSO\t{Enter}\n"
+     "^TfrmMenu \\|.*LISTA DE INVENTÁRIOS\t{Exit}\n"},
     // the till: the day's cash opening by that employee's code with its
     // float, the date confirmed, then from the sale screen its function
     // keys' windows (help, the discount refused without a coupon, the
@@ -129,8 +161,13 @@ const Walk kWalks[] = {
     // movements, the notes, the cash summary), the program's end not
     // confirmed, a coupon opened (the consumer's document not given) and
     // what it opens (the discount refused on nothing sold, the end of a
-    // sale not paid, the salespeople), the coupon left, and the shift closed from the fiscal
-    // menu, so the next program opens its own
+    // sale not paid, the salespeople), the coupon left; then a sale: a
+    // quantity refused, then two of the product, the coupon's discount with
+    // the supervisor's right, a second line with its discount and its
+    // cancellation from the fiscal menu, the payment form paid in cash and
+    // the change; a coupon with a line left with the supervisor's right;
+    // and the shift closed from the fiscal menu with the drawer's float and
+    // sale, so the next program opens its own
     {"pontalvo", true,
      "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}100,00{Enter}{Enter}\n"
      "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
@@ -168,17 +205,53 @@ const Walk kWalks[] = {
      "^TfrmListaVendedores \\|\t{Esc}\n"
      "^TfrmOrcamento \\|.*VENDA EM ANDAMENTO\t{Esc}\n"
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmOrcamento \\|.*CAIXA DISPONÍVEL\t{F3}\n"
+     "^TfrmSolicitaDocCliente \\|\t{Esc}\n"
+     "^TfrmOrcamento \\|.*VENDA EM ANDAMENTO\t0*\n"
+     "^QMessageBox \\|.*QUANTIDADE NEGATIVA OU NULO BLOQUEADA\t{Enter}\n"
+     "^TfrmOrcamento \\|.*VENDA EM ANDAMENTO\t{Backspace}2*\n"
+     "^TfrmOrcamento \\|.* / 2X /\t1{Enter}\n"
+     "^TfrmOrcamento \\|.* TOTAL DO CUPOM / 30,00 /\t{F2}\n"
+     "^TfrmDesconto2016 \\|.* SUB-TOTAL: / 30,00 /\t1,00{Enter}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmDesconto2016 \\|.* TOTAL: / 29,00 /\t{Enter}\n"
+     "^TfrmOrcamento \\|.* TOTAL DO CUPOM / 29,00 /\t1{Enter}\n"
+     "^TfrmOrcamento \\|.* TOTAL DO CUPOM / 44,00 /\t{F9}\n"
+     "^TFrmFuncoes \\|\t{Alt+D}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmDescItem \\|.*DESCONTO POR ITEM\t0,50{Enter}\n"
+     "^QMessageBox \\|.*O VALOR DE DESCONTO ESTÁ ACIMA DO PERMITIDO\t{Enter}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TFrmFuncoes \\|\t{Alt+C}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmCancelaItem \\|.*CANCELAR ITEM\t2{Enter}\n"
+     "^TFrmFuncoes \\|\t{Alt+V}\n"
+     "^TfrmOrcamento \\|.* TOTAL DO CUPOM / 29,00 /\t{F7}\n"
+     "^TfrmPagamento \\| FORMA DE PAGAMENTO DO CUPOM\t1{Enter}50,00{Enter}\n"
+     "^QMessageBox \\| Aviso \\|.*TROCO R\\$ 21,00\t{Enter}\n"
+     "^TfrmOrcamento \\|.*CAIXA DISPONÍVEL\t{F3}\n"
+     "^TfrmSolicitaDocCliente \\|\t{Esc}\n"
+     "^TfrmOrcamento \\|.*VENDA EM ANDAMENTO\t1{Enter}\n"
+     "^TfrmOrcamento \\|.*VENDA EM ANDAMENTO.* TOTAL DO CUPOM / 15,00 /\t{Esc}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
      "^TfrmOrcamento \\|.*CAIXA DISPONÍVEL\t{F9}\n"
      "^TFrmFuncoes \\|\t{Alt+E}\n"
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
-     "^TfrmDlgMovCaixaLoja \\|.*ENCERRAMENTO DE CAIXA / ANA\t100,00{Enter}{Enter}\n"
+     "^TfrmDlgMovCaixaLoja \\|.*ENCERRAMENTO DE CAIXA / ANA\t129,00{Enter}{Enter}\n"
      "^QMessageBox \\|.*O caixa foi encerrado com sucesso\t{Enter}\n"
      "^TFrmFuncoes \\|\t{Exit}\n"},
     // the attendance: its opening, then its function keys' windows (help,
     // the discount refused on an empty note, the calculator, the product
     // and customer searches, the calendar, the cash movements, the notes,
-    // the quote refused without items, the cash summary), and its shift
-    // closed from the fiscal menu
+    // the quote refused without items, the cash summary); then the
+    // salesperson's code and the product, the note's discount, F3 to the
+    // lines where the quantity is typed and F3 opens the description, the
+    // line deleted with its right, the product again, the payment entry,
+    // the confirmation refused without a customer (a new shop's attendance
+    // identifies its customers), the customer register opened from the
+    // identification (Ins in its list) and refused without its CEP, left
+    // past its question, the attendance abandoned; and its shift closed
+    // from the fiscal menu
     {"clivora", true,
      "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}100,00{Enter}{Enter}\n"
      "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
@@ -203,6 +276,33 @@ const Walk kWalks[] = {
      "^attendanceui::TfrmOrcamento \\|\t{F12}\n"
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
      "^TfrmResumoCaixa \\|\t{Esc}\n"
+     "^attendanceui::TfrmOrcamento \\|\t1{Enter}1{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.* Total: / 15,00 /\t{F2}\n"
+     "^TfrmDesconto2016 \\|.* SUB-TOTAL: / 15,00 /\t1,00{Enter}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmDesconto2016 \\|.* TOTAL: / 14,00 /\t{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.* Total: / 14,00 /\t{F3}\n"
+     "^attendanceui::TfrmOrcamento \\|\t3{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.* Total: / 44,00 /\t{F3}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^attendanceui::TfrmMudaDescriProduto \\| DESCRIÇÃO\t{Esc}\n"
+     "^attendanceui::TfrmOrcamento \\|\t{Del}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.* Itens: / 0 /\t1{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.* Total: / 14,00 /\t{Enter}\n"
+     "^TfrmPagamento \\|.*FORMA DE PAGAMENTO DO CUPOM\t1{Enter}20,00{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.* Total: / 14,00 /\t{Enter}\n"
+     "^TAguarde \\|.*Você deve Selecionar um Cliente\t{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.* Total: / 14,00 /\t{F6}\n"
+     "^TfrmIDCliente \\|\t{Enter}{Enter}{Enter}{Enter}{Enter}{Ins}\n"
+     "^TfrmClienteVAREJO \\|\tMARIA DAS DORES{Enter}{Enter}52998224725{Enter}123456{Enter}{Enter}{Enter}{Enter}RUA DA BAHIA{Enter}100{Enter}CENTRO{Enter}{Enter}{Enter}{Enter}SÃO PAULO{Enter}{Enter}{Alt+C}\n"
+     "^QMessageBox \\|.*O CAMPO CEP É OBRIGATÓRIO\t{Enter}\n"
+     "^TfrmClienteVAREJO \\|\t{Esc}\n"
+     "^QMessageBox \\|.*Deseja descartar os dados digitados\t{Alt+S}\n"
+     "^TfrmIDCliente \\|\t{Esc}\n"
+     "^attendanceui::TfrmOrcamento \\|.* Total: / 14,00 /\t{Esc}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^QMessageBox \\| Orçamento \\|.*Tem certeza de Apagar este Orçamento\t{Alt+S}\n"
      "^attendanceui::TfrmOrcamento \\|\t{F9}\n"
      "^TFrmFuncoes \\|\t{Alt+E}\n"
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
@@ -210,7 +310,9 @@ const Walk kWalks[] = {
      "^QMessageBox \\|.*O caixa foi encerrado com sucesso\t{Enter}\n"
      "^TFrmFuncoes \\|\t{Exit}\n"},
     // the touch attendance, in its own language: the same, with its own
-    // product search, notes and summary, and its questions on leaving the
+    // product search, notes and summary; the salesperson and the product,
+    // its discount pad, its payment pad, the confirmation refused without a
+    // customer and the sale abandoned; and its questions on leaving the
     // sale and the program not confirmed
     {"tactivo", true,
      "^tactivoui::TfrmDlgMovCaixaLoja \\|.*ACCESS\t1{Enter}100,00{Enter}{Enter}\n"
@@ -236,6 +338,18 @@ const Walk kWalks[] = {
      "^tactivoui::TfrmOrcamento \\|\t{F12}\n"
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
      "^tactivoui::TfrmResumoCaixa \\| SALES SUMMARY\t{Esc}\n"
+     "^tactivoui::TfrmOrcamento \\|\t1{Enter}1{Enter}\n"
+     "^tactivoui::TfrmOrcamento \\|.* / 15,00 / Client\t{F2}\n"
+     "^tactivoui::TfrmDesconto2016 \\| DISCOUNT\t{Alt+C}1{Enter}{Alt+O}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^tactivoui::TfrmOrcamento \\|.* / 14,00 / Client\t{Enter}\n"
+     "^tactivoui::TfrmPagamento \\| PAYMENT\t20{Alt+O}\n"
+     "^tactivoui::TfrmOrcamento \\|.* / 14,00 / Client\t{Enter}\n"
+     "^TAguarde \\|.*You must select a customer\t{Enter}\n"
+     "^tactivoui::TfrmOrcamento \\|.* / 14,00 / Client\t{Esc}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^QMessageBox \\| Budget \\|.*Are you sure delete this Budget\t{Alt+S}\n"
      "^tactivoui::TfrmOrcamento \\|\t{Esc}\n"
      "^QMessageBox \\|.*Are you sure delete this Budget\t{Esc}\n"
      "^tactivoui::TfrmOrcamento \\|\t{End}\n"
@@ -346,18 +460,26 @@ struct Allowed {
 // (none now: every window walked meets them)
 const std::vector<Allowed> kAllowed = {};
 
-// The windows the walks do not reach on a new shop, and why: a new shop
-// has no product, so the tills sell nothing: the payment and closing of a
-// coupon, the cancellation of an item or of a coupon and the discounts on
-// what is sold wait for a product (their windows are opened in the tills'
-// own screen tests, pos/ui/tests and attendance/ui/tests); the till has no
-// fiscal printer, so the fiscal menu's printer readings only refuse; the
-// NFC-e console's operations on a note (send, print, cancel...) need a
-// note issued, and its status query a certificate; the NF-e operations on
-// a note need a note issued. The group limits (gradix) open
-// no window of their own past the first one, which EveryProgramStartsTest
-// checks; the back office's and `vestrane`'s other menus' screens have
-// tests of their own.
+// The windows the walks do not reach on a new shop, and why: the till has
+// no fiscal printer (the shop's settings name none), so the fiscal menu's
+// printer readings only refuse, its coupon cancellation stays off and a
+// coupon closes without a printer's closing; a new shop's attendance
+// identifies its customers and has none yet, and the customer register
+// opened from its identification asks a CEP, whose look-up service a test
+// machine does not reach (its failure notice comes when the service
+// answers, not at a key), so the register is left at its refusal, and the
+// attendance's confirmation, and the printing of its document, stop at
+// the customer's;
+// the touch attendance's F3 takes the focus to the lines and opens no
+// window there; the NFC-e console issues no note without a certificate
+// (its new note takes a sale order the console finds, and the status
+// query refuses), so its operations on a note (send, print, cancel...)
+// wait for one; the NF-e operations on a note need a note issued. Their
+// windows are opened in the programs' own screen tests (pos/ui/tests,
+// attendance/ui/tests, attendance/tactivo/ui/tests, nfce/ui/tests). The
+// group limits (gradix) open no window of their own past the first one,
+// which EveryProgramStartsTest checks; the back office's and `vestrane`'s
+// other menus' screens have tests of their own.
 
 class EveryProgramWindow : public testprog::MadeShop {
 protected:

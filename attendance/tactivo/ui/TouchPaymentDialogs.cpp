@@ -1,6 +1,7 @@
 #include "attendance/tactivo/ui/TouchPaymentDialogs.h"
 
 #include "core/Money.h"
+#include "core/ui/FormKeys.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -53,6 +54,26 @@ void PadButtons::build(QWidget* owner, QGridLayout* grid, const QString& clearCa
     grid->addWidget(digits[0], 3, 0);
     grid->addWidget(decimal, 3, 1);
     grid->addWidget(clear, 3, 2);
+    for (int n = 0; n < 10; ++n)
+        formkeys::setButtonKey(digits[n], QKeySequence(QString::number(n)));
+    formkeys::setButtonKey(decimal, QKeySequence(u"."_s));
+}
+
+bool PadButtons::press(const QKeyEvent* key) const
+{
+    const QString text = key->text();
+    if (text.size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const QChar c = text.at(0);
+    if (c >= u'0' && c <= u'9') {
+        digits[c.digitValue()]->click();
+        return true;
+    }
+    if (c == u'.' || c == u',') {
+        decimal->click();
+        return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- discount
@@ -71,6 +92,9 @@ TfrmDesconto2016::TfrmDesconto2016(tactivo::TouchDiscount& rules, bool usFormat,
     btnDescValor = toggle(u"$"_s, this);
     btnDescPerc = toggle(u"%"_s, this);
     btnDescValor->setChecked(true);
+    // typed in the display: "$" takes the value, "%" the percentage
+    formkeys::setButtonKey(btnDescValor, QKeySequence(u"$"_s));
+    formkeys::setButtonKey(btnDescPerc, QKeySequence(u"%"_s));
     auto* kinds = new QHBoxLayout;
     kinds->addWidget(btnDescValor);
     kinds->addWidget(btnDescPerc);
@@ -164,8 +188,14 @@ bool TfrmDesconto2016::eventFilter(QObject* watched, QEvent* e)
         default:
             break;
         }
-        // only digits, "%" and the decimal marks ("." becomes ",") pass
+        // only digits, "%" and the decimal marks ("." becomes ",") pass;
+        // "$" is the value's button
         const QString text = k->text();
+        if (text == u"$"_s) {
+            if (!btnDescValor->isChecked())
+                btnDescValor->click();
+            return true;
+        }
         if (text.size() == 1) {
             const QChar c = text.at(0);
             if (c.isDigit() || c == u'%' || c == u',' || c == u'.')
@@ -246,6 +276,13 @@ void TfrmPagamento::showEvent(QShowEvent* e)
 QLabel* TfrmPagamento::current() const
 {
     return btnPagDinheiro->isChecked() ? lblRecDin : lblRecCart;
+}
+
+void TfrmPagamento::keyPressEvent(QKeyEvent* e)
+{
+    if (pad.press(e))
+        return;
+    QDialog::keyPressEvent(e);
 }
 
 void TfrmPagamento::showPaid()

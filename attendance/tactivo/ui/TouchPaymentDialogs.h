@@ -12,6 +12,7 @@
 
 class QLabel;
 class QLineEdit;
+class QKeyEvent;
 class QPushButton;
 class QGridLayout;
 
@@ -23,6 +24,9 @@ struct PadButtons {
     QPushButton* decimal = nullptr;
     QPushButton* clear = nullptr;
     void build(QWidget* owner, QGridLayout* grid, const QString& clearCaption);
+    // A digit, "." or "," typed: its button pressed, as the pad's keys
+    // (each button names its key); false for any other key.
+    bool press(const QKeyEvent* key) const;
 };
 
 class TfrmDesconto2016 : public QDialog {
@@ -76,6 +80,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // the pad's digits and decimal key typed press their buttons
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void toggled(bool cash);

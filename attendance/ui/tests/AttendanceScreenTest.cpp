@@ -491,6 +491,13 @@ TEST_F(AttendanceScreen, TheGridKeys)
         QTest::keyClick(screen.txtcod, Qt::Key_Return);
     }
     ASSERT_EQ(screen.grOrcamento->rowCount(), 3) << responder->texts().join(u" | "_s).toStdString();
+    // F3 in the code box (function 3): the last line chosen, the focus in
+    // the lines' first column, not back in the code box
+    screen.txtcod->setFocus();
+    QTest::keyClick(screen.txtcod, Qt::Key_F3);
+    EXPECT_EQ(screen.focusWidget(), screen.grOrcamento);
+    EXPECT_EQ(screen.grOrcamento->currentRow(), 2);
+    EXPECT_EQ(screen.grOrcamento->currentColumn(), 0);
     // "10" then "%" in the discount column of the first line: 10 % of 18,90
     screen.grOrcamento->setFocus();
     screen.grOrcamento->setCurrentCell(0, 6);

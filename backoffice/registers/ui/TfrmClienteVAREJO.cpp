@@ -431,6 +431,20 @@ void TfrmClienteVAREJO::showEvent(QShowEvent* e)
     syncState();
     tabs->setCurrentIndex(0);
     tabsAdicionais->setCurrentIndex(0);
+    // opened for a new customer: the cursor in the first box, as after Novo
+    if (m_rules.editing())
+        formkeys::focusField(txtNome);
+}
+
+void TfrmClienteVAREJO::reject()
+{
+    if (m_typed && m_rules.editing()) {
+        if (!prompts::confirm(TfrmPadraoRules::discardQuestion(), QString(), false))
+            return;
+        m_typed = false;
+        m_rules.cmdCancelarClick();
+    }
+    QDialog::reject();
 }
 
 void TfrmClienteVAREJO::lookUpPostalCode()

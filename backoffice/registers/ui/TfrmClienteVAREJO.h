@@ -79,6 +79,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Esc and "Fechar" with a record typed and not saved: a question first,
+    // as "Cancelar" asks
+    void reject() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

@@ -124,6 +124,9 @@ TfrmContaProdutos::TfrmContaProdutos(TNucleo& nucleo, TdtmInventario& inventory,
     baseRow->addWidget(cbInvAnterior, 1);
     btnOKBase = new QPushButton(u"&OK"_s, this);
     btnOKBase->setObjectName(u"btnOKBase"_s);
+    // Enter in the boxes moves on (the quantity to the code); the base
+    // inventory is taken by its own button
+    btnOKBase->setAutoDefault(false);
     baseRow->addWidget(btnOKBase);
     top->addLayout(baseRow, 1, 3);
     connect(btnOKBase, &QPushButton::clicked, this, [this] {
@@ -617,6 +620,11 @@ bool TfrmContaProdutos::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == edCodigo && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
         CountReading();
+        return true;
+    }
+    // the quantity given, the code it counts
+    if (watched == edQtd && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        formkeys::focusField(edCodigo);
         return true;
     }
     return QDialog::eventFilter(watched, event);

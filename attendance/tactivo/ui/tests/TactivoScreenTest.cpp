@@ -97,9 +97,9 @@ protected:
                 discount->Ok->click();
             } else if (auto* pay = qobject_cast<tactivoui::TfrmPagamento*>(modal)) {
                 m_seen << u"payment"_s;
-                // 10,00 in cash, the card takes the rest
-                pay->pad.digits[1]->click();
-                pay->pad.digits[0]->click();
+                // 10,00 in cash typed on the keyboard (each pad button
+                // pressed by its key), the card takes the rest
+                QTest::keyClicks(pay->focusWidget() ? pay->focusWidget() : static_cast<QWidget*>(pay), u"10"_s);
                 pay->btnPagCartao->click();
                 m_cardShown = pay->lblRecCart->text();
                 m_paymentFrameless = pay->windowFlags().testFlag(Qt::FramelessWindowHint);

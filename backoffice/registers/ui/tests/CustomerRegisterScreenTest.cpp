@@ -8,6 +8,7 @@
 #include "backoffice/registers/tests/LocalHttpServer.h"
 #include "backoffice/registers/RegisterFamily.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/forms/TfrmPadraoRules.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/Screens.h"
 #include "core/ui/TextBoxGuard.h"
@@ -180,6 +181,35 @@ TEST_F(CustomerScreen, NewCustomerTypedAndConfirmed)
     QTest::keyClick(form.txtPesquisa, Qt::Key_Return);
     ASSERT_EQ(form.grdPesquisa->rowCount(), 1);
     EXPECT_EQ(form.grdPesquisa->item(0, 0)->text(), QStringLiteral("0100000001"));
+}
+
+// Opened for a new customer (as the identification's Ins opens it), the
+// cursor is in the name, so what is typed lands there; Esc with the record
+// typed asks before discarding it: No keeps the register open with the
+// name, Yes closes it and saves nothing.
+TEST_F(CustomerScreen, ANewCustomersRegisterTakesTheKeysInTheNameAndEscAsksBeforeDiscarding)
+{
+    TfrmClienteVAREJO form(nucleo(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("000"));
+    form.SetMode(TfrmClienteVAREJORules::Mode::New);
+    form.SetCustomerCode(QStringLiteral("%%"));
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), form.txtNome);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("maria"));
+    EXPECT_EQ(form.txtNome->text(), QStringLiteral("MARIA"));
+    responder->no();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(responder->texts(), QStringList{TfrmPadraoRules::discardQuestion()});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.txtNome->text(), QStringLiteral("MARIA"));
+    responder->clear();
+    responder->yes();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(responder->texts(), QStringList{TfrmPadraoRules::discardQuestion()});
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Clientes")).toInt(), 0);
 }
 
 // A customer keyed and saved, then found by its name in the search tab,

@@ -143,6 +143,32 @@ TEST_F(StockWindows, AnInventoryIsCountedAndConfirmedFromItsWindows)
     EXPECT_EQ(responder->lastText(), inventory::texts::ListConfirmed);
 }
 
+// The counting screen by its keys: F1 to the quantity, Enter from it to
+// the code (never the base inventory's "&OK"), Enter in the code counts
+// that many of the product.
+TEST_F(StockWindows, TheCountingScreenTakesTheQuantityThenTheCodeByEnter)
+{
+    TfrmListaInventario list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    TfrmContaProdutos screen(nucleo(), list.inventory(), u"Marlune"_s, u"MARIA"_s, u"0001"_s, QString());
+    screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    screen.edCodigo->setFocus();
+    QTest::keyClick(screen.edCodigo, Qt::Key_F1);
+    ASSERT_EQ(QApplication::focusWidget(), screen.edQtd);
+    // (the programs' conventions select a box's text as it is entered)
+    screen.edQtd->selectAll();
+    QTest::keyClicks(screen.edQtd, u"5"_s);
+    responder->clear();
+    QTest::keyClick(screen.edQtd, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), screen.edCodigo);
+    EXPECT_EQ(responder->texts(), QStringList());
+    QTest::keyClicks(screen.edCodigo, u"789100"_s);
+    QTest::keyClick(screen.edCodigo, Qt::Key_Return);
+    ASSERT_EQ(screen.grdInv->rowCount(), 1);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT qtd FROM tbInventario02"_s)), Money::fromUnits(5));
+}
+
 // The counting screen's "&Limpar" asks first and clears only on Yes, with
 // its audit row; F5 in the grid moves to the product chosen or says why it
 // cannot; the company cannot be left unchosen.
