@@ -136,7 +136,7 @@ const Walk kWalks[] = {
      "^TfrmCadastroProduto\tBOM DIA{Enter}{Enter}\n"
      "^QMessageBox \\|.*PREENCHIMENTO DE CAMPO OBRIGATÓRIO\t{Enter}\n"
      "^Tfrmcadauxiliares \\| .* Departamento\t{Alt+N}MERCEARIA{Enter}\n"
-     "^Tfrmcadauxiliares \\| .* 0001 / Código / Departamento\t{Enter}{Enter}\n"
+     "^Tfrmcadauxiliares \\| .* 0001 / Código / Departamento\t{Enter}{Enter}{Enter}\n"
      "^Tfrmcadauxiliares \\| .* 0001 / Código / Departamento\t{Alt+F}\n"
      "^TfrmCadastroProduto\tMERCEARIA{Enter}{Enter}\n"
      "^QMessageBox \\|.*PREENCHIMENTO DE CAMPO OBRIGATÓRIO\t{Enter}\n"
