@@ -180,9 +180,10 @@ void ItemEntry::salespersonOrCode(const QString& text, const QString& kind)
     }
     if (numeric(text) && m_state.salespersonCode.isEmpty()) {
         // a bar code is no salesperson's number: nothing is added and the
-        // salesperson is asked for first
+        // salesperson is asked for first (the touch attendance in its
+        // English)
         if (text.size() >= 6) {
-            prompts::warning(TouchNoSalespersonText());
+            prompts::warning(m_state.touch ? TouchNoSalespersonText() : SaleSupport::UnknownSalespersonText());
             return;
         }
         SaleSupport support(m_nucleo);

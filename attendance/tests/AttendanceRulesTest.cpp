@@ -5,6 +5,7 @@
 #include "attendance/tests/AttendanceFixture.h"
 
 #include "attendance/AttendanceFiscal.h"
+#include "backoffice/sales/SaleSupport.h"
 #include "core/Tparametro.h"
 
 #include <QFile>
@@ -13,6 +14,13 @@
 TEST_F(AttendanceTest, ACodeWithNoSalespersonChoosesTheSalespersonThenKeysItems)
 {
     product(u"000123"_s, units(10), units(9), units(8), units(50));
+    // a bar code before the salesperson: asked for in the attendance's
+    // Portuguese, nothing added
+    enter(u"7890000000017"_s);
+    EXPECT_EQ(responder->texts(), QStringList{SaleSupport::UnknownSalespersonText()});
+    EXPECT_TRUE(m_rules->state().salespersonCode.isEmpty());
+    EXPECT_EQ(lines(m_session), 0);
+    responder->clear();
     enter(u"1"_s);
     EXPECT_EQ(m_rules->state().salespersonCode, u"00001"_s);
     EXPECT_EQ(m_rules->state().salespersonName, u"ANA"_s);
