@@ -44,7 +44,10 @@
 // code or line is inactive, whether it has sale units, the cart's version
 // and what the cart holds of the product (the stock check of a new till,
 // which sells no stock it lacks), the line numbered after the session's
-// highest, its number returned, the sale's settings and the store's loyalty
+// highest (read with the product on SQLite; on PostgreSQL the one the till
+// knows from the cart's totals and its own lines, the line written only while
+// the cart's version row still has the version the search read, else
+// numbered by the server in its insert), the sale's settings and the store's loyalty
 // rate once a sale, and the cart's totals kept (read once a sale, with the
 // cart's version). The line's brand and segment are not read: a new till
 // puts no brand in the description, and no line here has its price keyed. Each way runs sixteen rounds of six sales, in turns, the

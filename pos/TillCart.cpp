@@ -23,6 +23,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <QTime>
 
@@ -390,10 +391,16 @@ bool TillCart::appendLine(const ProductValues& product, const ProductPlaces& pla
     l.vlrBaseFidelidade = nucleo::RoundDecimals(2, f.money(pcPrecoVenda) - f.money(pcPrecoVenda2));
     l.aliqFidelidade = s.loyaltyRate;
     l.vlrCreditoFidelidade = l.vlrBaseFidelidade.mul(Money::fromUnits(1) - l.aliqFidelidade.div(Money::fromUnits(100)));
-    // the cart as the row saw it, when it did
+    // the cart as the row saw it, when it did: its highest line read with
+    // it, or else the one known here when the row saw the version known
     std::optional<CartSeen> seen;
-    if (f.has(pcCartVersion) && f.has(pcHighestItem) && !f.value(pcCartVersion).isNull() && !f.value(pcHighestItem).isNull())
-        seen = CartSeen{f.value(pcCartVersion).toLongLong(), f.value(pcHighestItem).toInt()};
+    if (f.has(pcCartVersion) && !f.value(pcCartVersion).isNull()) {
+        const qint64 version = f.value(pcCartVersion).toLongLong();
+        if (f.has(pcHighestItem) && !f.value(pcHighestItem).isNull())
+            seen = CartSeen{version, f.value(pcHighestItem).toInt()};
+        else if (version == m_known.version && m_known.highestItem >= 0)
+            seen = CartSeen{version, m_known.highestItem};
+    }
     writeLine(l, seen);
     m_sale.lineColour = l.tipoVenda == u"CAMPANHA" ? TillSale::LineColour::Campaign
                         : l.troca == u"E"          ? TillSale::LineColour::Returned
@@ -444,21 +451,35 @@ void TillCart::writeLine(const WorkLine& l, std::optional<CartSeen> seen)
         // line (and no number to read back). A row of VALUES, which the
         // engine writes straight in (INSERT ... SELECT ... WHERE goes through
         // a temporary table on a table with triggers); a cart at another
-        // version fails the statement, which writes nothing
+        // version fails the statement, which writes nothing. On PostgreSQL
+        // the row comes from the version's row by its key, when it has the
+        // version (a read of the key costs the server less there than the
+        // condition's expression; a cart at another version or without a
+        // version's row gets no line)
         static const QString whileSeen = columns + QStringLiteral("VALUES (?, ?, only_if(?, ") + TdtmVenda::CartVersionSql()
                                          + QStringLiteral(" = ?), ") + values + QStringLiteral(")");
+        static const QString whileSeenPg = columns + QStringLiteral("SELECT ?, ?, ?, ") + values
+                                           + QStringLiteral(" FROM tbVersaoCarrinho v WHERE v.terminal = ? AND v.sessao = ? "
+                                                            "AND v.Versao = ?");
         bound[2] = seen->highestItem + 1;
-        bound.insert(3, terminal);
-        bound.insert(4, session);
-        bound.insert(5, seen->version);
-        try {
-            if (db::runKept(db, whileSeen, bound) == 1)
+        if (db::Dialect::of(db).isPostgres()) {
+            bound << terminal << session << seen->version;
+            if (db::runKept(db, whileSeenPg, bound) == 1)
                 item = seen->highestItem + 1;
-        } catch (const db::Error& e) {
-            if (!db::isUnmetCondition(e))
-                throw;
+            bound.resize(bound.size() - 3);
+        } else {
+            bound.insert(3, terminal);
+            bound.insert(4, session);
+            bound.insert(5, seen->version);
+            try {
+                if (db::runKept(db, whileSeen, bound) == 1)
+                    item = seen->highestItem + 1;
+            } catch (const db::Error& e) {
+                if (!db::isUnmetCondition(e))
+                    throw;
+            }
+            bound.remove(3, 3);
         }
-        bound.remove(3, 3);
     }
     if (!item.isValid()) {
         // in the statement that writes it
@@ -488,6 +509,8 @@ void TillCart::writeLine(const WorkLine& l, std::optional<CartSeen> seen)
                                               written.ndesc, written.nacres, written.icms};
             m_known.sums.add(v);
             ++m_known.version;
+            if (m_known.highestItem >= 0)
+                m_known.highestItem = std::max(m_known.highestItem, written.item);
         }
     }
 }
@@ -543,9 +566,10 @@ TdtmVenda::CartKinds TillCart::Calcula_TotalItens()
     // a cart that cannot be read totals nothing
     TdtmVenda::CartKinds k;
     qint64 version = -1;
+    int highest = -1;
     try {
-        k = m_venda.SumCart(m_terminal, m_session, &version);
-        m_known = KnownCart{k, version};
+        k = m_venda.SumCart(m_terminal, m_session, &version, &highest);
+        m_known = KnownCart{k, version, highest};
     } catch (const db::Error&) {
         m_known = KnownCart();
         k = TdtmVenda::CartKinds();
