@@ -39,7 +39,8 @@
 // (every column it names), checks the stock and the highest value of an
 // item, and numbers the line itself. ChecaCodigo pays beyond that for what
 // the till's rules ask, and for that alone: the search by line code, bar
-// code or box bar code (whether the bar code names another line), what the
+// code or box bar code (whether the bar code is another line's code or a
+// box's bar code), what the
 // open pre-sales reserve, whether a campaign names the product, whether its
 // code or line is inactive, whether it has sale units, the cart's version
 // and what the cart holds of the product (the stock check of a new till,
