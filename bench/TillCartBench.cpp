@@ -48,8 +48,8 @@
 // highest (read with the product on SQLite; on PostgreSQL the one the till
 // knows from the cart's totals and its own lines, the line written only while
 // the cart's version row still has the version the search read, else
-// numbered by the server in its insert), the sale's settings and the store's loyalty
-// rate once a sale, and the cart's totals kept (read once a sale, with the
+// numbered by the server in its insert), the sale's settings with the
+// store's loyalty rate (one statement) once a sale, and the cart's totals kept (read once a sale, with the
 // cart's version). The line's brand and segment are not read: a new till
 // puts no brand in the description, and no line here has its price keyed. Each way runs sixteen rounds of six sales, in turns, the
 // first sale of a round preparing its statements untimed; prints that ratio

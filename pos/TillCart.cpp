@@ -190,23 +190,26 @@ QString TillCart::RegistrationErrorText(const QString& message)
         + QStringLiteral("\r\n\r\nPOR MEDIDA DE SEGURANÇA ESTA VENDA SERÁ CANCELADA!!!");
 }
 
-// The parameters the sale's lines and its item entry read, in one query,
-// with the loyalty rate of the store's company; read at the sale's first
-// line and kept for it.
+// The parameters the sale's lines and its item entry read, with the
+// loyalty rate of the store's company, in one query; read at the sale's
+// first line and kept for it.
 const TillLineSettings& TillCart::SaleSettings()
 {
     if (m_sale.lineSettings)
         return *m_sale.lineSettings;
     Tparametro& p = m_nucleo.parametro();
-    const auto r = db::fetchOneKept(m_nucleo.conexao().GetAdoConnection(),
-                                    p.ParameterSelectSql(QStringLiteral(
-                                        "GeralIncluirMarcaDescVenda, ativaAtacado, verificaCadaItem, GeralBalancaTruncarValor, idEstoqueAcabado, "
-                                        "modoCaixa, ECFemitirCupomFiscalnoFinal, ECFValorMaximoporItem, permiteEstoqueNegativo, "
-                                        "tipoPesquisaProduto, GeralBalancaModelo, GeralBalancaPorta, GeralBalancaVelocidade, "
-                                        "GeralBalancaData, GeralBalancaParidade, GeralBalancaStop, GeralBalancaFluxo, GeralBalancaTimeOut, "
-                                        "GeralBalancaCodigoComprimento, GeralBalancaCodigoDado, CalcularAcrescimoAutomatico, caixa, "
-                                        "ECFImprimeIdentificadorSeq")),
-                                    p.ParameterKey());
+    // (the rate of the store as the statement trims it, given with that
+    // text: a store the program trims otherwise reads its rate itself)
+    static const QString store = QStringLiteral("COALESCE(trim(idEstoqueAcabado), '')");
+    static const QString columns =
+        QStringLiteral("GeralIncluirMarcaDescVenda, ativaAtacado, verificaCadaItem, GeralBalancaTruncarValor, idEstoqueAcabado, "
+                       "modoCaixa, ECFemitirCupomFiscalnoFinal, ECFValorMaximoporItem, permiteEstoqueNegativo, "
+                       "tipoPesquisaProduto, GeralBalancaModelo, GeralBalancaPorta, GeralBalancaVelocidade, "
+                       "GeralBalancaData, GeralBalancaParidade, GeralBalancaStop, GeralBalancaFluxo, GeralBalancaTimeOut, "
+                       "GeralBalancaCodigoComprimento, GeralBalancaCodigoDado, CalcularAcrescimoAutomatico, caixa, "
+                       "ECFImprimeIdentificadorSeq, ")
+        + store + QStringLiteral(", ") + TdtmEmpresa::LoyaltyRateSql(store);
+    const auto r = db::fetchOneKept(m_nucleo.conexao().GetAdoConnection(), p.ParameterSelectSql(columns), p.ParameterKey());
     TillLineSettings s;
     if (r) {
         const auto integer = [&](int i) { return r->value(i).toInt(); };
@@ -239,7 +242,8 @@ const TillLineSettings& TillCart::SaleSettings()
         s.till = r->value(21).isNull() ? QString() : r->value(21).toString();
         s.dailyTicket = integer(22) != 0;
     }
-    s.loyaltyRate = TdtmEmpresa(m_nucleo).GetLoyaltyRate(s.store);
+    s.loyaltyRate = r && r->value(23).toString() == s.store ? Money::fromDb(r->value(24))
+                                                            : TdtmEmpresa(m_nucleo).GetLoyaltyRate(s.store);
     m_sale.lineSettings = s;
     return *m_sale.lineSettings;
 }
