@@ -39,13 +39,17 @@
 // (every column it names), checks the stock and the highest value of an
 // item, and numbers the line itself. ChecaCodigo pays beyond that for what
 // the till's rules ask, and for that alone: the search by line code, bar
-// code or box bar code (whether the bar code names another line), what the
+// code or box bar code (whether the bar code is another line's code or a
+// box's bar code), what the
 // open pre-sales reserve, whether a campaign names the product, whether its
 // code or line is inactive, whether it has sale units, the cart's version
 // and what the cart holds of the product (the stock check of a new till,
 // which sells no stock it lacks), the line numbered after the session's
-// highest, its number returned, the sale's settings and the store's loyalty
-// rate once a sale, and the cart's totals kept (read once a sale, with the
+// highest (read with the product on SQLite; on PostgreSQL the one the till
+// knows from the cart's totals and its own lines, the line written only while
+// the cart's version row still has the version the search read, else
+// numbered by the server in its insert), the sale's settings with the
+// store's loyalty rate (one statement) once a sale, and the cart's totals kept (read once a sale, with the
 // cart's version). The line's brand and segment are not read: a new till
 // puts no brand in the description, and no line here has its price keyed. Each way runs sixteen rounds of six sales, in turns, the
 // first sale of a round preparing its statements untimed; prints that ratio

@@ -193,8 +193,9 @@ int SaleScreenRules::runSearch(const QString& padded, const QString& type)
     static const QString units =
         QStringLiteral("CASE WHEN ") + SaleUnitsCondition(QStringLiteral("p.Codprd")) + QStringLiteral(" THEN 1 ELSE 0 END");
     static const QString cart = TdtmVenda::CartVersionSql();
-    // (on PostgreSQL the server numbers the line in its insert for less
-    // than the read here and the check of the version there cost it)
+    // (on PostgreSQL the highest line is not read here: the cart numbers
+    // the line after the highest it knows at the version read here, or the
+    // server numbers it in its insert, for less than the read costs)
     const bool pg = db::Dialect::of(m_nucleo.conexao().GetAdoConnection()).isPostgres();
     static const auto inCartOf = [](const db::Dialect& d) {
         return QStringLiteral("(") + TdtmVenda::CartProductQuantitySql(d, QStringLiteral("p.Codprd")) + QStringLiteral(")");

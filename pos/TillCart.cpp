@@ -23,6 +23,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <QTime>
 
@@ -189,23 +190,26 @@ QString TillCart::RegistrationErrorText(const QString& message)
         + QStringLiteral("\r\n\r\nPOR MEDIDA DE SEGURANÇA ESTA VENDA SERÁ CANCELADA!!!");
 }
 
-// The parameters the sale's lines and its item entry read, in one query,
-// with the loyalty rate of the store's company; read at the sale's first
-// line and kept for it.
+// The parameters the sale's lines and its item entry read, with the
+// loyalty rate of the store's company, in one query; read at the sale's
+// first line and kept for it.
 const TillLineSettings& TillCart::SaleSettings()
 {
     if (m_sale.lineSettings)
         return *m_sale.lineSettings;
     Tparametro& p = m_nucleo.parametro();
-    const auto r = db::fetchOneKept(m_nucleo.conexao().GetAdoConnection(),
-                                    p.ParameterSelectSql(QStringLiteral(
-                                        "GeralIncluirMarcaDescVenda, ativaAtacado, verificaCadaItem, GeralBalancaTruncarValor, idEstoqueAcabado, "
-                                        "modoCaixa, ECFemitirCupomFiscalnoFinal, ECFValorMaximoporItem, permiteEstoqueNegativo, "
-                                        "tipoPesquisaProduto, GeralBalancaModelo, GeralBalancaPorta, GeralBalancaVelocidade, "
-                                        "GeralBalancaData, GeralBalancaParidade, GeralBalancaStop, GeralBalancaFluxo, GeralBalancaTimeOut, "
-                                        "GeralBalancaCodigoComprimento, GeralBalancaCodigoDado, CalcularAcrescimoAutomatico, caixa, "
-                                        "ECFImprimeIdentificadorSeq")),
-                                    p.ParameterKey());
+    // (the rate of the store as the statement trims it, given with that
+    // text: a store the program trims otherwise reads its rate itself)
+    static const QString store = QStringLiteral("COALESCE(trim(idEstoqueAcabado), '')");
+    static const QString columns =
+        QStringLiteral("GeralIncluirMarcaDescVenda, ativaAtacado, verificaCadaItem, GeralBalancaTruncarValor, idEstoqueAcabado, "
+                       "modoCaixa, ECFemitirCupomFiscalnoFinal, ECFValorMaximoporItem, permiteEstoqueNegativo, "
+                       "tipoPesquisaProduto, GeralBalancaModelo, GeralBalancaPorta, GeralBalancaVelocidade, "
+                       "GeralBalancaData, GeralBalancaParidade, GeralBalancaStop, GeralBalancaFluxo, GeralBalancaTimeOut, "
+                       "GeralBalancaCodigoComprimento, GeralBalancaCodigoDado, CalcularAcrescimoAutomatico, caixa, "
+                       "ECFImprimeIdentificadorSeq, ")
+        + store + QStringLiteral(", ") + TdtmEmpresa::LoyaltyRateSql(store);
+    const auto r = db::fetchOneKept(m_nucleo.conexao().GetAdoConnection(), p.ParameterSelectSql(columns), p.ParameterKey());
     TillLineSettings s;
     if (r) {
         const auto integer = [&](int i) { return r->value(i).toInt(); };
@@ -238,7 +242,8 @@ const TillLineSettings& TillCart::SaleSettings()
         s.till = r->value(21).isNull() ? QString() : r->value(21).toString();
         s.dailyTicket = integer(22) != 0;
     }
-    s.loyaltyRate = TdtmEmpresa(m_nucleo).GetLoyaltyRate(s.store);
+    s.loyaltyRate = r && r->value(23).toString() == s.store ? Money::fromDb(r->value(24))
+                                                            : TdtmEmpresa(m_nucleo).GetLoyaltyRate(s.store);
     m_sale.lineSettings = s;
     return *m_sale.lineSettings;
 }
@@ -390,10 +395,16 @@ bool TillCart::appendLine(const ProductValues& product, const ProductPlaces& pla
     l.vlrBaseFidelidade = nucleo::RoundDecimals(2, f.money(pcPrecoVenda) - f.money(pcPrecoVenda2));
     l.aliqFidelidade = s.loyaltyRate;
     l.vlrCreditoFidelidade = l.vlrBaseFidelidade.mul(Money::fromUnits(1) - l.aliqFidelidade.div(Money::fromUnits(100)));
-    // the cart as the row saw it, when it did
+    // the cart as the row saw it, when it did: its highest line read with
+    // it, or else the one known here when the row saw the version known
     std::optional<CartSeen> seen;
-    if (f.has(pcCartVersion) && f.has(pcHighestItem) && !f.value(pcCartVersion).isNull() && !f.value(pcHighestItem).isNull())
-        seen = CartSeen{f.value(pcCartVersion).toLongLong(), f.value(pcHighestItem).toInt()};
+    if (f.has(pcCartVersion) && !f.value(pcCartVersion).isNull()) {
+        const qint64 version = f.value(pcCartVersion).toLongLong();
+        if (f.has(pcHighestItem) && !f.value(pcHighestItem).isNull())
+            seen = CartSeen{version, f.value(pcHighestItem).toInt()};
+        else if (version == m_known.version && m_known.highestItem >= 0)
+            seen = CartSeen{version, m_known.highestItem};
+    }
     writeLine(l, seen);
     m_sale.lineColour = l.tipoVenda == u"CAMPANHA" ? TillSale::LineColour::Campaign
                         : l.troca == u"E"          ? TillSale::LineColour::Returned
@@ -444,21 +455,35 @@ void TillCart::writeLine(const WorkLine& l, std::optional<CartSeen> seen)
         // line (and no number to read back). A row of VALUES, which the
         // engine writes straight in (INSERT ... SELECT ... WHERE goes through
         // a temporary table on a table with triggers); a cart at another
-        // version fails the statement, which writes nothing
+        // version fails the statement, which writes nothing. On PostgreSQL
+        // the row comes from the version's row by its key, when it has the
+        // version (a read of the key costs the server less there than the
+        // condition's expression; a cart at another version or without a
+        // version's row gets no line)
         static const QString whileSeen = columns + QStringLiteral("VALUES (?, ?, only_if(?, ") + TdtmVenda::CartVersionSql()
                                          + QStringLiteral(" = ?), ") + values + QStringLiteral(")");
+        static const QString whileSeenPg = columns + QStringLiteral("SELECT ?, ?, ?, ") + values
+                                           + QStringLiteral(" FROM tbVersaoCarrinho v WHERE v.terminal = ? AND v.sessao = ? "
+                                                            "AND v.Versao = ?");
         bound[2] = seen->highestItem + 1;
-        bound.insert(3, terminal);
-        bound.insert(4, session);
-        bound.insert(5, seen->version);
-        try {
-            if (db::runKept(db, whileSeen, bound) == 1)
+        if (db::Dialect::of(db).isPostgres()) {
+            bound << terminal << session << seen->version;
+            if (db::runKept(db, whileSeenPg, bound) == 1)
                 item = seen->highestItem + 1;
-        } catch (const db::Error& e) {
-            if (!db::isUnmetCondition(e))
-                throw;
+            bound.resize(bound.size() - 3);
+        } else {
+            bound.insert(3, terminal);
+            bound.insert(4, session);
+            bound.insert(5, seen->version);
+            try {
+                if (db::runKept(db, whileSeen, bound) == 1)
+                    item = seen->highestItem + 1;
+            } catch (const db::Error& e) {
+                if (!db::isUnmetCondition(e))
+                    throw;
+            }
+            bound.remove(3, 3);
         }
-        bound.remove(3, 3);
     }
     if (!item.isValid()) {
         // in the statement that writes it
@@ -488,6 +513,8 @@ void TillCart::writeLine(const WorkLine& l, std::optional<CartSeen> seen)
                                               written.ndesc, written.nacres, written.icms};
             m_known.sums.add(v);
             ++m_known.version;
+            if (m_known.highestItem >= 0)
+                m_known.highestItem = std::max(m_known.highestItem, written.item);
         }
     }
 }
@@ -543,9 +570,10 @@ TdtmVenda::CartKinds TillCart::Calcula_TotalItens()
     // a cart that cannot be read totals nothing
     TdtmVenda::CartKinds k;
     qint64 version = -1;
+    int highest = -1;
     try {
-        k = m_venda.SumCart(m_terminal, m_session, &version);
-        m_known = KnownCart{k, version};
+        k = m_venda.SumCart(m_terminal, m_session, &version, &highest);
+        m_known = KnownCart{k, version, highest};
     } catch (const db::Error&) {
         m_known = KnownCart();
         k = TdtmVenda::CartKinds();

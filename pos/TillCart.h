@@ -237,11 +237,13 @@ private:
     QString m_session;
     std::optional<WorkLine> m_lastLine;
     // The cart as this object last knew it (read, or its own lines added)
-    // with its version (-1: none known), and the version it had before the
-    // last line written was added.
+    // with its version (-1: none known) and its highest line at that version
+    // (-1: not known), and the version it had before the last line written
+    // was added.
     struct KnownCart {
         TdtmVenda::CartKinds sums;
         qint64 version = -1;
+        int highestItem = -1;
     };
     KnownCart m_known;
     std::optional<qint64> m_lineAddedTo;

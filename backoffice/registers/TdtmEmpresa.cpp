@@ -118,6 +118,15 @@ QString TdtmEmpresa::GetCompanyPhotoPath(const QString& code)
     return r && !r->value(0).isNull() ? r->value(0).toString() : QString();
 }
 
+QString TdtmEmpresa::LoyaltyRateSql(const QString& code)
+{
+    // (companyFilter's rule with the code's length known only to the
+    // statement)
+    return QStringLiteral("(SELECT e.AliqFidelidade FROM Empresas e WHERE CASE WHEN length(") + code
+        + QStringLiteral(") = 2 THEN substr(e.CODEMP, 3, 2) = ") + code + QStringLiteral(" ELSE e.CODEMP = ") + code
+        + QStringLiteral(" END ORDER BY e.CODEMP LIMIT 1)");
+}
+
 Money TdtmEmpresa::GetLoyaltyRate(const QString& code)
 {
     QVariantList params;

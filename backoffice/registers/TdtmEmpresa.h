@@ -41,6 +41,10 @@ public:
     // AliqFidelidade of the company (a store code or a company code, as
     // above); 0 when none matches.
     Money GetLoyaltyRate(const QString& code);
+    // The same as an expression of another statement, of the code's
+    // expression code (its text as it is, not trimmed): the rate, or null
+    // when no company matches.
+    static QString LoyaltyRateSql(const QString& code);
     int OpenCompanies(const QString& code);
     const RowSet& qrEmpresaLogo() const { return m_logo; }
 

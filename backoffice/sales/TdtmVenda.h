@@ -203,8 +203,10 @@ public:
     static QString CartVersionSql();
     // The sums of the session's live lines, after purging the lines without
     // a product; version, when given, gets the cart's version read before the
-    // lines (a write in between shows as a version the lines are not of).
-    CartKinds SumCart(const QString& terminal, const QString& session, qint64* version = nullptr);
+    // lines (a write in between shows as a version the lines are not of);
+    // highestItem, when given with it, the session's highest line of that
+    // version, whatever its kind or state (0: none).
+    CartKinds SumCart(const QString& terminal, const QString& session, qint64* version = nullptr, int* highestItem = nullptr);
     // Mode "B": sum of PrecoPed x qtdped, each rounded to cents; mode "L":
     // sum of vlrtot. 0 without live lines of the kind.
     Money GetCartTotal(const QString& terminal, const QString& session, const QString& troca, const QString& mode);

@@ -332,38 +332,60 @@ QString TdtmVenda::CartVersionSql()
     return QStringLiteral("COALESCE((SELECT Versao FROM tbVersaoCarrinho WHERE terminal = ? AND sessao = ?), 0)");
 }
 
-TdtmVenda::CartKinds TdtmVenda::SumCart(const QString& terminal, const QString& session, qint64* version)
+TdtmVenda::CartKinds TdtmVenda::SumCart(const QString& terminal, const QString& session, qint64* version, int* highestItem)
 {
     const QString columns = QStringLiteral("SELECT troca, Precoped, qtdped, vlrtot, nDesc, nAcres, icms, item") + kLiveLines;
     QList<QSqlRecord> lines;
+    const bool pg = db::Dialect::of(connection()).isPostgres();
+    if (!version)
+        highestItem = nullptr;
     // the version before the lines: a write between the two leaves a version
     // older than the lines read, which the next look finds changed (never
-    // the other way round)
+    // the other way round); the highest line read with the version
     const auto readVersion = [&] {
-        if (version)
+        if (!version)
+            return;
+        if (!highestItem) {
             *version = db::scalarKept(connection(), QStringLiteral("SELECT ") + CartVersionSql(), {terminal, session}).toLongLong();
+            return;
+        }
+        const auto r = db::fetchOneKept(connection(),
+                                        QStringLiteral("SELECT ") + CartVersionSql() + QStringLiteral(", ")
+                                            + CartHighestItemSql(db::Dialect::of(connection())),
+                                        {terminal, session, terminal, session});
+        *version = r ? r->value(0).toLongLong() : 0;
+        *highestItem = r ? r->value(1).toInt() : 0;
     };
-    if (db::Dialect::of(connection()).isPostgres() && version) {
+    if (pg && version) {
         // the purge, the version and the lines in one statement, which sees
         // the cart as it was before it: it leaves out the lines it removes,
         // and the version it reads is the one of the lines read (a purge
         // that removes any bumps it). The version's row comes with no line
         // when the cart has none
+        // (the highest line, when asked, with the version: of the lines as
+        // they were before the purge too)
+        QVariantList params{terminal, session, terminal, session};
+        if (highestItem)
+            params << terminal << session;
+        params << terminal << session << terminal << session;
         const QList<QSqlRecord> rows = db::fetchAllKept(
             connection(),
             QStringLiteral("WITH purged AS (DELETE FROM Orc2 WHERE ") + EmptyCartLinesCondition()
                 + QStringLiteral(" RETURNING 1) SELECT o.troca, o.Precoped, o.qtdped, o.vlrtot, o.nDesc, o.nAcres, o.icms, o.item, "
-                                 "v.Versao, o.terminal IS NOT NULL FROM (SELECT ")
-                + CartVersionSql()
-                + QStringLiteral(" AS Versao) v LEFT JOIN Orc2 o ON o.terminal = ? AND o.sessao = ? AND coalesce(o.deletado, 0) = 0 "
+                                 "v.Versao, o.terminal IS NOT NULL, v.Highest FROM (SELECT ")
+                + CartVersionSql() + QStringLiteral(" AS Versao, ")
+                + (highestItem ? CartHighestItemSql(db::Dialect::of(connection())) : QStringLiteral("0"))
+                + QStringLiteral(" AS Highest) v LEFT JOIN Orc2 o ON o.terminal = ? AND o.sessao = ? AND coalesce(o.deletado, 0) = 0 "
                                  "AND NOT (")
                 + EmptyCartLinesCondition() + QLatin1Char(')'),
-            {terminal, session, terminal, session, terminal, session, terminal, session});
+            params);
         *version = rows.isEmpty() ? 0 : rows.first().value(8).toLongLong();
+        if (highestItem)
+            *highestItem = rows.isEmpty() ? 0 : rows.first().value(10).toInt();
         for (const QSqlRecord& r : rows)
             if (r.value(9).toBool())
                 lines << r;
-    } else if (db::Dialect::of(connection()).isPostgres()) {
+    } else if (pg) {
         // the purge and the read in one statement: the read sees the lines
         // as they were before it, so it leaves out the ones it removes
         lines = db::fetchAllKept(connection(),

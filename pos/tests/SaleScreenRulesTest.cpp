@@ -481,6 +481,41 @@ TEST_F(SaleScreenRulesTest, AnotherWorkstationsWriteToTheCartShowsInTheNextTotal
     }
 }
 
+// A line is numbered after the session's highest line, whatever its state,
+// as the cart stands when it is written: after a cancelled last line, and
+// again after the highest line there is once another workstation removed
+// one, the number the till knows from the cart's totals and its own lines
+// or the one read with the product alike.
+TEST_F(SaleScreenRulesTest, ALineIsNumberedAfterTheCartsHighestLineWhateverItsState)
+{
+    sql(QStringLiteral("update Estoq set Atual = ? where Codprd = '000123'"), {m(Money::fromUnits(100))});
+    QSqlDatabase other = m_db->openAnother(QStringLiteral("carrinho-outro"));
+    const auto items = [&] {
+        QStringList out;
+        for (const QSqlRecord& r : db::fetchAll(db(), QStringLiteral("select item, deletado from Orc2 where sessao = ? order by item"),
+                                                {m_session}))
+            out << QString::number(r.value(0).toInt()) + (r.value(1).toInt() != 0 ? QStringLiteral("x") : QString());
+        return out.join(QLatin1Char(' '));
+    };
+    key(QStringLiteral("123"));
+    key(QStringLiteral("123"));
+    const struct Step {
+        const char* what;
+        const char* sql;   // of the other workstation, the session bound
+        const char* items;   // after two more keyed
+    } steps[] = {
+        {"the last line cancelled", "update Orc2 set deletado = 1 where terminal = '01' and sessao = ? and item = 2", "1 2x 3 4"},
+        {"the last line removed", "delete from Orc2 where terminal = '01' and sessao = ? and item = 4", "1 2x 3 4 5"},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        ASSERT_GT(db::execAffected(other, QString::fromLatin1(st.sql), {m_session}), 0);
+        key(QStringLiteral("123"));
+        key(QStringLiteral("123"));
+        EXPECT_EQ(items(), QString::fromLatin1(st.items));
+    }
+}
+
 // Item after item the till searches with one statement, whatever the code:
 // on PostgreSQL it is planned once for every code instead of again at each
 // item (a plan of the search costs more than its run), with nothing set

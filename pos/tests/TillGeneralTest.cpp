@@ -112,12 +112,18 @@ TEST_F(TillGeneral, CompanyValuesOfTheStore)
         insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QString::fromLatin1(code)}, {QStringLiteral("Nomfan"), QString::fromLatin1(name)},
                                                {QStringLiteral("AliqFidelidade"), money(rate)}});
     EXPECT_EQ(tillgeneral::ListStoresForReport(nucleo(), QStringLiteral("01")), QStringLiteral("LOJA CENTRO LOJA NORTE"));
-    // a store code names its company exactly: "01" is not "0010"
+    // a store code names its company exactly: "01" is not "0010"; the rate
+    // read inside another statement (the till's settings) is the same
     TdtmEmpresa companies(nucleo());
-    EXPECT_EQ(companies.GetLoyaltyRate(QStringLiteral("0010")), Money::fromCents(900));
-    EXPECT_EQ(companies.GetLoyaltyRate(QStringLiteral("10")), Money::fromCents(900));
-    EXPECT_EQ(companies.GetLoyaltyRate(QStringLiteral("0001")), Money::fromCents(250));
-    EXPECT_EQ(companies.GetLoyaltyRate(QStringLiteral("0099")), Money());
+    for (const auto& [code, cents] : {std::pair{"0010", 900}, std::pair{"10", 900}, std::pair{"0001", 250}, std::pair{"01", 250},
+                                      std::pair{"0099", 0}, std::pair{"", 0}}) {
+        SCOPED_TRACE(code);
+        const QString c = QString::fromLatin1(code);
+        EXPECT_EQ(companies.GetLoyaltyRate(c), Money::fromCents(cents));
+        EXPECT_EQ(Money::fromDb(value(QStringLiteral("SELECT ") + TdtmEmpresa::LoyaltyRateSql(QStringLiteral("CAST(? AS VARCHAR(10))")),
+                                      {c, c, c})),
+                  Money::fromCents(cents));
+    }
 }
 
 TEST_F(TillGeneral, PendingValidatedNfceByEnvironmentAndAge)

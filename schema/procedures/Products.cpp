@@ -606,10 +606,13 @@ QString pgProductsOfCodeSql(const QString& code)
            code + u" OR l.Codlin = "_s + code + u") ORDER BY p.Codprd, l.Codlin"_s;
 }
 
-// Whether the code names a line besides the row's own, after the caller's
-// columns of the search by bar code: a line of that code (none other when
-// the row's line has it: its key), or a line of a product that has it as
-// its box's bar code. Three marks, each the code.
+// Whether the code may name a line besides the row's own, after the
+// caller's columns of the search by bar code: a line of that code (none
+// other when the row's line has it: its key), or a product that has it as
+// its box's bar code (whose lines the search of every kind then reads: a
+// box's bar code that is also a unit's is rare, and the product alone is
+// one read of its index where its lines would be a join more for the server
+// to set up at every run). Three marks, each the code.
 QString otherLinesOfCodeSql(const db::Dialect& d)
 {
     // (SQLite reads the box's bar code through its index by name: most
@@ -618,7 +621,7 @@ QString otherLinesOfCodeSql(const db::Dialect& d)
     return u", CASE WHEN l.Codlin <> ? AND EXISTS (SELECT 1 FROM Linhas l3 WHERE l3.Codlin = ?) THEN 1 WHEN EXISTS (SELECT 1 "
            "FROM Prodto p3 "_s +
            (d.isPostgres() ? QString() : u"INDEXED BY IX_Prodto_CodbarraCaixa "_s) +
-           u"JOIN Linhas l4 ON l4.Codprd = p3.Codprd WHERE p3.CodbarraCaixa = ? AND l4.Codlin <> l.Codlin) THEN 1 ELSE 0 END"_s;
+           u"WHERE p3.CodbarraCaixa = ?) THEN 1 ELSE 0 END"_s;
 }
 
 // The kinds of Sp_PesqProd's statement: every line of the code, the one
@@ -760,7 +763,7 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
     QString line;
     if (perLine) {
         // a code is almost always the bar code of one line: its row read by
-        // the bar code's index, with whether the code names any other line
+        // the bar code's index, with whether the code may name any other line
         // (as a line's code or a box's bar code), answers it in one
         // statement and reads the catalogue's pages the row needs alone (on
         // PostgreSQL without the list of the three kinds' products and the
