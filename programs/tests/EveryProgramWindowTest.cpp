@@ -461,9 +461,9 @@ const Walk kWalks[] = {
     // date confirmed, then a coupon sold
     // (its first item opens it on the printer) and paid, closed on the
     // printer; a second coupon cancelled on the printer from the fiscal
-    // menu; the X reading, the fiscal memory read by dates, the shift
-    // closed, and the day ended by the Z with its date confirmed (the last
-    // program of the walk: nothing sells after it)
+    // menu; the X reading, the fiscal memory read by dates, the printer's
+    // status, the shift closed, and the day ended by the Z with its date
+    // confirmed (the last program of the walk: nothing sells after it)
     {"pontalvo", true,
      "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
      "^TfrmOrcamento \\|.*00001-ANA.*CAIXA DISPONÍVEL\t1{Enter}\n"
@@ -479,6 +479,9 @@ const Walk kWalks[] = {
      "^TFrmFuncoes \\|\t{Alt+M}\n"
      "^QMessageBox \\|.*Deseja Realmente Realizar esta Operação\t{Alt+S}\n"
      "^TfrmLeituraMemoria \\|.*MEMÓRIA FISCAL\t{Tab}{Tab}@TODAY@{Enter}@TODAY@{Enter}{Enter}\n"
+     "^TFrmFuncoes \\|\t{Alt+U}\n"
+     "^QMessageBox \\|.*Deseja realmente Visualizar Status\t{Alt+S}\n"
+     "^QMessageBox \\|.*ECF disponível para USO\t{Enter}\n"
      "^TFrmFuncoes \\|\t{Alt+E}\n"
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
      "^TfrmDlgMovCaixaLoja \\|.*ENCERRAMENTO DE CAIXA / ANA\t115,00{Enter}{Enter}\n"
@@ -502,7 +505,11 @@ struct Allowed {
 // (none now: every window walked meets them)
 const std::vector<Allowed> kAllowed = {};
 
-// The windows the walks do not reach on a new shop, and why: a new shop's attendance
+// The windows the walks do not reach on a new shop, and why: the fiscal
+// menu's PAF-ECF report reads the program's own signature file
+// (md5wjx.txt), which a build folder does not hold, and its fiscal cash
+// entry and withdrawal, day opening, Sintegra and drawer are left to the
+// till's screen tests; a new shop's attendance
 // identifies its customers and has none yet, and the customer register
 // opened from its identification asks a CEP, whose look-up service a test
 // machine does not reach (its failure notice comes when the service
