@@ -732,6 +732,13 @@ private:
     void polish(QWidget* w)
     {
         auto* b = qobject_cast<QAbstractButton*>(w);
+        // the arrows of a tab bar too narrow for its tabs take no Tab: the
+        // bar's Left and Right move through the pages, and Tab from the bar
+        // goes to the page whatever the screen's width
+        if (b && qobject_cast<QToolButton*>(b) && qobject_cast<QTabBar*>(b->parentWidget())) {
+            b->setFocusPolicy(Qt::NoFocus);
+            return;
+        }
         if (!b || !ownButton(b))
             return;
         // every button is reached by Tab; one that takes no focus from a

@@ -62,70 +62,73 @@ TFrmFuncoes::TFrmFuncoes(FiscalMenuRules& rules, QWidget* parent) : QDialog(pare
                 h();
         };
     };
+    // each button its own letter, whichever of them the printer model or
+    // the program hides: the letters given by themselves run out before
+    // "Fechar Programa" when "Desconto Item" is hidden
     QWidget* system = section(u"FUNÇÕES DO SISTEMA"_s);
-    add(system, u"Desconto Item"_s, [this, fn] {
+    add(system, u"&Desconto Item"_s, [this, fn] {
         if (couponOpen && couponOpen() && m_rules.Granted(6, u"ECFDescontoporItem"_s)) {
             fn(22)();
             button(u"Desconto Item"_s)->setEnabled(false);
         }
     });
-    add(system, u"Cancelar Item"_s, [this, fn] {
+    add(system, u"&Cancelar Item"_s, [this, fn] {
         if (couponOpen && couponOpen() && m_rules.ItemCancellationAllowed())
             fn(23)();
     });
-    add(system, u"Cancelar Cupom fiscal"_s, [this, fn] {
+    add(system, u"Cancelar Cup&om fiscal"_s, [this, fn] {
         if (couponOpen && couponOpen())
             fn(27)();
     });
-    add(system, u"Abertura de Dia"_s, [this] {
+    add(system, u"&Abertura de Dia"_s, [this] {
         if (m_rules.Granted(6, u"ECFAbrirDia"_s) && openShift)
             openShift();
     });
-    add(system, u"Encerrar Turno"_s, hook(closeShift));
-    add(system, u"Suprimento de Caixa"_s, [this] {
+    add(system, u"&Encerrar Turno"_s, hook(closeShift));
+    add(system, u"&Suprimento de Caixa"_s, [this] {
         if (m_rules.PrinterReady() && m_rules.Granted(6, u"ECFSuprimentoFiscal"_s) && changeFund)
             changeFund(u"FUNDO DE TROCO"_s);
     });
-    add(system, u"Sangria"_s, [this] {
+    add(system, u"Sa&ngria"_s, [this] {
         if (m_rules.PrinterReady() && m_rules.Granted(6, u"ECFSangriaFiscal"_s) && changeFund)
             changeFund(u"SANGRIA"_s);
     });
-    add(system, u"Sintegra"_s, [this, fn] {
+    add(system, u"Sinteg&ra"_s, [this, fn] {
         if (m_rules.PrinterReady())
             fn(20)();
     });
     QWidget* fiscal = section(u"MENU FISCAL"_s);
-    add(fiscal, u"Leitura X"_s, [this] { m_rules.XReading(); });
-    add(fiscal, u"Encerrar Dia (Redução Z)"_s, [this] { m_rules.ZReduction(); });
-    add(fiscal, u"Memória Fiscal"_s, [this] { m_rules.FiscalMemory(); });
-    add(fiscal, u"Status do ECF"_s, [this] { m_rules.PrinterStatus(); });
-    add(fiscal, u"Abre Gaveta ECF"_s, [this] { m_rules.OpenDrawer(); });
-    add(fiscal, u"PAF ECF"_s, [this] { m_rules.PafIdentification(); });
-    add(fiscal, u"Arquivo COTEP 25/04"_s, [this] {
+    add(fiscal, u"Leitura &X"_s, [this] { m_rules.XReading(); });
+    add(fiscal, u"Encerrar Dia (Redução &Z)"_s, [this] { m_rules.ZReduction(); });
+    add(fiscal, u"&Memória Fiscal"_s, [this] { m_rules.FiscalMemory(); });
+    add(fiscal, u"Stat&us do ECF"_s, [this] { m_rules.PrinterStatus(); });
+    add(fiscal, u"Abre &Gaveta ECF"_s, [this] { m_rules.OpenDrawer(); });
+    add(fiscal, u"&PAF ECF"_s, [this] { m_rules.PafIdentification(); });
+    add(fiscal, u"Arquivo COTEP &25/04"_s, [this] {
         const QString path = m_rules.ProductTable();
         if (!path.isEmpty() && showFile)
             showFile(path);
     });
     QWidget* adm = section(u"FUNÇÕES ADM"_s);
-    add(adm, u"Funções Administrativas"_s, hook(tefAdministration));
-    add(adm, u"Cancelar MF-e"_s, [this] {
+    add(adm, u"Funções Adm&inistrativas"_s, hook(tefAdministration));
+    add(adm, u"Cance&lar MF-e"_s, [this] {
         if (m_rules.Granted(6, u"ECFCancelarCupomFiscal"_s) && cancelCfe)
             cancelCfe();
     });
-    add(adm, u"Cadastrar POS"_s, [this] {
+    add(adm, u"Cadas&trar POS"_s, [this] {
         if (m_rules.Granted(6, u"GeralAlterarPagamento"_s) && registerPos)
             registerPos();
     });
-    add(adm, u"Cadastrar Adquirente"_s, [this] {
+    add(adm, u"Cadastrar Ad&quirente"_s, [this] {
         if (m_rules.Granted(6, u"GeralAlterarPagamento"_s) && registerAcquirer)
             registerAcquirer();
     });
-    add(adm, u"CadastrarChave Req."_s, [this] {
+    add(adm, u"CadastrarC&have Req."_s, [this] {
         if (m_rules.Granted(6, u"GeralAlterarPagamento"_s) && registerRequestKey)
             registerRequestKey();
     });
-    add(adm, u"Voltar ao Sistema"_s, [this] { accept(); });
-    add(adm, u"Fechar Programa"_s, [this] {
+    add(adm, u"&Voltar ao Sistema"_s, [this] { accept(); });
+    add(adm, u"&Fechar Programa"_s, [this] {
         if (m_rules.CloseProgram()) {
             accept();
             if (closeProgram)

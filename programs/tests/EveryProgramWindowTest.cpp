@@ -446,6 +446,51 @@ const Walk kWalks[] = {
      "^dbfolkui::TfrmConversao \\|\t{Alt+E}\n"
      "^QFileDialog \\| Abrir \\|\t{Esc}\n"
      "^dbfolkui::TfrmConversao \\|\t{Exit}\n"},
+    // the shop's fiscal printer chosen in the settings, as on its first day:
+    // the computer's parameters from the list, the ECF page (Tab to the
+    // pages, Right to it, Tab to its printer box) and the first printer of
+    // the list, kept; the suite's printers are simulated, their state in
+    // the till's own folder under the data folder
+    {"config", true,
+     "^configui::TfrmMenu \\|\t{Alt+D}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Right}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros .*/ ECF / PORTA DE COMUNICAÇÃO /\t{Tab}{Tab}{Home}{Down}{Alt+C}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Exit}\n"},
+    // the till on that printer: the shift the NFC-e till left open, its
+    // date confirmed, then a coupon sold
+    // (its first item opens it on the printer) and paid, closed on the
+    // printer; a second coupon cancelled on the printer from the fiscal
+    // menu; the X reading, the fiscal memory read by dates, the printer's
+    // status, the shift closed, and the day ended by the Z with its date
+    // confirmed (the last program of the walk: nothing sells after it)
+    {"pontalvo", true,
+     "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
+     "^TfrmOrcamento \\|.*00001-ANA.*CAIXA DISPONÍVEL\t1{Enter}\n"
+     "^TfrmOrcamento \\|.*CUPOM FISCAL ABERTO.* TOTAL DO CUPOM / 15,00 /\t{F7}\n"
+     "^TfrmPagamento \\| FORMA DE PAGAMENTO DO CUPOM\t1{Enter}20,00{Enter}\n"
+     "^QMessageBox \\| Aviso \\|.*TROCO R\\$ 5,00\t{Enter}\n"
+     "^TfrmOrcamento \\|.*CAIXA DISPONÍVEL\t1{Enter}\n"
+     "^TfrmOrcamento \\|.*CUPOM FISCAL ABERTO.* TOTAL DO CUPOM / 15,00 /\t{F9}\n"
+     "^TFrmFuncoes \\|\t{Alt+O}\n"
+     "^QMessageBox \\|.*Deseja realmente Cancelar Cupom\t{Alt+S}\n"
+     "^TFrmFuncoes \\|\t{Alt+X}\n"
+     "^QMessageBox \\|.*Deseja realmente Leitura X\t{Alt+S}\n"
+     "^TFrmFuncoes \\|\t{Alt+M}\n"
+     "^QMessageBox \\|.*Deseja Realmente Realizar esta Operação\t{Alt+S}\n"
+     "^TfrmLeituraMemoria \\|.*MEMÓRIA FISCAL\t{Tab}{Tab}@TODAY@{Enter}@TODAY@{Enter}{Enter}\n"
+     "^TFrmFuncoes \\|\t{Alt+U}\n"
+     "^QMessageBox \\|.*Deseja realmente Visualizar Status\t{Alt+S}\n"
+     "^QMessageBox \\|.*ECF disponível para USO\t{Enter}\n"
+     "^TFrmFuncoes \\|\t{Alt+E}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmDlgMovCaixaLoja \\|.*ENCERRAMENTO DE CAIXA / ANA\t115,00{Enter}{Enter}\n"
+     "^QMessageBox \\|.*O caixa foi encerrado com sucesso\t{Enter}\n"
+     "^TFrmFuncoes \\|\t{Alt+Z}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^QMessageBox \\|.*Deseja Realmente Encerrar o Dia\t{Alt+S}\n"
+     "^TFrmDatLeitZ \\|.*Informe a data\t{Enter}\n"
+     "^TFrmFuncoes \\|\t{Exit}\n"},
 };
 
 // A window that cannot meet a check, with the reason: the program, a
@@ -460,10 +505,11 @@ struct Allowed {
 // (none now: every window walked meets them)
 const std::vector<Allowed> kAllowed = {};
 
-// The windows the walks do not reach on a new shop, and why: the till has
-// no fiscal printer (the shop's settings name none), so the fiscal menu's
-// printer readings only refuse, its coupon cancellation stays off and a
-// coupon closes without a printer's closing; a new shop's attendance
+// The windows the walks do not reach on a new shop, and why: the fiscal
+// menu's PAF-ECF report reads the program's own signature file
+// (md5wjx.txt), which a build folder does not hold, and its fiscal cash
+// entry and withdrawal, day opening, Sintegra and drawer are left to the
+// till's screen tests; a new shop's attendance
 // identifies its customers and has none yet, and the customer register
 // opened from its identification asks a CEP, whose look-up service a test
 // machine does not reach (its failure notice comes when the service

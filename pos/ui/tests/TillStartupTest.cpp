@@ -18,6 +18,7 @@
 #include "core/Db.h"
 #include "core/Tconexao.h"
 #include "core/access/LoginHost.h"
+#include "core/ui/FormKeys.h"
 #include "core/ui/WidgetResponder.h"
 #include "core/ui/NucleoWidgets.h"
 #include "nfce/NFCeSettings.h"
@@ -74,6 +75,7 @@
 #include "sped/sintegra/SalesExport.h"
 
 #include <functional>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QAbstractButton>
 #include <QApplication>
@@ -2158,8 +2160,18 @@ TEST_F(TillStartup, EnterOnAFocusedButtonOfTheFiscalMenuPressesIt)
         menu->showFile = [](const QString&) {};
         QList<QPushButton*> buttons = menu->findChildren<QPushButton*>();
         // the button that closes the menu goes last
-        std::stable_partition(buttons.begin(), buttons.end(), [](QPushButton* b) { return b->text() != u"Voltar ao Sistema"; });
+        std::stable_partition(buttons.begin(), buttons.end(),
+                              [](QPushButton* b) { return QString(b->text()).remove(u'&') != u"Voltar ao Sistema"; });
         menu->show();
+        // on this printer "Desconto Item" is hidden: every other button
+        // keeps a letter of its own, "Fechar Programa" the last one too
+        QStringList keys;
+        for (QPushButton* b : buttons)
+            if (!b->isHidden())
+                keys << formkeys::buttonKey(b);
+        EXPECT_TRUE(formkeys::keyboardMisses(menu).isEmpty()) << formkeys::keyboardMisses(menu).join(u',').toStdString();
+        EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << keys.join(u',').toStdString();
+        EXPECT_EQ(formkeys::buttonKey(menu->button(u"Fechar Programa"_s)), u"Alt+F"_s);
         for (QPushButton* b : buttons) {
             if (b->isHidden())
                 continue;
@@ -2167,7 +2179,7 @@ TEST_F(TillStartup, EnterOnAFocusedButtonOfTheFiscalMenuPressesIt)
             QSignalSpy clicked(b, &QAbstractButton::clicked);
             b->setFocus();
             QTest::keyClick(b, Qt::Key_Return);
-            (clicked.count() == 1 ? pressed : notPressed) << b->text();
+            (clicked.count() == 1 ? pressed : notPressed) << QString(b->text()).remove(u'&');
         }
     };
     const auto restore = qScopeGuard([&] {

@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QSpinBox>
 #include <QSqlRecord>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -646,6 +647,53 @@ TEST_F(Config, AConfirmarWithNothingChangedLeavesTheRowAsItWas)
             EXPECT_EQ(changed.value(i).toString(), u"02"_s) << name.toStdString();
         else
             EXPECT_EQ(changed.value(i), before.value(i)) << name.toStdString();
+    }
+}
+
+// The shop's fiscal printer chosen by keys, as on its first day: Tab to the
+// pages, Right to the ECF page, Tab to its printer box, the first printer
+// of the list and Confirmar. The pages take the same keys on a narrow
+// screen, whose tab bar scrolls: its arrows and the pages' scroll areas
+// are no Tab stops.
+TEST_F(Config, ThePrinterIsChosenOnTheEcfPageByKeys)
+{
+    addComputer(kComputer, 1, u"01"_s, {});
+    formkeys::installConventions();
+    // at each width another printer: the first, then the second
+    const std::pair<int, int> cases[] = {{995, 1}, {500, 2}};
+    for (const auto& [width, printer] : cases) {
+        configui::TfrmParametroSistema editor(nucleo());
+        editor.SetComputador(kComputer);
+        editor.SetTI(1);
+        editor.SetTabela(config::kWorkstationTable);
+        editor.resize(width, editor.height());
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        editor.txtComputador->setFocus();
+        const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), k, m);
+        };
+        key(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), editor.pgcSecoes->tabBar()) << width;
+        if (width < 995) {
+            auto* arrow = editor.pgcSecoes->tabBar()->findChild<QToolButton*>(u"ScrollRightButton"_s);
+            ASSERT_TRUE(arrow && arrow->isVisible()) << "the tab bar scrolls";
+        }
+        key(Qt::Key_Right);
+        key(Qt::Key_Right);
+        ASSERT_EQ(editor.pgcSecoes->tabText(editor.pgcSecoes->currentIndex()), u"ECF"_s);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), editor.control(u"modoCaixa"_s)) << width;
+        key(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), editor.control(u"ECF"_s)) << width;
+        key(Qt::Key_Home);
+        for (int i = 0; i < printer; ++i)
+            key(Qt::Key_Down);
+        EXPECT_EQ(editor.as<QComboBox>(u"ECF"_s)->currentIndex(), printer);
+        // (a button's letter clicks it a moment later, its press shown)
+        key(Qt::Key_C, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.isVisible(); }));
+        EXPECT_EQ(parameterRow(kComputer, 1).value(u"ECF"_s).toInt(), printer) << width;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "core/access/LoginController.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/NucleoWidgets.h"
+#include "core/ui/ScreenFit.h"
 #include "core/ui/StartCheck.h"
 #include "devices/FscBAL.h"
 
@@ -34,7 +35,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -397,12 +397,11 @@ void TfrmParametroSistema::build()
     QHash<QString, Area> areas;
     QHash<QString, QGroupBox*> groups;
     auto pageArea = [&](const QString& key, QTabWidget* tabs, const QString& caption) {
-        auto* scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        auto* inner = new QWidget;
-        auto* grid = new QGridLayout(inner);
-        scroll->setWidget(inner);
-        tabs->addTab(scroll, caption);
+        // (the scroll area takes no Tab of its own: Tab from the pages
+        // goes to the page's first box)
+        auto* page = new QWidget;
+        auto* grid = new QGridLayout(screenfit::scrollBody(page));
+        tabs->addTab(page, caption);
         areas.insert(key, Area{grid, 0});
     };
     for (const QString& page : config::pages()) {
