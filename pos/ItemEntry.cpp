@@ -527,12 +527,18 @@ void SaleScreenRules::enterProduct(const FoundProduct& product, const QString& t
     // prints the whole coupon at the end gets nothing now: the sale's coupon
     // opens on the screen only, and the finalisation prints it whole
     const int model = m_fiscal.model();
-    if (!m_sale.couponOpen && s.mode == 0 && s.issueAtEnd && m_sale.fiscalPrinterInUse && model >= 1 && model <= 7) {
+    const bool printsAtEnd = s.issueAtEnd && m_sale.fiscalPrinterInUse && model >= 1 && model <= 7;
+    // a coupon opened by its key (function 3) is open on the screen only:
+    // the sale's first item opens it on a printer that has none open
+    const bool openOnThePrinter = m_sale.couponOpen && m_sale.couponOpenedByCommand && s.mode == 0 && !printsAtEnd
+                                  && m_sale.fiscalPrinterInUse && m_sale.itemsGrossTotal.isZero()
+                                  && m_fiscal.PrinterCouponOpen() == std::optional<bool>(false);
+    if (!m_sale.couponOpen && s.mode == 0 && printsAtEnd) {
         m_sale.couponOpen = true;
         m_view.setQuantityVisible(true);
         Exibe_Cabecalho_CupomFiscal();
         setStatus(OpenCouponText());
-    } else if (!m_sale.couponOpen && s.mode == 0) {
+    } else if ((!m_sale.couponOpen || openOnThePrinter) && s.mode == 0) {
         openCoupon(tillcore::GetCustomerDocument(m_nucleo, m_sale.customerCode));
         if (m_fiscal.context().result != kOk) {
             notice(QStringLiteral("Comando na Executado pelo ECF!!!"), 16);

@@ -782,7 +782,8 @@ TEST_F(TillStartup, TheFunctionKeysCancelAnItemAndTheCouponWithTheirRights)
 
 // F3, function 3: the coupon opened by its key asks the consumer's document
 // in its dialog with no wait notice standing over it; the document typed
-// there reaches the screen and the coupon is open.
+// there reaches the screen and the coupon is open; its items are sold on
+// the printer.
 TEST_F(TillStartup, TheOpenCouponKeyAsksTheDocumentWithNoWaitOverItsDialog)
 {
     setParameter(QStringLiteral("ECF"), 1);
@@ -814,6 +815,19 @@ TEST_F(TillStartup, TheOpenCouponKeyAsksTheDocumentWithNoWaitOverItsDialog)
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao = ?"), {QStringLiteral("Solicitação da Função 3 - ABRIR CUPOM")})
                   .toInt(),
               1);
+    // the coupon is open on the screen: its first item opens it on the
+    // printer and is sold there, the next goes on the same coupon
+    for (int i = 1; i <= 2; ++i) {
+        responder->clear();
+        screen->txtcod->setFocus();
+        QTest::keyClicks(screen->txtcod, QStringLiteral("123"));
+        QTest::keyClick(screen->txtcod, Qt::Key_Return);
+        EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+        const SimulatedPrinter::State printer = screen->fiscal().printer().load();
+        EXPECT_TRUE(printer.couponOpen);
+        EXPECT_EQ(printer.items.size(), size_t(i));
+    }
+    EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("21,00"));
 }
 
 // ---------------------------------------------------------------- the sale's end
