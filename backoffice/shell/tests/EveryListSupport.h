@@ -501,24 +501,11 @@ protected:
     // cheques.
     void paymentTerms()
     {
-        TfrmcadauxiliaresRules aux(nucleo());
-        aux.FormShow();
-        const auto term = [&](const QString& name, const QString& flag, int days, QString& code) {
-            aux.NewKind();
-            aux.kinds.record().set(u"NOMTIP"_s, name);
-            aux.kinds.record().set(flag, true);
-            ASSERT_TRUE(aux.kinds.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
-            aux.terms.Novo();
-            aux.terms.record().set(u"Descri"_s, name);
-            aux.terms.record().set(u"Codtip"_s, aux.kinds.record().key());
-            aux.terms.record().set(u"QTDPRC"_s, u"1"_s);
-            aux.terms.record().set(u"NUMDIA"_s, QString::number(days));
-            ASSERT_TRUE(aux.ConfirmTerm()) << responder->texts().join(u" | "_s).toStdString();
-            code = aux.terms.record().key();
-        };
-        term(u"CREDIARIO"_s, u"TipCred"_s, 30, m_creditTerm);
-        term(u"CHEQUE"_s, u"TipCheq"_s, 0, m_chequeTerm);
-        term(u"CARTAO"_s, u"TipCart"_s, 30, m_cardTerm);
+        savePaymentTerm(u"CREDIARIO"_s, u"TipCred"_s, 30, m_creditTerm);
+        savePaymentTerm(u"CHEQUE"_s, u"TipCheq"_s, 0, m_chequeTerm);
+        savePaymentTerm(u"CARTAO"_s, u"TipCart"_s, 30, m_cardTerm);
+        if (HasFatalFailure())
+            return;
         TfrmBancosRules::SetModuleAndUser(u"WJX"_s, u"ANA"_s);
         TfrmBancosRules banks(nucleo());
         banks.FormShow();
@@ -612,14 +599,9 @@ protected:
                        {u"idEstado"_s, u"35"_s}, {u"idCidade"_s, u"50308"_s}});
         if (HasFatalFailure())
             return;
-        TfrmcadauxiliaresRules aux(nucleo());
-        aux.FormShow();
-        aux.natures.Novo();
-        aux.natures.record().set(u"CFOP"_s, u"5152"_s);
-        aux.natures.record().set(u"natureza"_s, u"TRANSFERENCIA DE MERCADORIA"_s);
-        aux.natures.record().set(u"TIPO"_s, u"S"_s);
-        aux.natures.record().set(u"TRANSFERENCIA"_s, true);
-        ASSERT_TRUE(aux.natures.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        saveNature(u"5152"_s, u"TRANSFERENCIA DE MERCADORIA"_s, u"S"_s, u"TRANSFERENCIA"_s);
+        if (HasFatalFailure())
+            return;
         {
             transfers::TransferNote note(nucleo(), *m_produto, u"WJX"_s, u"ANA"_s);
             note.OpenNew(storeCode, today);
@@ -657,7 +639,11 @@ protected:
 
         // a price table of the auxiliary registers, and a history of the
         // cash book's entries saved by its window
-        ASSERT_GT(aux.SavePriceTable(0, u"ATACADO"_s, u"10,00"_s), 0);
+        {
+            TfrmcadauxiliaresRules aux(nucleo());
+            aux.FormShow();
+            ASSERT_GT(aux.SavePriceTable(0, u"ATACADO"_s, u"10,00"_s), 0);
+        }
         {
             TfrmMovHistorico history(db(), historyentries::ListState::instance(), false, QSqlRecord());
             history.edHistorico->setText(u"SUPRIMENTO DE CAIXA"_s);
@@ -974,21 +960,9 @@ protected:
     {
         // the agreement's payment kind and term
         QString agreementTerm;
-        {
-            TfrmcadauxiliaresRules aux(nucleo());
-            aux.FormShow();
-            aux.NewKind();
-            aux.kinds.record().set(u"NOMTIP"_s, u"CONVENIO"_s);
-            aux.kinds.record().set(u"TipConv"_s, true);
-            ASSERT_TRUE(aux.kinds.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
-            aux.terms.Novo();
-            aux.terms.record().set(u"Descri"_s, u"CONVENIO"_s);
-            aux.terms.record().set(u"Codtip"_s, aux.kinds.record().key());
-            aux.terms.record().set(u"QTDPRC"_s, u"1"_s);
-            aux.terms.record().set(u"NUMDIA"_s, u"30"_s);
-            ASSERT_TRUE(aux.ConfirmTerm()) << responder->texts().join(u" | "_s).toStdString();
-            agreementTerm = aux.terms.record().key();
-        }
+        savePaymentTerm(u"CONVENIO"_s, u"TipConv"_s, 30, agreementTerm);
+        if (HasFatalFailure())
+            return;
         Tdmclientes customers(nucleo());
         const auto customer = [&](const QVariantMap& fields, const QString& partner) {
             TfrmClienteVAREJORules r(nucleo(), customers, u"WJX"_s, u"ANA"_s, u"000"_s);
@@ -1135,14 +1109,9 @@ protected:
         const QString barcode = m_produto->GetCodprdByProductId(productCode);
         // the nature of a gift, as the auxiliary registers save it (a new
         // database has the return's)
-        TfrmcadauxiliaresRules aux(nucleo());
-        aux.FormShow();
-        aux.natures.Novo();
-        aux.natures.record().set(u"CFOP"_s, u"5910"_s);
-        aux.natures.record().set(u"natureza"_s, u"BRINDE"_s);
-        aux.natures.record().set(u"TIPO"_s, u"S"_s);
-        aux.natures.record().set(u"BAIXAESTOQ"_s, true);
-        ASSERT_TRUE(aux.natures.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        saveNature(u"5910"_s, u"BRINDE"_s, u"S"_s, u"BAIXAESTOQ"_s);
+        if (HasFatalFailure())
+            return;
 
         // the attendance's workstation: the sale's nature, its session and
         // its till's shift
@@ -1463,13 +1432,9 @@ protected:
     // the seller's shift open on the till.
     void saveRequisition(const QString& supplierName, const QString& productCode, const QString& seller)
     {
-        TfrmcadauxiliaresRules aux(nucleo());
-        aux.FormShow();
-        aux.natures.Novo();
-        aux.natures.record().set(u"CFOP"_s, u"1949"_s);
-        aux.natures.record().set(u"natureza"_s, u"REQUISICAO DE MATERIAL"_s);
-        aux.natures.record().set(u"TIPO"_s, u"E"_s);
-        ASSERT_TRUE(aux.natures.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        saveNature(u"1949"_s, u"REQUISICAO DE MATERIAL"_s, u"E"_s, QString());
+        if (HasFatalFailure())
+            return;
         // the attendance program's login, for the while it keys
         const QString program = login::session().systemName;
         const auto restore = qScopeGuard([program] { login::session().systemName = program; });
@@ -1592,6 +1557,40 @@ protected:
         const Money cost = Money::fromCents(61728), margin = Money::fromUnits(100);
         ASSERT_EQ(entry.Register(quantity, cost, margin, purchaseentry::PriceOf(cost, margin), ncm), purchaseentry::Registered::Written)
             << responder->texts().join(u" | "_s).toStdString();
+    }
+
+    // A payment kind of the flag and its term of one instalment in days, as
+    // the auxiliary registers save them; the term's code in `code`.
+    void savePaymentTerm(const QString& name, const QString& flag, int days, QString& code)
+    {
+        TfrmcadauxiliaresRules aux(nucleo());
+        aux.FormShow();
+        aux.NewKind();
+        aux.kinds.record().set(u"NOMTIP"_s, name);
+        aux.kinds.record().set(flag, true);
+        ASSERT_TRUE(aux.kinds.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
+        aux.terms.Novo();
+        aux.terms.record().set(u"Descri"_s, name);
+        aux.terms.record().set(u"Codtip"_s, aux.kinds.record().key());
+        aux.terms.record().set(u"QTDPRC"_s, u"1"_s);
+        aux.terms.record().set(u"NUMDIA"_s, QString::number(days));
+        ASSERT_TRUE(aux.ConfirmTerm()) << responder->texts().join(u" | "_s).toStdString();
+        code = aux.terms.record().key();
+    }
+
+    // A nature of operation (CFOP) saved as the auxiliary registers save
+    // it: its code, name, kind (S out, E in) and the flag it carries.
+    void saveNature(const QString& cfop, const QString& name, const QString& kind, const QString& flag)
+    {
+        TfrmcadauxiliaresRules aux(nucleo());
+        aux.FormShow();
+        aux.natures.Novo();
+        aux.natures.record().set(u"CFOP"_s, cfop);
+        aux.natures.record().set(u"natureza"_s, name);
+        aux.natures.record().set(u"TIPO"_s, kind);
+        if (!flag.isEmpty())
+            aux.natures.record().set(flag, true);
+        ASSERT_TRUE(aux.natures.Confirmar()) << responder->texts().join(u" | "_s).toStdString();
     }
 
     // Each menu entry of the edition that opens a list or a window: the
