@@ -1033,14 +1033,8 @@ protected:
         const QString system = login::session().systemName;
         login::session().systemName = u"ATENDIMENTO"_s;
         [&] {
-            const QString session = worksessions::Register(db(), u"ATD"_s, u"01"_s, u"ATENDIMENTO"_s);
-            TdtmVenda sales(nucleo());
-            Tdm2 carts(nucleo());
-            TdtmEmpresa companies(nucleo());
-            TdtmFiscal fiscal(nucleo());
-            Tdmclientes customers(nucleo());
-            attendance::AttendanceScreenRules rules(nucleo(), *m_log, sales, *m_produto, carts, companies, fiscal, customers, *m_financeiro,
-                                                    session);
+            AttendanceDesk desk(*this, u"01"_s);
+            auto& [session, sales, carts, companies, fiscal, customers, rules] = desk;
             rules.lines().requestAccess = [](int, int, const QString&) { return true; };
             rules.ResetSale();
             ASSERT_TRUE(rules.totals().LoadCustomer(customer));
@@ -1119,14 +1113,8 @@ protected:
         openSellersShift(seller);
         if (HasFatalFailure())
             return;
-        const QString session = worksessions::Register(db(), u"ATD"_s, nucleo().parametro().GetTerminal(), u"ATENDIMENTO"_s);
-        TdtmVenda sales(nucleo());
-        Tdm2 carts(nucleo());
-        TdtmEmpresa companies(nucleo());
-        TdtmFiscal fiscal(nucleo());
-        Tdmclientes customers(nucleo());
-        attendance::AttendanceScreenRules rules(nucleo(), *m_log, sales, *m_produto, carts, companies, fiscal, customers, *m_financeiro,
-                                                session);
+        AttendanceDesk desk(*this, nucleo().parametro().GetTerminal());
+        auto& [session, sales, carts, companies, fiscal, customers, rules] = desk;
         rules.ResetSale();
         attendance::AttendanceConfirmation confirm(nucleo(), sales, rules.lines(), rules.totals(), rules.state());
         confirm.hooks.requestAccess = [](int, int, const QString&) { return true; };
@@ -1439,14 +1427,8 @@ protected:
         const QString program = login::session().systemName;
         const auto restore = qScopeGuard([program] { login::session().systemName = program; });
         login::session().systemName = u"ATENDIMENTO"_s;
-        const QString session = worksessions::Register(db(), u"ATD"_s, nucleo().parametro().GetTerminal(), u"ATENDIMENTO"_s);
-        TdtmVenda sales(nucleo());
-        Tdm2 carts(nucleo());
-        TdtmEmpresa companies(nucleo());
-        TdtmFiscal fiscal(nucleo());
-        Tdmclientes customers(nucleo());
-        attendance::AttendanceScreenRules rules(nucleo(), *m_log, sales, *m_produto, carts, companies, fiscal, customers, *m_financeiro,
-                                                session);
+        AttendanceDesk desk(*this, nucleo().parametro().GetTerminal());
+        auto& [session, sales, carts, companies, fiscal, customers, rules] = desk;
         ASSERT_TRUE(rules.OpenWorkTables());
         rules.ResetSale();
         attendance::OperationChoice choice(nucleo(), customers, rules.state());
@@ -1558,6 +1540,25 @@ protected:
         ASSERT_EQ(entry.Register(quantity, cost, margin, purchaseentry::PriceOf(cost, margin), ncm), purchaseentry::Registered::Written)
             << responder->texts().join(u" | "_s).toStdString();
     }
+
+    // An attendance workstation of the terminal: its session and its
+    // screen's rules over their data modules, as the attendance program
+    // makes them.
+    struct AttendanceDesk {
+        AttendanceDesk(EveryListTest& t, const QString& terminal)
+            : session(worksessions::Register(t.db(), u"ATD"_s, terminal, u"ATENDIMENTO"_s)), sales(t.nucleo()), carts(t.nucleo()),
+              companies(t.nucleo()), fiscal(t.nucleo()), customers(t.nucleo()),
+              rules(t.nucleo(), *t.m_log, sales, *t.m_produto, carts, companies, fiscal, customers, *t.m_financeiro, session)
+        {
+        }
+        QString session;
+        TdtmVenda sales;
+        Tdm2 carts;
+        TdtmEmpresa companies;
+        TdtmFiscal fiscal;
+        Tdmclientes customers;
+        attendance::AttendanceScreenRules rules;
+    };
 
     // A payment kind of the flag and its term of one instalment in days, as
     // the auxiliary registers save them; the term's code in `code`.
