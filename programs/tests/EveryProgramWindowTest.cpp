@@ -297,9 +297,13 @@ const Walk kWalks[] = {
      "^TfrmIDCliente \\|\t{Enter}{Enter}{Enter}{Enter}{Enter}{Ins}\n"
      "^TfrmClienteVAREJO \\|\tMARIA DAS DORES{Enter}{Enter}52998224725{Enter}123456{Enter}{Enter}{Enter}{Enter}RUA DA BAHIA{Enter}100{Enter}CENTRO{Enter}{Enter}{Enter}{Enter}SÃO PAULO{Enter}{Enter}{Alt+C}\n"
      "^QMessageBox \\|.*O CAMPO CEP É OBRIGATÓRIO\t{Enter}\n"
-     "^TfrmClienteVAREJO \\|\t{Esc}\n"
-     "^QMessageBox \\|.*Deseja descartar os dados digitados\t{Alt+S}\n"
+     "^TfrmClienteVAREJO \\|\t{Home}01001000{Enter}\n"
+     "^QMessageBox \\|.*O serviço de CEP não respondeu sobre o CEP 01001-000 \\(sem conexão com o serviço\\)\t{Enter}\n"
+     "^TfrmClienteVAREJO \\|\t{Alt+C}\n"
+     "^TfrmClienteVAREJO \\|.*CADASTRO: \\d\t{Esc}\n"
      "^TfrmIDCliente \\|\t{Esc}\n"
+     "^attendanceui::TfrmOrcamento \\|.* Total: / 14,00 /\t{Enter}\n"
+     "^TAguarde \\|.*Você deve Selecionar um Cliente\t{Enter}\n"
      "^attendanceui::TfrmOrcamento \\|.* Total: / 14,00 /\t{Esc}\n"
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
      "^QMessageBox \\| Orçamento \\|.*Tem certeza de Apagar este Orçamento\t{Alt+S}\n"
@@ -529,6 +533,20 @@ const std::vector<Allowed> kAllowed = {};
 
 class EveryProgramWindow : public testprog::MadeShop {
 protected:
+    // The shop's CEP service at an address of this computer where nothing
+    // listens, as a shop without internet could set it: the look-up fails at
+    // once and its notice comes before the walk's next keys, on a loaded
+    // machine too.
+    void SetUp() override
+    {
+        testprog::MadeShop::SetUp();
+        if (HasFatalFailure())
+            return;
+        QFile f(config());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("\n[CEP]\nServico=http://127.0.0.1:1/ws\nTimeout=8000\n");
+    }
+
     // Walks program by its keys; the problems found.
     QStringList walk(const Walk& w, const QString& login) const
     {
