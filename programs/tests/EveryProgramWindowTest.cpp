@@ -249,9 +249,14 @@ const Walk kWalks[] = {
     // line deleted with its right, the product again, the payment entry,
     // the confirmation refused without a customer (a new shop's attendance
     // identifies its customers), the customer register opened from the
-    // identification (Ins in its list) and refused without its CEP, left
-    // past its question, the attendance abandoned; and its shift closed
-    // from the fiscal menu
+    // identification (Ins in its list): refused without its CEP, the CEP
+    // typed in its box ({Home} first: typed straight after the refusal's
+    // notice, the digits do not land in it) and looked up, the look-up's failure notice answered
+    // (the shop's service refuses at once, see SetUp), the customer saved
+    // and the register left; the identification F6 opens on a new shop
+    // lists the agreement's customers, which she is not, so the
+    // confirmation is refused again and the attendance abandoned; and its
+    // shift closed from the fiscal menu
     {"clivora", true,
      "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}100,00{Enter}{Enter}\n"
      "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
@@ -514,12 +519,12 @@ const std::vector<Allowed> kAllowed = {};
 // (md5wjx.txt), which a build folder does not hold, and its fiscal cash
 // entry and withdrawal, day opening, Sintegra and drawer are left to the
 // till's screen tests; a new shop's attendance
-// identifies its customers and has none yet, and the customer register
-// opened from its identification asks a CEP, whose look-up service a test
-// machine does not reach (its failure notice comes when the service
-// answers, not at a key), so the register is left at its refusal, and the
-// attendance's confirmation, and the printing of its document, stop at
-// the customer's;
+// identifies its customers, and the identification its F6 opens lists the
+// agreement's customers only (those the register marks as the
+// agreement's: Tipass 1), so the customer the walk registers from it
+// is not listed, and the attendance's confirmation, and the printing of
+// its document, stop at the customer's refusal (the touch attendance's
+// too);
 // the touch attendance's F3 takes the focus to the lines and opens no
 // window there; the NFC-e console issues no note without a certificate
 // (its new note takes a sale order the console finds, and the status
