@@ -249,9 +249,14 @@ const Walk kWalks[] = {
     // line deleted with its right, the product again, the payment entry,
     // the confirmation refused without a customer (a new shop's attendance
     // identifies its customers), the customer register opened from the
-    // identification (Ins in its list) and refused without its CEP, left
-    // past its question, the attendance abandoned; and its shift closed
-    // from the fiscal menu
+    // identification (Ins in its list): refused without its CEP, the CEP
+    // typed in its box ({Home} first: typed straight after the refusal's
+    // notice, the digits do not land in it) and looked up, the look-up's failure notice answered
+    // (the shop's service refuses at once, see SetUp), the customer saved
+    // and the register left; the identification F6 opens on a new shop
+    // lists the agreement's customers, which she is not, so the
+    // confirmation is refused again and the attendance abandoned; and its
+    // shift closed from the fiscal menu
     {"clivora", true,
      "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}100,00{Enter}{Enter}\n"
      "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
@@ -297,9 +302,13 @@ const Walk kWalks[] = {
      "^TfrmIDCliente \\|\t{Enter}{Enter}{Enter}{Enter}{Enter}{Ins}\n"
      "^TfrmClienteVAREJO \\|\tMARIA DAS DORES{Enter}{Enter}52998224725{Enter}123456{Enter}{Enter}{Enter}{Enter}RUA DA BAHIA{Enter}100{Enter}CENTRO{Enter}{Enter}{Enter}{Enter}SÃO PAULO{Enter}{Enter}{Alt+C}\n"
      "^QMessageBox \\|.*O CAMPO CEP É OBRIGATÓRIO\t{Enter}\n"
-     "^TfrmClienteVAREJO \\|\t{Esc}\n"
-     "^QMessageBox \\|.*Deseja descartar os dados digitados\t{Alt+S}\n"
+     "^TfrmClienteVAREJO \\|\t{Home}01001000{Enter}\n"
+     "^QMessageBox \\|.*O serviço de CEP não respondeu sobre o CEP 01001-000 \\(sem conexão com o serviço\\)\t{Enter}\n"
+     "^TfrmClienteVAREJO \\|\t{Alt+C}\n"
+     "^TfrmClienteVAREJO \\|.*CADASTRO: \\d\t{Esc}\n"
      "^TfrmIDCliente \\|\t{Esc}\n"
+     "^attendanceui::TfrmOrcamento \\|.* Total: / 14,00 /\t{Enter}\n"
+     "^TAguarde \\|.*Você deve Selecionar um Cliente\t{Enter}\n"
      "^attendanceui::TfrmOrcamento \\|.* Total: / 14,00 /\t{Esc}\n"
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
      "^QMessageBox \\| Orçamento \\|.*Tem certeza de Apagar este Orçamento\t{Alt+S}\n"
@@ -510,12 +519,12 @@ const std::vector<Allowed> kAllowed = {};
 // (md5wjx.txt), which a build folder does not hold, and its fiscal cash
 // entry and withdrawal, day opening, Sintegra and drawer are left to the
 // till's screen tests; a new shop's attendance
-// identifies its customers and has none yet, and the customer register
-// opened from its identification asks a CEP, whose look-up service a test
-// machine does not reach (its failure notice comes when the service
-// answers, not at a key), so the register is left at its refusal, and the
-// attendance's confirmation, and the printing of its document, stop at
-// the customer's;
+// identifies its customers, and the identification its F6 opens lists the
+// agreement's customers only (those the register marks as the
+// agreement's: Tipass 1), so the customer the walk registers from it
+// is not listed, and the attendance's confirmation, and the printing of
+// its document, stop at the customer's refusal (the touch attendance's
+// too);
 // the touch attendance's F3 takes the focus to the lines and opens no
 // window there; the NFC-e console issues no note without a certificate
 // (its new note takes a sale order the console finds, and the status
@@ -529,6 +538,20 @@ const std::vector<Allowed> kAllowed = {};
 
 class EveryProgramWindow : public testprog::MadeShop {
 protected:
+    // The shop's CEP service at an address of this computer where nothing
+    // listens, as a shop without internet could set it: the look-up fails at
+    // once and its notice comes before the walk's next keys, on a loaded
+    // machine too.
+    void SetUp() override
+    {
+        testprog::MadeShop::SetUp();
+        if (HasFatalFailure())
+            return;
+        QFile f(config());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("\n[CEP]\nServico=http://127.0.0.1:1/ws\nTimeout=8000\n");
+    }
+
     // Walks program by its keys; the problems found.
     QStringList walk(const Walk& w, const QString& login) const
     {

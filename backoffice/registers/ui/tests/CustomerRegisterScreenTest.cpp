@@ -212,6 +212,33 @@ TEST_F(CustomerScreen, ANewCustomersRegisterTakesTheKeysInTheNameAndEscAsksBefor
     EXPECT_EQ(value(QStringLiteral("select count(*) from Clientes")).toInt(), 0);
 }
 
+// Confirmar with the CEP empty refuses with the focus in the CEP box,
+// ready for the code: the digits typed next fill it (the box's blank mask
+// is not left holding the cursor past its end).
+TEST_F(CustomerScreen, TheCepRefusedEmptyTakesTheCodeTypedNext)
+{
+    TfrmClienteVAREJO form(nucleo(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("000"));
+    form.SetMode(TfrmClienteVAREJORules::Mode::New);
+    form.SetCustomerCode(QStringLiteral("%%"));
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const std::pair<QLineEdit*, QString> typed[] = {{form.txtNome, QStringLiteral("joana prado")}, {form.txtcpf, QStringLiteral("52998224725")},
+                                                    {form.txtEndereco, QStringLiteral("rua a")},       {form.txtNumero, QStringLiteral("10")},
+                                                    {form.txtBairro, QStringLiteral("centro")},        {form.txtFone1, QStringLiteral("1133334444")}};
+    for (const auto& [box, text] : typed) {
+        formkeys::focusField(box);
+        QTest::keyClicks(box, text);
+    }
+    responder->clear();
+    form.cmdSalvar->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.cmdSalvar, Qt::Key_Return);
+    ASSERT_EQ(responder->lastText(), TfrmClienteVAREJORules::requiredText(QStringLiteral("CEP")));
+    ASSERT_EQ(QApplication::focusWidget(), form.txtCep);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01001000"));
+    EXPECT_EQ(inputboxes::stored(form.txtCep), QStringLiteral("01001000"));
+}
+
 // A customer keyed and saved, then found by its name in the search tab,
 // with the look the programs install: the list shows the phone and the
 // CEP in their masks and the day the customer was registered as
