@@ -37,6 +37,17 @@ using namespace Qt::StringLiterals;
 
 using CustomerScreen = BackOfficeTest;
 
+// The register shown for a new customer, as the menu and the
+// identification's Ins open it, and active; whether it became active.
+bool shownForANewCustomer(TfrmClienteVAREJO& form)
+{
+    form.SetMode(TfrmClienteVAREJORules::Mode::New);
+    form.SetCustomerCode(QStringLiteral("%%"));
+    form.show();
+    form.activateWindow();
+    return QTest::qWaitForWindowActive(&form);
+}
+
 // The boxes take their columns' widths (Nomcli holds 100): a pasted name
 // that does not fit, or that holds a control character, is refused naming
 // the box and nothing of it goes in; the notes keep their line breaks. A
@@ -190,11 +201,7 @@ TEST_F(CustomerScreen, NewCustomerTypedAndConfirmed)
 TEST_F(CustomerScreen, ANewCustomersRegisterTakesTheKeysInTheNameAndEscAsksBeforeDiscarding)
 {
     TfrmClienteVAREJO form(nucleo(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("000"));
-    form.SetMode(TfrmClienteVAREJORules::Mode::New);
-    form.SetCustomerCode(QStringLiteral("%%"));
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(shownForANewCustomer(form));
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), form.txtNome);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("maria"));
@@ -218,11 +225,7 @@ TEST_F(CustomerScreen, ANewCustomersRegisterTakesTheKeysInTheNameAndEscAsksBefor
 TEST_F(CustomerScreen, TheCepRefusedEmptyTakesTheCodeTypedNext)
 {
     TfrmClienteVAREJO form(nucleo(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("000"));
-    form.SetMode(TfrmClienteVAREJORules::Mode::New);
-    form.SetCustomerCode(QStringLiteral("%%"));
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(shownForANewCustomer(form));
     const std::pair<QLineEdit*, QString> typed[] = {{form.txtNome, QStringLiteral("joana prado")}, {form.txtcpf, QStringLiteral("52998224725")},
                                                     {form.txtEndereco, QStringLiteral("rua a")},       {form.txtNumero, QStringLiteral("10")},
                                                     {form.txtBairro, QStringLiteral("centro")},        {form.txtFone1, QStringLiteral("1133334444")}};
@@ -248,11 +251,7 @@ TEST_F(CustomerScreen, TheSearchListShowsThePhoneTheCepAndTheDayInTheirForms)
     coreui::installLook();
     setParameter(QStringLiteral("idEstoqueAcabado"), QStringLiteral("01"));
     TfrmClienteVAREJO form(nucleo(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("000"));
-    form.SetMode(TfrmClienteVAREJORules::Mode::New);
-    form.SetCustomerCode(QStringLiteral("%%"));
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(shownForANewCustomer(form));
     const std::pair<QLineEdit*, QString> typed[] = {
         {form.txtNome, QStringLiteral("joana prado")}, {form.txtcpf, QStringLiteral("52998224725")},  {form.txtEndereco, QStringLiteral("rua a")},
         {form.txtNumero, QStringLiteral("10")},         {form.txtBairro, QStringLiteral("centro")},     {form.txtCep, QStringLiteral("01001000")},
