@@ -345,18 +345,56 @@ function(_suite_floor_problems out)
   set(${out} "${problems}" PARENT_SCOPE)
 endfunction()
 
-# suite_program(name SOURCES ... [DEPS ...])
+# suite_program(name [FISCAL_PRINTER] SOURCES ... [DEPS ...])
 # A program of the suite: built into bin/ of the build tree and installed
 # into bin/ of the prefix (cmake --install BUILD --prefix P), where it runs
 # read-only: the files shipped with it go to share/quorvel of the prefix,
 # its working files to the user's data folder (core/AppPaths.h).
+# FISCAL_PRINTER: the program drives the fiscal printer, and the PAF-ECF
+# identification beside the programs names it (suite_paf_identification).
 function(suite_program name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "FISCAL_PRINTER" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   suite_target_options(${name})
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
+  if(ARG_FISCAL_PRINTER)
+    set_property(GLOBAL APPEND PROPERTY SUITE_FISCAL_PRINTER_PROGRAMS ${name})
+  endif()
+endfunction()
+
+# suite_paf_identification(): once every program is known, the PAF-ECF
+# identification file md5wjx.txt (cmake/PafIdentification.cmake) of the
+# FISCAL_PRINTER programs, written into bin/ beside them whenever one of
+# them is linked (target paf_identification), and into bin/ of the prefix
+# over the programs as installed there (an install may rewrite a program's
+# bytes, its run path): the fiscal menu reads it from the program's folder.
+function(suite_paf_identification)
+  get_property(programs GLOBAL PROPERTY SUITE_FISCAL_PRINTER_PROGRAMS)
+  set(script "${PROJECT_SOURCE_DIR}/cmake/PafIdentification.cmake")
+  set(built "")
+  set(installed "")
+  foreach(p IN LISTS programs)
+    list(APPEND built "$<TARGET_FILE:${p}>")
+    string(APPEND installed " \"\${_bin}/$<TARGET_FILE_NAME:${p}>\"")
+  endforeach()
+  string(JOIN "|" joined ${built})
+  set(output "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/md5wjx.txt")
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} "-DOUTPUT=${output}" "-DPROGRAMS=${joined}" -P "${script}"
+    DEPENDS ${programs} "${script}"
+    COMMENT "Writing the PAF-ECF identification beside the programs"
+    VERBATIM)
+  add_custom_target(paf_identification ALL DEPENDS "${output}")
+  set(staged "${CMAKE_BINARY_DIR}/paf-identification/md5wjx.txt")
+  install(CODE "
+    include(\"${script}\")
+    set(_bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    suite_write_paf_identification(\"${staged}\"${installed})
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\" TYPE FILE FILES \"${staged}\")
+  ")
 endfunction()
 
 # suite_test(name SOURCES ... [DEPS ...] [DATABASE [ENTRY entry]] [WIDGETS])

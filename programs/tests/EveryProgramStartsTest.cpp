@@ -9,6 +9,7 @@
 
 #include "programs/tests/MadeShop.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -211,6 +212,20 @@ TEST_F(EveryProgramStarts, FromAReadOnlyInstall)
         ASSERT_TRUE(QFileInfo(QDir(bin).filePath(QString::fromLatin1(p.name))).isExecutable()) << p.name;
     // the schemas the programs read came with them
     EXPECT_TRUE(QFileInfo::exists(QDir(prefix).filePath(u"share/quorvel/schemas/nfe-PL_010b/nfe_v4.00.xsd"_s)));
+    // and beside the programs that drive the fiscal printer, the PAF-ECF
+    // identification their fiscal menus print: each one's MD5 as installed
+    QString identification;
+    for (const char* name : {"pontalvo", "clivora", "tactivo"}) {
+        QFile program(QDir(bin).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(program.open(QIODevice::ReadOnly)) << name;
+        QCryptographicHash md5(QCryptographicHash::Md5);
+        md5.addData(&program);
+        identification += u"Arquivo: "_s + QString::fromLatin1(name) + u"\nMD5: "_s + QString::fromLatin1(md5.result().toHex().toUpper())
+                          + u'\n';
+    }
+    QFile paf(QDir(bin).filePath(u"md5wjx.txt"_s));
+    ASSERT_TRUE(paf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(paf.readAll()), identification);
     ASSERT_EQ(QProcess::execute(u"chmod"_s, {u"-R"_s, u"a-w"_s, prefix}), 0);
     const QStringList before = snapshot(prefix);
 
