@@ -9,10 +9,17 @@
 
 #include "programs/tests/MadeShop.h"
 
+#include "core/Db.h"
+#include "core/Money.h"
+
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSqlRecord>
 
 #include <gtest/gtest.h>
 
@@ -458,20 +465,29 @@ const Walk kWalks[] = {
     // the shop's fiscal printer chosen in the settings, as on its first day:
     // the computer's parameters from the list, the ECF page (Tab to the
     // pages, Right to it, Tab to its printer box) and the first printer of
-    // the list, kept; the suite's printers are simulated, their state in
-    // the till's own folder under the data folder
+    // the list, the drawer's opening ticked (Abrir a gaveta, seven Tabs
+    // on), kept; the suite's printers are simulated, their state in the
+    // till's own folder under the data folder
     {"config", true,
      "^configui::TfrmMenu \\|\t{Alt+D}\n"
      "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
      "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Right}\n"
-     "^configui::TfrmParametroSistema \\| Cadastro de Parametros .*/ ECF / PORTA DE COMUNICAÇÃO /\t{Tab}{Tab}{Home}{Down}{Alt+C}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros .*/ ECF / PORTA DE COMUNICAÇÃO /\t{Tab}{Tab}{Home}{Down}"
+     "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Space}{Alt+C}\n"
      "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Exit}\n"},
     // the till on that printer: the shift the NFC-e till left open, its
     // date confirmed, then a coupon sold
     // (its first item opens it on the printer) and paid, closed on the
     // printer; a second coupon cancelled on the printer from the fiscal
     // menu; the X reading, the fiscal memory read by dates, the printer's
-    // status, the shift closed, and the day ended by the Z with its date
+    // status, the cash entry and the withdrawal, the Sintegra's pending
+    // sales, the drawer opened, the PAF-ECF report (its lines checked
+    // below), the product table's question declined, the MF-e
+    // cancellation and the POS, acquirer and request key registers, the
+    // TEF administration (no TEF manager answers on a new shop), the
+    // program's end not confirmed, the shift closed with the drawer's
+    // float, sale, entry less withdrawal, a new shift opened by the day's
+    // opening and closed, and the day ended by the Z with its date
     // confirmed (the last program of the walk: nothing sells after it)
     {"pontalvo", true,
      "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
@@ -491,9 +507,46 @@ const Walk kWalks[] = {
      "^TFrmFuncoes \\|\t{Alt+U}\n"
      "^QMessageBox \\|.*Deseja realmente Visualizar Status\t{Alt+S}\n"
      "^QMessageBox \\|.*ECF disponível para USO\t{Enter}\n"
+     "^TFrmFuncoes \\|\t{Alt+S}\n"
+     "^TfrmFundoTroco \\|.*FUNDO DE TROCO\t20,00{Enter}\n"
+     "^TFrmFuncoes \\|\t{Alt+N}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmFundoTroco \\|.*SANGRIA\t10,00{Enter}\n"
+     "^TFrmFuncoes \\|\t{Alt+R}\n"
+     "^TfrmListaPrevenda \\|\t{Esc}\n"
+     "^TFrmFuncoes \\|\t{Alt+G}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TFrmFuncoes \\|\t{Alt+P}\n"
+     "^QMessageBox \\|.*Deseja realmente emitir Gerencial PAF-ECF\t{Alt+S}\n"
+     "^TFrmFuncoes \\|\t{Alt+2}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^QMessageBox \\|.*Deseja Gerar Tabela de Produtos\t{Esc}\n"
+     "^TFrmFuncoes \\|\t{Alt+L}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmCancelarCFe \\|\t{Esc}\n"
+     "^TFrmFuncoes \\|\t{Alt+T}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^QDialog \\| Cadastrar POS\t{Esc}\n"
+     "^TFrmFuncoes \\|\t{Alt+Q}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^QDialog \\| Adquirente\t{Esc}\n"
+     "^TFrmFuncoes \\|\t{Alt+H}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^QDialog \\| Cadastro Chave Requisição\t{Esc}\n"
+     "^TFrmFuncoes \\|\t{Alt+I}\n"
+     "^QMessageBox \\|.*Gerenciador Padrão não está ativo\t{Enter}\n"
+     "^TFrmFuncoes \\|\t{Alt+F}\n"
+     "^QMessageBox \\|.*Você Deseja Fechar este APLICATIVO\t{Esc}\n"
      "^TFrmFuncoes \\|\t{Alt+E}\n"
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
-     "^TfrmDlgMovCaixaLoja \\|.*ENCERRAMENTO DE CAIXA / ANA\t115,00{Enter}{Enter}\n"
+     "^TfrmDlgMovCaixaLoja \\|.*ENCERRAMENTO DE CAIXA / ANA\t125,00{Enter}{Enter}\n"
+     "^QMessageBox \\|.*O caixa foi encerrado com sucesso\t{Enter}\n"
+     "^TFrmFuncoes \\|\t{Alt+A}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}100,00{Enter}{Enter}\n"
+     "^TFrmFuncoes \\|\t{Alt+E}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmDlgMovCaixaLoja \\|.*ENCERRAMENTO DE CAIXA / ANA\t100,00{Enter}{Enter}\n"
      "^QMessageBox \\|.*O caixa foi encerrado com sucesso\t{Enter}\n"
      "^TFrmFuncoes \\|\t{Alt+Z}\n"
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
@@ -514,11 +567,10 @@ struct Allowed {
 // (none now: every window walked meets them)
 const std::vector<Allowed> kAllowed = {};
 
-// The windows the walks do not reach on a new shop, and why: the fiscal
-// menu's PAF-ECF report reads the program's own signature file
-// (md5wjx.txt), which a build folder does not hold, and its fiscal cash
-// entry and withdrawal, day opening, Sintegra and drawer are left to the
-// till's screen tests; a new shop's attendance
+// The windows the walks do not reach on a new shop, and why: the product
+// table of the till's fiscal menu (Arquivo COTEP 25/04) is shown by the
+// system's text viewer, a program outside the suite, so the walk declines
+// its question; a new shop's attendance
 // identifies its customers, and the identification its F6 opens lists the
 // agreement's customers only (those the register marks as the
 // agreement's: Tipass 1), so the customer the walk registers from it
@@ -617,6 +669,33 @@ TEST_F(EveryProgramWindow, EveryWindowOfEveryProgramFitsAndAnswersTheKeyboard)
     for (const Walk& w : kWalks)
         problems << walk(w, login);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u"\n"_s).toStdString();
+
+    // the fiscal menu's PAF-ECF report printed the identification the build
+    // keeps beside the programs: the till's name and its MD5, the one its
+    // coupons' footer prints
+    QFile till(QDir(QStringLiteral(PROGRAM_FOLDER)).filePath(u"pontalvo"_s));
+    ASSERT_TRUE(till.open(QIODevice::ReadOnly));
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    md5.addData(&till);
+    QDirIterator found(dataFolder(), {u"ECFSimulado.json"_s}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(found.hasNext()) << "the printer the till used";
+    QFile state(found.next());
+    ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+    const QStringList printed = QJsonDocument::fromJson(state.readAll())[u"printed"_s].toVariant().toStringList();
+    const qsizetype report = printed.indexOf(u"------IDENTIFICACAO DO PAF-ECF-----------"_s);
+    EXPECT_TRUE(report >= 0 && printed.mid(report).join(u'|').contains(
+                                   u"Arquivo: pontalvo\r\n|MD5: "_s + QString::fromLatin1(md5.result().toHex().toUpper()) + u"\r\n"_s))
+        << printed.join(u'|').toStdString();
+
+    // the cash entry and the withdrawal typed in the fiscal menu's windows
+    // (their "0,00" replaced by the amounts) reached the store's cash book,
+    // beside the shifts' floats
+    QStringList moves;
+    for (const QSqlRecord& r : db::fetchAll(db, u"SELECT Tipmov, Valor, Observacao FROM tbMovCaixaLoja WHERE Observacao IN (?, ?)"_s,
+                                            {u"SUPRIMENTO PARA FUNDO DE TROCO"_s, u"SANGRIA"_s}))
+        moves << r.value(0).toString() + u' ' + Money::fromDb(r.value(1)).format(u"0.00") + u' ' + r.value(2).toString();
+    for (const QString& move : {u"E 20,00 SUPRIMENTO PARA FUNDO DE TROCO"_s, u"S 10,00 SANGRIA"_s})
+        EXPECT_EQ(moves.count(move), 1) << move.toStdString() << " in " << moves.join(u" | "_s).toStdString();
 }
 
 } // namespace
