@@ -593,8 +593,21 @@ TdtmVenda::CartKinds TillCart::Calcula_TotalItens(qint64 versionBeforeLine)
     return applyTotals(m_known.sums);
 }
 
-std::optional<Money> TillCart::KnownProductQuantity(qint64 version, const QString& product) const
+std::optional<Money> TillCart::KnownProductQuantity(qint64 version, const QString& product)
 {
+    // a cart not known yet (the sale's first item) is read now, with its
+    // version and highest line, which the line then goes on from; the
+    // sale's totals stay as they are until the line's
+    if (m_known.version < 0) {
+        try {
+            qint64 known = -1;
+            int highest = -1;
+            const TdtmVenda::CartKinds k = m_venda.SumCart(m_terminal, m_session, &known, &highest);
+            m_known = KnownCart{k, known, highest};
+        } catch (const db::Error&) {
+            m_known = KnownCart();
+        }
+    }
     if (m_known.version < 0 || version != m_known.version)
         return std::nullopt;
     return m_known.sums.quantityOf(product);
