@@ -46,7 +46,8 @@
 // version. What the cart holds of the product (the stock check of a new
 // till, which sells no stock it lacks) is the till's own count of its lines
 // while the cart is at the version the till knows (every write of a line by
-// any workstation moves it), else read as the cart is; the line is numbered
+// any workstation moves it; the cart's lines read at the sale's first item,
+// as its totals were read after it), else read as the cart is; the line is numbered
 // after the highest the till knows from the cart's totals and its own lines,
 // written only while the cart's version row still has the version the
 // search read, else numbered by the database in its insert; the sale's
