@@ -42,13 +42,16 @@
 // code or box bar code (whether the bar code is another line's code or a
 // box's bar code), what the
 // open pre-sales reserve, whether a campaign names the product, whether its
-// code or line is inactive, whether it has sale units, the cart's version
-// and what the cart holds of the product (the stock check of a new till,
-// which sells no stock it lacks), the line numbered after the session's
-// highest (read with the product on SQLite; on PostgreSQL the one the till
-// knows from the cart's totals and its own lines, the line written only while
-// the cart's version row still has the version the search read, else
-// numbered by the server in its insert), the sale's settings with the
+// code or line is inactive, whether it has sale units, and the cart's
+// version. What the cart holds of the product (the stock check of a new
+// till, which sells no stock it lacks) is the till's own count of its lines
+// while the cart is at the version the till knows (every write of a line by
+// any workstation moves it; the cart's lines read at the sale's first item,
+// as its totals were read after it), else read as the cart is; the line is numbered
+// after the highest the till knows from the cart's totals and its own lines,
+// written only while the cart's version row still has the version the
+// search read, else numbered by the database in its insert; the sale's
+// settings with the
 // store's loyalty rate (one statement) once a sale, and the cart's totals kept (read once a sale, with the
 // cart's version). The line's brand and segment are not read: a new till
 // puts no brand in the description, and no line here has its price keyed. Each way runs sixteen rounds of six sales, in turns, the

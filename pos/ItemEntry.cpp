@@ -44,7 +44,7 @@ namespace sp = schema::procedures;
 
 // What entering the product checks, read with it (runSearch): the places of
 // these columns after the search's own (its rows are read by place).
-enum CheckColumn { cInactive = sp::SearchRowColumns, cHasSaleUnits, cCartVersion, cInCart, cHighestItem, CheckColumns };
+enum CheckColumn { cInactive = sp::SearchRowColumns, cHasSaleUnits, cCartVersion, cHighestItem, CheckColumns };
 
 using FoundProduct = SaleScreenRules::FoundProduct;
 
@@ -186,41 +186,31 @@ int SaleScreenRules::runSearch(const QString& padded, const QString& type)
 {
     // with the product, in the same statement, what entering it checks: its
     // code or line inactive (the answer the catalogue's writes keep, one row
-    // by its key), its sale units, and the cart as it stands (its version,
-    // what it holds of the product and its highest line)
+    // by its key), its sale units, and the cart as it stands (its version
+    // and its highest line). What the cart holds of the product is the
+    // till's own when the cart is at the version it knows (stockAllows)
     static const QString inactive = QStringLiteral("CASE WHEN ") + sp::KeptInactiveCodeCondition(QStringLiteral("p.Codprd"))
                                     + QStringLiteral(" THEN 1 ELSE 0 END");
     static const QString units =
         QStringLiteral("CASE WHEN ") + SaleUnitsCondition(QStringLiteral("p.Codprd")) + QStringLiteral(" THEN 1 ELSE 0 END");
     static const QString cart = TdtmVenda::CartVersionSql();
-    // (on PostgreSQL the highest line is not read here: the cart numbers
-    // the line after the highest it knows at the version read here, or the
-    // server numbers it in its insert, for less than the read costs)
-    const bool pg = db::Dialect::of(m_nucleo.conexao().GetAdoConnection()).isPostgres();
-    static const auto inCartOf = [](const db::Dialect& d) {
-        return QStringLiteral("(") + TdtmVenda::CartProductQuantitySql(d, QStringLiteral("p.Codprd")) + QStringLiteral(")");
-    };
-    static const QString inCartLite = inCartOf(db::Dialect(db::Engine::SQLite));
-    static const QString inCartPg = inCartOf(db::Dialect(db::Engine::PostgreSQL));
-    const QString& inCart = pg ? inCartPg : inCartLite;
-    static const QString highest = TdtmVenda::CartHighestItemSql(db::Dialect(db::Engine::SQLite));
+    // (the highest line is not read here: the cart numbers the line after
+    // the highest it knows at the version read here, or the database numbers
+    // it in its insert, for less than the read costs)
     static const QString noHighest = QStringLiteral("CAST(NULL AS INTEGER)");
     // (in the order of CheckColumn; made once for the till's cart, item
     // after item the same list, which the search then knows for its own)
     struct Checks {
-        bool pg = false;
         QString terminal, session;
         QList<schema::procedures::SearchColumn> columns;
     };
     thread_local Checks made;
-    if (made.columns.isEmpty() || made.pg != pg || made.terminal != m_terminal || made.session != m_session)
-        made = {pg, m_terminal, m_session,
+    if (made.columns.isEmpty() || made.terminal != m_terminal || made.session != m_session)
+        made = {m_terminal, m_session,
                 {{QStringLiteral("Inactive"), inactive, {}},
                  {QStringLiteral("HasSaleUnits"), units, {}},
                  {QStringLiteral("CartVersion"), cart, {m_terminal, m_session}},
-                 {QStringLiteral("InCart"), inCart, {m_terminal, m_session}},
-                 pg ? sp::SearchColumn{QStringLiteral("HighestItem"), noHighest, {}}
-                    : sp::SearchColumn{QStringLiteral("HighestItem"), highest, {m_terminal, m_session}}}};
+                 {QStringLiteral("HighestItem"), noHighest, {}}}};
     const QList<schema::procedures::SearchColumn>& checks = made.columns;
     // the code's search filters by equal codes alone, so on PostgreSQL the
     // server plans it once for every code after its first few runs (its
@@ -400,12 +390,15 @@ bool SaleScreenRules::stockAllows(const FoundProduct& product, const QString& ki
     const TillLineSettings& s = m_cart.SaleSettings();
     if (s.mode != 0 || kind != u"S" || s.negativeStock)
         return true;
-    // what the cart holds of it, read with the product when its code has no
-    // blanks around it
+    // what the cart holds of it: the till's own lines when the cart read
+    // with the product is the one the till knows (every write of a line, by
+    // any workstation, moves the cart's version) and the product's code has
+    // no blanks around it, else the cart as it is now
     const QString codprd = product.value(sp::srCodprd).toString();
-    const Money inCart = withChecks(product) && codprd == codprd.trimmed()
-                             ? Money::fromDb(product.value(cInCart))
-                             : m_venda.GetCartProductQuantity(m_terminal, m_session, codprd.trimmed());
+    const std::optional<Money> known = withChecks(product) && codprd == codprd.trimmed()
+                                           ? m_cart.KnownProductQuantity(cartVersion(product), codprd)
+                                           : std::nullopt;
+    const Money inCart = known ? *known : m_venda.GetCartProductQuantity(m_terminal, m_session, codprd.trimmed());
     const Money available = Money::fromDb(product.value(sp::srDisponivel)) - inCart;
     if (m_sale.nextItemQuantity <= available)
         return true;

@@ -509,8 +509,10 @@ void TillCart::writeLine(const WorkLine& l, std::optional<CartSeen> seen)
             // the cart had the known version before it (which the totals
             // after the line check)
             m_lineAddedTo = m_known.version;
-            const TdtmVenda::CartLineValues v{written.item, written.troca, written.precoped, written.qtdped, written.vlrtot,
-                                              written.ndesc, written.nacres, written.icms};
+            const TdtmVenda::CartLineValues v{written.item,  written.troca, written.precoped,
+                                              written.qtdped, written.vlrtot, written.ndesc,
+                                              written.nacres, written.icms,   fitted(QStringLiteral("codprd"), written.codprd),
+                                              written.qtd};
             m_known.sums.add(v);
             ++m_known.version;
             if (m_known.highestItem >= 0)
@@ -589,6 +591,26 @@ TdtmVenda::CartKinds TillCart::Calcula_TotalItens(qint64 versionBeforeLine)
     // the line is the one written since
     m_lineAddedTo.reset();
     return applyTotals(m_known.sums);
+}
+
+std::optional<Money> TillCart::KnownProductQuantity(qint64 version, const QString& product)
+{
+    // a cart not known yet (the sale's first item) is read now, with its
+    // version and highest line, which the line then goes on from; the
+    // sale's totals stay as they are until the line's
+    if (m_known.version < 0) {
+        try {
+            qint64 known = -1;
+            int highest = -1;
+            const TdtmVenda::CartKinds k = m_venda.SumCart(m_terminal, m_session, &known, &highest);
+            m_known = KnownCart{k, known, highest};
+        } catch (const db::Error&) {
+            m_known = KnownCart();
+        }
+    }
+    if (m_known.version < 0 || version != m_known.version)
+        return std::nullopt;
+    return m_known.sums.quantityOf(product);
 }
 
 TdtmVenda::CartKinds TillCart::applyTotals(const TdtmVenda::CartKinds& k)

@@ -146,6 +146,13 @@ public:
     // cart this object knows, the line is added to the known sums and
     // nothing is read; otherwise the sums are read as above.
     TdtmVenda::CartKinds Calcula_TotalItens(qint64 versionBeforeLine);
+    // What the cart holds of the product (the sum of its lines' qtd), when
+    // the database's cart is at the version this object knows (read with
+    // the product); nothing otherwise, when the caller reads it as it is. A
+    // cart this object does not know yet is read first (its sums, version
+    // and highest line, as Calcula_TotalItens reads them, the sale's totals
+    // left as they are).
+    std::optional<Money> KnownProductQuantity(qint64 version, const QString& product);
 
     // The header and the items; the number registered, empty when it
     // failed (after the error box; nothing is left written).

@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -183,15 +184,22 @@ public:
         int lines = 0;
         Money gross, total, discounts, surcharges, rateSurcharges;
     };
-    // One line's values in the sums of its kind (other kinds count in none).
+    // One line's values in the sums of its kind (other kinds count in none)
+    // and in its product's quantity (qtd, whatever the kind).
     struct CartLineValues {
         int item = 0;
         QString troca;
         Money precoped, qtdped, vlrtot, ndesc, nacres, icms;
+        QString codprd;
+        Money qtd;
     };
     struct CartKinds {
         CartSums sold, returned;   // Troca "S", "E"
+        // what the live lines hold of each product (the sum of their qtd,
+        // by the product's code as the lines have it)
+        QHash<QString, Money> quantities;
         const CartSums& of(const QString& troca) const { return troca == u"E" ? returned : sold; }
+        Money quantityOf(const QString& product) const { return quantities.value(product); }
         void add(const CartLineValues& line);
     };
     // The cart's version (tbVersaoCarrinho, bumped by every write of its

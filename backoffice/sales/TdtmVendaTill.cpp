@@ -313,6 +313,8 @@ void TdtmVenda::DeleteCartItem(const QString& terminal, const QString& session, 
 
 void TdtmVenda::CartKinds::add(const CartLineValues& l)
 {
+    if (!l.codprd.isEmpty())
+        quantities[l.codprd] += l.qtd;
     if (l.troca != u"S" && l.troca != u"E")
         return;
     CartSums& s = l.troca == u"S" ? sold : returned;
@@ -334,7 +336,7 @@ QString TdtmVenda::CartVersionSql()
 
 TdtmVenda::CartKinds TdtmVenda::SumCart(const QString& terminal, const QString& session, qint64* version, int* highestItem)
 {
-    const QString columns = QStringLiteral("SELECT troca, Precoped, qtdped, vlrtot, nDesc, nAcres, icms, item") + kLiveLines;
+    const QString columns = QStringLiteral("SELECT troca, Precoped, qtdped, vlrtot, nDesc, nAcres, icms, item, codprd, qtd") + kLiveLines;
     QList<QSqlRecord> lines;
     const bool pg = db::Dialect::of(connection()).isPostgres();
     if (!version)
@@ -372,7 +374,7 @@ TdtmVenda::CartKinds TdtmVenda::SumCart(const QString& terminal, const QString& 
             connection(),
             QStringLiteral("WITH purged AS (DELETE FROM Orc2 WHERE ") + EmptyCartLinesCondition()
                 + QStringLiteral(" RETURNING 1) SELECT o.troca, o.Precoped, o.qtdped, o.vlrtot, o.nDesc, o.nAcres, o.icms, o.item, "
-                                 "v.Versao, o.terminal IS NOT NULL, v.Highest FROM (SELECT ")
+                                 "v.Versao, o.terminal IS NOT NULL, v.Highest, o.codprd, o.qtd FROM (SELECT ")
                 + CartVersionSql() + QStringLiteral(" AS Versao, ")
                 + (highestItem ? CartHighestItemSql(db::Dialect::of(connection())) : QStringLiteral("0"))
                 + QStringLiteral(" AS Highest) v LEFT JOIN Orc2 o ON o.terminal = ? AND o.sessao = ? AND coalesce(o.deletado, 0) = 0 "
@@ -399,10 +401,13 @@ TdtmVenda::CartKinds TdtmVenda::SumCart(const QString& terminal, const QString& 
         lines = db::fetchAllKept(connection(), columns, {terminal, session});
     }
     CartKinds k;
+    // (the product and its quantity after the columns the read has first)
+    const int product = pg && version ? 11 : 8;
     for (const QSqlRecord& r : lines) {
         const CartLineValues l{r.value(7).toInt(),          r.value(0).toString(),        Money::fromDb(r.value(1)),
                                Money::fromDb(r.value(2)),   Money::fromDb(r.value(3)),    Money::fromDb(r.value(4)),
-                               Money::fromDb(r.value(5)),   Money::fromDb(r.value(6))};
+                               Money::fromDb(r.value(5)),   Money::fromDb(r.value(6)),    r.value(product).toString(),
+                               Money::fromDb(r.value(product + 1))};
         k.add(l);
     }
     return k;

@@ -273,6 +273,54 @@ TEST_F(SaleScreenRulesTest, TheTotalsFollowTheCartAndTheProductChecksHoldWithThe
     EXPECT_EQ(total(), QStringLiteral("69,50"));
 }
 
+// The stock check counts what the cart holds of the product whoever wrote
+// it: the till's own lines (known to it while the cart is at the version it
+// knows), a line of the product another workstation wrote before the
+// sale's first item and one it writes between two items, and another
+// program's change of a line's quantity alone.
+TEST_F(SaleScreenRulesTest, TheStockCheckCountsTheCartWhateverWroteIt)
+{
+    const auto keyQuantity = [&](int units) {
+        m_sale.nextItemQuantity = Money::fromUnits(units);
+        key(QStringLiteral("123"));
+    };
+    const auto otherLine = [&](int item, int units) {
+        sql(QStringLiteral("insert into Orc2 (terminal, sessao, item, troca, codprd, qtdped, qtd, PrecoPed, vlrtot, deletado) "
+                           "values ('01', ?, ?, 'S', '000123', ?, ?, ?, ?, 0)"),
+            {m_session, item, m(Money::fromUnits(units)), m(Money::fromUnits(units)), m(Money::fromCents(1050)),
+             m(Money::fromCents(1050) * units)});
+    };
+    struct Step {
+        int units;
+        int linesAfter;
+    };
+    // 000123 has 5 in stock, 2 of them in the cart before the till's first
+    // item: 4 refused, 1 taken
+    otherLine(1, 2);
+    for (const Step& s : {Step{4, 1}, Step{1, 2}}) {
+        SCOPED_TRACE(s.units);
+        keyQuantity(s.units);
+        EXPECT_EQ(lines(), s.linesAfter) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    }
+    // another line of 1 between two items: 4 held, 2 more refused, 1
+    // taken; then none left
+    otherLine(3, 1);
+    for (const Step& s : {Step{2, 3}, Step{1, 4}, Step{1, 4}}) {
+        SCOPED_TRACE(s.units);
+        keyQuantity(s.units);
+        EXPECT_EQ(lines(), s.linesAfter) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    }
+    EXPECT_EQ(responder->lastText(), QStringLiteral("Produto sem Saldo no Estoque!!!"));
+    // the other workstation's first line now holds 1 (its quantity in stock
+    // units alone changed): one is left, and then none
+    sql(QStringLiteral("update Orc2 set qtd = ? where sessao = ? and item = 1"), {m(Money::fromUnits(1)), m_session});
+    for (const Step& s : {Step{1, 5}, Step{1, 5}}) {
+        SCOPED_TRACE(s.units);
+        keyQuantity(s.units);
+        EXPECT_EQ(lines(), s.linesAfter) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
 // The line's brand and segment reach it where the line takes them: the
 // brand in the description when the till puts it there (and only then), and
 // on a line of keyed price with a reference, its brand, department and

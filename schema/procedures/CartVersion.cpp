@@ -10,8 +10,9 @@
 // inside its transaction. A till that knows a cart at a version tells
 // whether it is still the session's by reading that one row, whatever the
 // number of lines, instead of summing them again. Only the columns the
-// cart's sums depend on count as a change; a line's marks of the document it
-// became do not. Lines without a terminal or session belong to no cart.
+// cart's sums and its quantities of each product depend on count as a
+// change; a line's marks of the document it became do not. Lines without a
+// terminal or session belong to no cart.
 
 namespace schema::procedures {
 
@@ -19,7 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kCartColumns = u"terminal, sessao, item, troca, codprd, PrecoPed, qtdped, vlrtot, nDesc, nAcres, icms, deletado"_s;
+const QString kCartColumns = u"terminal, sessao, item, troca, codprd, PrecoPed, qtdped, qtd, vlrtot, nDesc, nAcres, icms, deletado"_s;
 
 // the cart of the row r ("NEW", "OLD") one version up, its row made at the
 // first write
@@ -54,10 +55,11 @@ const QString kPgFunction = u"fn_orc2_versao"_s;
 const QString kPgTrigger = u"trg_orc2_versao"_s;
 
 // PostgreSQL: one function run after each row's write (OLD is read only
-// where the operation has one)
+// where the operation has one). Its body names the columns its trigger
+// counts, so a server whose trigger counts others has it made again
 QString pgFunctionBody()
 {
-    return u"\nBEGIN\n  IF TG_OP <> 'INSERT' THEN\n    IF "_s + inCart(u"OLD"_s) + u" THEN\n      "_s + bump(u"OLD"_s) +
+    return u"\n-- "_s + kCartColumns + u"\nBEGIN\n  IF TG_OP <> 'INSERT' THEN\n    IF "_s + inCart(u"OLD"_s) + u" THEN\n      "_s + bump(u"OLD"_s) +
            u"\n    END IF;\n  END IF;\n  IF TG_OP = 'INSERT' THEN\n    IF "_s + inCart(u"NEW"_s) + u" THEN\n      "_s + bump(u"NEW"_s) +
            u"\n    END IF;\n  ELSIF TG_OP = 'UPDATE' THEN\n    IF "_s + inCart(u"NEW"_s) +
            u" AND (NEW.terminal IS DISTINCT FROM OLD.terminal OR NEW.sessao IS DISTINCT FROM OLD.sessao) THEN\n      "_s +
