@@ -7,9 +7,6 @@
 #include "attendance/AttendanceState.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
-#include "backoffice/registers/ui/TfrmClienteVAREJO.h"
-#include "backoffice/registers/ui/TfrmIDCliente.h"
-#include "core/ui/FormKeys.h"
 #include "attendance/ScreenFunctions.h"
 #include "attendance/AttendanceFiscal.h"
 #include "attendance/ui/AttendanceDialogs.h"
@@ -472,57 +469,10 @@ TEST_F(AttendanceScreen, ACustomerRegisteredFromTheIdentificationIsTheSales)
     EXPECT_EQ(responder->texts(), QStringList{u"Você deve Selecionar um Cliente!!!"_s});
     EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), 0);
 
-    // the identification: Enter through its boxes to its (empty) list, INS;
-    // the register typed and confirmed, then left
-    QStringList shown;
-    int listed = -1;
-    QTimer keys;
-    keys.setInterval(20);
-    QObject::connect(&keys, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* id = qobject_cast<TfrmIDCliente*>(modal); id && !shown.contains(u"TfrmIDCliente"_s)) {
-            shown << u"TfrmIDCliente"_s;
-            QTimer::singleShot(0, id, [id, &listed] {
-                for (int i = 0; i < 5; ++i)
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-                listed = id->grid()->rowCount();
-                QTest::keyClick(id->grid(), Qt::Key_Insert);
-            });
-        } else if (id && shown.contains(u"TfrmClienteVAREJO"_s)) {
-            // still open after the register: left, nobody chosen
-            shown << u"TfrmIDCliente"_s;
-            id->reject();
-        } else if (auto* form = qobject_cast<TfrmClienteVAREJO*>(modal); form && !shown.contains(u"TfrmClienteVAREJO"_s)) {
-            shown << u"TfrmClienteVAREJO"_s;
-            QTimer::singleShot(0, form, [form] {
-                const std::pair<QLineEdit*, QString> typed[] = {
-                    {form->txtNome, u"joana prado"_s}, {form->txtcpf, u"52998224725"_s}, {form->txtEndereco, u"rua a"_s},
-                    {form->txtNumero, u"10"_s},        {form->txtBairro, u"centro"_s},   {form->txtCep, u"01001000"_s}};
-                for (const auto& [box, text] : typed) {
-                    formkeys::focusField(box);
-                    QTest::keyClicks(box, text);
-                }
-                form->cbPais->setCurrentIndex(form->cbPais->findData(1058));
-                formkeys::focusField(form->cbUF);
-                form->cbUF->setCurrentIndex(form->cbUF->findData(u"35"_s));
-                emit form->cbUF->activated(form->cbUF->currentIndex());
-                formkeys::focusField(form->cbCidade);
-                form->cbCidade->setCurrentIndex(form->cbCidade->findData(u"50308"_s));
-                form->cmdSalvar->setFocus(Qt::TabFocusReason);
-                QTest::keyClick(form->cmdSalvar, Qt::Key_Return);
-                form->cmdfechar->setFocus(Qt::TabFocusReason);
-                QTest::keyClick(form->cmdfechar, Qt::Key_Return);
-            });
-        }
-    });
-    keys.start();
-    QTest::keyClick(screen.txtcod, Qt::Key_F6);
-    keys.stop();
-    EXPECT_EQ(shown, (QStringList{u"TfrmIDCliente"_s, u"TfrmClienteVAREJO"_s})) << responder->texts().join(u" | "_s).toStdString();
-    EXPECT_EQ(listed, 0);
+    expectCustomerRegisteredFromTheIdentification([&] { QTest::keyClick(screen.txtcod, Qt::Key_F6); });
     const QString code = value(u"select Codcli from Clientes where Nomcli = 'JOANA PRADO'"_s).toString();
     ASSERT_FALSE(code.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
-    EXPECT_EQ(screen.lblCliente->text(), u"JOANA PRADO"_s);
+    EXPECT_EQ(screen.lblCliente->text().toStdString(), "JOANA PRADO");
     EXPECT_EQ(screen.rules().state().customer.code, code);
 
     responder->clear();
