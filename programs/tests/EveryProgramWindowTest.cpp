@@ -36,6 +36,9 @@ struct Walk {
     const char* program;
     bool login;   // the first administrator logs in at its login first
     const char* keys;
+    // what the counter's roll printer has received by the program's end
+    // (a pattern; none: nothing is asked)
+    const char* printed = nullptr;
 };
 
 const Walk kWalks[] = {
@@ -260,10 +263,12 @@ const Walk kWalks[] = {
     // typed in its box ({Home} first: typed straight after the refusal's
     // notice, the digits do not land in it) and looked up, the look-up's failure notice answered
     // (the shop's service refuses at once, see SetUp), the customer saved
-    // and the register left; the identification F6 opens on a new shop
-    // lists the agreement's customers, which she is not, so the
-    // confirmation is refused again and the attendance abandoned; and its
-    // shift closed from the fiscal menu
+    // and the register left: she is the sale's customer (the identification
+    // F6 opens on a new shop lists the agreement's customers, which she is
+    // not; the one registered from it is the one chosen); the sale
+    // confirmed, its change, its document's printing asked and the
+    // document printed on the counter's roll printer (SetUp) with her name;
+    // and its shift closed from the fiscal menu
     {"clivora", true,
      "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}100,00{Enter}{Enter}\n"
      "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
@@ -313,23 +318,23 @@ const Walk kWalks[] = {
      "^QMessageBox \\|.*O serviço de CEP não respondeu sobre o CEP 01001-000 \\(sem conexão com o serviço\\)\t{Enter}\n"
      "^TfrmClienteVAREJO \\|\t{Alt+C}\n"
      "^TfrmClienteVAREJO \\|.*CADASTRO: \\d\t{Esc}\n"
-     "^TfrmIDCliente \\|\t{Esc}\n"
-     "^attendanceui::TfrmOrcamento \\|.* Total: / 14,00 /\t{Enter}\n"
-     "^TAguarde \\|.*Você deve Selecionar um Cliente\t{Enter}\n"
-     "^attendanceui::TfrmOrcamento \\|.* Total: / 14,00 /\t{Esc}\n"
-     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
-     "^QMessageBox \\| Orçamento \\|.*Tem certeza de Apagar este Orçamento\t{Alt+S}\n"
+     "^attendanceui::TfrmOrcamento \\|.*MARIA DAS DORES.* Total: / 14,00 /\t{Enter}\n"
+     "^QMessageBox \\| Aviso \\|.*OBRIGADO PELA PREFERÊNCIA TROCO 6,00\t{Enter}\n"
+     "^QMessageBox \\| Quorvel Marlune \\|.*Emitir Documento de VENDA DE MERCADORIA \\[\\d{6}\\] \\?\t{Alt+S}\n"
      "^attendanceui::TfrmOrcamento \\|\t{F9}\n"
      "^TFrmFuncoes \\|\t{Alt+E}\n"
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
      "^TfrmDlgMovCaixaLoja \\|.*ENCERRAMENTO DE CAIXA / ANA\t100,00{Enter}{Enter}\n"
      "^QMessageBox \\|.*O caixa foi encerrado com sucesso\t{Enter}\n"
-     "^TFrmFuncoes \\|\t{Exit}\n"},
+     "^TFrmFuncoes \\|\t{Exit}\n",
+     "Cliente: MARIA DAS DORES[\\s\\S]*CAFE TORRADO[\\s\\S]*Total +14,00"},
     // the touch attendance, in its own language: the same, with its own
     // product search, notes and summary; the salesperson and the product,
     // its discount pad, its payment pad, the confirmation refused without a
-    // customer and the sale abandoned; and its questions on leaving the
-    // sale and the program not confirmed
+    // customer, a customer registered from the identification as the
+    // attendance's, the sale confirmed, its change, its printing asked and
+    // its document printed; and its questions on leaving the (empty) sale
+    // and the program not confirmed
     {"tactivo", true,
      "^tactivoui::TfrmDlgMovCaixaLoja \\|.*ACCESS\t1{Enter}100,00{Enter}{Enter}\n"
      "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
@@ -363,9 +368,17 @@ const Walk kWalks[] = {
      "^tactivoui::TfrmPagamento \\| PAYMENT\t20{Alt+O}\n"
      "^tactivoui::TfrmOrcamento \\|.* / 14,00 / Client\t{Enter}\n"
      "^TAguarde \\|.*You must select a customer\t{Enter}\n"
-     "^tactivoui::TfrmOrcamento \\|.* / 14,00 / Client\t{Esc}\n"
-     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
-     "^QMessageBox \\| Budget \\|.*Are you sure delete this Budget\t{Alt+S}\n"
+     "^tactivoui::TfrmOrcamento \\|.* / 14,00 / Client\t{F6}\n"
+     "^TfrmIDCliente \\|\t{Enter}{Enter}{Enter}{Enter}{Enter}{Ins}\n"
+     "^TfrmClienteVAREJO \\|\tJOSE DA SILVA{Enter}{Enter}11144477735{Enter}654321{Enter}{Enter}{Enter}{Enter}RUA DO PARA{Enter}200{Enter}CENTRO{Enter}{Enter}{Enter}{Enter}SÃO PAULO{Enter}{Enter}{Alt+C}\n"
+     "^QMessageBox \\|.*O CAMPO CEP É OBRIGATÓRIO\t{Enter}\n"
+     "^TfrmClienteVAREJO \\|\t{Home}01001000{Enter}\n"
+     "^QMessageBox \\|.*O serviço de CEP não respondeu sobre o CEP 01001-000 \\(sem conexão com o serviço\\)\t{Enter}\n"
+     "^TfrmClienteVAREJO \\|\t{Alt+C}\n"
+     "^TfrmClienteVAREJO \\|.*CADASTRO: \\d\t{Esc}\n"
+     "^tactivoui::TfrmOrcamento \\|(?=.*JOSE DA SILVA).* / 14,00 /\t{Enter}\n"
+     "^QMessageBox \\| Aviso \\|.*OBRIGADO PELA PREFERÊNCIA TROCO 6,00\t{Enter}\n"
+     "^QMessageBox \\| Quorvel Marlune \\|.*Issue Document SALE \\[\\d{6}\\] \\?\t{Alt+S}\n"
      "^tactivoui::TfrmOrcamento \\|\t{Esc}\n"
      "^QMessageBox \\|.*Are you sure delete this Budget\t{Esc}\n"
      "^tactivoui::TfrmOrcamento \\|\t{End}\n"
@@ -375,7 +388,8 @@ const Walk kWalks[] = {
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
      "^tactivoui::TfrmDlgMovCaixaLoja \\|.*SHUTDOWN\t1{Enter}100,00{Enter}{Enter}\n"
      "^QMessageBox \\|.*successfully shutdown\t{Enter}\n"
-     "^TFrmFuncoes \\|\t{Exit}\n"},
+     "^TFrmFuncoes \\|\t{Exit}\n",
+     "Cliente: JOSE DA SILVA[\\s\\S]*CAFE TORRADO[\\s\\S]*Total +14,00"},
     // the NFC-e till: its notices on a new shop, the cash opening, then its
     // console: a new NFC-e refused an order the shop does not have, the
     // filter panel, the service's status a shop without a certificate does
@@ -570,15 +584,12 @@ const std::vector<Allowed> kAllowed = {};
 // The windows the walks do not reach on a new shop, and why: the product
 // table of the till's fiscal menu (Arquivo COTEP 25/04) is shown by the
 // system's text viewer, a program outside the suite, so the walk declines
-// its question; a new shop's attendance
-// identifies its customers, and the identification its F6 opens lists the
-// agreement's customers only (those the register marks as the
-// agreement's: Tipass 1), so the customer the walk registers from it
-// is not listed, and the attendance's confirmation, and the printing of
-// its document, stop at the customer's refusal (the touch attendance's
-// too);
-// the touch attendance's F3 takes the focus to the lines and opens no
-// window there; the NFC-e console issues no note without a certificate
+// its question; the attendances' confirmation opens on a new shop
+// the change, the printing's question and the roll's printing, and not
+// the salesperson's evaluation, the pre-sale card or the sheet's preview,
+// which other parameters ask for;
+// the touch attendance's F3 only takes the focus to the lines (it opens no
+// window); the NFC-e console issues no note without a certificate
 // (its new note takes a sale order the console finds, and the status
 // query refuses), so its operations on a note (send, print, cancel...)
 // wait for one; the NF-e operations on a note need a note issued. Their
@@ -602,7 +613,10 @@ protected:
         QFile f(config());
         ASSERT_TRUE(f.open(QIODevice::Append));
         f.write("\n[CEP]\nServico=http://127.0.0.1:1/ws\nTimeout=8000\n");
+        // the counter's roll printer, an ESC/POS one: here a file of the shop's folder
+        f.write("\n[Orcamento]\nESCPOS_ROLO=file:" + rollPrinter().toUtf8() + "\n");
     }
+    QString rollPrinter() const { return path(u"rolo.prn"_s); }
 
     // Walks program by its keys; the problems found.
     QStringList walk(const Walk& w, const QString& login) const
@@ -651,6 +665,14 @@ protected:
                 if (!allowed)
                     problems << name + u": "_s + window.section(u" | "_s, 0, 1) + u": "_s + miss;
             }
+        }
+        // the documents its sales printed, and the printer cleared for the next
+        if (w.printed) {
+            QFile roll(rollPrinter());
+            const QString received = roll.open(QIODevice::ReadOnly) ? QString::fromLatin1(roll.readAll()) : QString();
+            if (!QRegularExpression(QString::fromUtf8(w.printed)).match(received).hasMatch())
+                problems << name + u": the roll printer has not /"_s + QString::fromUtf8(w.printed) + u"/: "_s + received.right(600);
+            roll.remove();
         }
         // one report a line of keys, and the window it ended at
         const qsizetype lines = QString::fromUtf8(w.keys).count(u'\n');
