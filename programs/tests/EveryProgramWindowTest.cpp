@@ -556,6 +556,29 @@ const Walk kFirstNotes[] = {
      "^QDialog \\| Inutilizar \\|\t{Tab}{Tab}{Tab}2{Tab}2{Tab}NUMERO SALTADO NA SEQUENCIA{Tab}{Tab}{Enter}\n"
      "^QDialog \\| Inutilizar \\|\t{Esc}\n"
      "^nfceui::TfrmListaNFCe \\| Cupomar \\|\t{Exit}\n"},
+    // the NF-e issuer's certificate, which the company register keeps
+    // (Estoque, Cadastros, Estabelecimentos): Editar, Enter through the
+    // record to its FISCAL page, Ctrl+Tab to the certificate's tab, the
+    // homologation environment, the A1 file's path and password, Salvar;
+    // the record's editing then left
+    {"marlune", true,
+     "^TfrmMenu \\|\t{Alt+E}CE\n"
+     "^TfrmEmpresa \\|\t{Alt+D}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}"
+     "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}\n"
+     "^TfrmEmpresa \\|.*/ \\*REGIME /\t{Ctrl+Tab}\n"
+     "^TfrmEmpresa \\|.*/ ARQUIVO / SENHA /\t{Right}{Tab}{Tab}{Tab}{Tab}@CERTIFICATEFILE@{Tab}@CERTIFICATE@{Tab}{Enter}\n"
+     "^TfrmEmpresa \\|.*/ ARQUIVO / SENHA /\t{Alt+A}\n"
+     "^QMessageBox \\|.*Deseja descartar os dados digitados\t{Alt+S}\n"
+     "^TfrmEmpresa \\|\t{Alt+F}\n"
+     "^TfrmMenu \\|\t{Exit}\n"},
+    // the NF-e issuer on it: no certificate notice, the service's status
+    // answered by the stand-in, a new note's entry form
+    {"notarex", true,
+     "^TfrmListaNFe \\|.*Certificado: [0-9A-F]+ Validade\t{Alt+S}\n"
+     "^QMessageBox \\|.*ESTADO DO SERVIÇO Ambiente: 2 - HOMOLOGAÇÃO .*STATUS: 107\t{Enter}\n"
+     "^TfrmListaNFe \\|\t{Alt+C}\n"
+     "^TfrmNFe \\| Emissao de NF-e \\|\t{Esc}\n"
+     "^TfrmListaNFe \\|\t{Exit}\n"},
 };
 
 // A window that cannot meet a check, with the reason: the program, a
@@ -585,8 +608,15 @@ const std::vector<Allowed> kAllowed = {};
 // window there; the NFC-e console's operations on a note are walked once
 // the shop has its test certificate (kFirstNotes), but its correction
 // letter is the NF-e's alone, and its e-mail needs a mail server; the NF-e
-// operations on a note need a note issued. Their windows are opened in the programs' own screen tests (pos/ui/tests,
-// attendance/ui/tests, attendance/tactivo/ui/tests, nfce/ui/tests). The
+// issuer is walked on the same certificate to its service's status and a
+// new note's entry form, but its operations on a note (send, DANFE,
+// cancellation, correction letter, voiding) wait for a note the walk
+// generates there: the till's sale has no recipient, which an NF-e needs,
+// and the form's keys from the order to "Gerar NFe" (the recipient, the
+// nature of the operation, the payment, the totals) are not walked yet.
+// Their windows are opened in the programs' own screen tests
+// (pos/ui/tests, attendance/ui/tests, attendance/tactivo/ui/tests,
+// programs/cupomar/tests, nfe/ui/tests). The
 // group limits (gradix) open no window of their own past the first one,
 // which EveryProgramStartsTest checks; the back office's and `vestrane`'s
 // other menus' screens have tests of their own.
@@ -623,7 +653,8 @@ protected:
                         // a supervisor's right asked: the administrator types them
                         .replace("@USER@", m_admin.toUtf8())
                         .replace("@PASSWORD@", m_password.toUtf8())
-                        // the test certificate's password, as its stand-in prints it
+                        // the test certificate's file and password, as its stand-in prints them
+                        .replace("@CERTIFICATEFILE@", certificateFile().toUtf8())
                         .replace("@CERTIFICATE@", m_standin.password.toUtf8()));
         }
         QProcessEnvironment env = programEnvironment();
@@ -688,6 +719,15 @@ protected:
         lp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         m_printer = printer;
         return true;
+    }
+
+    // The A1 file the stand-in made ([Certificado] Caminho of its lines).
+    QString certificateFile() const
+    {
+        for (const IniEdit& e : m_standin.edits)
+            if (e.section == u"Certificado"_s && e.key == u"Caminho"_s)
+                return e.value;
+        return QString();
     }
 
     // The services the stand-in was asked, one a request it read.
