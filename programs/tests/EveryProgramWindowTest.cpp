@@ -611,9 +611,12 @@ const std::vector<Allowed> kAllowed = {};
 // issuer is walked on the same certificate to its service's status and a
 // new note's entry form, but its operations on a note (send, DANFE,
 // cancellation, correction letter, voiding) wait for a note the walk
-// generates there: the till's sale has no recipient, which an NF-e needs,
-// and the form's keys from the order to "Gerar NFe" (the recipient, the
-// nature of the operation, the payment, the totals) are not walked yet.
+// generates there: the form finds the till's sale by its order, but the
+// sale has no recipient, which an NF-e needs, and the recipient's code box
+// (page Destinatário) is not reached by keys from the order (Alt+D shows
+// the page and leaves the focus in the note's header; Tab from the header
+// stays in the items' grid, Shift+Tab goes round the header), so the note
+// is not generated.
 // Their windows are opened in the programs' own screen tests
 // (pos/ui/tests, attendance/ui/tests, attendance/tactivo/ui/tests,
 // programs/cupomar/tests, nfe/ui/tests). The
