@@ -613,10 +613,11 @@ const std::vector<Allowed> kAllowed = {};
 // cancellation, correction letter, voiding) wait for a note the walk
 // generates there: the form finds the till's sale by its order, but the
 // sale has no recipient, which an NF-e needs, and the recipient's code box
-// (page Destinatário) is not reached by keys from the order (Alt+D shows
-// the page and leaves the focus in the note's header; Tab from the header
-// stays in the items' grid, Shift+Tab goes round the header), so the note
-// is not generated.
+// (page Destinatário) is not reached by keys from the order: Enter from the
+// header's last box (RD.BS.%) lands on "Totalizar", Tab from there stays in
+// the items' grid of the first page, Alt+D shows the page and leaves the
+// focus in the header, Shift+Tab goes round the header; so the note is not
+// generated.
 // Their windows are opened in the programs' own screen tests
 // (pos/ui/tests, attendance/ui/tests, attendance/tactivo/ui/tests,
 // programs/cupomar/tests, nfe/ui/tests). The
