@@ -535,7 +535,7 @@ void focusField(QWidget* field)
     // entered then; a field that has the focus already is entered anew
     QWidget* window = field->window();
     const bool had = window->focusWidget() == field;
-    if (!window->isActiveWindow())
+    if (!window->isActiveWindow() && window->property(kFocusLeftProperty).isValid())
         field->setProperty(kEnterOnReturnProperty, true);
     field->setFocus(Qt::TabFocusReason);
     if (had && window->isActiveWindow())
