@@ -56,8 +56,8 @@ const char* const kFocusedProperty = "formkeys.focused";
 // on a window: the control that had the focus when another window (a
 // notice) came in front of it
 const char* const kFocusLeftProperty = "formkeys.focusLeft";
-// on a field: focusField put the focus in it while its window was not the
-// active one; it is entered when the window comes back
+// on a field: focusField put the focus in it while a notice stood in front
+// of its window; it is entered when the window is the active one again
 const char* const kEnterOnReturnProperty = "formkeys.enterOnReturn";
 
 // The text of an editable box selected, so what is typed replaces it (a
@@ -618,8 +618,6 @@ QWidget* frameOf(QWidget* w)
     }
     return w;
 }
-
-
 
 // A letter for a button that has none: the first letter of one of its
 // words, else one of its letters, that its window does not use yet.
