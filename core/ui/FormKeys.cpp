@@ -53,6 +53,28 @@ const char* const kButtonKeyProperty = "formkeys.buttonKey";
 const char* const kGivenLetterProperty = "formkeys.givenLetter";
 const char* const kOutsideProperty = "formkeys.outsideTheRecord";
 const char* const kFocusedProperty = "formkeys.focused";
+// on a window: the control that had the focus when another window (a
+// notice) came in front of it
+const char* const kFocusLeftProperty = "formkeys.focusLeft";
+// on a field: focusField put the focus in it while a notice stood in front
+// of its window; it is entered when the window is the active one again
+const char* const kEnterOnReturnProperty = "formkeys.enterOnReturn";
+
+// The text of an editable box selected, so what is typed replaces it (a
+// masked box's too, from its first position).
+void selectText(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (!e->isReadOnly())
+            e->selectAll();
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->isEditable() && c->lineEdit())
+            c->lineEdit()->selectAll();
+    } else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
+        if (!s->isReadOnly())
+            s->selectAll();
+    }
+}
 
 bool isEnter(const QKeyEvent* k)
 {
@@ -230,8 +252,9 @@ protected:
             if (!why.isEmpty()) {
                 const QPointer<QLineEdit> kept(box);
                 prompts::warning(why);
+                // the box entered again: what is typed next replaces it
                 if (kept && kept->window()->isVisible())
-                    kept->setFocus(Qt::OtherFocusReason);
+                    focusField(kept);
                 e->accept();
                 return true;
             }
@@ -507,7 +530,16 @@ void focusField(QWidget* field)
     // a field on a hidden page of a tab widget: that page first
     showPageOf(field);
     markKeyboardFocus(field);
+    // a window behind a notice (a refusal's, the notice just answered)
+    // gets its focus only when it is the active one again: the field is
+    // entered then; a field that has the focus already is entered anew
+    QWidget* window = field->window();
+    const bool had = window->focusWidget() == field;
+    if (!window->isActiveWindow() && window->property(kFocusLeftProperty).isValid())
+        field->setProperty(kEnterOnReturnProperty, true);
     field->setFocus(Qt::TabFocusReason);
+    if (had && window->isActiveWindow())
+        selectText(field);
     scrollIntoView(field);
 }
 
@@ -586,21 +618,6 @@ QWidget* frameOf(QWidget* w)
     }
     return w;
 }
-
-void selectText(QWidget* w)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (!e->isReadOnly())
-            e->selectAll();
-    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        if (c->isEditable() && c->lineEdit())
-            c->lineEdit()->selectAll();
-    } else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
-        if (!s->isReadOnly())
-            s->selectAll();
-    }
-}
-
 
 // A letter for a button that has none: the first letter of one of its
 // words, else one of its letters, that its window does not use yet.
@@ -713,6 +730,11 @@ protected:
             return false;
         case QEvent::FocusIn:
             return focusIn(w, static_cast<QFocusEvent*>(e));
+        case QEvent::FocusOut:
+            // the window left for another one: what had its focus
+            if (static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason && !w->isWindow())
+                w->window()->setProperty(kFocusLeftProperty, QVariant::fromValue(QPointer<QWidget>(w)));
+            return false;
         case QEvent::MouseButtonRelease:
             if (w->property(kSelectOnRelease).toBool()) {
                 w->setProperty(kSelectOnRelease, QVariant());
@@ -795,6 +817,16 @@ private:
             scrollIntoView(w);
         }
         const Qt::FocusReason reason = f->reason();
+        // the window active again: a control the focus was put in while a
+        // notice stood in front (a refusal's) is entered as the program
+        // put it there; the one the window was left at stays as it was
+        bool entered = false;
+        if (reason == Qt::ActiveWindowFocusReason) {
+            const QPointer<QWidget> left = window->property(kFocusLeftProperty).value<QPointer<QWidget>>();
+            window->setProperty(kFocusLeftProperty, QVariant());
+            entered = w->property(kEnterOnReturnProperty).toBool() || (left && left != w);
+        }
+        w->setProperty(kEnterOnReturnProperty, QVariant());
         const bool editable = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)
                               || (qobject_cast<QComboBox*>(w) && static_cast<QComboBox*>(w)->isEditable());
         if (!editable)
@@ -805,7 +837,7 @@ private:
             return false;
         }
         if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::OtherFocusReason
-            && reason != Qt::ShortcutFocusReason)
+            && reason != Qt::ShortcutFocusReason && !entered)
             return false;
         // the box takes its focus first (a masked box puts its cursor on
         // its first blank), then its text is selected

@@ -43,7 +43,9 @@ namespace formkeys {
 //   window does not;
 // - a button without a letter gets one its window does not use yet;
 // - a box entered by Enter, Tab or a click has its text selected, so what
-//   is typed replaces it;
+//   is typed replaces it; so has a box the focus was put in while a notice
+//   stood in front of its window (a refusal's), when the window is the
+//   active one again;
 // - a box given the focus on a page of a tab widget not shown (a refusal
 //   naming it) has its page shown.
 void installConventions();
@@ -116,7 +118,9 @@ void bringBack(QWidget* field);
 // leaving of the box.
 bool leftForItsDropDown(const QWidget* box);
 // Puts the focus on `field` as Enter would (shown focused, scrolled into
-// view; on another page of a tab widget, that page first).
+// view; on another page of a tab widget, that page first; its text
+// selected, the field's own too when it had the focus already, and in a
+// window behind a notice as soon as the window is active again).
 void focusField(QWidget* field);
 
 } // namespace formkeys

@@ -249,6 +249,48 @@ constexpr int kShortcutClick = 150;
 
 void typeKeys(QPointer<QWidget> window, const QString& keys, int tries = 0);
 
+// The buttons a shortcut has just pressed: shown down until their click.
+QList<QPointer<QAbstractButton>> buttonsDown()
+{
+    QList<QPointer<QAbstractButton>> down;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isDown())
+            down << b;
+    return down;
+}
+
+// The keys after a shortcut: once the button it pressed has clicked, and
+// what the click queued (a box focused, a window shown later) has run; not
+// before the click's time either. A machine too busy to run the click's
+// timer in time runs both timers at once, and the keys would come before
+// the click's queued work.
+void afterTheClick(const QPointer<QWidget>& window, const QString& rest, const std::shared_ptr<bool>& clicked,
+                   const QElapsedTimer& since)
+{
+    if (!*clicked || since.elapsed() < kShortcutClick) {
+        QTimer::singleShot(10, qApp, [window, rest, clicked, since] { afterTheClick(window, rest, clicked, since); });
+        return;
+    }
+    QTimer::singleShot(0, qApp, [window, rest] { typeKeys(window, rest, 50); });
+}
+
+// Waits for the click of the buttons a shortcut pressed (none: a menu's or
+// an action's shortcut, done when it returns), then types the rest.
+void typeAfterTheClick(const QPointer<QWidget>& window, const QString& rest)
+{
+    auto clicked = std::make_shared<bool>(true);
+    for (const QPointer<QAbstractButton>& b : buttonsDown()) {
+        *clicked = false;
+        // released comes before clicked: a window the click opens runs its
+        // loop after it
+        QObject::connect(b, &QAbstractButton::released, qApp, [clicked] { *clicked = true; }, Qt::SingleShotConnection);
+        QObject::connect(b, &QObject::destroyed, qApp, [clicked] { *clicked = true; }, Qt::SingleShotConnection);
+    }
+    QElapsedTimer since;
+    since.start();
+    afterTheClick(window, rest, clicked, since);
+}
+
 // After a key that left the window shown but no longer the active one (a
 // notice shown and gone took the activation where the platform gave it):
 // the rest of the keys wait until it is active again, as a person's would
@@ -295,8 +337,7 @@ void typeKeys(QPointer<QWidget> window, const QString& keys, int tries)
                 if (press(window, key, text, modifiers)) {
                     // the line is not typed until the click came
                     keyScript().typing = true;
-                    const QString rest = keys.mid(close + 1);
-                    QTimer::singleShot(kShortcutClick, qApp, [window, rest] { typeKeys(window, rest, 50); });
+                    typeAfterTheClick(window, keys.mid(close + 1));
                     return;
                 }
                 i = close;

@@ -263,8 +263,8 @@ const Walk kWalks[] = {
     // the confirmation refused without a customer (a new shop's attendance
     // identifies its customers), the customer register opened from the
     // identification (Ins in its list): refused without its CEP, the CEP
-    // typed in its box ({Home} first: typed straight after the refusal's
-    // notice, the digits do not land in it) and looked up, the look-up's failure notice answered
+    // typed in its box straight after the refusal's notice and looked up,
+    // the look-up's failure notice answered
     // (the shop's service refuses at once, see SetUp), the customer saved
     // and the register left: she is the sale's customer (the identification
     // F6 opens on a new shop lists the agreement's customers, which she is
@@ -317,7 +317,7 @@ const Walk kWalks[] = {
      "^TfrmIDCliente \\|\t{Enter}{Enter}{Enter}{Enter}{Enter}{Ins}\n"
      "^TfrmClienteVAREJO \\|\tMARIA DAS DORES{Enter}{Enter}52998224725{Enter}123456{Enter}{Enter}{Enter}{Enter}RUA DA BAHIA{Enter}100{Enter}CENTRO{Enter}{Enter}{Enter}{Enter}SÃO PAULO{Enter}{Enter}{Alt+C}\n"
      "^QMessageBox \\|.*O CAMPO CEP É OBRIGATÓRIO\t{Enter}\n"
-     "^TfrmClienteVAREJO \\|\t{Home}01001000{Enter}\n"
+     "^TfrmClienteVAREJO \\|\t01001000{Enter}\n"
      "^QMessageBox \\|.*O serviço de CEP não respondeu sobre o CEP 01001-000 \\(sem conexão com o serviço\\)\t{Enter}\n"
      "^TfrmClienteVAREJO \\|\t{Alt+C}\n"
      "^TfrmClienteVAREJO \\|.*CADASTRO: \\d\t{Esc}\n"

@@ -14,6 +14,7 @@
 #include "core/ui/ListCells.h"
 #include "core/ui/Screens.h"
 #include "core/ui/StartCheck.h"
+#include "core/ui/WidgetResponder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,12 +24,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -224,6 +227,114 @@ TEST_F(Conventions, ABoxEnteredHasItsTextSelected)
         QTest::keyClicks(c.target, c.typed);
         EXPECT_EQ(c.target->text(), c.after);
     }
+}
+
+// A refusal behind a notice on the screen (a message box, answered by a
+// key as a person answers it) that puts the focus in its box: what is typed
+// next lands in the box from its first position, whether Enter passed the
+// box before, the box holds part of a code, was never entered or is the
+// one Enter was refused in, and whether the refusal gives the focus
+// plainly or as Enter would. A notice that comes while a box is typed
+// into, and leads nowhere, leaves the typing where it was.
+TEST_F(Conventions, ABoxARefusalLeadsToAfterItsNoticeTakesTheKeysTypedNext)
+{
+    const auto previous = prompts::install(std::make_shared<WidgetResponder>());
+    QDialog d;
+    auto* form = new QFormLayout(&d);
+    auto* nome = box(&d, form, "nome");
+    auto* cep = box(&d, form, "cep");
+    inputboxes::cep(cep);
+    auto* cidade = box(&d, form, "cidade");
+    auto* nascimento = box(&d, form, "nascimento");
+    inputboxes::date(nascimento);
+    auto* confirmar = button(&d, "confirmar", u"&Confirmar"_s);
+    form->addRow(confirmar);
+    bool plainly = true;
+    int refused = 0;
+    QObject::connect(confirmar, &QPushButton::clicked, &d, [&] {
+        if (inputboxes::stored(cep).size() == 8)
+            return;
+        ++refused;
+        prompts::warning(u"O CAMPO CEP É OBRIGATÓRIO"_s);
+        if (plainly)
+            cep->setFocus();
+        else
+            formkeys::focusField(cep);
+    });
+    formkeys::EnterMovesOn(&d);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    // the notice answered by Enter once it is in front, as a person
+    // answers it: the key goes to its focused button
+    QTimer answerer;
+    int answered = 0;
+    QObject::connect(&answerer, &QTimer::timeout, &d, [&] {
+        auto* notice = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!notice || !notice->isActiveWindow())
+            return;
+        ++answered;
+        QTest::keyClick(notice->focusWidget() ? notice->focusWidget() : notice, Qt::Key_Return);
+    });
+    answerer.start(10);
+    enum class Way { PassedByEnter, NeverEntered, EnterRefused, NoticeWhileTyping };
+    const struct {
+        const char* how;
+        Way way;
+        bool plainly;
+        QLineEdit* target;
+        QString before;   // typed into the box first
+        QString typed, after;
+    } cases[] = {
+        {"passed by Enter", Way::PassedByEnter, true, cep, QString(), u"01001000"_s, u"01001-000"_s},
+        {"part of a code typed", Way::PassedByEnter, true, cep, u"0100"_s, u"01001000"_s, u"01001-000"_s},
+        {"never entered", Way::NeverEntered, true, cep, QString(), u"01001000"_s, u"01001-000"_s},
+        {"passed by Enter, focus as Enter gives it", Way::PassedByEnter, false, cep, QString(), u"01001000"_s, u"01001-000"_s},
+        {"part of a code typed, focus as Enter gives it", Way::PassedByEnter, false, cep, u"0100"_s, u"01001000"_s,
+         u"01001-000"_s},
+        {"a date that does not exist, Enter refused", Way::EnterRefused, false, nascimento, u"31022026"_s, u"28022026"_s,
+         u"28/02/2026"_s},
+        {"a notice while typing", Way::NoticeWhileTyping, false, cep, u"0100"_s, u"1000"_s, u"01001-000"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        plainly = c.plainly;
+        refused = 0;
+        answered = 0;
+        cep->clear();
+        nascimento->clear();
+        nome->setFocus();
+        QTest::keyClicks(nome, u"MARIA"_s);
+        QTest::keyClick(nome, Qt::Key_Return);
+        switch (c.way) {
+        case Way::PassedByEnter:
+            ASSERT_EQ(QApplication::focusWidget(), cep);
+            QTest::keyClicks(cep, c.before);
+            QTest::keyClick(cep, Qt::Key_Return);
+            ASSERT_EQ(QApplication::focusWidget(), cidade);
+            [[fallthrough]];
+        case Way::NeverEntered:
+            // Confirmar by its letter
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+            break;
+        case Way::EnterRefused:
+            formkeys::focusField(c.target);
+            QTest::keyClicks(c.target, c.before);
+            QTest::keyClick(c.target, Qt::Key_Return);
+            break;
+        case Way::NoticeWhileTyping:
+            QTest::keyClicks(c.target, c.before);
+            QTimer::singleShot(0, &d, [] { prompts::info(u"Aviso"_s); });
+            break;
+        }
+        // the notice answered, the keys go to the box with the focus once
+        // the window is the active one again
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered == 1 && !QApplication::activeModalWidget() && d.isActiveWindow(); }));
+        EXPECT_EQ(refused, c.target == cep && c.way != Way::NoticeWhileTyping ? 1 : 0);
+        ASSERT_EQ(QApplication::focusWidget(), c.target);
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        EXPECT_EQ(c.target->text().toStdString(), c.after.toStdString());
+    }
+    prompts::install(previous);
 }
 
 namespace {

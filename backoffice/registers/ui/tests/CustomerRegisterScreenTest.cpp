@@ -12,6 +12,7 @@
 #include "core/ui/FormKeys.h"
 #include "core/ui/Screens.h"
 #include "core/ui/TextBoxGuard.h"
+#include "core/ui/WidgetResponder.h"
 #include "report/ui/ReportPrinter.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -221,25 +223,61 @@ TEST_F(CustomerScreen, ANewCustomersRegisterTakesTheKeysInTheNameAndEscAsksBefor
 
 // Confirmar with the CEP empty refuses with the focus in the CEP box,
 // ready for the code: the digits typed next fill it (the box's blank mask
-// is not left holding the cursor past its end).
+// is not left holding the cursor past its end), whether the refusal's
+// notice is answered by the message service or stands on the screen and is
+// answered by Enter, and whether Enter passed the box before or not; with
+// the look the programs install (a box entered has its text selected).
 TEST_F(CustomerScreen, TheCepRefusedEmptyTakesTheCodeTypedNext)
 {
-    TfrmClienteVAREJO form(nucleo(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("000"));
-    ASSERT_TRUE(shownForANewCustomer(form));
-    const std::pair<QLineEdit*, QString> typed[] = {{form.txtNome, QStringLiteral("joana prado")}, {form.txtcpf, QStringLiteral("52998224725")},
-                                                    {form.txtEndereco, QStringLiteral("rua a")},       {form.txtNumero, QStringLiteral("10")},
-                                                    {form.txtBairro, QStringLiteral("centro")},        {form.txtFone1, QStringLiteral("1133334444")}};
-    for (const auto& [box, text] : typed) {
-        formkeys::focusField(box);
-        QTest::keyClicks(box, text);
+    coreui::installLook();
+    const struct {
+        const char* what;
+        bool onScreen;
+        bool passedByEnter;
+    } cases[] = {{"answered by the service", false, false},
+                 {"on the screen", true, false},
+                 {"on the screen, the box passed by Enter", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmClienteVAREJO form(nucleo(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("000"));
+        ASSERT_TRUE(shownForANewCustomer(form));
+        const std::pair<QLineEdit*, QString> typed[] = {{form.txtNome, QStringLiteral("joana prado")}, {form.txtcpf, QStringLiteral("52998224725")},
+                                                        {form.txtEndereco, QStringLiteral("rua a")},       {form.txtNumero, QStringLiteral("10")},
+                                                        {form.txtBairro, QStringLiteral("centro")},        {form.txtFone1, QStringLiteral("1133334444")}};
+        for (const auto& [box, text] : typed) {
+            formkeys::focusField(box);
+            QTest::keyClicks(box, text);
+        }
+        if (c.passedByEnter) {
+            formkeys::focusField(form.txtCep);
+            QTest::keyClick(form.txtCep, Qt::Key_Return);
+            ASSERT_NE(QApplication::focusWidget(), form.txtCep);
+        }
+        responder->clear();
+        // the notice on the screen, answered by Enter once it is in front
+        std::shared_ptr<PromptResponder> previous;
+        if (c.onScreen)
+            previous = prompts::install(std::make_shared<WidgetResponder>());
+        QStringList noticed;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, &form, [&noticed] {
+            auto* notice = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!notice || !notice->isActiveWindow())
+                return;
+            noticed << notice->text();
+            QTest::keyClick(notice->focusWidget() ? notice->focusWidget() : notice, Qt::Key_Return);
+        });
+        answerer.start(10);
+        form.cmdSalvar->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form.cmdSalvar, Qt::Key_Return);
+        if (c.onScreen)
+            prompts::install(previous);
+        ASSERT_EQ(c.onScreen ? noticed.value(0) : responder->lastText(), TfrmClienteVAREJORules::requiredText(QStringLiteral("CEP")));
+        ASSERT_TRUE(QTest::qWaitFor([&form] { return !QApplication::activeModalWidget() && form.isActiveWindow(); }));
+        ASSERT_EQ(QApplication::focusWidget(), form.txtCep);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01001000"));
+        EXPECT_EQ(form.txtCep->text().toStdString(), "01001-000");
     }
-    responder->clear();
-    form.cmdSalvar->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form.cmdSalvar, Qt::Key_Return);
-    ASSERT_EQ(responder->lastText(), TfrmClienteVAREJORules::requiredText(QStringLiteral("CEP")));
-    ASSERT_EQ(QApplication::focusWidget(), form.txtCep);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01001000"));
-    EXPECT_EQ(inputboxes::stored(form.txtCep), QStringLiteral("01001000"));
 }
 
 // A customer keyed and saved, then found by its name in the search tab,
