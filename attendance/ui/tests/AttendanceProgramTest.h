@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -190,6 +191,7 @@ protected:
         using namespace Qt::Literals::StringLiterals;
         QStringList shown;
         int listed = -1;
+        QElapsedTimer afterRegister;
         QTimer keys;
         keys.setInterval(20);
         QObject::connect(&keys, &QTimer::timeout, [&] {
@@ -202,10 +204,16 @@ protected:
                     listed = id->grid()->rowCount();
                     QTest::keyClick(id->grid(), Qt::Key_Insert);
                 });
-            } else if (id && shown.contains(u"TfrmClienteVAREJO"_s)) {
-                // still open after the register: left, nobody chosen
-                shown << u"TfrmIDCliente"_s;
-                id->reject();
+            } else if (id && shown.contains(u"TfrmClienteVAREJO"_s) && !shown.endsWith(u"TfrmIDCliente"_s)) {
+                // still open a second after the register (whose own event
+                // loop may tick once more as it closes, and the search after
+                // it may show its wait): left, nobody chosen
+                if (!afterRegister.isValid())
+                    afterRegister.start();
+                if (afterRegister.elapsed() > 1000) {
+                    shown << u"TfrmIDCliente"_s;
+                    id->reject();
+                }
             } else if (auto* form = qobject_cast<TfrmClienteVAREJO*>(modal); form && !shown.contains(u"TfrmClienteVAREJO"_s)) {
                 shown << u"TfrmClienteVAREJO"_s;
                 QTimer::singleShot(0, form, [form] {
