@@ -45,7 +45,9 @@ namespace formkeys {
 // - a box entered by Enter, Tab or a click has its text selected, so what
 //   is typed replaces it;
 // - a box given the focus on a page of a tab widget not shown (a refusal
-//   naming it) has its page shown.
+//   naming it) has its page shown;
+// - a page's letter (Alt+D on "&Destinatário") shows the page and puts the
+//   focus in its first field.
 void installConventions();
 
 // The "..." button that picks the value of `box` (F4 in the box presses it).
