@@ -159,8 +159,9 @@ bool takesField(const QWidget* c, const QWidget* window)
     if (c->window() != window || !c->isEnabled() || !shownOrOnPage(c, window))
         return false;
     // on a page not shown only boxes are walked: a grid or a text of
-    // several lines there would keep the Enter that walks the record
-    if (!c->isVisible() && keepsItsEnter(c))
+    // several lines there would keep the Enter that walks the record (a
+    // box whose own Enter decides where the focus goes is a box)
+    if (!c->isVisible() && keepsItsEnter(c) && !c->property(kKeepProperty).toBool())
         return false;
     if (!(c->focusPolicy() & Qt::TabFocus))
         return false;
@@ -745,12 +746,42 @@ protected:
             return false;
         case QEvent::KeyPress:
             return keyPress(w, static_cast<QKeyEvent*>(e));
+        case QEvent::Shortcut:
+            if (auto* bar = qobject_cast<QTabBar*>(w))
+                return pageLetter(bar, e);
+            return false;
         default:
             return false;
         }
     }
 
 private:
+    // A page's letter (Alt+D on "&Destinatário") shows the page and puts
+    // the focus in its first field, as the operator goes there to type.
+    bool pageLetter(QTabBar* bar, QEvent* e)
+    {
+        auto* tabs = qobject_cast<QTabWidget*>(bar->parentWidget());
+        if (!tabs || e == e_shortcut)
+            return false;
+        QEvent* const outer = e_shortcut;
+        e_shortcut = e;
+        const bool taken = QCoreApplication::sendEvent(bar, e);
+        e_shortcut = outer;
+        if (!taken)
+            return false;
+        QWidget* page = tabs->currentWidget();
+        QWidget* window = bar->window();
+        QWidget* focus = QApplication::focusWidget();
+        if (!page || (focus && page->isAncestorOf(focus)))
+            return true;
+        for (QWidget* c : focusChain(window))
+            if (page->isAncestorOf(c) && takesField(c, window) && !passedByEnter(c)) {
+                focusField(c);
+                break;
+            }
+        return true;
+    }
+
     void polish(QWidget* w)
     {
         auto* b = qobject_cast<QAbstractButton*>(w);
@@ -892,6 +923,7 @@ private:
 
     QFocusEvent* e_focus = nullptr;
     QKeyEvent* e_key = nullptr;
+    QEvent* e_shortcut = nullptr;
 };
 
 } // namespace

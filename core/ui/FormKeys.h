@@ -47,7 +47,9 @@ namespace formkeys {
 //   stood in front of its window (a refusal's), when the window is the
 //   active one again;
 // - a box given the focus on a page of a tab widget not shown (a refusal
-//   naming it) has its page shown.
+//   naming it) has its page shown;
+// - a page's letter (Alt+D on "&Destinatário") shows the page and puts the
+//   focus in its first field.
 void installConventions();
 
 // The "..." button that picks the value of `box` (F4 in the box presses it).

@@ -236,6 +236,31 @@ TfrmNFe::TfrmNFe(nfe::NFeEntry& rules, QWidget* parent) : QDialog(parent), m_rul
     formkeys::EnterMovesOn(this);
     for (QWidget* w : std::initializer_list<QWidget*>{edtDestCodigo, edtTransCodigo, edtPedido})
         formkeys::keepOnEnter(w);
+    // the keys' order is the reading order: the header, the identification,
+    // then the boxes of every page, and the actions after the last of them;
+    // Tab leaves the items (the arrows move among their cells)
+    grdItens->setTabKeyNavigation(false);
+    // the pages' "Adicionar" buttons are reached by Tab; Enter in the boxes
+    // passes them by (Enter in the key box adds it)
+    for (QPushButton* b : {btnAddChave, btnAddNFRef})
+        b->setFocusPolicy(Qt::NoFocus);
+    formkeys::pickerButton(btnPesqDest, edtDestCodigo);
+    formkeys::pickerButton(btnPesqTransportador, edtTransCodigo);
+    {
+        const std::initializer_list<QWidget*> recipient{edtDestCodigo, btnPesqDest,      edtDestRazao,       edtDestDoc,     edtDestLogradouro,
+                                                        edtDestNumero, edtDestComplemento, edtDestBairro,    edtDestCep,     edtDestFone,
+                                                        edtDestIE,     edtDestIM,        edtDestSuframa,     cmbDestPais,    cmbDestUF,
+                                                        cmbDestMunicipio, edtDestEmail,  CkbEnviarEmail};
+        QWidget* before = nullptr;
+        for (QWidget* w : recipient) {
+            if (before)
+                QWidget::setTabOrder(before, w);
+            before = w;
+        }
+    }
+    QWidget::setTabOrder(grdNFRef, btnTotalizar);
+    QWidget::setTabOrder(btnTotalizar, btnGerar);
+    QWidget::setTabOrder(btnGerar, btnApagarDados);
     setGroupsEnabled(false);
     ClearTotalLabels();
 }
@@ -1090,7 +1115,7 @@ void TfrmNFe::fillRecipient(const nfe::Recipient& r)
     }
 }
 
-void TfrmNFe::LoadRecipientByCode()
+bool TfrmNFe::LoadRecipientByCode()
 {
     QString code;
     const std::optional<nfe::Recipient> r = m_rules.EnterRecipientCode(edtDestCodigo->text(), code);
@@ -1099,6 +1124,9 @@ void TfrmNFe::LoadRecipientByCode()
         fillRecipient(*r);
     else if (nfe::RecipientCode(code))
         ClearRecipient();
+    else
+        return false;
+    return true;
 }
 
 void TfrmNFe::LoadCarrierByCode()
@@ -1325,6 +1353,12 @@ bool TfrmNFe::eventFilter(QObject* watched, QEvent* e)
     const bool key = e->type() == QEvent::KeyPress;
     auto* k = key ? static_cast<QKeyEvent*>(e) : nullptr;
     const bool enter = k && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter);
+    // Enter on the items, the referenced keys or the paper notes (no cell
+    // being edited) goes on to the next boxes, as from any other field
+    if ((watched == grdItens || watched == listaNFeRef || watched == grdNFRef) && enter && k->modifiers() == Qt::NoModifier) {
+        formkeys::focusNext(this);
+        return true;
+    }
     if (watched == grdItens && k) {
         bool consumed = false;
         gridKey(k, consumed);
@@ -1374,8 +1408,11 @@ bool TfrmNFe::eventFilter(QObject* watched, QEvent* e)
             edtPedidoKeyPress();
             return true;
         }
+        // a code loaded (or not registered, its data then typed): on to
+        // the recipient's name; a code that is none stays to be mended
         if (watched == edtDestCodigo) {
-            LoadRecipientByCode();
+            if (LoadRecipientByCode() && edtDestCodigo->hasFocus())
+                formkeys::focusNext(this);
             return true;
         }
         if (watched == edtChaveNfeComp) {
@@ -1383,8 +1420,21 @@ bool TfrmNFe::eventFilter(QObject* watched, QEvent* e)
                 btnAddChaveClick();
             return true;
         }
+        // the carrier is looked up by its code; no code, no carrier: on to
+        // the next box; a code that is none stays to be mended
         if (watched == edtTransCodigo) {
-            LoadCarrierByCode();
+            if (!edtTransCodigo->text().trimmed().isEmpty()) {
+                try {
+                    LoadCarrierByCode();
+                } catch (const std::exception& ex) {
+                    prompts::warning(QString::fromUtf8(ex.what()), Tmsn::defaultCaption());
+                    edtTransCodigo->setFocus();
+                    edtTransCodigo->selectAll();
+                    return true;
+                }
+            }
+            if (edtTransCodigo->hasFocus())
+                formkeys::focusNext(this);
             return true;
         }
         if (watched == edtDestLogradouro && !checkAddress(edtDestLogradouro, QStringLiteral("Logradouro menor que 3 caracteres!")))

@@ -72,7 +72,8 @@ public:
     void ShowDocumentFound();
     void ShowDocumentNotFound();
     // Enter in the recipient and carrier code boxes.
-    void LoadRecipientByCode();
+    // false when the code typed is no code (the operator mends it)
+    bool LoadRecipientByCode();
     void LoadCarrierByCode();
     void ClearRecipient();
     void ClearCarrier();

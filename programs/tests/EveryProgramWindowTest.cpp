@@ -638,12 +638,24 @@ const Walk kFirstNotes[] = {
      "^TfrmEmpresa \\|\t{Alt+F}\n"
      "^TfrmMenu \\|\t{Exit}\n"},
     // the NF-e issuer on it: no certificate notice, the service's status
-    // answered by the stand-in, a new note's entry form
+    // answered by the stand-in; a new note's entry form: Enter through the
+    // header to the order, the till's sale found by it, Enter through the
+    // identification to the nature (5102, typed), past RD.BS.% and the
+    // items to the recipient's code box on its page, F4 to its pick-list,
+    // the customer the attendance registered chosen there and loaded by
+    // Enter; back to the items and Tab to Totalizar; Gerar NFe passes the
+    // form's checks and the note is refused for the issuer's regime (see
+    // the comment above EveryProgramWindow)
     {"notarex", true,
      "^TfrmListaNFe \\|.*Certificado: [0-9A-F]+ Validade\t{Alt+S}\n"
      "^QMessageBox \\|.*ESTADO DO SERVIÇO Ambiente: 2 - HOMOLOGAÇÃO .*STATUS: 107\t{Enter}\n"
      "^TfrmListaNFe \\|\t{Alt+C}\n"
-     "^TfrmNFe \\| Emissao de NF-e \\|\t{Esc}\n"
+     "^TfrmNFe \\| Emissao de NF-e \\|\t{Enter}{Enter}{Enter}{Enter}1{Enter}\n"
+     "^TfrmNFe \\|.*DOCUMENTO ENCONTRADO\t{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}5{Enter}{Enter}{Enter}{F4}\n"
+     "^(nfeui::)?TfrmListaCadastro \\|\t{Enter}MARIA{Enter}{Tab}{Enter}\n"
+     "^TfrmNFe \\|\t{Enter}{Ctrl+Shift+Tab}{Tab}{Enter}{Alt+G}\n"
+     "^QMessageBox \\|.*A NF-e não foi gerada: CRT do emitente inválido\t{Enter}\n"
+     "^TfrmNFe \\|\t{Esc}\n"
      "^TfrmListaNFe \\|\t{Exit}\n"},
 };
 
@@ -671,15 +683,15 @@ const std::vector<Allowed> kAllowed = {};
 // the shop has its test certificate (kFirstNotes), but its correction
 // letter is the NF-e's alone, and its e-mail needs a mail server; the NF-e
 // issuer is walked on the same certificate to its service's status and a
-// new note's entry form, but its operations on a note (send, DANFE,
-// cancellation, correction letter, voiding) wait for a note the walk
-// generates there: the form finds the till's sale by its order, but the
-// sale has no recipient, which an NF-e needs, and the recipient's code box
-// (page Destinatário) is not reached by keys from the order: Enter from the
-// header's last box (RD.BS.%) lands on "Totalizar", Tab from there stays in
-// the items' grid of the first page, Alt+D shows the page and leaves the
-// focus in the header, Shift+Tab goes round the header; so the note is not
-// generated.
+// new note keyed in its entry form from the till's sale with a recipient
+// chosen, to Gerar NFe, but the note is not generated: the builder refuses
+// it with "CRT do emitente inválido" because the company's regime (*REGIME
+// of its FISCAL page) is empty and the issuer's CRT is read from that
+// column: the company register's walk saves only the certificate and
+// discards the record's editing, whose other required boxes of that page
+// (*RESPONSÁVEL, *CONTABILISTA, an accountant to pick) it does not fill; so
+// the operations on a note (send, DANFE, cancellation, correction letter,
+// voiding) wait for that note.
 // Their windows are opened in the programs' own screen tests
 // (pos/ui/tests, attendance/ui/tests, attendance/tactivo/ui/tests,
 // programs/cupomar/tests, nfe/ui/tests). The

@@ -7,6 +7,7 @@
 #include "NFCeIssueFixture.h"
 #include "TestPki.h"
 #include "backoffice/testing/RecordingPageOutput.h"
+#include "core/ui/FormKeys.h"
 #include "core/ui/ListCells.h"
 #include "core/IniFile.h"
 #include "core/SecretStore.h"
@@ -50,6 +51,8 @@
 #include <QScopeGuard>
 
 #include <filesystem>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -481,6 +484,105 @@ TEST_F(NotarexScreens, EnterInTheDocumentBoxLoadsTheSaleWithItsCustomer)
     QTest::keyClick(f.edtPedido, Qt::Key_Return);
     EXPECT_EQ(f.lblAviso->text(), QStringLiteral("DOCUMENTO NÃO LOCALIZADO."));
     EXPECT_FALSE(f.GroupBox1->isEnabled());
+}
+
+// The entry form by its keys: Enter walks the header, the identification
+// and the boxes of every page in reading order before it reaches the
+// actions; Tab leaves the items; a page's letter puts the focus in its
+// first box; a refused recipient shows its page with the focus in the box.
+TEST_F(NotarexScreens, TheEntryFormIsKeyedThroughEveryPageBeforeItsActions)
+{
+    // a state registration of São Paulo that passes its check
+    sql(QStringLiteral("update Empresas set INSEST = '110.042.490.114' where Codemp = '0001'"));
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000042")},
+                                           {QStringLiteral("Nomcli"), QStringLiteral("MERCADO BOM PRECO LTDA")},
+                                           {QStringLiteral("Tipcli"), 1},
+                                           {QStringLiteral("Cgc"), QStringLiteral("11222333000181")},
+                                           {QStringLiteral("End1"), QStringLiteral("RUA AUGUSTA")},
+                                           {QStringLiteral("Baidados"), QStringLiteral("CONSOLACAO")}});
+    insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("7891000100103")},
+                                         {QStringLiteral("Cod_produto"), QStringLiteral("1")},
+                                         {QStringLiteral("CSTICMS"), QStringLiteral("60")},
+                                         {QStringLiteral("CSTORIGEM"), QStringLiteral("0")},
+                                         {QStringLiteral("CSTPIS"), QStringLiteral("01")},
+                                         {QStringLiteral("CSTCOFINS"), QStringLiteral("01")},
+                                         {QStringLiteral("NCM"), QStringLiteral("22021000")}});
+    insertRow(QStringLiteral("Notven"), {{QStringLiteral("Numnfi"), QStringLiteral("000123")}, {QStringLiteral("Dtanfi"), today},
+                                         {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Status"), 1},
+                                         {QStringLiteral("Cancelado"), 0}, {QStringLiteral("Cupom"), 1},
+                                         {QStringLiteral("Codcli"), QStringLiteral("0100000042")}});
+    insertRow(QStringLiteral("Iteven"), {{QStringLiteral("Numnfi"), QStringLiteral("000123")}, {QStringLiteral("DTASAI"), today},
+                                         {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Status"), 1},
+                                         {QStringLiteral("ITENS"), 1}, {QStringLiteral("entsai"), QStringLiteral("S")},
+                                         {QStringLiteral("Codprd"), QStringLiteral("7891000100103")},
+                                         {QStringLiteral("CODLIN"), QStringLiteral("L1")},
+                                         {QStringLiteral("DESPRD"), QStringLiteral("REFRIGERANTE 2L")},
+                                         {QStringLiteral("UND"), QStringLiteral("UN")},
+                                         {QStringLiteral("Quanti"), QVariant::fromValue(Money::fromUnits(2))},
+                                         {QStringLiteral("Qtdped"), QVariant::fromValue(Money::fromUnits(2))},
+                                         {QStringLiteral("PRCVEN"), QVariant::fromValue(Money::fromUnits(10))},
+                                         {QStringLiteral("Prcped"), QVariant::fromValue(Money::fromUnits(10))}});
+    formkeys::installConventions();   // as the program starts
+    running();
+    TfrmNFe& f = *m_notarex->entry();
+    f.FormShow();
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string(); };
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, mods);
+    };
+    f.edtPedido->setFocus();
+    QTest::keyClicks(f.edtPedido, QStringLiteral("123"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(f.lblAviso->text(), QStringLiteral("DOCUMENTO ENCONTRADO."));
+    ASSERT_EQ(focused(), "edtSerie");
+
+    // Enter from the identification to the actions: every box on the way
+    QStringList walked{QString::fromStdString(focused())};
+    for (int i = 0; i < 80 && !qobject_cast<QPushButton*>(QApplication::focusWidget()); ++i) {
+        press(Qt::Key_Return);
+        walked << QString::fromStdString(focused());
+    }
+    const qsizetype at = walked.indexOf(QStringLiteral("edtRedBase"));
+    ASSERT_GE(at, 0) << walked.join(u' ').toStdString();
+    EXPECT_EQ(walked.mid(at, 19),
+              (QStringList{u"edtRedBase"_s, u"grdItens"_s, u"edtDestCodigo"_s, u"edtDestRazao"_s, u"edtDestDoc"_s,
+                           u"edtDestLogradouro"_s, u"edtDestNumero"_s, u"edtDestComplemento"_s, u"edtDestBairro"_s, u"edtDestCep"_s,
+                           u"edtDestFone"_s, u"edtDestIE"_s, u"edtDestIM"_s, u"edtDestSuframa"_s, u"cmbDestPais"_s, u"cmbDestUF"_s,
+                           u"cmbDestMunicipio"_s, u"edtDestEmail"_s, u"CkbEnviarEmail"_s}))
+        << walked.join(u' ').toStdString();
+    EXPECT_EQ(f.edtDestRazao->text(), QStringLiteral("MERCADO BOM PRECO LTDA"));
+    for (const char* box : {"cmbTipoFrete", "edtTransRazao", "edtPesoLiquido", "edtEmbDespacho", "edtChaveNfeComp", "listaNFeRef", "dtEmissaoRef",
+                            "grdNFRef"})
+        EXPECT_EQ(walked.count(QString::fromLatin1(box)), 1) << box << ": " << walked.join(u' ').toStdString();
+    // the actions after the last page's last box
+    EXPECT_EQ(walked.last(), QStringLiteral("btnTotalizar")) << walked.join(u' ').toStdString();
+
+    // Tab leaves the items for the actions
+    f.pgDados->setCurrentIndex(0);
+    f.grdItens->setFocus();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "btnTotalizar");
+
+    // Alt+D from the header: the recipient's code box on its page
+    f.cbEmitente->setFocus();
+    QTest::keyClick(&f, Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(f.pgDados->currentIndex(), 1);
+    EXPECT_EQ(focused(), "edtDestCodigo");
+
+    // the recipient's CEP, which the customer has not: refused on its page,
+    // the focus in its box
+    f.cmbNatureza->setCurrentIndex(f.cmbNatureza->findData(QStringLiteral("5102")));
+    f.pgDados->setCurrentIndex(0);
+    f.cbEmitente->setFocus();
+    responder->clear();
+    EXPECT_FALSE(f.RunChecks());
+    EXPECT_EQ(responder->lastText(), QStringLiteral("você precisa informar o Cep do Destinatário"));
+    EXPECT_EQ(f.pgDados->currentIndex(), 1);
+    EXPECT_EQ(focused(), "edtDestCep") << responder->texts().join(u" | ").toStdString();
 }
 
 TEST_F(NotarexScreens, GenerationWithoutALoadableCertificateStopsBeforeAnythingIsStored)
