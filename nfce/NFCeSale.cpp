@@ -865,9 +865,12 @@ bool NFCeSale::Generate(bool send)
                                            + QString::number(m_console.environment()));
     if (send) {
         // the list stands on the new note (the day's list of the till when
-        // the filter left it out) and the console sends that row only
-        if (m_console.StandOn(number))
+        // the filter left it out) and the console sends that row only; the
+        // list then shows it as SEFAZ answered (its file moved with it)
+        if (m_console.StandOn(number)) {
             m_console.SendCurrentNFCe(true, m_console.settings.general.synchronisation != 0);
+            m_console.RefreshList();
+        }
     }
     m_dm.ClearTempItemTable();
     return true;

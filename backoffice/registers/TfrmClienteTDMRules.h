@@ -24,6 +24,8 @@ public:
     // Empty when the caller gives none.
     void SetCustomerCode(const QString& code) { m_code = code; }
     const QString& customerCode() const { return m_code; }
+    // The code of the last customer saved as a new one; empty when none.
+    const QString& insertedCode() const { return m_record.insertedCode(); }
     void SetMode(TfrmClienteVAREJORules::Mode mode) { m_mode = mode; }
     TfrmClienteVAREJORules::Mode mode() const { return m_mode; }
 

@@ -256,6 +256,7 @@ bool TfrmClienteVAREJORules::cmdSalvarClick()
             m_customers.InsertCustomer(values);
         });
         m_code = code;
+        m_inserted = code;
         m_inserting = false;
         LoadCustomer();
         writeAudit(QStringLiteral("Ins. Cliente: ") + code);

@@ -35,6 +35,9 @@ public:
 
     void SetCustomerCode(const QString& code) { m_code = code; }
     const QString& customerCode() const { return m_code; }
+    // The code of the last customer this register saved as a new one (a
+    // register opened to pick a customer hands it back); empty when none.
+    const QString& insertedCode() const { return m_inserted; }
     void SetMode(Mode mode) { m_mode = mode; }
     Mode mode() const { return m_mode; }
     // The reduced register of customer-form type 1 sets no person kind at
@@ -154,6 +157,7 @@ private:
     Tdmclientes& m_customers;
     QString m_system, m_user, m_profile;
     QString m_code;
+    QString m_inserted;
     Mode m_mode = Mode::Show;
     Variant m_variant;
     bool m_loaded = false;

@@ -92,9 +92,13 @@ bool TfrmIDClienteRules::MoveSearch(int row)
 void TfrmIDClienteRules::ChooseCurrentRow()
 {
     clearChoiceFlags();
-    if (!m_search.row())
-        return;
-    const QString code = m_search.value(u"Codcli"_s).toString();
+    if (m_search.row())
+        ChooseCustomer(m_search.value(u"Codcli"_s).toString());
+}
+
+void TfrmIDClienteRules::ChooseCustomer(const QString& code)
+{
+    clearChoiceFlags();
     if (!currentSale().SaleResellerCode.isEmpty() && code == currentSale().SaleResellerCode) {
         prompts::cancelBox(Prompt::Icon::Warning, resellerRefusalText());
         return;

@@ -62,6 +62,9 @@ public:
     // sale's reseller, otherwise chooses the customer. The window closes
     // afterwards either way.
     void ChooseCurrentRow();
+    // The same choice for a customer by its code (the one just registered
+    // from the list).
+    void ChooseCustomer(const QString& customerCode);
     // Esc in the list: the choice is cancelled and the sale's and payer's
     // code and name are emptied.
     void CancelChoice();

@@ -174,6 +174,8 @@ MockSefaz::MockSefaz(Options options) : m_options(std::move(options))
         args << QStringLiteral("--record") << QString::fromStdString(m_options.recordFolder);
     if (m_options.silent)
         args << QStringLiteral("--silent");
+    if (m_options.answer)
+        args << QStringLiteral("--answer");
     if (m_options.delaySeconds > 0)
         args << QStringLiteral("--delay") << QString::number(m_options.delaySeconds);
     QString first;

@@ -39,6 +39,7 @@ public:
         std::map<std::string, std::string> replies;              // path -> reply file ("a;b": in turn, the last repeated)
         std::map<std::string, int> statuses;                     // path -> HTTP status (200)
         bool silent = false;
+        bool answer = false;                                     // a path without replies answered from its request
         double delaySeconds = 0;
         std::string recordFolder;                                // empty: not recorded
     };

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "TestPki.h"
+#include "SefazStandIn.h"
 
 namespace nfcetest {
 
@@ -50,18 +51,6 @@ std::string tag(const std::string& xml, const std::string& name);
 // Every text of the elements of that name.
 std::vector<std::string> tags(const std::string& xml, const std::string& name);
 
-// The README's stand-in (scripts/sefaz-standin, the `script`) started on a
-// free local port for the shop's CNPJ of São Paulo, its files in `folder`:
-// its process, the config.ini lines it printed and the certificate's
-// password; no process when it did not start (`printed` says why).
-struct StandIn {
-    std::unique_ptr<QProcess> process;
-    QString port;
-    QStringList printed;
-    QList<IniEdit> edits;
-    QString password;
-};
-StandIn StartStandIn(const QString& script, const QString& cnpj, const QString& folder);
 
 } // namespace nfcetest
 
@@ -72,7 +61,9 @@ protected:
 
     // Replies by service path ("/ws/NFeAutorizacao4.asmx"...), each a list
     // served in turn; the console's component pointed at the stand-in.
-    void startSefaz(const std::map<std::string, std::vector<std::string>>& replies);
+    // `answering`: the services without replies answered from the request,
+    // as a SEFAZ that authorises every note.
+    void startSefaz(const std::map<std::string, std::vector<std::string>>& replies, bool answering = false);
     // A sale of the store: two items (3 x 1.999 and 1 x 10.00 less 1.00),
     // paid 20.00 in cash with 5.00 of change.
     void addSale(const QString& number, const QDate& day);

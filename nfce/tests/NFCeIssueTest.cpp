@@ -615,6 +615,34 @@ TEST_F(NFCeIssue, TheIssuersRegistrationsLoseTheirFormattingButALetterStopsTheNo
     EXPECT_EQ(schemaErrors(xml), "");
 }
 
+// A note generated online is sent at once: the console's list shows SEFAZ's
+// answer, and "Enviar" on all the validated notes afterwards leaves the
+// authorised one as it is.
+TEST_F(NFCeIssue, ANoteSentAtItsIssueIsListedAuthorisedAndTheNextSendLeavesIt)
+{
+    startSefaz({}, true);
+    const QDate day = QDate::currentDate();
+    addSale(u"000123"_s, day);
+    m_console->settings.general.emissionForm = 0;
+    m_console->spool = [](const QStringList&) { return true; };
+    nfce::NFCeSale sale(*m_console);
+    sale.shown = false;
+    ASSERT_TRUE(sale.LoadSale(u"000123"_s, day)) << sale.notice.toStdString();
+    ASSERT_TRUE(sale.Generate(true)) << responder->texts().join(u" | "_s).toStdString();
+    const QString number = sale.number;
+    ASSERT_EQ(rowValue(number, u"SITUACAO"_s), u"Autorizado o uso da NF-e"_s) << responder->texts().join(u" | "_s).toStdString();
+    // the list the console shows stands on the note as SEFAZ answered it
+    ASSERT_EQ(m_dm->qrNFCe().value(u"NUMNFCe"_s).toString(), number);
+    EXPECT_EQ(m_dm->qrNFCe().value(u"SITUACAO"_s).toString(), u"Autorizado o uso da NF-e"_s);
+    EXPECT_TRUE(m_dm->qrNFCe().value(u"PATH"_s).toString().contains(u"/NFCE/AUT/"_s))
+        << m_dm->qrNFCe().value(u"PATH"_s).toString().toStdString();
+    responder->clear();
+    responder->yes();
+    m_console->SendButton();
+    EXPECT_EQ(rowValue(number, u"SITUACAO"_s), u"Autorizado o uso da NF-e"_s) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(rowValue(number, u"STATUS"_s), u"100"_s);
+}
+
 TEST_F(NFCeIssue, OfflineNotesArePrintedThroughTheSpoolerAndMarkTheirSale)
 {
     startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});

@@ -206,8 +206,9 @@ bool PontalvoStartup::Run()
     m_screen->chooseSaleCustomer = [this](const QString& code) { ChooseSaleCustomer(m_nucleo, *m_clientes, code, m_screen.get()); };
     // the customer identification opens the register of the workstation's kind
     customerRegisterOpener() = [this](const QString& code, QWidget* parent) {
-        saleflow::ShowCustomerForm(m_nucleo, code, parent);
-        return true;
+        QString inserted;
+        saleflow::ShowCustomerForm(m_nucleo, code, parent, &inserted);
+        return inserted;
     };
     // the NFC-e console of the whole run, hosted by the till
     splash(QStringLiteral("Criando Formulários NFCe..."));

@@ -10,8 +10,10 @@
 
 namespace saleflow {
 
-bool ShowCustomerForm(TNucleo& nucleo, const QString& customerCode, QWidget* parent)
+bool ShowCustomerForm(TNucleo& nucleo, const QString& customerCode, QWidget* parent, QString* inserted)
 {
+    if (inserted)
+        inserted->clear();
     const login::Session& s = login::session();
     const bool isNew = customerCode.isEmpty() || customerCode == u"%%";
     const auto mode = isNew ? TfrmClienteVAREJORules::Mode::New : TfrmClienteVAREJORules::Mode::Show;
@@ -20,6 +22,8 @@ bool ShowCustomerForm(TNucleo& nucleo, const QString& customerCode, QWidget* par
         form.SetCustomerCode(code);
         form.SetMode(mode);
         pickers::shower()(form);
+        if (inserted)
+            *inserted = form.rules().insertedCode();
         return true;
     };
     // the column as stored: a type the installation does not know opens
@@ -40,6 +44,8 @@ bool ShowCustomerForm(TNucleo& nucleo, const QString& customerCode, QWidget* par
             form.SetCustomerCode(customerCode);
         form.SetInsertMode(isNew);
         pickers::shower()(form);
+        if (inserted)
+            *inserted = form.insertedCode();
         return true;
     }
     default:

@@ -11,6 +11,8 @@
 #include "core/TdmDataAccess.h"
 #include "core/access/LoginHost.h"
 #include "core/ui/Screens.h"
+#include "report/PageOutput.h"
+#include "report/ui/ReportPrinter.h"
 #include "schema/Catalogue.h"
 #include "schema/procedures/Procedures.h"
 
@@ -21,6 +23,8 @@ int main(int argc, char** argv)
     errors::MarluneApplication app(argc, argv);
     programidentity::identify(QStringLiteral("Clivora"));
     coreui::installScreens();
+    // the system's printers and the print preview (the recorded documents)
+    report::installPageOutput(std::make_shared<reportui::SystemPageOutput>());
     schema::procedures::installCaller();
     schema::installColumnWidths();
     // "MENU", in any case, is the one argument besides the config.ini

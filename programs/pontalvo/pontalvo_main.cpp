@@ -12,6 +12,8 @@
 #include "nfce/ui/TillNfceHost.h"
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/ui/TfrmOrcamento.h"
+#include "report/PageOutput.h"
+#include "report/ui/ReportPrinter.h"
 #include "schema/Catalogue.h"
 #include "schema/procedures/Procedures.h"
 
@@ -25,6 +27,9 @@ int main(int argc, char** argv)
     errors::MarluneApplication app(argc, argv);
     programidentity::identify(QStringLiteral("Pontalvo"));
     coreui::installScreens();
+    // the system's printers and the print preview (the TEF receipts, the
+    // customer's return note, the cash lists)
+    report::installPageOutput(std::make_shared<reportui::SystemPageOutput>());
     // the NFC-e the till hosts
     nfceui::installTillNfce();
     schema::procedures::installCaller();

@@ -13,6 +13,8 @@
 #include "core/TdmDataAccess.h"
 #include "core/access/LoginHost.h"
 #include "core/ui/Screens.h"
+#include "report/PageOutput.h"
+#include "report/ui/ReportPrinter.h"
 #include "schema/Catalogue.h"
 #include "schema/procedures/Procedures.h"
 
@@ -24,6 +26,8 @@ int main(int argc, char** argv)
     errors::MarluneApplication app(argc, argv);
     programidentity::identify(QStringLiteral("Tactivo"));
     coreui::installScreens();
+    // the system's printers and the print preview (the recorded documents)
+    report::installPageOutput(std::make_shared<reportui::SystemPageOutput>());
     // a touch on any text box brings up the on-screen keyboard
     tactivoui::AttachKeyboardToEveryBox();
     schema::procedures::installCaller();

@@ -9,7 +9,9 @@
 
 #include "programs/tests/MadeShop.h"
 
+#include "SefazStandIn.h"
 #include "core/Db.h"
+#include "core/IniFile.h"
 #include "core/Money.h"
 
 #include <QCryptographicHash>
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +39,9 @@ struct Walk {
     const char* program;
     bool login;   // the first administrator logs in at its login first
     const char* keys;
+    // what the counter's roll printer has received by the program's end
+    // (a pattern; none: nothing is asked)
+    const char* printed = nullptr;
 };
 
 const Walk kWalks[] = {
@@ -260,10 +266,12 @@ const Walk kWalks[] = {
     // typed in its box ({Home} first: typed straight after the refusal's
     // notice, the digits do not land in it) and looked up, the look-up's failure notice answered
     // (the shop's service refuses at once, see SetUp), the customer saved
-    // and the register left; the identification F6 opens on a new shop
-    // lists the agreement's customers, which she is not, so the
-    // confirmation is refused again and the attendance abandoned; and its
-    // shift closed from the fiscal menu
+    // and the register left: she is the sale's customer (the identification
+    // F6 opens on a new shop lists the agreement's customers, which she is
+    // not; the one registered from it is the one chosen); the sale
+    // confirmed, its change, its document's printing asked and the
+    // document printed on the counter's roll printer (SetUp) with her name;
+    // and its shift closed from the fiscal menu
     {"clivora", true,
      "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}100,00{Enter}{Enter}\n"
      "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
@@ -313,23 +321,23 @@ const Walk kWalks[] = {
      "^QMessageBox \\|.*O serviço de CEP não respondeu sobre o CEP 01001-000 \\(sem conexão com o serviço\\)\t{Enter}\n"
      "^TfrmClienteVAREJO \\|\t{Alt+C}\n"
      "^TfrmClienteVAREJO \\|.*CADASTRO: \\d\t{Esc}\n"
-     "^TfrmIDCliente \\|\t{Esc}\n"
-     "^attendanceui::TfrmOrcamento \\|.* Total: / 14,00 /\t{Enter}\n"
-     "^TAguarde \\|.*Você deve Selecionar um Cliente\t{Enter}\n"
-     "^attendanceui::TfrmOrcamento \\|.* Total: / 14,00 /\t{Esc}\n"
-     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
-     "^QMessageBox \\| Orçamento \\|.*Tem certeza de Apagar este Orçamento\t{Alt+S}\n"
+     "^attendanceui::TfrmOrcamento \\|.*MARIA DAS DORES.* Total: / 14,00 /\t{Enter}\n"
+     "^QMessageBox \\| Aviso \\|.*OBRIGADO PELA PREFERÊNCIA TROCO 6,00\t{Enter}\n"
+     "^QMessageBox \\| Quorvel Marlune \\|.*Emitir Documento de VENDA DE MERCADORIA \\[\\d{6}\\] \\?\t{Alt+S}\n"
      "^attendanceui::TfrmOrcamento \\|\t{F9}\n"
      "^TFrmFuncoes \\|\t{Alt+E}\n"
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
      "^TfrmDlgMovCaixaLoja \\|.*ENCERRAMENTO DE CAIXA / ANA\t100,00{Enter}{Enter}\n"
      "^QMessageBox \\|.*O caixa foi encerrado com sucesso\t{Enter}\n"
-     "^TFrmFuncoes \\|\t{Exit}\n"},
+     "^TFrmFuncoes \\|\t{Exit}\n",
+     "Cliente: MARIA DAS DORES[\\s\\S]*CAFE TORRADO[\\s\\S]*Total +14,00"},
     // the touch attendance, in its own language: the same, with its own
     // product search, notes and summary; the salesperson and the product,
     // its discount pad, its payment pad, the confirmation refused without a
-    // customer and the sale abandoned; and its questions on leaving the
-    // sale and the program not confirmed
+    // customer, a customer registered from the identification as the
+    // attendance's, the sale confirmed, its change, its printing asked and
+    // its document printed; and its questions on leaving the (empty) sale
+    // and the program not confirmed
     {"tactivo", true,
      "^tactivoui::TfrmDlgMovCaixaLoja \\|.*ACCESS\t1{Enter}100,00{Enter}{Enter}\n"
      "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
@@ -363,9 +371,17 @@ const Walk kWalks[] = {
      "^tactivoui::TfrmPagamento \\| PAYMENT\t20{Alt+O}\n"
      "^tactivoui::TfrmOrcamento \\|.* / 14,00 / Client\t{Enter}\n"
      "^TAguarde \\|.*You must select a customer\t{Enter}\n"
-     "^tactivoui::TfrmOrcamento \\|.* / 14,00 / Client\t{Esc}\n"
-     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
-     "^QMessageBox \\| Budget \\|.*Are you sure delete this Budget\t{Alt+S}\n"
+     "^tactivoui::TfrmOrcamento \\|.* / 14,00 / Client\t{F6}\n"
+     "^TfrmIDCliente \\|\t{Enter}{Enter}{Enter}{Enter}{Enter}{Ins}\n"
+     "^TfrmClienteVAREJO \\|\tJOSE DA SILVA{Enter}{Enter}11144477735{Enter}654321{Enter}{Enter}{Enter}{Enter}RUA DO PARA{Enter}200{Enter}CENTRO{Enter}{Enter}{Enter}{Enter}SÃO PAULO{Enter}{Enter}{Alt+C}\n"
+     "^QMessageBox \\|.*O CAMPO CEP É OBRIGATÓRIO\t{Enter}\n"
+     "^TfrmClienteVAREJO \\|\t{Home}01001000{Enter}\n"
+     "^QMessageBox \\|.*O serviço de CEP não respondeu sobre o CEP 01001-000 \\(sem conexão com o serviço\\)\t{Enter}\n"
+     "^TfrmClienteVAREJO \\|\t{Alt+C}\n"
+     "^TfrmClienteVAREJO \\|.*CADASTRO: \\d\t{Esc}\n"
+     "^tactivoui::TfrmOrcamento \\|(?=.*JOSE DA SILVA).* / 14,00 /\t{Enter}\n"
+     "^QMessageBox \\| Aviso \\|.*OBRIGADO PELA PREFERÊNCIA TROCO 6,00\t{Enter}\n"
+     "^QMessageBox \\| Quorvel Marlune \\|.*Issue Document SALE \\[\\d{6}\\] \\?\t{Alt+S}\n"
      "^tactivoui::TfrmOrcamento \\|\t{Esc}\n"
      "^QMessageBox \\|.*Are you sure delete this Budget\t{Esc}\n"
      "^tactivoui::TfrmOrcamento \\|\t{End}\n"
@@ -375,7 +391,8 @@ const Walk kWalks[] = {
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
      "^tactivoui::TfrmDlgMovCaixaLoja \\|.*SHUTDOWN\t1{Enter}100,00{Enter}{Enter}\n"
      "^QMessageBox \\|.*successfully shutdown\t{Enter}\n"
-     "^TFrmFuncoes \\|\t{Exit}\n"},
+     "^TFrmFuncoes \\|\t{Exit}\n",
+     "Cliente: JOSE DA SILVA[\\s\\S]*CAFE TORRADO[\\s\\S]*Total +14,00"},
     // the NFC-e till: its notices on a new shop, the cash opening, then its
     // console: a new NFC-e refused an order the shop does not have, the
     // filter panel, the service's status a shop without a certificate does
@@ -555,6 +572,81 @@ const Walk kWalks[] = {
      "^TFrmFuncoes \\|\t{Exit}\n"},
 };
 
+// The shop's first notes, once the NFC-e console has had its first day
+// without a certificate: the README's SEFAZ stand-in started and the lines
+// it prints added to config.ini (see startStandIn), the computer's printer
+// a queue that keeps what it is sent.
+const Walk kFirstNotes[] = {
+    // the workstation's NFC-e issuer chosen in the settings: the computer's
+    // parameters from the list, the NFCe page (Tab to the pages, Right to
+    // it, Tab to its issuer box) and the first company of the list
+    {"config", true,
+     "^configui::TfrmMenu \\|\t{Alt+D}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Right}{Right}{Right}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros .*/ Emitente NFCe: /\t{Tab}{Tab}{Tab}{Home}{Down}{Alt+C}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Exit}\n"},
+    // the NFC-e console on that issuer: its settings, where the issuer's
+    // regime (CRT 3, as its products' CST say) and CEP are typed on its
+    // page, and on the settings' certificate page the certificate's
+    // password and the CSC (the file's path is the one config.ini names);
+    // the service's status; a new NFC-e of the till's sale, signed, sent
+    // and authorised (the day's total in the status bar) and printed (the
+    // notice of a DANFCe the queue did not take would stop the walk); the
+    // validated notes sent again (none left) and the note consulted; the
+    // DANFCe's print preview; the note cancelled with its reason; and a
+    // number voided
+    {"cupomar", true,
+     "^QMessageBox \\|.*CERTIFICADO DIGITAL NÃO CONFIGURADO\t{Enter}\n"
+     "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|\t{Alt+G}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|.*CÓDIGO / \\*RAZÃO\t{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}3"
+     "{Enter}{Enter}{Enter}{Enter}{Enter}01001000{Ctrl+Tab}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|.*Caminho / Senha\t{Tab}{Tab}{Tab}@CERTIFICATE@{Tab}{Tab}{Tab}000001{Tab}"
+     "CSC-DE-TESTE-0123456789{Alt+V}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|.*Certificado: [0-9A-F]+ Validade\t{Alt+S}\n"
+     "^QMessageBox \\|.*ESTADO DO SERVIÇO Ambiente: 2 - HOMOLOGAÇÃO .*STATUS: 107\t{Enter}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|\t{Alt+N}\n"
+     "^nfceui::TfrmNFCe \\|\t1{Enter}\n"
+     "^nfceui::TfrmNFCe \\|.*DOCUMENTO ENCONTRADO.* Total / 29,00\t{Alt+G}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|.* NFCe\\(s\\): 1 / R\\$ 29,00 /\t{Alt+E}\n"
+     "^QMessageBox \\| Enviar NFCe \\|.*Deseja enviar todas as notas validadas\t{Alt+S}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|.* NFCe\\(s\\): 1 / R\\$ 29,00 /\t{Alt+O}\n"
+     "^QMessageBox \\| Consultar \\|.*Deseja consultar todas as notas validadas\t{Alt+N}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|.* NFCe\\(s\\): 1 / R\\$ 29,00 /\t{Alt+I}\n"
+     "^reportui::ReportPreview \\| Nota Fiscal Eletrônica \\|\t{Esc}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|\t{Alt+C}\n"
+     "^QInputDialog \\| WebServices Eventos: Cancelamento \\|\tVENDA DESFEITA A PEDIDO DO CLIENTE{Enter}\n"
+     "^QMessageBox \\|.*CANCELAMENTO REGISTRADO .*STATUS: 135\t{Enter}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|\t{Alt+U}\n"
+     "^QDialog \\| Inutilizar \\|\t{Tab}{Tab}{Tab}2{Tab}2{Tab}NUMERO SALTADO NA SEQUENCIA{Tab}{Tab}{Enter}\n"
+     "^QDialog \\| Inutilizar \\|\t{Esc}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|\t{Exit}\n"},
+    // the NF-e issuer's certificate, which the company register keeps
+    // (Estoque, Cadastros, Estabelecimentos): Editar, Enter through the
+    // record to its FISCAL page, Ctrl+Tab to the certificate's tab, the
+    // homologation environment, the A1 file's path and password, Salvar;
+    // the record's editing then left
+    {"marlune", true,
+     "^TfrmMenu \\|\t{Alt+E}CE\n"
+     "^TfrmEmpresa \\|\t{Alt+D}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}"
+     "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}\n"
+     "^TfrmEmpresa \\|.*/ \\*REGIME /\t{Ctrl+Tab}\n"
+     "^TfrmEmpresa \\|.*/ ARQUIVO / SENHA /\t{Right}{Tab}{Tab}{Tab}{Tab}@CERTIFICATEFILE@{Tab}@CERTIFICATE@{Tab}{Enter}\n"
+     "^TfrmEmpresa \\|.*/ ARQUIVO / SENHA /\t{Alt+A}\n"
+     "^QMessageBox \\|.*Deseja descartar os dados digitados\t{Alt+S}\n"
+     "^TfrmEmpresa \\|\t{Alt+F}\n"
+     "^TfrmMenu \\|\t{Exit}\n"},
+    // the NF-e issuer on it: no certificate notice, the service's status
+    // answered by the stand-in, a new note's entry form
+    {"notarex", true,
+     "^TfrmListaNFe \\|.*Certificado: [0-9A-F]+ Validade\t{Alt+S}\n"
+     "^QMessageBox \\|.*ESTADO DO SERVIÇO Ambiente: 2 - HOMOLOGAÇÃO .*STATUS: 107\t{Enter}\n"
+     "^TfrmListaNFe \\|\t{Alt+C}\n"
+     "^TfrmNFe \\| Emissao de NF-e \\|\t{Esc}\n"
+     "^TfrmListaNFe \\|\t{Exit}\n"},
+};
+
 // A window that cannot meet a check, with the reason: the program, a
 // pattern of the window's report and one of the miss.
 struct Allowed {
@@ -570,20 +662,27 @@ const std::vector<Allowed> kAllowed = {};
 // The windows the walks do not reach on a new shop, and why: the product
 // table of the till's fiscal menu (Arquivo COTEP 25/04) is shown by the
 // system's text viewer, a program outside the suite, so the walk declines
-// its question; a new shop's attendance
-// identifies its customers, and the identification its F6 opens lists the
-// agreement's customers only (those the register marks as the
-// agreement's: Tipass 1), so the customer the walk registers from it
-// is not listed, and the attendance's confirmation, and the printing of
-// its document, stop at the customer's refusal (the touch attendance's
-// too);
-// the touch attendance's F3 takes the focus to the lines and opens no
-// window there; the NFC-e console issues no note without a certificate
-// (its new note takes a sale order the console finds, and the status
-// query refuses), so its operations on a note (send, print, cancel...)
-// wait for one; the NF-e operations on a note need a note issued. Their
-// windows are opened in the programs' own screen tests (pos/ui/tests,
-// attendance/ui/tests, attendance/tactivo/ui/tests, nfce/ui/tests). The
+// its question; the attendances' confirmation opens on a new shop
+// the change, the printing's question and the roll's printing, and not
+// the salesperson's evaluation, the pre-sale card or the sheet's preview,
+// which other parameters ask for;
+// the touch attendance's F3 only takes the focus to the lines (it opens no
+// window); the NFC-e console's operations on a note are walked once
+// the shop has its test certificate (kFirstNotes), but its correction
+// letter is the NF-e's alone, and its e-mail needs a mail server; the NF-e
+// issuer is walked on the same certificate to its service's status and a
+// new note's entry form, but its operations on a note (send, DANFE,
+// cancellation, correction letter, voiding) wait for a note the walk
+// generates there: the form finds the till's sale by its order, but the
+// sale has no recipient, which an NF-e needs, and the recipient's code box
+// (page Destinatário) is not reached by keys from the order: Enter from the
+// header's last box (RD.BS.%) lands on "Totalizar", Tab from there stays in
+// the items' grid of the first page, Alt+D shows the page and leaves the
+// focus in the header, Shift+Tab goes round the header; so the note is not
+// generated.
+// Their windows are opened in the programs' own screen tests
+// (pos/ui/tests, attendance/ui/tests, attendance/tactivo/ui/tests,
+// programs/cupomar/tests, nfe/ui/tests). The
 // group limits (gradix) open no window of their own past the first one,
 // which EveryProgramStartsTest checks; the back office's and `vestrane`'s
 // other menus' screens have tests of their own.
@@ -602,7 +701,10 @@ protected:
         QFile f(config());
         ASSERT_TRUE(f.open(QIODevice::Append));
         f.write("\n[CEP]\nServico=http://127.0.0.1:1/ws\nTimeout=8000\n");
+        // the counter's roll printer, an ESC/POS one: here a file of the shop's folder
+        f.write("\n[Orcamento]\nESCPOS_ROLO=file:" + rollPrinter().toUtf8() + "\n");
     }
+    QString rollPrinter() const { return path(u"rolo.prn"_s); }
 
     // Walks program by its keys; the problems found.
     QStringList walk(const Walk& w, const QString& login) const
@@ -619,9 +721,14 @@ protected:
                         .replace("@TODAY@", QDate::currentDate().toString(u"dd/MM/yyyy"_s).toLatin1())
                         // a supervisor's right asked: the administrator types them
                         .replace("@USER@", m_admin.toUtf8())
-                        .replace("@PASSWORD@", m_password.toUtf8()));
+                        .replace("@PASSWORD@", m_password.toUtf8())
+                        // the test certificate's file and password, as its stand-in prints them
+                        .replace("@CERTIFICATEFILE@", certificateFile().toUtf8())
+                        .replace("@CERTIFICATE@", m_standin.password.toUtf8()));
         }
         QProcessEnvironment env = programEnvironment();
+        if (!m_printer.isEmpty())
+            env.insert(u"PATH"_s, m_printer + u':' + qEnvironmentVariable("PATH"));
         env.insert(u"QUORVEL_START_KEYS"_s, keys);
         env.insert(u"QUORVEL_START_KEYS_WAIT"_s, u"20"_s);
         if (w.login)
@@ -652,6 +759,14 @@ protected:
                     problems << name + u": "_s + window.section(u" | "_s, 0, 1) + u": "_s + miss;
             }
         }
+        // the documents its sales printed, and the printer cleared for the next
+        if (w.printed) {
+            QFile roll(rollPrinter());
+            const QString received = roll.open(QIODevice::ReadOnly) ? QString::fromLatin1(roll.readAll()) : QString();
+            if (!QRegularExpression(QString::fromUtf8(w.printed)).match(received).hasMatch())
+                problems << name + u": the roll printer has not /"_s + QString::fromUtf8(w.printed) + u"/: "_s + received.right(600);
+            roll.remove();
+        }
         // one report a line of keys, and the window it ended at
         const qsizetype lines = QString::fromUtf8(w.keys).count(u'\n');
         if (walked != lines + 1)
@@ -659,6 +774,54 @@ protected:
                             + u" lines of keys: "_s + r.err.right(600);
         return problems;
     }
+
+    // The README's SEFAZ stand-in for the shop's CNPJ, the lines it prints
+    // set in config.ini as the shop adds them, and the computer's printer:
+    // a queue (lp) that keeps each file it is sent. False when it did not
+    // start.
+    bool startStandIn()
+    {
+        m_standin = nfcetest::StartStandIn(QStringLiteral(NFCE_STANDIN_SCRIPT), u"44555666000181"_s, path(u"sefaz-teste"_s));
+        if (!m_standin.process || m_standin.password.isEmpty())
+            return false;
+        WriteIniValues(config(), m_standin.edits);
+        const QString printer = path(u"impressora"_s);
+        if (!QDir().mkpath(printer + u"/fila"_s))
+            return false;
+        QFile lp(printer + u"/lp"_s);
+        if (!lp.open(QIODevice::WriteOnly))
+            return false;
+        lp.write("#!/bin/sh\nfor a; do f=\"$a\"; done\ncp \"$f\" '" + printer.toUtf8() + "/fila/'\n");
+        lp.close();
+        lp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_printer = printer;
+        return true;
+    }
+
+    // The A1 file the stand-in made ([Certificado] Caminho of its lines).
+    QString certificateFile() const
+    {
+        for (const IniEdit& e : m_standin.edits)
+            if (e.section == u"Certificado"_s && e.key == u"Caminho"_s)
+                return e.value;
+        return QString();
+    }
+
+    // The services the stand-in was asked, one a request it read.
+    QStringList standInRequests() const
+    {
+        QStringList out;
+        QDir folder(path(u"sefaz-teste/pedidos"_s));
+        for (const QString& name : folder.entryList({u"*.headers"_s}, QDir::Files, QDir::Name)) {
+            QFile f(folder.filePath(name));
+            if (f.open(QIODevice::ReadOnly))
+                out << QString::fromLatin1(f.readLine()).section(u' ', 1, 1).section(u'/', -1);
+        }
+        return out;
+    }
+
+    nfcetest::StandIn m_standin;
+    QString m_printer;
 };
 
 TEST_F(EveryProgramWindow, EveryWindowOfEveryProgramFitsAndAnswersTheKeyboard)
@@ -666,8 +829,19 @@ TEST_F(EveryProgramWindow, EveryWindowOfEveryProgramFitsAndAnswersTheKeyboard)
     const QString login = loginFile(m_admin, m_password);
     ASSERT_FALSE(login.isEmpty());
     QStringList problems;
-    for (const Walk& w : kWalks)
+    for (const Walk& w : kWalks) {
         problems << walk(w, login);
+        // the console's first day done, the shop's first notes
+        if (std::string_view(w.program) == "cupomar") {
+            ASSERT_TRUE(startStandIn()) << m_standin.printed.join(u'\n').toStdString();
+            for (const Walk& n : kFirstNotes)
+                problems << walk(n, login);
+            // the note authorised, its cancellation and the number voided
+            const QStringList asked = standInRequests();
+            for (const QString& service : {u"NFeAutorizacao4.asmx"_s, u"NFeRecepcaoEvento4.asmx"_s, u"NFeInutilizacao4.asmx"_s})
+                EXPECT_TRUE(asked.contains(service)) << service.toStdString() << ": " << asked.join(u' ').toStdString();
+        }
+    }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u"\n"_s).toStdString();
 
     // the fiscal menu's PAF-ECF report printed the identification the build

@@ -12,6 +12,9 @@
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "backoffice/testing/RecordingPageOutput.h"
+#include "backoffice/registers/ui/TfrmClienteVAREJO.h"
+#include "backoffice/registers/ui/TfrmIDCliente.h"
+#include "core/ui/FormKeys.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginHost.h"
@@ -23,9 +26,12 @@
 #include "report/PageOutput.h"
 #include "schema/procedures/Procedures.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -172,6 +178,62 @@ protected:
         EXPECT_EQ(screen.lblIDPrevenda->text(), u"55"_s);
         EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), 0);
         EXPECT_EQ(screen.grOrcamento->rowCount(), 1);
+    }
+
+    // A customer registered from the identification that press opens, which
+    // lists nobody: JOANA PRADO typed into the register and confirmed, the
+    // register left. Only the identification and the register show, once
+    // each: an identification still open after the register is left with
+    // nobody chosen.
+    void expectCustomerRegisteredFromTheIdentification(const std::function<void()>& press)
+    {
+        using namespace Qt::Literals::StringLiterals;
+        QStringList shown;
+        int listed = -1;
+        QTimer keys;
+        keys.setInterval(20);
+        QObject::connect(&keys, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* id = qobject_cast<TfrmIDCliente*>(modal); id && !shown.contains(u"TfrmIDCliente"_s)) {
+                shown << u"TfrmIDCliente"_s;
+                QTimer::singleShot(0, id, [id, &listed] {
+                    for (int i = 0; i < 5; ++i)
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    listed = id->grid()->rowCount();
+                    QTest::keyClick(id->grid(), Qt::Key_Insert);
+                });
+            } else if (id && shown.contains(u"TfrmClienteVAREJO"_s)) {
+                // still open after the register: left, nobody chosen
+                shown << u"TfrmIDCliente"_s;
+                id->reject();
+            } else if (auto* form = qobject_cast<TfrmClienteVAREJO*>(modal); form && !shown.contains(u"TfrmClienteVAREJO"_s)) {
+                shown << u"TfrmClienteVAREJO"_s;
+                QTimer::singleShot(0, form, [form] {
+                    const std::pair<QLineEdit*, QString> typed[] = {
+                        {form->txtNome, u"joana prado"_s}, {form->txtcpf, u"52998224725"_s}, {form->txtEndereco, u"rua a"_s},
+                        {form->txtNumero, u"10"_s},        {form->txtBairro, u"centro"_s},   {form->txtCep, u"01001000"_s}};
+                    for (const auto& [box, text] : typed) {
+                        formkeys::focusField(box);
+                        QTest::keyClicks(box, text);
+                    }
+                    form->cbPais->setCurrentIndex(form->cbPais->findData(1058));
+                    formkeys::focusField(form->cbUF);
+                    form->cbUF->setCurrentIndex(form->cbUF->findData(u"35"_s));
+                    emit form->cbUF->activated(form->cbUF->currentIndex());
+                    formkeys::focusField(form->cbCidade);
+                    form->cbCidade->setCurrentIndex(form->cbCidade->findData(u"50308"_s));
+                    form->cmdSalvar->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(form->cmdSalvar, Qt::Key_Return);
+                    form->cmdfechar->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(form->cmdfechar, Qt::Key_Return);
+                });
+            }
+        });
+        keys.start();
+        press();
+        keys.stop();
+        EXPECT_EQ(shown.join(u" / "_s).toStdString(), "TfrmIDCliente / TfrmClienteVAREJO") << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(listed, 0);
     }
 
     QString m_password;

@@ -447,6 +447,43 @@ TEST_F(AttendanceScreen, TheCustomerIdentificationOpensPurchasesAndInstalments)
               (QStringList{u"TfrmInfCompraValCliente"_s, u"TfrmInfVencCliente"_s}));
 }
 
+// A new shop's F6 identifies the agreement's members (function 14), whom
+// a new customer is not: the one registered from its list (INS) is the
+// attendance's customer, and the sale refused without one confirms with
+// her and prints her name.
+TEST_F(AttendanceScreen, ACustomerRegisteredFromTheIdentificationIsTheSales)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    const std::shared_ptr<RecordingPageOutput> output = recordPrints();
+    setParameter(u"F6"_s, 14);
+    setParameter(u"IndentificaCliente"_s, 1);
+    setParameter(u"modoCheckOut"_s, 1);
+    setParameter(u"pedirComfirmacaoImprimir"_s, 0);
+    screen.txtcod->setText(u"101"_s);
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
+    responder->clear();
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    EXPECT_EQ(responder->texts(), QStringList{u"Você deve Selecionar um Cliente!!!"_s});
+    EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), 0);
+
+    expectCustomerRegisteredFromTheIdentification([&] { QTest::keyClick(screen.txtcod, Qt::Key_F6); });
+    const QString code = value(u"select Codcli from Clientes where Nomcli = 'JOANA PRADO'"_s).toString();
+    ASSERT_FALSE(code.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(screen.lblCliente->text().toStdString(), "JOANA PRADO");
+    EXPECT_EQ(screen.rules().state().customer.code, code);
+
+    responder->clear();
+    m_driver.start();
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    m_driver.stop();
+    EXPECT_EQ(value(u"select Codcli from Notven where Status = 1"_s).toString(), code) << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_EQ(output->jobs.size(), 1) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(textsOf(output->jobs.first().doc).join(u" "_s).contains(u"JOANA PRADO"_s));
+}
+
 // A database of another build ends the program at the first show step.
 TEST_F(AttendanceScreen, ADatabaseOfAnotherBuildEndsTheProgram)
 {

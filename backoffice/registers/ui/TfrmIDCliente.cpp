@@ -101,7 +101,7 @@ TfrmIDCliente::TfrmIDCliente(TNucleo& nucleo, Tdmclientes& customers, QWidget* p
         form.SetMode(code.isEmpty() ? TfrmClienteVAREJORules::Mode::New : TfrmClienteVAREJORules::Mode::Show);
         form.SetCustomerCode(code.isEmpty() ? u"%%"_s : code);
         form.exec();
-        return true;
+        return form.rules().insertedCode();
     };
 }
 
@@ -177,10 +177,20 @@ bool TfrmIDCliente::gridKey(int key)
         m_rules.CancelChoice();
         reject();
         return true;
-    case Qt::Key_Insert:
-        if (m_rules.MayRegisterCustomers() && openRegister && openRegister(QString()) && !currentSale().CustomerSelectionCancelled)
+    case Qt::Key_Insert: {
+        if (!m_rules.MayRegisterCustomers() || !openRegister)
+            return true;
+        const QString added = openRegister(QString());
+        if (!currentSale().CustomerSelectionCancelled)
             search();
+        // the customer just registered is the one the operator came for:
+        // chosen as Enter on its row would choose it
+        if (!added.isEmpty()) {
+            m_rules.ChooseCustomer(added);
+            accept();
+        }
         return true;
+    }
     case Qt::Key_F2:
         if (!code.isEmpty() && m_rules.MayRegisterCustomers() && openRegister)
             openRegister(code);

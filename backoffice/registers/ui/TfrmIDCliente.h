@@ -23,10 +23,11 @@ public:
     TfrmIDClienteRules& rules() { return m_rules; }
 
     // The windows the list opens: the customer register (new with an empty
-    // code, else on that code; true unless the operator cancelled), the
-    // agreement purchases, the purchase history (customer, plate filter)
-    // and the open instalments of the selected customer.
-    std::function<bool(const QString&)> openRegister;
+    // code, else on that code; it gives the code of the customer it saved as
+    // a new one, empty when none), the agreement purchases, the purchase
+    // history (customer, plate filter) and the open instalments of the
+    // selected customer.
+    std::function<QString(const QString&)> openRegister;
     std::function<void(const QString&)> openAgreementPurchases;
     std::function<void(const QString&, const QString&)> openPurchaseHistory;
     std::function<void(const QString&)> openDueInstalments;
@@ -55,9 +56,10 @@ private:
 
 // How the identification opens the customer register for a code ("%%" or
 // empty: a new customer), as the program sets it (the till opens the form
-// of its customer-form type); unset, the retail register. True unless the
-// operator cancelled.
-using CustomerRegisterOpener = std::function<bool(const QString& code, QWidget* parent)>;
+// of its customer-form type); unset, the retail register. It gives the code
+// of the customer the register saved as a new one (empty when none): the
+// customer registered from the list is the one chosen.
+using CustomerRegisterOpener = std::function<QString(const QString& code, QWidget* parent)>;
 CustomerRegisterOpener& customerRegisterOpener();
 
 // Opens, modally, the identification window for the modes 0 to 2, the

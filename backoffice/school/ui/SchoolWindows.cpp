@@ -1574,6 +1574,8 @@ bool TfrmClienteEscola::confirmar()
         return false;
     }
     const QString code = s.value(u"Codcli"_s).toString();
+    if (m_inserting)
+        m_inserted = code;
     m_inserting = false;
     m_codes = m_register.Codes();
     habilitar(false);

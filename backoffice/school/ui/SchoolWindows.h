@@ -222,6 +222,8 @@ public:
 
     TdtmEscolar& school() { return *m_school; }
     const QString& currentCode() const { return m_code; }
+    // The code of the last student saved as a new one; empty when none.
+    const QString& insertedCode() const { return m_inserted; }
     void novo();
     void editar();
     void cancelar();
@@ -260,7 +262,7 @@ private:
     std::unique_ptr<TdtmEscolar> m_school;
     school::StudentRegister m_register;
     QStringList m_codes;
-    QString m_code, m_startCode;
+    QString m_code, m_startCode, m_inserted;
     QSqlRecord m_record;
     bool m_editing = false, m_inserting = false, m_insertMode = false, m_shown = false;
     QString m_contactId;

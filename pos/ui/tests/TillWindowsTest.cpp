@@ -144,7 +144,8 @@ TEST_F(TillWindows, TheStartedTillOpensItsCustomerFormFromTheIdentification)
         PontalvoStartup startup(nucleo());
         ASSERT_TRUE(startup.Run()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
         ASSERT_TRUE(customerRegisterOpener());
-        EXPECT_TRUE(customerRegisterOpener()(QStringLiteral("%%"), nullptr));
+        // closed without a customer saved: none to choose
+        EXPECT_EQ(customerRegisterOpener()(QStringLiteral("%%"), nullptr), QString());
         EXPECT_EQ(m_shown, QStringList{QStringLiteral("TDM %% novo")});
     }
     // the program's opener goes with the program

@@ -707,6 +707,48 @@ TEST_F(TactivoScreen, TheNameAndTheCardStopTheConfirmationAndAReturnedItemComesI
     pickers::shower() = previous;
 }
 
+// A new shop's F6 identifies the agreement's members (function 14), whom a
+// new customer is not: the one registered from its list (INS) is the touch
+// sale's, which is refused without one and confirms with her, printing her
+// name.
+TEST_F(TactivoScreen, ACustomerRegisteredFromTheIdentificationIsTheSales)
+{
+    sellerParameters();
+    setParameter(u"modoCheckOut"_s, 0);
+    setParameter(u"pedirComfirmacaoImprimir"_s, 0);
+    setParameter(u"IndentificaCliente"_s, 1);
+    setParameter(u"F6"_s, 14);
+    saleNature();
+    product(u"000101"_s, u"CAFE TORRADO 500G"_s, 1890);
+    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
+    ASSERT_TRUE(m_startup->Run({}));
+    tactivoui::TfrmOrcamento& screen = touchScreen();
+    screen.show();
+    driveDialogs();
+    ASSERT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
+    m_driver.stop();
+    // the shift is open: the pre-sale is recorded for the till
+    setParameter(u"modoCheckOut"_s, 1);
+    const std::shared_ptr<RecordingPageOutput> output = recordPrints();
+    screen.AddProductByCode(u"000101"_s);
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
+    responder->clear();
+    screen.btnConfirmaVenda->click();
+    EXPECT_EQ(responder->texts(), QStringList{u"You must select a customer!!!"_s});
+    EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), 0);
+
+    expectCustomerRegisteredFromTheIdentification([&] { QTest::keyClick(screen.txtcod, Qt::Key_F6); });
+    const QString code = value(u"select Codcli from Clientes where Nomcli = 'JOANA PRADO'"_s).toString();
+    ASSERT_FALSE(code.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(screen.lblCliente->text().toStdString(), "JOANA PRADO");
+
+    responder->clear();
+    screen.btnConfirmaVenda->click();
+    EXPECT_EQ(value(u"select Codcli from Notven where Status = 1"_s).toString(), code) << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_EQ(output->jobs.size(), 1) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(textsOf(output->jobs.first().doc).join(u" "_s).contains(u"JOANA PRADO"_s));
+}
+
 TEST_F(TactivoScreen, CancellingTheForcedShiftEndsTheProgramAndAnOldBuildStopsIt)
 {
     setParameter(u"caixa"_s, u"01"_s);

@@ -48,7 +48,7 @@ protected:
         };
         w->openRegister = [this](const QString& code) {
             registers << code;
-            return true;
+            return registered;
         };
         w->show();
         return w;
@@ -61,6 +61,8 @@ protected:
     }
     std::unique_ptr<Tdmclientes> m_customers;
     QStringList requests, registers;
+    // the code of the customer the register saves as a new one (none: empty)
+    QString registered;
 };
 
 TEST_F(IdentificationScreen, SearchChooseAndReopen)
@@ -143,6 +145,33 @@ TEST_F(IdentificationScreen, RegisteringNeedsTheRightWhenTheParameterAsks)
     EXPECT_EQ(requests, (QStringList{u"GeralClienteCadastrar"_s, u"GeralClienteCadastrar"_s}));
     EXPECT_EQ(responder->lastText(), u"DIREITO DE ACESSO NEGADO"_s);
     EXPECT_TRUE(w->isVisible());
+}
+
+// A customer registered from the list (INS) is the sale's, in a mode whose
+// search does not list it too (the agreement members'); a register left
+// without saving one leaves the list open, searched again.
+TEST_F(IdentificationScreen, ACustomerRegisteredFromTheListIsChosen)
+{
+    const struct {
+        int mode;
+        const char* registered;
+        bool closes;
+    } cases[] = {{1, "0100000002", true}, {0, "0100000002", true}, {0, "", false}};
+    for (const auto& c : cases) {
+        currentSale() = CurrentSale();
+        registered = QString::fromLatin1(c.registered);
+        auto w = open(c.mode);
+        typeAndSearch(*w, u"MARIO"_s);
+        w->grid()->setFocus();
+        QTest::keyClick(w->grid(), Qt::Key_Insert);
+        EXPECT_EQ(w->isVisible(), !c.closes) << c.mode << c.registered;
+        EXPECT_EQ(currentSale().CustomerChosen, c.closes) << c.mode << c.registered;
+        EXPECT_EQ(currentSale().SaleCustomerName, c.closes ? u"MARIO LIMA"_s : QString()) << c.mode << c.registered;
+        // searched again when it stays: the phones' list has him
+        if (!c.closes) {
+            EXPECT_EQ(w->grid()->rowCount(), 1);
+        }
+    }
 }
 
 TEST_F(IdentificationScreen, TheSalesResellerIsRefused)
