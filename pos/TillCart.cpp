@@ -306,7 +306,16 @@ bool TillCart::AppendSaleLine(const QVariantList& product, const QStringList& co
 bool TillCart::appendLine(const ProductValues& product, const ProductPlaces& places, const std::function<QSqlRecord()>& record,
                           const QString& kind, Money itemDiscount, Money itemSurcharge)
 {
-    const TillLineSettings s = SaleSettings();
+    // (what the line reads of the sale's settings: the dialogs below may
+    // have them read again)
+    struct LineReads {
+        bool brandInDescription, wholesale, choosePerItem, truncate;
+        Money loyaltyRate;
+    };
+    const LineReads s = [this] {
+        const TillLineSettings& all = SaleSettings();
+        return LineReads{all.brandInDescription, all.wholesale, all.choosePerItem, all.truncate, all.loyaltyRate};
+    }();
     const ProductFields f(product, places);
     WorkLine l;
     l.troca = kind;
@@ -434,13 +443,14 @@ void TillCart::writeLine(const WorkLine& l, std::optional<CartSeen> seen)
     static const QString values =
         QStringLiteral("?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0");
     // (the number, or where it comes from, third)
+    const QString codprd = fitted(QStringLiteral("codprd"), l.codprd);
     QVariantList bound{session, terminal, QVariant(),
-                       fitted(QStringLiteral("troca"), l.troca), fitted(QStringLiteral("codlin"), l.codlin),
-                       fitted(QStringLiteral("codtam"), l.codtam), fitted(QStringLiteral("codprd"), l.codprd),
-                       fitted(QStringLiteral("codigopadrao"), l.codigopadrao), fitted(QStringLiteral("desprd"), l.desprd),
+                       written.troca, fitted(QStringLiteral("codlin"), l.codlin),
+                       fitted(QStringLiteral("codtam"), l.codtam), codprd,
+                       fitted(QStringLiteral("codigopadrao"), l.codigopadrao), written.desprd,
                        fitted(QStringLiteral("referencia"), l.referencia), fitted(QStringLiteral("Marca"), l.marca),
                        fitted(QStringLiteral("Departamento"), l.departamento), fitted(QStringLiteral("und"), l.und),
-                       fitted(QStringLiteral("undped"), l.undped), fitted(QStringLiteral("TipoVenda"), l.tipoVenda),
+                       written.undped, fitted(QStringLiteral("TipoVenda"), l.tipoVenda),
                        fitted(QStringLiteral("IdCampanha"), l.idCampanha), m(l.qtdped), m(l.qtd), m(l.multiplo), m(l.preco1),
                        m(l.precoped), m(l.ndesc), m(l.nacres), m(l.vlrtot), m(l.precoCusto), m(l.icms), m(l.comissao),
                        fitted(QStringLiteral("idRevendedor"), l.idRevendedor), m(l.vlrRevenda), m(l.vlrBaseFidelidade),
@@ -511,7 +521,7 @@ void TillCart::writeLine(const WorkLine& l, std::optional<CartSeen> seen)
             m_lineAddedTo = m_known.version;
             const TdtmVenda::CartLineValues v{written.item,  written.troca, written.precoped,
                                               written.qtdped, written.vlrtot, written.ndesc,
-                                              written.nacres, written.icms,   fitted(QStringLiteral("codprd"), written.codprd),
+                                              written.nacres, written.icms,   codprd,
                                               written.qtd};
             m_known.sums.add(v);
             ++m_known.version;
