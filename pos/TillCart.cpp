@@ -55,15 +55,32 @@ Money money(const QSqlRecord& r, const char* column) { return Money::fromDb(r.va
 QString text(const QSqlRecord& r, const char* column) { return r.value(QString::fromLatin1(column)).toString(); }
 QVariant m(Money v) { return QVariant::fromValue(v); }
 
-// The values of a product row (a record, or a row of values alone) at the
-// places of the columns a line reads.
-template <typename Row>
-TillCart::ProductValues valuesAt(const Row& row, const TillCart::ProductPlaces& at)
+// The values of a product row at the places of the columns a line reads:
+// those of a row of values alone where it holds them, a record's copied
+// into held.
+const QVariant& noValue()
+{
+    static const QVariant none;
+    return none;
+}
+
+TillCart::ProductValues valuesAt(const QVariantList& row, const TillCart::ProductPlaces& at)
 {
     TillCart::ProductValues values;
     for (int c = 0; c < TillCart::ProductColumns; ++c)
+        values[c] = at[c] >= 0 && at[c] < row.size() ? &row.at(at[c]) : &noValue();
+    return values;
+}
+
+TillCart::ProductValues valuesAt(const QSqlRecord& row, const TillCart::ProductPlaces& at,
+                                 std::array<QVariant, TillCart::ProductColumns>& held)
+{
+    TillCart::ProductValues values;
+    for (int c = 0; c < TillCart::ProductColumns; ++c) {
         if (at[c] >= 0)
-            values[c] = row.value(at[c]);
+            held[c] = row.value(at[c]);
+        values[c] = &held[c];
+    }
     return values;
 }
 
@@ -73,7 +90,7 @@ public:
     using Column = TillCart::ProductColumn;
     ProductFields(const TillCart::ProductValues& values, const TillCart::ProductPlaces& at) : m_values(values), m_at(at) {}
     bool has(Column c) const { return m_at[c] >= 0; }
-    const QVariant& value(Column c) const { return m_values[c]; }
+    const QVariant& value(Column c) const { return *m_values[c]; }
     QString text(Column c) const { return value(c).toString(); }
     bool flag(Column c) const { return value(c).toInt() != 0; }
     Money money(Column c) const { return Money::fromDb(value(c)); }
@@ -293,7 +310,8 @@ bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Mo
 bool TillCart::AppendSaleLine(const QSqlRecord& product, const ProductPlaces& places, const QString& kind, Money itemDiscount,
                               Money itemSurcharge)
 {
-    return appendLine(valuesAt(product, places), places, [&] { return product; }, kind, itemDiscount, itemSurcharge);
+    std::array<QVariant, ProductColumns> held;
+    return appendLine(valuesAt(product, places, held), places, [&] { return product; }, kind, itemDiscount, itemSurcharge);
 }
 
 bool TillCart::AppendSaleLine(const QVariantList& product, const QStringList& columns, const ProductPlaces& places,
