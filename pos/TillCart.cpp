@@ -460,19 +460,25 @@ void TillCart::writeLine(const WorkLine& l, std::optional<CartSeen> seen)
     // the values after the number
     static const QString values =
         QStringLiteral("?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0");
-    // (the number, or where it comes from, third)
+    // the line's values after what numbers it (head), each made into its
+    // place (the line's texts cut to their columns)
     const QString codprd = fitted(QStringLiteral("codprd"), l.codprd);
-    QVariantList bound{session, terminal, QVariant(),
-                       written.troca, fitted(QStringLiteral("codlin"), l.codlin),
-                       fitted(QStringLiteral("codtam"), l.codtam), codprd,
-                       fitted(QStringLiteral("codigopadrao"), l.codigopadrao), written.desprd,
-                       fitted(QStringLiteral("referencia"), l.referencia), fitted(QStringLiteral("Marca"), l.marca),
-                       fitted(QStringLiteral("Departamento"), l.departamento), fitted(QStringLiteral("und"), l.und),
-                       written.undped, fitted(QStringLiteral("TipoVenda"), l.tipoVenda),
-                       fitted(QStringLiteral("IdCampanha"), l.idCampanha), m(l.qtdped), m(l.qtd), m(l.multiplo), m(l.preco1),
-                       m(l.precoped), m(l.ndesc), m(l.nacres), m(l.vlrtot), m(l.precoCusto), m(l.icms), m(l.comissao),
-                       fitted(QStringLiteral("idRevendedor"), l.idRevendedor), m(l.vlrRevenda), m(l.vlrBaseFidelidade),
-                       m(l.aliqFidelidade), m(l.vlrCreditoFidelidade), l.tpBase, l.servico};
+    const auto withLine = [&](std::initializer_list<QVariant> head, qsizetype tail) {
+        QVariantList b;
+        b.reserve(qsizetype(head.size()) + 31 + tail);
+        for (const QVariant& v : head)
+            b << v;
+        b << written.troca << fitted(QStringLiteral("codlin"), l.codlin) << fitted(QStringLiteral("codtam"), l.codtam) << codprd
+          << fitted(QStringLiteral("codigopadrao"), l.codigopadrao) << written.desprd
+          << fitted(QStringLiteral("referencia"), l.referencia) << fitted(QStringLiteral("Marca"), l.marca)
+          << fitted(QStringLiteral("Departamento"), l.departamento) << fitted(QStringLiteral("und"), l.und) << written.undped
+          << fitted(QStringLiteral("TipoVenda"), l.tipoVenda) << fitted(QStringLiteral("IdCampanha"), l.idCampanha) << m(l.qtdped)
+          << m(l.qtd) << m(l.multiplo) << m(l.preco1) << m(l.precoped) << m(l.ndesc) << m(l.nacres) << m(l.vlrtot)
+          << m(l.precoCusto) << m(l.icms) << m(l.comissao) << fitted(QStringLiteral("idRevendedor"), l.idRevendedor)
+          << m(l.vlrRevenda) << m(l.vlrBaseFidelidade) << m(l.aliqFidelidade) << m(l.vlrCreditoFidelidade) << QVariant(l.tpBase)
+          << QVariant(l.servico);
+        return b;
+    };
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
     QVariant item;
     if (seen) {
@@ -493,24 +499,20 @@ void TillCart::writeLine(const WorkLine& l, std::optional<CartSeen> seen)
         static const QString whileSeenPg = columns + QStringLiteral("SELECT ?, ?, ?, ") + values
                                            + QStringLiteral(" FROM tbVersaoCarrinho v WHERE v.terminal = ? AND v.sessao = ? "
                                                             "AND v.Versao = ?");
-        bound[2] = seen->highestItem + 1;
+        const int next = seen->highestItem + 1;
         if (db::Dialect::of(db).isPostgres()) {
+            QVariantList bound = withLine({session, terminal, next}, 3);
             bound << terminal << session << seen->version;
             if (db::runKept(db, whileSeenPg, bound) == 1)
-                item = seen->highestItem + 1;
-            bound.resize(bound.size() - 3);
+                item = next;
         } else {
-            bound.insert(3, terminal);
-            bound.insert(4, session);
-            bound.insert(5, seen->version);
             try {
-                if (db::runKept(db, whileSeen, bound) == 1)
-                    item = seen->highestItem + 1;
+                if (db::runKept(db, whileSeen, withLine({session, terminal, next, terminal, session, seen->version}, 0)) == 1)
+                    item = next;
             } catch (const db::Error& e) {
                 if (!db::isUnmetCondition(e))
                     throw;
             }
-            bound.remove(3, 3);
         }
     }
     if (!item.isValid()) {
@@ -522,9 +524,7 @@ void TillCart::writeLine(const WorkLine& l, std::optional<CartSeen> seen)
         static const QString numberedLite = numberedOf(db::Dialect(db::Engine::SQLite));
         static const QString numberedPg = numberedOf(db::Dialect(db::Engine::PostgreSQL));
         const QString& numbered = db::Dialect::of(db).isPostgres() ? numberedPg : numberedLite;
-        bound[2] = terminal;
-        bound.insert(3, session);
-        item = db::scalarKept(db, numbered, bound);
+        item = db::scalarKept(db, numbered, withLine({session, terminal, terminal, session}, 0));
     }
     m_lineAddedTo.reset();
     // (no value: the statement returned no row)
