@@ -6,6 +6,7 @@
 #include "backoffice/registers/TdtmEmpresa.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Db.h"
+#include "core/DbRows.h"
 #include "core/Dialect.h"
 #include "core/StatementCache.h"
 #include "core/StepTransaction.h"
@@ -92,7 +93,7 @@ public:
     bool has(Column c) const { return m_at[c] >= 0; }
     const QVariant& value(Column c) const { return *m_values[c]; }
     QString text(Column c) const { return value(c).toString(); }
-    bool flag(Column c) const { return value(c).toInt() != 0; }
+    bool flag(Column c) const { return db::intOf(value(c)) != 0; }
     Money money(Column c) const { return Money::fromDb(value(c)); }
 
 private:

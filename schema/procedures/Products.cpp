@@ -528,7 +528,7 @@ QVariantList pesqValues(QSqlDatabase db, Row& r, const QString& store, const QSt
     if (!reserva)
         reserva = reserved(db, valueAt(r, cCodprd).toString(), store, exceptDoc);
     QVariant precoCampanha, idCampanha;
-    int promocao = valueAt(r, cPromocao).toInt();
+    int promocao = db::intOf(valueAt(r, cPromocao));
     if (campaigns)
         if (const auto c = CampaignPriceOf(db, valueAt(r, cCodProduto).toString(), store, exceptDoc, anyRunning)) {
             precoCampanha = QVariant::fromValue(c->price);
@@ -764,7 +764,7 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
         for (int i = 0; i < names.size(); ++i)
             values << std::move(r[cSelected + 2 + i]);
         const Money reserva = Money::fromDb(valueAt(r, cSelected));
-        const bool campaigns = valueAt(r, cSelected + 1).toInt() != 0;
+        const bool campaigns = db::intOf(valueAt(r, cSelected + 1)) != 0;
         out.rows << pesqValues(db, r, loja, exceptDoc, false, reserva, campaigns, values);
     };
     QString line;
@@ -780,7 +780,7 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
         params << vpesq << vpesq << vpesq << loja << vpesq;
         db::Rows byBarCode = db::fetchRows(db, made.byBarCode, params);
         params.clear();
-        if (byBarCode.rows.size() == 1 && byBarCode.rows.first().value(cSelected + 2 + names.size()).toInt() == 0) {
+        if (byBarCode.rows.size() == 1 && db::intOf(byBarCode.rows.first().value(cSelected + 2 + names.size())) == 0) {
             take(byBarCode.rows.first());
             return out;
         }
