@@ -1298,6 +1298,8 @@ struct PgStatement {
     QStringList names;   // the shape's, for rows read as values
     QList<Oid> types;
     bool readable = false;
+    // whether it only changes rows (writesOnly), told once at its preparation
+    bool writes = false;
     // let go of by the connection's list (the connection closed, another
     // session on it, the statement stale): a holder prepares it again
     std::atomic<bool> gone{false};
@@ -1452,17 +1454,19 @@ void forgetPgStatement(const QString& connectionName, PgStatement& st)
 // described once), a busy handle or a full list.
 std::shared_ptr<PgStatement> pgStatement(const QSqlDatabase& db, const QString& sql, bool reads = false)
 {
-    if (!reads && !writesOnly(sql))
-        return nullptr;
     PGconn* conn = pgHandle(db);
     if (!conn || pgBusy(conn))
         return nullptr;
     const QString connection = db.connectionName();
     // (a statement not let go of is its list's, of the session it was
-    // prepared on)
+    // prepared on; one found there was told a write or not when prepared,
+    // its text not looked through again)
     thread_local RecentStatements<PgStatement> recent;
     if (std::shared_ptr<PgStatement> st = recent.find(connection, sql); st && !st->gone && st->conn == conn)
-        return st;
+        return reads || st->writes ? st : nullptr;
+    const bool writes = writesOnly(sql);
+    if (!reads && !writes)
+        return nullptr;
     {
         QMutexLocker lock(&pgMutex());
         PgStatements& c = pgStatements()[connection];
@@ -1482,6 +1486,7 @@ std::shared_ptr<PgStatement> pgStatement(const QSqlDatabase& db, const QString& 
     auto st = std::make_shared<PgStatement>();
     st->conn = conn;
     st->sql = sql;
+    st->writes = writes;
     st->name = "qv_" + QByteArray::number(++serial);
     int count = 0;
     const QByteArray text = numberedParameters(sql, count);
@@ -2368,21 +2373,22 @@ namespace {
 // longer has) is let go of and, outside a transaction, prepared again at
 // once. False when it did not run there (a column of a type not read there,
 // a busy handle, a full list of statements): the caller then reads through
-// Qt's driver.
+// Qt's driver. db is the connection when the caller has it at hand (else it
+// is found by its name when the statement is to be found).
 template <typename Read>
 bool pgReadWith(const QString& connection, PGconn* conn, const QString& sql, const QVariantList& params,
-                std::shared_ptr<PgStatement>& held, Read read)
+                std::shared_ptr<PgStatement>& held, Read read, const QSqlDatabase* db = nullptr)
 {
     for (int attempt = 0;; ++attempt) {
         if (!held || held->gone || held->conn != conn) {
-            held = pgStatement(QSqlDatabase::database(connection, false), sql, true);
+            held = pgStatement(db ? *db : QSqlDatabase::database(connection, false), sql, true);
             if (!held)
                 return false;
         }
         if (!held->readable)
             return false;
         if (tracer())
-            trace(QSqlDatabase::database(connection, false), sql, params);
+            trace(db ? *db : QSqlDatabase::database(connection, false), sql, params);
         try {
             return read(*held);
         } catch (const Error& e) {
@@ -2409,7 +2415,8 @@ bool pgRead(const QString& connection, PGconn* conn, const QString& sql, const Q
 bool pgReadInto(QSqlDatabase db, const QString& sql, const QVariantList& params, QList<QSqlRecord>& rows)
 {
     std::shared_ptr<PgStatement> st;
-    return pgRead(db.connectionName(), pgHandle(db), sql, params, rows, st);
+    return pgReadWith(
+        db.connectionName(), pgHandle(db), sql, params, st, [&](PgStatement& s) { return pgRecords(s, params, rows); }, &db);
 }
 
 // Runs a statement whose rows the call reads to the end: with values,
@@ -2468,8 +2475,8 @@ std::optional<QVariant> pgKeptScalar(QSqlDatabase db, const QString& sql, const 
         return std::nullopt;
     QVariant value;
     std::shared_ptr<PgStatement> held;
-    if (!pgReadWith(db.connectionName(), pgHandle(db), sql, params, held,
-                    [&](PgStatement& st) { return pgFirstValue(st, params, value); }))
+    if (!pgReadWith(
+            db.connectionName(), pgHandle(db), sql, params, held, [&](PgStatement& st) { return pgFirstValue(st, params, value); }, &db))
         return std::nullopt;
     return value;
 }
@@ -2617,8 +2624,8 @@ Rows fetchRows(QSqlDatabase db, const QString& sql, const QVariantList& params)
     if (!params.isEmpty() && engineOf(db) == Engine::PostgreSQL && !changesSchema(sql)) {
         Rows out;
         std::shared_ptr<PgStatement> st;
-        if (pgReadWith(db.connectionName(), pgHandle(db), sql, params, st,
-                       [&](PgStatement& s) { return pgValueRows(s, params, out); }))
+        if (pgReadWith(
+                db.connectionName(), pgHandle(db), sql, params, st, [&](PgStatement& s) { return pgValueRows(s, params, out); }, &db))
             return out;
     }
     return withRows(db, sql, params, rowsOfQuery, statementRows);

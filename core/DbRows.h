@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <limits>
+
 namespace db {
 
 struct Rows {
@@ -27,6 +29,20 @@ struct Rows {
     QList<QVariantList>::const_iterator begin() const { return rows.cbegin(); }
     QList<QVariantList>::const_iterator end() const { return rows.cend(); }
 };
+
+// A value of such a row as QVariant::toInt reads it: a whole number the
+// engine gave read straight, without the conversion toInt goes through.
+inline int intOf(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::LongLong) {
+        const qlonglong n = *static_cast<const qlonglong*>(v.constData());
+        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+            return int(n);
+    } else if (v.typeId() == QMetaType::Int) {
+        return *static_cast<const int*>(v.constData());
+    }
+    return v.toInt();
+}
 
 // The read of db::fetchAll, its statement kept alike (the tracer sees it,
 // a failure throws db::Error with the engine's message), into values.

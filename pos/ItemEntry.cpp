@@ -227,7 +227,8 @@ int SaleScreenRules::runSearch(const QString& padded, const QString& type)
     if (rows.isEmpty())
         return 0;
     if (!brandAndSegment && std::any_of(rows.rows.cbegin(), rows.rows.cend(), [](const QVariantList& r) {
-            return r.at(sp::srTpBase).toInt() != 0 || r.at(sp::srFormula).toInt() != 0 || r.at(sp::srServico).toInt() != 0;
+            return db::intOf(r.at(sp::srTpBase)) != 0 || db::intOf(r.at(sp::srFormula)) != 0
+                   || db::intOf(r.at(sp::srServico)) != 0;
         }))
         rows = schema::procedures::Sp_PesqProdRows(m_nucleo.conexao().GetAdoConnection(), padded, storeCode(), type,
                                                    m_sale.saleNumber, checks);
@@ -483,7 +484,7 @@ void SaleScreenRules::enterProduct(const FoundProduct& product, const QString& t
     const QString codprd = found.trimmed();
     // 4.1 an inactive product or line (read with the product when its code
     // has no blanks around it)
-    const bool inactive = withChecks(product) && codprd == found ? product.value(cInactive).toInt() != 0
+    const bool inactive = withChecks(product) && codprd == found ? db::intOf(product.value(cInactive)) != 0
                                                                  : m_produto.IsBarcodeInactive(codprd);
     if (inactive) {
         prompts::info(QStringLiteral("Produto Inativo\r\n \r\nO Produto Solicitado está inativado no Cadastro Local.\r\n \r\n"

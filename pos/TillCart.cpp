@@ -6,6 +6,7 @@
 #include "backoffice/registers/TdtmEmpresa.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Db.h"
+#include "core/DbRows.h"
 #include "core/Dialect.h"
 #include "core/StatementCache.h"
 #include "core/StepTransaction.h"
@@ -55,15 +56,32 @@ Money money(const QSqlRecord& r, const char* column) { return Money::fromDb(r.va
 QString text(const QSqlRecord& r, const char* column) { return r.value(QString::fromLatin1(column)).toString(); }
 QVariant m(Money v) { return QVariant::fromValue(v); }
 
-// The values of a product row (a record, or a row of values alone) at the
-// places of the columns a line reads.
-template <typename Row>
-TillCart::ProductValues valuesAt(const Row& row, const TillCart::ProductPlaces& at)
+// The values of a product row at the places of the columns a line reads:
+// those of a row of values alone where it holds them, a record's copied
+// into held.
+const QVariant& noValue()
+{
+    static const QVariant none;
+    return none;
+}
+
+TillCart::ProductValues valuesAt(const QVariantList& row, const TillCart::ProductPlaces& at)
 {
     TillCart::ProductValues values;
     for (int c = 0; c < TillCart::ProductColumns; ++c)
+        values[c] = at[c] >= 0 && at[c] < row.size() ? &row.at(at[c]) : &noValue();
+    return values;
+}
+
+TillCart::ProductValues valuesAt(const QSqlRecord& row, const TillCart::ProductPlaces& at,
+                                 std::array<QVariant, TillCart::ProductColumns>& held)
+{
+    TillCart::ProductValues values;
+    for (int c = 0; c < TillCart::ProductColumns; ++c) {
         if (at[c] >= 0)
-            values[c] = row.value(at[c]);
+            held[c] = row.value(at[c]);
+        values[c] = &held[c];
+    }
     return values;
 }
 
@@ -73,9 +91,9 @@ public:
     using Column = TillCart::ProductColumn;
     ProductFields(const TillCart::ProductValues& values, const TillCart::ProductPlaces& at) : m_values(values), m_at(at) {}
     bool has(Column c) const { return m_at[c] >= 0; }
-    const QVariant& value(Column c) const { return m_values[c]; }
+    const QVariant& value(Column c) const { return *m_values[c]; }
     QString text(Column c) const { return value(c).toString(); }
-    bool flag(Column c) const { return value(c).toInt() != 0; }
+    bool flag(Column c) const { return db::intOf(value(c)) != 0; }
     Money money(Column c) const { return Money::fromDb(value(c)); }
 
 private:
@@ -293,7 +311,8 @@ bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Mo
 bool TillCart::AppendSaleLine(const QSqlRecord& product, const ProductPlaces& places, const QString& kind, Money itemDiscount,
                               Money itemSurcharge)
 {
-    return appendLine(valuesAt(product, places), places, [&] { return product; }, kind, itemDiscount, itemSurcharge);
+    std::array<QVariant, ProductColumns> held;
+    return appendLine(valuesAt(product, places, held), places, [&] { return product; }, kind, itemDiscount, itemSurcharge);
 }
 
 bool TillCart::AppendSaleLine(const QVariantList& product, const QStringList& columns, const ProductPlaces& places,
@@ -306,7 +325,16 @@ bool TillCart::AppendSaleLine(const QVariantList& product, const QStringList& co
 bool TillCart::appendLine(const ProductValues& product, const ProductPlaces& places, const std::function<QSqlRecord()>& record,
                           const QString& kind, Money itemDiscount, Money itemSurcharge)
 {
-    const TillLineSettings s = SaleSettings();
+    // (what the line reads of the sale's settings: the dialogs below may
+    // have them read again)
+    struct LineReads {
+        bool brandInDescription, wholesale, choosePerItem, truncate;
+        Money loyaltyRate;
+    };
+    const LineReads s = [this] {
+        const TillLineSettings& all = SaleSettings();
+        return LineReads{all.brandInDescription, all.wholesale, all.choosePerItem, all.truncate, all.loyaltyRate};
+    }();
     const ProductFields f(product, places);
     WorkLine l;
     l.troca = kind;
@@ -433,18 +461,25 @@ void TillCart::writeLine(const WorkLine& l, std::optional<CartSeen> seen)
     // the values after the number
     static const QString values =
         QStringLiteral("?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0");
-    // (the number, or where it comes from, third)
-    QVariantList bound{session, terminal, QVariant(),
-                       fitted(QStringLiteral("troca"), l.troca), fitted(QStringLiteral("codlin"), l.codlin),
-                       fitted(QStringLiteral("codtam"), l.codtam), fitted(QStringLiteral("codprd"), l.codprd),
-                       fitted(QStringLiteral("codigopadrao"), l.codigopadrao), fitted(QStringLiteral("desprd"), l.desprd),
-                       fitted(QStringLiteral("referencia"), l.referencia), fitted(QStringLiteral("Marca"), l.marca),
-                       fitted(QStringLiteral("Departamento"), l.departamento), fitted(QStringLiteral("und"), l.und),
-                       fitted(QStringLiteral("undped"), l.undped), fitted(QStringLiteral("TipoVenda"), l.tipoVenda),
-                       fitted(QStringLiteral("IdCampanha"), l.idCampanha), m(l.qtdped), m(l.qtd), m(l.multiplo), m(l.preco1),
-                       m(l.precoped), m(l.ndesc), m(l.nacres), m(l.vlrtot), m(l.precoCusto), m(l.icms), m(l.comissao),
-                       fitted(QStringLiteral("idRevendedor"), l.idRevendedor), m(l.vlrRevenda), m(l.vlrBaseFidelidade),
-                       m(l.aliqFidelidade), m(l.vlrCreditoFidelidade), l.tpBase, l.servico};
+    // the line's values after what numbers it (head), each made into its
+    // place (the line's texts cut to their columns)
+    const QString codprd = fitted(QStringLiteral("codprd"), l.codprd);
+    const auto withLine = [&](std::initializer_list<QVariant> head, qsizetype tail) {
+        QVariantList b;
+        b.reserve(qsizetype(head.size()) + 31 + tail);
+        for (const QVariant& v : head)
+            b << v;
+        b << written.troca << fitted(QStringLiteral("codlin"), l.codlin) << fitted(QStringLiteral("codtam"), l.codtam) << codprd
+          << fitted(QStringLiteral("codigopadrao"), l.codigopadrao) << written.desprd
+          << fitted(QStringLiteral("referencia"), l.referencia) << fitted(QStringLiteral("Marca"), l.marca)
+          << fitted(QStringLiteral("Departamento"), l.departamento) << fitted(QStringLiteral("und"), l.und) << written.undped
+          << fitted(QStringLiteral("TipoVenda"), l.tipoVenda) << fitted(QStringLiteral("IdCampanha"), l.idCampanha) << m(l.qtdped)
+          << m(l.qtd) << m(l.multiplo) << m(l.preco1) << m(l.precoped) << m(l.ndesc) << m(l.nacres) << m(l.vlrtot)
+          << m(l.precoCusto) << m(l.icms) << m(l.comissao) << fitted(QStringLiteral("idRevendedor"), l.idRevendedor)
+          << m(l.vlrRevenda) << m(l.vlrBaseFidelidade) << m(l.aliqFidelidade) << m(l.vlrCreditoFidelidade) << QVariant(l.tpBase)
+          << QVariant(l.servico);
+        return b;
+    };
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
     QVariant item;
     if (seen) {
@@ -465,24 +500,20 @@ void TillCart::writeLine(const WorkLine& l, std::optional<CartSeen> seen)
         static const QString whileSeenPg = columns + QStringLiteral("SELECT ?, ?, ?, ") + values
                                            + QStringLiteral(" FROM tbVersaoCarrinho v WHERE v.terminal = ? AND v.sessao = ? "
                                                             "AND v.Versao = ?");
-        bound[2] = seen->highestItem + 1;
+        const int next = seen->highestItem + 1;
         if (db::Dialect::of(db).isPostgres()) {
+            QVariantList bound = withLine({session, terminal, next}, 3);
             bound << terminal << session << seen->version;
             if (db::runKept(db, whileSeenPg, bound) == 1)
-                item = seen->highestItem + 1;
-            bound.resize(bound.size() - 3);
+                item = next;
         } else {
-            bound.insert(3, terminal);
-            bound.insert(4, session);
-            bound.insert(5, seen->version);
             try {
-                if (db::runKept(db, whileSeen, bound) == 1)
-                    item = seen->highestItem + 1;
+                if (db::runKept(db, whileSeen, withLine({session, terminal, next, terminal, session, seen->version}, 0)) == 1)
+                    item = next;
             } catch (const db::Error& e) {
                 if (!db::isUnmetCondition(e))
                     throw;
             }
-            bound.remove(3, 3);
         }
     }
     if (!item.isValid()) {
@@ -494,9 +525,7 @@ void TillCart::writeLine(const WorkLine& l, std::optional<CartSeen> seen)
         static const QString numberedLite = numberedOf(db::Dialect(db::Engine::SQLite));
         static const QString numberedPg = numberedOf(db::Dialect(db::Engine::PostgreSQL));
         const QString& numbered = db::Dialect::of(db).isPostgres() ? numberedPg : numberedLite;
-        bound[2] = terminal;
-        bound.insert(3, session);
-        item = db::scalarKept(db, numbered, bound);
+        item = db::scalarKept(db, numbered, withLine({session, terminal, terminal, session}, 0));
     }
     m_lineAddedTo.reset();
     // (no value: the statement returned no row)
@@ -511,7 +540,7 @@ void TillCart::writeLine(const WorkLine& l, std::optional<CartSeen> seen)
             m_lineAddedTo = m_known.version;
             const TdtmVenda::CartLineValues v{written.item,  written.troca, written.precoped,
                                               written.qtdped, written.vlrtot, written.ndesc,
-                                              written.nacres, written.icms,   fitted(QStringLiteral("codprd"), written.codprd),
+                                              written.nacres, written.icms,   codprd,
                                               written.qtd};
             m_known.sums.add(v);
             ++m_known.version;

@@ -107,9 +107,9 @@ public:
         pcVlrComissao, pcHasSaleUnits, pcPrccom, pcIcms, pcCartVersion, pcHighestItem, ProductColumns
     };
     using ProductPlaces = std::array<int, ProductColumns>;
-    // The values a line reads of its product's row, by ProductColumn (none
-    // for a column the row lacks).
-    using ProductValues = std::array<QVariant, ProductColumns>;
+    // The values a line reads of its product's row, by ProductColumn, where
+    // the row holds them (a null value for a column the row lacks).
+    using ProductValues = std::array<const QVariant*, ProductColumns>;
     // Their places in the row r, found by their names (the first column of
     // each name, whatever its case).
     static ProductPlaces PlacesByName(const QSqlRecord& r);

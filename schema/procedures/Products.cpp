@@ -495,6 +495,10 @@ enum PesqColumn {
 // values alone (no field copied).
 QVariant valueAt(const QSqlRecord& r, int i) { return r.value(i); }
 const QVariant& valueAt(const QVariantList& r, int i) { return r.at(i); }
+// A row's value handed on: a row of values alone gives it up (each of its
+// values is handed on once, after every read of it), a record copies it.
+QVariant handedOn(const QSqlRecord& r, int i) { return r.value(i); }
+QVariant&& handedOn(QVariantList& r, int i) { return std::move(r[i]); }
 
 // The names of the search's rows with a caller's columns after its own,
 // made once for the rows of one caller's columns.
@@ -516,7 +520,7 @@ const QStringList& pesqNames(const QStringList& extraNames)
 // campaigns false when the statement found that no campaign names the
 // product.
 template <typename Row>
-QVariantList pesqValues(QSqlDatabase db, const Row& r, const QString& store, const QString& exceptDoc, bool anyRunning,
+QVariantList pesqValues(QSqlDatabase db, Row& r, const QString& store, const QString& exceptDoc, bool anyRunning,
                         std::optional<Money> reserva = std::nullopt, bool campaigns = true, const QVariantList& extraValues = {})
 {
     auto mv = [&](int i) { return QVariant::fromValue(Money::fromDb(valueAt(r, i))); };
@@ -524,24 +528,25 @@ QVariantList pesqValues(QSqlDatabase db, const Row& r, const QString& store, con
     if (!reserva)
         reserva = reserved(db, valueAt(r, cCodprd).toString(), store, exceptDoc);
     QVariant precoCampanha, idCampanha;
-    int promocao = valueAt(r, cPromocao).toInt();
+    int promocao = db::intOf(valueAt(r, cPromocao));
     if (campaigns)
         if (const auto c = CampaignPriceOf(db, valueAt(r, cCodProduto).toString(), store, exceptDoc, anyRunning)) {
             precoCampanha = QVariant::fromValue(c->price);
             idCampanha = c->id;
             promocao = 1;
         }
-    // (the values moved into their list, which the caller's follow)
+    // (the values moved into their list, which the caller's follow; the
+    // row's own handed on, every one of them read above already)
+    const auto h = [&](int i) -> decltype(auto) { return handedOn(r, i); };
     QVariantList v;
     v.reserve(SearchRowColumns + extraValues.size());
-    v << valueAt(r, cCodprd) << valueAt(r, cCodlin) << valueAt(r, cNomlin) << valueAt(r, cUnd) << valueAt(r, cTpBase) << valueAt(r, cPremio)
-      << valueAt(r, cLocalFotoLinha) << valueAt(r, cFormula) << valueAt(r, cUsocon) << valueAt(r, cLiberado) << valueAt(r, cControlado)
-      << valueAt(r, cServico) << valueAt(r, cReffab) << valueAt(r, cNomcor) << valueAt(r, cCodProduto) << valueAt(r, cCodtam) << mv(cPrccom)
-      << mv(cPrcven) << mv(cPrecoVenda) << mv(cPrecoVenda2) << mv(cPrecoVenda3) << precoCampanha << mv(cIcms) << mv(cDescMaximo)
-      << mv(cDescPadrao) << valueAt(r, cTipoICms) << valueAt(r, cCodcor) << QVariant(u""_s) << valueAt(r, cMarca) << valueAt(r, cNomseg)
-      << mv(cVlrComissao) << valueAt(r, cPermiteDescAuto) << valueAt(r, cCodbarraCaixa) << mv(cQtdCaixa) << QVariant::fromValue(atual)
-      << QVariant::fromValue(*reserva) << QVariant::fromValue(atual - *reserva) << valueAt(r, cCodloj) << valueAt(r, cFracionado)
-      << valueAt(r, cBalanca) << QVariant(promocao) << valueAt(r, cInformarCRM) << valueAt(r, cDecomporNaVenda) << idCampanha;
+    v << h(cCodprd) << h(cCodlin) << h(cNomlin) << h(cUnd) << h(cTpBase) << h(cPremio) << h(cLocalFotoLinha) << h(cFormula)
+      << h(cUsocon) << h(cLiberado) << h(cControlado) << h(cServico) << h(cReffab) << h(cNomcor) << h(cCodProduto) << h(cCodtam)
+      << mv(cPrccom) << mv(cPrcven) << mv(cPrecoVenda) << mv(cPrecoVenda2) << mv(cPrecoVenda3) << std::move(precoCampanha) << mv(cIcms)
+      << mv(cDescMaximo) << mv(cDescPadrao) << h(cTipoICms) << h(cCodcor) << QVariant(u""_s) << h(cMarca) << h(cNomseg)
+      << mv(cVlrComissao) << h(cPermiteDescAuto) << h(cCodbarraCaixa) << mv(cQtdCaixa) << QVariant::fromValue(atual)
+      << QVariant::fromValue(*reserva) << QVariant::fromValue(atual - *reserva) << h(cCodloj) << h(cFracionado) << h(cBalanca)
+      << QVariant(promocao) << h(cInformarCRM) << h(cDecomporNaVenda) << std::move(idCampanha);
     v += extraValues;
     return v;
 }
@@ -752,13 +757,15 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
     };
     db::Rows out;
     out.columns = pesqNames(names);
-    const auto take = [&](const auto& r) {
+    // (a row read gives its values up to the search's row)
+    const auto take = [&](QVariantList& r) {
         QVariantList values;
         values.reserve(names.size());
         for (int i = 0; i < names.size(); ++i)
-            values << valueAt(r, cSelected + 2 + i);
-        out.rows << pesqValues(db, r, loja, exceptDoc, false, Money::fromDb(valueAt(r, cSelected)),
-                               valueAt(r, cSelected + 1).toInt() != 0, values);
+            values << std::move(r[cSelected + 2 + i]);
+        const Money reserva = Money::fromDb(valueAt(r, cSelected));
+        const bool campaigns = db::intOf(valueAt(r, cSelected + 1)) != 0;
+        out.rows << pesqValues(db, r, loja, exceptDoc, false, reserva, campaigns, values);
     };
     QString line;
     if (perLine) {
@@ -771,9 +778,9 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
         // other code takes the reads below, which answer every kind
         appendRowColumns();
         params << vpesq << vpesq << vpesq << loja << vpesq;
-        const db::Rows byBarCode = db::fetchRows(db, made.byBarCode, params);
+        db::Rows byBarCode = db::fetchRows(db, made.byBarCode, params);
         params.clear();
-        if (byBarCode.rows.size() == 1 && byBarCode.rows.first().value(cSelected + 2 + names.size()).toInt() == 0) {
+        if (byBarCode.rows.size() == 1 && db::intOf(byBarCode.rows.first().value(cSelected + 2 + names.size())) == 0) {
             take(byBarCode.rows.first());
             return out;
         }
@@ -806,7 +813,8 @@ db::Rows Sp_PesqProdRows(QSqlDatabase db, const QString& vpesq, const QString& l
         params << vpesq << vpesq << vpesq;
     }
     // the rows as their values alone
-    for (const QVariantList& r : db::fetchRows(db, line.isEmpty() ? made.sql : made.oneLine, params))
+    db::Rows found = db::fetchRows(db, line.isEmpty() ? made.sql : made.oneLine, params);
+    for (QVariantList& r : found.rows)
         take(r);
     return out;
 }
