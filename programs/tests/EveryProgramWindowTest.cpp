@@ -622,19 +622,25 @@ const Walk kFirstNotes[] = {
      "^QDialog \\| Inutilizar \\|\t{Tab}{Tab}{Tab}2{Tab}2{Tab}NUMERO SALTADO NA SEQUENCIA{Tab}{Tab}{Enter}\n"
      "^QDialog \\| Inutilizar \\|\t{Esc}\n"
      "^nfceui::TfrmListaNFCe \\| Cupomar \\|\t{Exit}\n"},
-    // the NF-e issuer's certificate, which the company register keeps
-    // (Estoque, Cadastros, Estabelecimentos): Editar, Enter through the
-    // record to its FISCAL page, Ctrl+Tab to the certificate's tab, the
-    // homologation environment, the A1 file's path and password, Salvar;
-    // the record's editing then left
+    // the NF-e issuer's company as its notes need it (Estoque, Cadastros,
+    // Estabelecimentos): Editar, Enter through the record, typing its state
+    // registration and its CEP (this register looks no CEP up), to its
+    // FISCAL page; the regime (REGIME NORMAL, CRT 3, as the product's CST
+    // 00), the responsible, and by Tab the accountant's "...": its register,
+    // a new accountant typed and saved, and picked in the company's box;
+    // Ctrl+Tab to the certificate's tab, the homologation environment, the
+    // A1 file's path and password, Salvar; the record confirmed
     {"marlune", true,
      "^TfrmMenu \\|\t{Alt+E}CE\n"
-     "^TfrmEmpresa \\|\t{Alt+D}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}"
-     "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}\n"
-     "^TfrmEmpresa \\|.*/ \\*REGIME /\t{Ctrl+Tab}\n"
+     "^TfrmEmpresa \\|\t{Alt+D}{Enter}{Enter}{Enter}{Enter}110042490114{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}01001000{Enter}"
+     "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}\n"
+     "^TfrmEmpresa \\|.*/ \\*REGIME /\tR{Tab}JOSE CARLOS PEREIRA{Tab}{Tab}{Enter}\n"
+     "^TfrmContabilista \\|\t{Alt+N}MARCOS CONTABILIDADE{Enter}SP123456{Enter}11144477735{Enter}11222333000181{Enter}"
+     "RUA DO CONTADOR{Enter}50{Enter}{Enter}CENTRO{Enter}01001000{Enter}{Enter}{Enter}CONTADOR@EXEMPLO.COM.BR{Enter}SP{Enter}SÃO PAULO{Enter}{Alt+S}\n"
+     "^TfrmContabilista \\|\t{Alt+F}\n"
+     "^TfrmEmpresa \\|\tM{Ctrl+Tab}\n"
      "^TfrmEmpresa \\|.*/ ARQUIVO / SENHA /\t{Right}{Tab}{Tab}{Tab}{Tab}@CERTIFICATEFILE@{Tab}@CERTIFICATE@{Tab}{Enter}\n"
-     "^TfrmEmpresa \\|.*/ ARQUIVO / SENHA /\t{Alt+A}\n"
-     "^QMessageBox \\|.*Deseja descartar os dados digitados\t{Alt+S}\n"
+     "^TfrmEmpresa \\|.*/ ARQUIVO / SENHA /\t{Alt+C}\n"
      "^TfrmEmpresa \\|\t{Alt+F}\n"
      "^TfrmMenu \\|\t{Exit}\n"},
     // the NF-e issuer on it: no certificate notice, the service's status
@@ -644,8 +650,9 @@ const Walk kFirstNotes[] = {
     // items to the recipient's code box on its page, F4 to its pick-list,
     // the customer the attendance registered chosen there and loaded by
     // Enter; back to the items and Tab to Totalizar; Gerar NFe passes the
-    // form's checks and the note is refused for the issuer's regime (see
-    // the comment above EveryProgramWindow)
+    // form's checks and the note is generated; sent, the stand-in
+    // authorises it and its DANFE's preview opens (the rest of its
+    // operations: see the comment above EveryProgramWindow)
     {"notarex", true,
      "^TfrmListaNFe \\|.*Certificado: [0-9A-F]+ Validade\t{Alt+S}\n"
      "^QMessageBox \\|.*ESTADO DO SERVIÇO Ambiente: 2 - HOMOLOGAÇÃO .*STATUS: 107\t{Enter}\n"
@@ -654,8 +661,9 @@ const Walk kFirstNotes[] = {
      "^TfrmNFe \\|.*DOCUMENTO ENCONTRADO\t{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}5{Enter}{Enter}{Enter}{F4}\n"
      "^(nfeui::)?TfrmListaCadastro \\|\t{Enter}MARIA{Enter}{Tab}{Enter}\n"
      "^TfrmNFe \\|\t{Enter}{Ctrl+Shift+Tab}{Tab}{Enter}{Alt+G}\n"
-     "^QMessageBox \\|.*A NF-e não foi gerada: CRT do emitente inválido\t{Enter}\n"
-     "^TfrmNFe \\|\t{Esc}\n"
+     "^QMessageBox \\|.*Arquivo gerado em: .*/NFE/AUT/.*-nfe\\.xml\t{Enter}\n"
+     "^TfrmListaNFe \\|\t{Alt+E}\n"
+     "^reportui::ReportPreview \\| DANFE - Nota fiscal nº 000\\.000\\.001 \\|\t{Esc}\n"
      "^TfrmListaNFe \\|\t{Exit}\n"},
 };
 
@@ -684,14 +692,12 @@ const std::vector<Allowed> kAllowed = {};
 // letter is the NF-e's alone, and its e-mail needs a mail server; the NF-e
 // issuer is walked on the same certificate to its service's status and a
 // new note keyed in its entry form from the till's sale with a recipient
-// chosen, to Gerar NFe, but the note is not generated: the builder refuses
-// it with "CRT do emitente inválido" because the company's regime (*REGIME
-// of its FISCAL page) is empty and the issuer's CRT is read from that
-// column: the company register's walk saves only the certificate and
-// discards the record's editing, whose other required boxes of that page
-// (*RESPONSÁVEL, *CONTABILISTA, an accountant to pick) it does not fill; so
-// the operations on a note (send, DANFE, cancellation, correction letter,
-// voiding) wait for that note.
+// chosen, generated, sent, authorised and its DANFE previewed; its other
+// operations on that note (the correction letter, whose sequence and text
+// are asked and then its sending notice "Enviando carta de correção"
+// shown, the cancellation with its reason, the numbers' voiding) are not
+// walked yet: the walk has no keys past that notice, whose answer and
+// the windows after it are still to be written.
 // Their windows are opened in the programs' own screen tests
 // (pos/ui/tests, attendance/ui/tests, attendance/tactivo/ui/tests,
 // programs/cupomar/tests, nfe/ui/tests). The
@@ -846,8 +852,15 @@ TEST_F(EveryProgramWindow, EveryWindowOfEveryProgramFitsAndAnswersTheKeyboard)
         // the console's first day done, the shop's first notes
         if (std::string_view(w.program) == "cupomar") {
             ASSERT_TRUE(startStandIn()) << m_standin.printed.join(u'\n').toStdString();
-            for (const Walk& n : kFirstNotes)
+            for (const Walk& n : kFirstNotes) {
+                const qsizetype before = standInRequests().size();
                 problems << walk(n, login);
+                // the NF-e sent: its own authorisation request
+                if (std::string_view(n.program) == "notarex") {
+                    EXPECT_TRUE(standInRequests().mid(before).contains(u"NFeAutorizacao4.asmx"_s))
+                        << standInRequests().mid(before).join(u' ').toStdString();
+                }
+            }
             // the note authorised, its cancellation and the number voided
             const QStringList asked = standInRequests();
             for (const QString& service : {u"NFeAutorizacao4.asmx"_s, u"NFeRecepcaoEvento4.asmx"_s, u"NFeInutilizacao4.asmx"_s})
