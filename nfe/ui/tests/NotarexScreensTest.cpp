@@ -138,6 +138,22 @@ protected:
         return w;
     }
 
+    // The sale's one item: two REFRIGERANTE 2L at 10,00.
+    void insertSaleItem(const QString& number, const QDateTime& day)
+    {
+        insertRow(QStringLiteral("Iteven"), {{QStringLiteral("Numnfi"), number}, {QStringLiteral("DTASAI"), day},
+                                             {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Status"), 1},
+                                             {QStringLiteral("ITENS"), 1}, {QStringLiteral("entsai"), QStringLiteral("S")},
+                                             {QStringLiteral("Codprd"), QStringLiteral("7891000100103")},
+                                             {QStringLiteral("CODLIN"), QStringLiteral("L1")},
+                                             {QStringLiteral("DESPRD"), QStringLiteral("REFRIGERANTE 2L")},
+                                             {QStringLiteral("UND"), QStringLiteral("UN")},
+                                             {QStringLiteral("Quanti"), QVariant::fromValue(Money::fromUnits(2))},
+                                             {QStringLiteral("Qtdped"), QVariant::fromValue(Money::fromUnits(2))},
+                                             {QStringLiteral("PRCVEN"), QVariant::fromValue(Money::fromUnits(10))},
+                                             {QStringLiteral("Prcped"), QVariant::fromValue(Money::fromUnits(10))}});
+    }
+
     std::unique_ptr<NotarexStartup> m_notarex;
     QTimer m_driver;
 };
@@ -416,32 +432,12 @@ TEST_F(NotarexScreens, EnterInTheDocumentBoxLoadsTheSaleWithItsCustomer)
                                          {QStringLiteral("Cancelado"), 0}, {QStringLiteral("Cupom"), 1},
                                          {QStringLiteral("Descon"), QVariant::fromValue(Money::fromUnits(1))},
                                          {QStringLiteral("Codcli"), QStringLiteral("0100000042")}});
-    insertRow(QStringLiteral("Iteven"), {{QStringLiteral("Numnfi"), QStringLiteral("000123")}, {QStringLiteral("DTASAI"), today},
-                                         {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Status"), 1},
-                                         {QStringLiteral("ITENS"), 1}, {QStringLiteral("entsai"), QStringLiteral("S")},
-                                         {QStringLiteral("Codprd"), QStringLiteral("7891000100103")},
-                                         {QStringLiteral("CODLIN"), QStringLiteral("L1")},
-                                         {QStringLiteral("DESPRD"), QStringLiteral("REFRIGERANTE 2L")},
-                                         {QStringLiteral("UND"), QStringLiteral("UN")},
-                                         {QStringLiteral("Quanti"), QVariant::fromValue(Money::fromUnits(2))},
-                                         {QStringLiteral("Qtdped"), QVariant::fromValue(Money::fromUnits(2))},
-                                         {QStringLiteral("PRCVEN"), QVariant::fromValue(Money::fromUnits(10))},
-                                         {QStringLiteral("Prcped"), QVariant::fromValue(Money::fromUnits(10))}});
+    insertSaleItem(QStringLiteral("000123"), today);
     insertRow(QStringLiteral("Notven"), {{QStringLiteral("Numnfi"), QStringLiteral("000124")}, {QStringLiteral("Dtanfi"), today},
                                          {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Status"), 1},
                                          {QStringLiteral("Cancelado"), 0}, {QStringLiteral("Cupom"), 1},
                                          {QStringLiteral("Codcli"), QStringLiteral("0100000077")}});
-    insertRow(QStringLiteral("Iteven"), {{QStringLiteral("Numnfi"), QStringLiteral("000124")}, {QStringLiteral("DTASAI"), today},
-                                         {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Status"), 1},
-                                         {QStringLiteral("ITENS"), 1}, {QStringLiteral("entsai"), QStringLiteral("S")},
-                                         {QStringLiteral("Codprd"), QStringLiteral("7891000100103")},
-                                         {QStringLiteral("CODLIN"), QStringLiteral("L1")},
-                                         {QStringLiteral("DESPRD"), QStringLiteral("REFRIGERANTE 2L")},
-                                         {QStringLiteral("UND"), QStringLiteral("UN")},
-                                         {QStringLiteral("Quanti"), QVariant::fromValue(Money::fromUnits(2))},
-                                         {QStringLiteral("Qtdped"), QVariant::fromValue(Money::fromUnits(2))},
-                                         {QStringLiteral("PRCVEN"), QVariant::fromValue(Money::fromUnits(10))},
-                                         {QStringLiteral("Prcped"), QVariant::fromValue(Money::fromUnits(10))}});
+    insertSaleItem(QStringLiteral("000124"), today);
     running();
     TfrmNFe& f = *m_notarex->entry();
     f.FormShow();
@@ -512,17 +508,7 @@ TEST_F(NotarexScreens, TheEntryFormIsKeyedThroughEveryPageBeforeItsActions)
                                          {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Status"), 1},
                                          {QStringLiteral("Cancelado"), 0}, {QStringLiteral("Cupom"), 1},
                                          {QStringLiteral("Codcli"), QStringLiteral("0100000042")}});
-    insertRow(QStringLiteral("Iteven"), {{QStringLiteral("Numnfi"), QStringLiteral("000123")}, {QStringLiteral("DTASAI"), today},
-                                         {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Status"), 1},
-                                         {QStringLiteral("ITENS"), 1}, {QStringLiteral("entsai"), QStringLiteral("S")},
-                                         {QStringLiteral("Codprd"), QStringLiteral("7891000100103")},
-                                         {QStringLiteral("CODLIN"), QStringLiteral("L1")},
-                                         {QStringLiteral("DESPRD"), QStringLiteral("REFRIGERANTE 2L")},
-                                         {QStringLiteral("UND"), QStringLiteral("UN")},
-                                         {QStringLiteral("Quanti"), QVariant::fromValue(Money::fromUnits(2))},
-                                         {QStringLiteral("Qtdped"), QVariant::fromValue(Money::fromUnits(2))},
-                                         {QStringLiteral("PRCVEN"), QVariant::fromValue(Money::fromUnits(10))},
-                                         {QStringLiteral("Prcped"), QVariant::fromValue(Money::fromUnits(10))}});
+    insertSaleItem(QStringLiteral("000123"), today);
     formkeys::installConventions();   // as the program starts
     running();
     TfrmNFe& f = *m_notarex->entry();
