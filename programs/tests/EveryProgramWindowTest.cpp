@@ -367,8 +367,8 @@ const Walk kWalks[] = {
     // attendance's, the sale confirmed past its pre-sale card (the first
     // sale's, finished, is free again, but a card of its own is typed), its
     // change, the evaluation, its printing asked and its document on a
-    // sheet now, in its preview; and its questions on leaving the (empty)
-    // sale and the program not confirmed
+    // sheet now, in its preview named "VENDA:" and its number; and its
+    // questions on leaving the (empty) sale and the program not confirmed
     {"tactivo", true,
      "^tactivoui::TfrmDlgMovCaixaLoja \\|.*ACCESS\t1{Enter}100,00{Enter}{Enter}\n"
      "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
@@ -416,7 +416,7 @@ const Walk kWalks[] = {
      "^QMessageBox \\| Aviso \\|.*OBRIGADO PELA PREFERÊNCIA TROCO 6,00\t{Enter}\n"
      "^TfrmAvaliacaoVendedor \\|.*AVALIAÇÃO DO ATENDIMENTO\t10{Enter}\n"
      "^QMessageBox \\| Quorvel Marlune \\|.*Issue Document SALE \\[\\d{6}\\] \\?\t{Alt+S}\n"
-     "^reportui::ReportPreview \\|\t{Esc}\n"
+     "^reportui::ReportPreview \\| VENDA: \\d{6} \\|\t{Esc}\n"
      "^tactivoui::TfrmOrcamento \\|\t{Esc}\n"
      "^QMessageBox \\|.*Are you sure delete this Budget\t{Esc}\n"
      "^tactivoui::TfrmOrcamento \\|\t{End}\n"
