@@ -253,6 +253,16 @@ const Walk kWalks[] = {
      "^TfrmDlgMovCaixaLoja \\|.*ENCERRAMENTO DE CAIXA / ANA\t129,00{Enter}{Enter}\n"
      "^QMessageBox \\|.*O caixa foi encerrado com sucesso\t{Enter}\n"
      "^TFrmFuncoes \\|\t{Exit}\n"},
+    // the attendance's confirmation as a shop sets it up: the salesperson's
+    // evaluation ticked in the settings (the computer's parameters from the
+    // list, Tab to the pages, Tab to the Geral page's boxes and 30 more to
+    // Avaliar Atendimento do Vendedor), kept
+    {"config", true,
+     "^configui::TfrmMenu \\|\t{Alt+D}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}"
+     "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Space}{Alt+C}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Exit}\n"},
     // the attendance: its opening, then its function keys' windows (help,
     // the discount refused on an empty note, the calculator, the product
     // and customer searches, the calendar, the cash movements, the notes,
@@ -269,9 +279,11 @@ const Walk kWalks[] = {
     // and the register left: she is the sale's customer (the identification
     // F6 opens on a new shop lists the agreement's customers, which she is
     // not; the one registered from it is the one chosen); the sale
-    // confirmed, its change, its document's printing asked and the
-    // document printed on the counter's roll printer (SetUp) with her name;
-    // and its shift closed from the fiscal menu
+    // confirmed: its pre-sale card asked (PEDEIDPREVENDA, SetUp) and shown
+    // on the screen, confirmed again, its change, the salesperson's
+    // evaluation refusing 11 and taking 9, its document's printing asked
+    // and the document printed on the counter's roll printer (SetUp) with
+    // her name; and its shift closed from the fiscal menu
     {"clivora", true,
      "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}100,00{Enter}{Enter}\n"
      "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
@@ -322,7 +334,12 @@ const Walk kWalks[] = {
      "^TfrmClienteVAREJO \\|\t{Alt+C}\n"
      "^TfrmClienteVAREJO \\|.*CADASTRO: \\d\t{Esc}\n"
      "^attendanceui::TfrmOrcamento \\|.*MARIA DAS DORES.* Total: / 14,00 /\t{Enter}\n"
+     "^TfrmPedeIDPrevenda \\| Pré-Venda \\|\t1001{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|(?=.* / 1001 /).*MARIA DAS DORES.* Total: / 14,00 /\t{Enter}\n"
      "^QMessageBox \\| Aviso \\|.*OBRIGADO PELA PREFERÊNCIA TROCO 6,00\t{Enter}\n"
+     "^TfrmAvaliacaoVendedor \\|.*AVALIAÇÃO DO ATENDIMENTO\t11{Enter}\n"
+     "^QMessageBox \\|.*Avaliação somente entre 1 e 10!\t{Enter}\n"
+     "^TfrmAvaliacaoVendedor \\|.*AVALIAÇÃO DO ATENDIMENTO\t9{Enter}\n"
      "^QMessageBox \\| Quorvel Marlune \\|.*Emitir Documento de VENDA DE MERCADORIA \\[\\d{6}\\] \\?\t{Alt+S}\n"
      "^attendanceui::TfrmOrcamento \\|\t{F9}\n"
      "^TFrmFuncoes \\|\t{Alt+E}\n"
@@ -331,13 +348,27 @@ const Walk kWalks[] = {
      "^QMessageBox \\|.*O caixa foi encerrado com sucesso\t{Enter}\n"
      "^TFrmFuncoes \\|\t{Exit}\n",
      "Cliente: MARIA DAS DORES[\\s\\S]*CAFE TORRADO[\\s\\S]*Total +14,00"},
+    // the sale's document on a sheet: in the settings the attendance's
+    // Impressora Não Fiscal tab (Tab to the pages, Right to Atendimento, Tab
+    // to its tabs, Right twice), Emitir Pré-Venda ticked, which lets its
+    // printing be chosen, back to the pages (Shift+Tab twice) and Right to
+    // Relatórios, whose Tipo de impressão (nine Tabs on, past the four
+    // paths and their "...") takes its last item, JATO DE TINTA / LASER; kept
+    {"config", true,
+     "^configui::TfrmMenu \\|\t{Alt+D}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Tab}{Right}{Right}{Tab}{Space}{Shift+Tab}{Shift+Tab}"
+     "{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{End}{Alt+C}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Exit}\n"},
     // the touch attendance, in its own language: the same, with its own
     // product search, notes and summary; the salesperson and the product,
     // its discount pad, its payment pad, the confirmation refused without a
     // customer, a customer registered from the identification as the
-    // attendance's, the sale confirmed, its change, its printing asked and
-    // its document printed; and its questions on leaving the (empty) sale
-    // and the program not confirmed
+    // attendance's, the sale confirmed past its pre-sale card (the first
+    // sale's, finished, is free again, but a card of its own is typed), its
+    // change, the evaluation, its printing asked and its document on a
+    // sheet now, in its preview named "VENDA:" and its number; and its
+    // questions on leaving the (empty) sale and the program not confirmed
     {"tactivo", true,
      "^tactivoui::TfrmDlgMovCaixaLoja \\|.*ACCESS\t1{Enter}100,00{Enter}{Enter}\n"
      "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
@@ -380,8 +411,12 @@ const Walk kWalks[] = {
      "^TfrmClienteVAREJO \\|\t{Alt+C}\n"
      "^TfrmClienteVAREJO \\|.*CADASTRO: \\d\t{Esc}\n"
      "^tactivoui::TfrmOrcamento \\|(?=.*JOSE DA SILVA).* / 14,00 /\t{Enter}\n"
+     "^TfrmPedeIDPrevenda \\| Pré-Venda \\|\t1002{Enter}\n"
+     "^tactivoui::TfrmOrcamento \\|(?=.*JOSE DA SILVA)(?=.* / 1002 /).* / 14,00 /\t{Enter}\n"
      "^QMessageBox \\| Aviso \\|.*OBRIGADO PELA PREFERÊNCIA TROCO 6,00\t{Enter}\n"
+     "^TfrmAvaliacaoVendedor \\|.*AVALIAÇÃO DO ATENDIMENTO\t10{Enter}\n"
      "^QMessageBox \\| Quorvel Marlune \\|.*Issue Document SALE \\[\\d{6}\\] \\?\t{Alt+S}\n"
+     "^reportui::ReportPreview \\| VENDA: \\d{6} \\|\t{Esc}\n"
      "^tactivoui::TfrmOrcamento \\|\t{Esc}\n"
      "^QMessageBox \\|.*Are you sure delete this Budget\t{Esc}\n"
      "^tactivoui::TfrmOrcamento \\|\t{End}\n"
@@ -391,8 +426,18 @@ const Walk kWalks[] = {
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
      "^tactivoui::TfrmDlgMovCaixaLoja \\|.*SHUTDOWN\t1{Enter}100,00{Enter}{Enter}\n"
      "^QMessageBox \\|.*successfully shutdown\t{Enter}\n"
-     "^TFrmFuncoes \\|\t{Exit}\n",
-     "Cliente: JOSE DA SILVA[\\s\\S]*CAFE TORRADO[\\s\\S]*Total +14,00"},
+     "^TFrmFuncoes \\|\t{Exit}\n"},
+    // the settings the attendances' walk changed put back for the tills: the
+    // evaluation unticked, the computer's parameters opened again from the
+    // list, the print type back to its first item, ARQUIVO TXT
+    {"config", true,
+     "^configui::TfrmMenu \\|\t{Alt+D}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}"
+     "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Space}{Alt+C}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Home}{Alt+C}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Exit}\n"},
     // the NFC-e till: its notices on a new shop, the cash opening, then its
     // console: a new NFC-e refused an order the shop does not have, the
     // filter panel, the service's status a shop without a certificate does
@@ -682,11 +727,7 @@ const std::vector<Allowed> kAllowed = {};
 // The windows the walks do not reach on a new shop, and why: the product
 // table of the till's fiscal menu (Arquivo COTEP 25/04) is shown by the
 // system's text viewer, a program outside the suite, so the walk declines
-// its question; the attendances' confirmation opens on a new shop
-// the change, the printing's question and the roll's printing, and not
-// the salesperson's evaluation, the pre-sale card or the sheet's preview,
-// which other parameters ask for;
-// the touch attendance's F3 only takes the focus to the lines (it opens no
+// its question; the touch attendance's F3 only takes the focus to the lines (it opens no
 // window); the NFC-e console's operations on a note are walked once
 // the shop has its test certificate (kFirstNotes), but its correction
 // letter is the NF-e's alone, and its e-mail needs a mail server; the NF-e
@@ -721,6 +762,9 @@ protected:
         f.write("\n[CEP]\nServico=http://127.0.0.1:1/ws\nTimeout=8000\n");
         // the counter's roll printer, an ESC/POS one: here a file of the shop's folder
         f.write("\n[Orcamento]\nESCPOS_ROLO=file:" + rollPrinter().toUtf8() + "\n");
+        // the attendances' pre-sale cards: a key of config.ini no program
+        // writes, which a shop adds there as it adds the lines above
+        f.write("\n[PREVENDA]\nPEDEIDPREVENDA=SIM\n");
     }
     QString rollPrinter() const { return path(u"rolo.prn"_s); }
 
@@ -868,6 +912,14 @@ TEST_F(EveryProgramWindow, EveryWindowOfEveryProgramFitsAndAnswersTheKeyboard)
         }
     }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u"\n"_s).toStdString();
+
+    // each attendance's sale saved the pre-sale card typed at its
+    // confirmation and the evaluation typed after it
+    QStringList rated;
+    for (const QSqlRecord& r :
+         db::fetchAll(db, u"SELECT InfAdicional5, Avaliacao FROM Notven WHERE Status = ? AND Avaliacao IS NOT NULL ORDER BY Numnfi"_s, {1}))
+        rated << r.value(0).toString() + u' ' + r.value(1).toString();
+    EXPECT_EQ(rated, (QStringList{u"1001 9"_s, u"1002 10"_s}));
 
     // the fiscal menu's PAF-ECF report printed the identification the build
     // keeps beside the programs: the till's name and its MD5, the one its

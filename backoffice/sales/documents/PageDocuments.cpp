@@ -113,9 +113,16 @@ void PageDocuments::logoOrWarning(Layout& l, const QString& fileName)
     sheetdocs::SetLogo(l, logo, 45);
 }
 
-void PageDocuments::preview(const Layout& layout, int copies)
+void PageDocuments::preview(Layout& layout, int copies)
 {
-    docoutput::PreviewSheets(layout.render(), copies);
+    report::Document doc = layout.render();
+    // without a title line the preview is named as the page names the
+    // document: its label and its number
+    const Element* label = layout.find(QStringLiteral("lblTipoNota"));
+    const QString number = str(m_venda.qrNotaFatura(), QStringLiteral("NUMNFI"));
+    if (layout.documentTitle.isEmpty() && label && !label->text.trimmed().isEmpty() && !number.isEmpty())
+        doc.title = label->text.trimmed() + QLatin1Char(' ') + number;
+    docoutput::PreviewSheets(doc, copies);
 }
 
 // ---------------------------------------------------------------- the general document

@@ -85,7 +85,7 @@ private:
     QStringList paymentLines();
     QStringList dueDateLines();
     void logoOrWarning(report::Layout& layout, const QString& fileName);
-    void preview(const report::Layout& layout, int copies);
+    void preview(report::Layout& layout, int copies);
     QDateTime m_date;
     int m_status = 1;
 

@@ -749,6 +749,38 @@ TEST_F(TactivoScreen, ACustomerRegisteredFromTheIdentificationIsTheSales)
     EXPECT_TRUE(textsOf(output->jobs.first().doc).join(u" "_s).contains(u"JOANA PRADO"_s));
 }
 
+// A shop that prints its sales on sheets (Tipo de impressão JATO DE TINTA /
+// LASER) sees the confirmed sale's sheet in its preview, named as the
+// sheet names the document: "VENDA:" and its number.
+TEST_F(TactivoScreen, AConfirmedSaleOnASheetIsPreviewedUnderItsLabelAndNumber)
+{
+    sellerParameters();
+    setParameter(u"pedirComfirmacaoImprimir"_s, 0);
+    setParameter(u"IndentificaCliente"_s, 0);
+    saleNature();
+    product(u"000101"_s, u"CAFE TORRADO 500G"_s, 1890);
+    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
+    ASSERT_TRUE(m_startup->Run({}));
+    tactivoui::TfrmOrcamento& screen = touchScreen();
+    screen.show();
+    driveDialogs();
+    ASSERT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
+    m_driver.stop();
+    // the pre-sale recorded for the till, printed on a sheet
+    setParameter(u"modoCheckOut"_s, 1);
+    const std::shared_ptr<RecordingPageOutput> output = recordPrints();
+    setParameter(u"checkoutTipoImpressao"_s, 3);
+    screen.AddProductByCode(u"000101"_s);
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
+    screen.btnConfirmaVenda->click();
+    const QString number = value(u"select Numnfi from Notven where Status = 1"_s).toString();
+    ASSERT_FALSE(number.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_EQ(output->jobs.size(), 1) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(output->jobs.first().preview);
+    EXPECT_EQ(output->jobs.first().doc.title.toStdString(), (u"VENDA: "_s + number).toStdString());
+    EXPECT_TRUE(textsOf(output->jobs.first().doc).join(u" "_s).contains(u"CAFE TORRADO 500G"_s));
+}
+
 TEST_F(TactivoScreen, CancellingTheForcedShiftEndsTheProgramAndAnOldBuildStopsIt)
 {
     setParameter(u"caixa"_s, u"01"_s);
