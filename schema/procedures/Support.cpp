@@ -212,7 +212,9 @@ bool inColumnForm(const ColumnDef* c, const QVariant& v)
     // a null text (a column read back empty) is bound as NULL as it stands
     if (t == QMetaType::QString && static_cast<const QString*>(v.constData())->isNull())
         return true;
-    if (v.isNull())
+    // a null of another kind is converted (QVariant::isNull of the kinds
+    // below, none a pointer, read straight: every value of every row asks)
+    if (v.data_ptr().is_null)
         return false;
     switch (c->type) {
     case db::ColumnType::VarChar:
