@@ -17,9 +17,10 @@
 // and reads the stock rows in one statement. What it does beyond the least
 // work its rules need, and it keeps:
 // - the store's numbering row held shared and the till's own series locked
-//   (PostgreSQL), and the number checked as not taken on the sale's day: tills
-//   of one store sell at once without waiting for each other or taking one
-//   number twice;
+//   (PostgreSQL; on SQLite the write lock the transaction takes at its start
+//   holds both, and no counter row is written for them), and the number
+//   checked as not taken on the sale's day: tills of one store sell at once
+//   without waiting for each other or taking one number twice;
 // - the server's time read once, the sale's own clock on every row;
 // - the items counted under the sale's key before the stock is moved, the
 //   items read back on PostgreSQL: the stock moves every item the sale holds;
