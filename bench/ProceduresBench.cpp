@@ -1,7 +1,7 @@
 // Finalises a 30-line sale at the till through sp_Finalizacao_Documento
 // beside the least work the sale needs, written plainly against the
 // engine's C library (the SQLite C API, libpq) on a connection of its own,
-// and prints the ratio (goal: 1.3 at most).
+// and prints the ratio (goal: 1.2 at most on SQLite, 1.3 on PostgreSQL).
 // Both sides, in one transaction: take the sale's number under the store's
 // numbering (the number of the till's newest note of the year, plus one);
 // read the session's work lines with their products' models, its payment
@@ -17,9 +17,10 @@
 // and reads the stock rows in one statement. What it does beyond the least
 // work its rules need, and it keeps:
 // - the store's numbering row held shared and the till's own series locked
-//   (PostgreSQL), and the number checked as not taken on the sale's day: tills
-//   of one store sell at once without waiting for each other or taking one
-//   number twice;
+//   (PostgreSQL; on SQLite the write lock the transaction takes at its start
+//   holds both, and no counter row is written for them), and the number
+//   checked as not taken on the sale's day: tills of one store sell at once
+//   without waiting for each other or taking one number twice;
 // - the server's time read once, the sale's own clock on every row;
 // - the items counted under the sale's key before the stock is moved, the
 //   items read back on PostgreSQL: the stock moves every item the sale holds;
@@ -349,9 +350,10 @@ int main(int argc, char** argv)
         const std::vector<double> ratios = pairRatios(t.routineRounds, t.plainRounds);
         if (!ratios.empty())
             std::printf("%s: 30-line sale through the routines / the least work through the C library%s: the rounds' median sales "
-                        "%.2fx (%zu pairs of rounds; %.2f ms / %.2f ms a sale; goal <= 1.30x%s)\n",
+                        "%.2fx (%zu pairs of rounds; %.2f ms / %.2f ms a sale; goal <= %s%s)\n",
                         qPrintable(name), name == u"PostgreSQL"_s ? " (libpq's pipeline mode, two round trips)" : "", median(ratios),
-                        ratios.size(), median(t.routineRounds) * 1000, median(t.plainRounds) * 1000, steadiness(ratios).c_str());
+                        ratios.size(), median(t.routineRounds) * 1000, median(t.plainRounds) * 1000,
+                        name == u"PostgreSQL"_s ? "1.30x" : "1.20x", steadiness(ratios).c_str());
     }
     printPeakMemory();
     return 0;

@@ -370,9 +370,10 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
                   {u"VlrRevenda"_s, QVariant::fromValue(g.revenda)}, {u"VlrBaseFidelidade"_s, QVariant::fromValue(g.base)},
                   {u"VlrCreditoFidelidade"_s, QVariant::fromValue(g.credito)},
                   {u"AliqFidelidade"_s, QVariant::fromValue(g.aliquota)}, {u"idRevendedor"_s, g.revendedor}});
+        // (names equal without regard to case are of the same length)
         for (const auto& [column, value] : written)
             for (auto& c : v)
-                if (c.first.compare(column, Qt::CaseInsensitive) == 0)
+                if (c.first.size() == column.size() && c.first.compare(column, Qt::CaseInsensitive) == 0)
                     c.second = value;
         insertRow(db, u"Notven"_s, v);
     }
@@ -667,8 +668,11 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
             // own series under the lock of its row
             counters::share(db, u"Notven"_s, QString::number(tpDoc) + u'|' + store);
             if (number.isEmpty()) {
-                lockCounter(db, u"NotvenNumero"_s,
-                            counters::terminalNumbersKey(tpDoc, store, a.str("idTerminal"), QString::number(year)));
+                // (on SQLite the transaction's write lock, taken at its
+                // start, holds every series already)
+                if (d.isPostgres())
+                    lockCounter(db, u"NotvenNumero"_s,
+                                counters::terminalNumbersKey(tpDoc, store, a.str("idTerminal"), QString::number(year)));
                 number = nextNumber(db, tpDoc, store, year, a.str("idTerminal"), presale, date);
             }
         }

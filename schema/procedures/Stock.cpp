@@ -9,6 +9,7 @@
 #include "core/StepTransaction.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QSqlQuery>
 #include <QSet>
 
@@ -119,43 +120,61 @@ struct StockBalance {
 // on SQLite 64 rows a statement picked out by a CASE of their codes; on
 // PostgreSQL, where each statement is a round trip to the server, 1,024 a
 // statement joined to the list of their balances.
+// The statement of writeBalances for n rows, made once per process for
+// each engine, stamp and count (every document writes its rows through one).
+QString balancesSql(bool pg, StockStamp stamp, size_t n)
+{
+    static QMutex lock;
+    static QHash<QString, QString> known;
+    const QString key = QString::number(int(pg)) + u'|' + QString::number(int(stamp)) + u'|' + QString::number(n);
+    QMutexLocker l(&lock);
+    if (const auto it = known.constFind(key); it != known.cend())
+        return *it;
+    const QString column = stamp == StockStamp::Exit ? u"Dt_sai"_s : u"Dt_ent"_s;
+    QString sql;
+    if (pg) {
+        for (size_t i = 0; i < n; ++i)
+            sql += i ? u", (?, CAST(? AS BIGINT))"_s : u"(?, CAST(? AS BIGINT))"_s;
+        sql = u"UPDATE Estoq SET Atual = v.column2, "_s + column + u" = ? FROM (VALUES "_s + sql
+            + u") AS v WHERE Estoq.Codloj = ? AND Estoq.Codprd = v.column1"_s;
+    } else {
+        QString marks;
+        for (size_t i = 0; i < n; ++i) {
+            sql += u" WHEN ? THEN CAST(? AS BIGINT)"_s;
+            marks += i ? u", ?"_s : u"?"_s;
+        }
+        sql = u"UPDATE Estoq SET Atual = CASE Codprd"_s + sql + u" ELSE Atual END, "_s + column
+            + u" = ? WHERE Codloj = ? AND Codprd IN ("_s + marks + u')';
+    }
+    known.insert(key, sql);
+    return sql;
+}
+
 void writeBalances(QSqlDatabase db, const QString& store, StockStamp stamp, const std::vector<StockBalance>& rows, const QDateTime& now)
 {
     const bool pg = db::Dialect::of(db).isPostgres();
     const size_t most = pg ? 1024 : 64;
-    const QString column = stamp == StockStamp::Exit ? u"Dt_sai"_s : u"Dt_ent"_s;
     for (size_t at = 0; at < rows.size();) {
         const size_t count = std::min(most, rows.size() - at);
         size_t n = 1;
         while (n < count)
             n *= 2;
         const auto row = [&](size_t i) -> const StockBalance& { return rows[at + std::min(i, count - 1)]; };
-        QString sql;
         QVariantList values;
         values.reserve(qsizetype(3 * n + 2));
         if (pg) {
             values << now;
-            for (size_t i = 0; i < n; ++i) {
-                sql += i ? u", (?, CAST(? AS BIGINT))"_s : u"(?, CAST(? AS BIGINT))"_s;
+            for (size_t i = 0; i < n; ++i)
                 values << row(i).codprd << row(i).atual.toDb();
-            }
             values << store;
-            sql = u"UPDATE Estoq SET Atual = v.column2, "_s + column + u" = ? FROM (VALUES "_s + sql
-                + u") AS v WHERE Estoq.Codloj = ? AND Estoq.Codprd = v.column1"_s;
         } else {
-            QString marks;
-            for (size_t i = 0; i < n; ++i) {
-                sql += u" WHEN ? THEN CAST(? AS BIGINT)"_s;
-                marks += i ? u", ?"_s : u"?"_s;
+            for (size_t i = 0; i < n; ++i)
                 values << row(i).codprd << row(i).atual.toDb();
-            }
             values << now << store;
             for (size_t i = 0; i < n; ++i)
                 values << row(i).codprd;
-            sql = u"UPDATE Estoq SET Atual = CASE Codprd"_s + sql + u" ELSE Atual END, "_s + column
-                + u" = ? WHERE Codloj = ? AND Codprd IN ("_s + marks + u')';
         }
-        db::runKept(db, sql, values);
+        db::runKept(db, balancesSql(pg, stamp, n), values);
         at += count;
     }
 }

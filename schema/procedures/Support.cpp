@@ -212,7 +212,9 @@ bool inColumnForm(const ColumnDef* c, const QVariant& v)
     // a null text (a column read back empty) is bound as NULL as it stands
     if (t == QMetaType::QString && static_cast<const QString*>(v.constData())->isNull())
         return true;
-    if (v.isNull())
+    // a null of another kind is converted (QVariant::isNull of the kinds
+    // below, none a pointer, read straight: every value of every row asks)
+    if (v.data_ptr().is_null)
         return false;
     switch (c->type) {
     case db::ColumnType::VarChar:
@@ -445,8 +447,33 @@ QDateTime serverNow(QSqlDatabase db)
     const db::Dialect d = db::Dialect::of(db);
     // SQLite's moment of the dialect with its modifier bound: a statement
     // with a value is kept prepared (every document reads the time)
-    if (d.isSqlite())
-        return db::toDateTime(db::scalarKept(db, u"SELECT strftime('%Y-%m-%dT%H:%M:%f', 'now', ?)"_s, {u"localtime"_s}));
+    if (d.isSqlite()) {
+        const QVariant v = db::scalarKept(db, u"SELECT strftime('%Y-%m-%dT%H:%M:%f', 'now', ?)"_s, {u"localtime"_s});
+        // its one form, yyyy-MM-ddTHH:mm:ss.zzz, read digit by digit (every
+        // document reads the time); any other through the general reading
+        if (v.typeId() == QMetaType::QString) {
+            const QString& t = *static_cast<const QString*>(v.constData());
+            const auto at = [&t](qsizetype i, qsizetype n) {
+                int out = 0;
+                for (qsizetype k = i; k < i + n; ++k) {
+                    const char16_t c = t.at(k).unicode();
+                    if (c < u'0' || c > u'9')
+                        return -1;
+                    out = out * 10 + int(c - u'0');
+                }
+                return out;
+            };
+            if (t.size() == 23 && t.at(4) == u'-' && t.at(7) == u'-' && t.at(10) == u'T' && t.at(13) == u':' && t.at(16) == u':'
+                && t.at(19) == u'.') {
+                const int y = at(0, 4), mo = at(5, 2), dd = at(8, 2), h = at(11, 2), mi = at(14, 2), sec = at(17, 2), ms = at(20, 3);
+                const QDate day(y, mo, dd);
+                const QTime time(h, mi, sec, ms);
+                if (y > 0 && mo >= 0 && dd >= 0 && h >= 0 && mi >= 0 && sec >= 0 && ms >= 0 && day.isValid() && time.isValid())
+                    return QDateTime(day, time);
+            }
+        }
+        return db::toDateTime(v);
+    }
     return db::toDateTime(db::scalarKept(db, u"SELECT "_s + d.currentDateTime()));
 }
 
@@ -514,7 +541,27 @@ void writeLog(QSqlDatabase db, const LogContext& ctx, const QString& operacao)
     db::runKept(db, logInsert(d, 1), row);
 }
 
-QString dmy(const QDateTime& dt) { return dt.date().toString(u"dd/MM/yyyy"_s); }
+QString dmy(const QDateTime& dt)
+{
+    const QDate d = dt.date();
+    const int y = d.year(), m = d.month(), day = d.day();
+    if (!d.isValid() || y < 1 || y > 9999)
+        return d.toString(u"dd/MM/yyyy"_s);
+    // every document's log rows name its day: written digit by digit
+    QString out(10, Qt::Uninitialized);
+    QChar* c = out.data();
+    const auto two = [&c](int v) {
+        *c++ = QLatin1Char(char('0' + v / 10));
+        *c++ = QLatin1Char(char('0' + v % 10));
+    };
+    two(day);
+    *c++ = u'/';
+    two(m);
+    *c++ = u'/';
+    two(y / 100);
+    two(y % 100);
+    return out;
+}
 
 QString pad(qint64 n, int width) { return QString::number(n).rightJustified(width, u'0'); }
 
