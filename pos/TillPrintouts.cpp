@@ -56,6 +56,7 @@ report::Layout TefReceipt(const QString& text)
 {
     constexpr double width = 78.6;
     report::Layout l(u"TfrmRelComprovanteTEF"_s, QSizeF(width, 335.5), true);
+    l.documentTitle = u"Comprovante TEF"_s;
     l.title = report::Band(u"title"_s, 5);
     l.title.label(u"lblPonto"_s, {2, 0, width - 4, 4}, u"."_s, style(8, true));
     l.summary = report::Band(u"detail"_s, 4);

@@ -157,6 +157,29 @@ Element* Layout::find(const QString& elementName) {
     return nullptr;
 }
 
+const Element* Layout::find(const QString& elementName) const { return const_cast<Layout*>(this)->find(elementName); }
+
+QString Layout::heading() const {
+    if (!documentTitle.trimmed().isEmpty())
+        return documentTitle.trimmed();
+    // an element as the first row prints it
+    const auto printed = [this](const char* elementName) {
+        const Element* e = find(QString::fromLatin1(elementName));
+        if (!e)
+            return QString();
+        const QString text = e->expression ? e->expression(Row(data, 0)).trimmed() : QString();
+        return text.isEmpty() ? e->text.trimmed() : text;
+    };
+    for (const char* n : {"lblTitulo", "qrlblTitulo", "fldTitulo"})
+        if (const QString t = printed(n); !t.isEmpty())
+            return t;
+    const QString number = printed("fldNumero");
+    for (const char* n : {"lblTipoNota", "lblTipoDoc"})
+        if (const QString label = printed(n); !label.isEmpty())
+            return number.isEmpty() ? label : label + QLatin1Char(' ') + number;
+    return name;
+}
+
 Band* Layout::findBand(const QString& bandName) {
     for (Band* b : {&title, &pageHeader, &columnHeader, &detail, &summary, &pageFooter})
         if (Band* f = b->findBand(bandName))
@@ -557,7 +580,7 @@ void writeLines(const QList<EscLine>& lines, EscPosWriter& out) {
 
 Document Layout::render() const {
     Document doc;
-    doc.title = documentTitle.isEmpty() ? name : documentTitle;
+    doc.title = heading();
     renderInto(doc);
     if (doc.pages.isEmpty()) {
         doc.roll = roll;
@@ -573,7 +596,7 @@ void Layout::writeEscPos(EscPosWriter& out) const { writeLines(escLinesOf(printL
 Document Composite::render() const {
     Document doc;
     if (!parts.isEmpty())
-        doc.title = parts.first()->documentTitle.isEmpty() ? parts.first()->name : parts.first()->documentTitle;
+        doc.title = parts.first()->heading();
     for (const Layout* l : parts)
         l->renderInto(doc);
     return doc;

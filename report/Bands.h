@@ -161,7 +161,8 @@ public:
     Layout(QString layoutName, QSizeF pageMm, bool rollPaper);
 
     QString name;
-    // The title the preview and the printer's queue show (empty: the name).
+    // The title the preview, the printer's queue and a PDF show; empty, the
+    // one heading() finds on the paper.
     QString documentTitle;
     QSizeF page;            // width and, on sheets, the page length
     bool roll = false;      // a paper roll: one page as long as what is printed
@@ -174,7 +175,14 @@ public:
     QList<Group> groups;
 
     Element* find(const QString& elementName);
+    const Element* find(const QString& elementName) const;
     Band* findBand(const QString& bandName);
+
+    // What the document is called where the user sees it: its documentTitle;
+    // else the heading the paper prints (lblTitulo, qrlblTitulo, fldTitulo); else the
+    // document's label and number as its first row prints them (lblTipoNota
+    // or lblTipoDoc, fldNumero), "PEDIDO: 000123"; else the layout's name.
+    QString heading() const;
 
     // The printed layout: pages of the page model (one copy).
     Document render() const;

@@ -10,6 +10,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -223,4 +225,52 @@ TEST(Bands, NumberMasksUseBrazilianSeparators) {
                           Case{units(1500), u"###,###,##0", QStringLiteral("1.500")}})
         EXPECT_EQ(formatMask(c.value, c.mask), c.text) << QString::fromUtf16(c.mask).toStdString();
     numberSeparators() = saved;
+}
+
+// The preview, the print job and the PDF go by the paper's own heading, or
+// by the document's label and number, and only without either by the
+// layout's name; an explicit title wins over both.
+TEST(Bands, DocumentIsTitledByWhatThePaperPrints) {
+    TableDataSet data({QStringLiteral("Numnfi")});
+    data.append({QStringLiteral("000123")});
+    struct Case {
+        const char* what;
+        std::function<void(Layout&)> build;
+        QString title;
+    };
+    const auto number = [](Layout& l) {
+        l.title.field(QStringLiteral("fldNumero"), {20, 0, 20, 4}, [](const Row& r) { return r.text(QStringLiteral("Numnfi")); });
+    };
+    const QList<Case> cases{
+        {"nothing but the name", [](Layout&) {}, QStringLiteral("TfrmRelExemplo")},
+        {"the heading label", [](Layout& l) { l.pageHeader.label(QStringLiteral("lblTitulo"), {0, 0, 40, 4}, QStringLiteral("LISTA DE PREÇOS")); },
+         QStringLiteral("LISTA DE PREÇOS")},
+        {"an empty heading", [](Layout& l) { l.title.label(QStringLiteral("qrlblTitulo"), {0, 0, 40, 4}, QStringLiteral("  ")); },
+         QStringLiteral("TfrmRelExemplo")},
+        {"a heading field", [](Layout& l) {
+             l.title.field(QStringLiteral("fldTitulo"), {0, 0, 40, 4}, [](const Row& r) { return QStringLiteral("INVOICE - ") + r.text(QStringLiteral("Numnfi")); });
+         }, QStringLiteral("INVOICE - 000123")},
+        {"label and number", [number](Layout& l) {
+             l.title.label(QStringLiteral("lblTipoNota"), {0, 0, 20, 4}, QStringLiteral("VENDA:"));
+             number(l);
+         }, QStringLiteral("VENDA: 000123")},
+        {"the heading before the label", [number](Layout& l) {
+             l.title.label(QStringLiteral("lblTipoDoc"), {0, 0, 20, 4}, QStringLiteral("TROCA"));
+             number(l);
+             l.title.label(QStringLiteral("lblTitulo"), {0, 4, 40, 4}, QStringLiteral("DOCUMENTO DE TROCA"));
+         }, QStringLiteral("DOCUMENTO DE TROCA")},
+        {"an explicit title", [](Layout& l) {
+             l.documentTitle = QStringLiteral("MOVIMENTO DE CAIXA");
+             l.title.label(QStringLiteral("lblTitulo"), {0, 0, 40, 4}, QStringLiteral("MOVIMENTO DE CAIXA 30/12/2026 10:30"));
+         }, QStringLiteral("MOVIMENTO DE CAIXA")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout l(QStringLiteral("TfrmRelExemplo"), QSizeF(80, 50), true);
+        l.data = &data;
+        c.build(l);
+        EXPECT_EQ(l.render().title.toStdString(), c.title.toStdString());
+        Layout second(QStringLiteral("TfrmRelOutro"), QSizeF(80, 50), true);
+        EXPECT_EQ(Composite({&l, &second}).render().title.toStdString(), c.title.toStdString());
+    }
 }

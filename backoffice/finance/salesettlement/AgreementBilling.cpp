@@ -121,7 +121,6 @@ report::Layout AgreementBilling::Invoice() const
     const QString mask = u"###,##0.00"_s;
     set("lblEmpresa", m_nucleo.parametro().GetCompanyRazsoc());
     set("lblTitulo", u"Relatório de Vendas por Cliente - "_s + (m_rows.row() ? m_rows.row()->value(u"nomass"_s).toString() : QString()));
-    l.documentTitle = l.find(u"lblTitulo"_s) ? l.find(u"lblTitulo"_s)->text : QString();
     set("lblLinha1", u"VENCIMENTO EM: "_s + m_due.toString(u"dd/MM/yyyy"_s));
     set("lblSubTotal", m_subtotal.format(mask));
     set("lblDescTitulo", discountCaption());

@@ -65,6 +65,9 @@ std::function<QString(const Row&)> countOf(const QString& name, const char16_t* 
 }
 
 // The roll's title: the company and period labels centred and a rule.
+// The ranking of a kind ("PRODUTOS", "MARCAS"...) as its screen names it.
+QString groupRankingTitle(const QString& kindCaption) { return QStringLiteral("RANKING DE ") + kindCaption.trimmed(); }
+
 double rollTitle(Band& t)
 {
     double y = 0;
@@ -121,10 +124,10 @@ Layout nameQuantityShare40(const QString& name, const report::DataSet& data, con
 }
 
 // A sheet's page header: the print date and time, the title and the page.
-double sheetHeader(Band& h, double width, const QString& titleName)
+double sheetHeader(Band& h, double width, const QString& titleName, const QString& title)
 {
     h.label({}, {0, 0, 50, Ln}, QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), Sheet);
-    h.label(titleName, {50, 0, width - 100, 6}, QString(), style(11, true, Align::Center));
+    h.label(titleName, {50, 0, width - 100, 6}, title, style(11, true, Align::Center));
     h.label({}, {width - 50, 0, 30, Ln}, QStringLiteral("Página:"), SheetRight);
     h.label({}, {width - 20, 0, 20, Ln}, QStringLiteral("{PAGE}"), SheetRight);
     return 6.5;
@@ -163,6 +166,7 @@ Money ratio(Money a, Money b) { return b.isZero() ? Money() : a.div(b); }
 Layout SellerRanking40(const report::DataSet& data)
 {
     Layout l = roll(QStringLiteral("TfrmRelRankVendedores40"), data, 63.8);
+    l.documentTitle = QStringLiteral("RANKING DE VENDEDORES");
     Band& t = l.title;
     double y = rollTitle(t);
     t.label({}, {1, y, Roll - 2, RL}, QStringLiteral("COLABORADOR"), Bold);
@@ -218,17 +222,22 @@ Layout SellerRanking40(const report::DataSet& data)
 
 Layout CustomerRanking40(const report::DataSet& data)
 {
-    return nameQuantityShare40(QStringLiteral("TfrmRelRankClientes40"), data, QStringLiteral("COLABORADOR"), false);
+    Layout l = nameQuantityShare40(QStringLiteral("TfrmRelRankClientes40"), data, QStringLiteral("COLABORADOR"), false);
+    l.documentTitle = QStringLiteral("RANKING DE CLIENTES");
+    return l;
 }
 
 Layout GroupRanking40(const report::DataSet& data)
 {
-    return nameQuantityShare40(QStringLiteral("TfrmRelRank40"), data, QString(), true);
+    Layout l = nameQuantityShare40(QStringLiteral("TfrmRelRank40"), data, QString(), true);
+    l.documentTitle = groupRankingTitle(QStringLiteral("PRODUTOS"));
+    return l;
 }
 
 Layout GroupRanking80(const report::DataSet& data)
 {
     Layout l = sheet(QStringLiteral("TfrmRelRank80"), data);
+    l.documentTitle = groupRankingTitle(QStringLiteral("PRODUTOS"));
     const double w = 190;
     Band& t = l.title;
     t.label(QStringLiteral("lblEmpresa"), {0, 0, w, 5}, QString(), style(10, true, Align::Center));
@@ -281,7 +290,7 @@ Layout SellerRankingA4(const report::DataSet& data)
         {QStringLiteral("%"), 11, money("Percen")},
         {QStringLiteral("M.VEN."), 23, money("MedVenda")}};
     Band& h = l.pageHeader;
-    double y = sheetHeader(h, w, QStringLiteral("qrlblTitulo"));
+    double y = sheetHeader(h, w, QStringLiteral("qrlblTitulo"), QStringLiteral("RANKING DE VENDEDORES"));
     h.label(QStringLiteral("qrlblPeriodo"), {0, y, w, Ln}, QString(), style(8, false, Align::Center));
     y += Ln;
     h.label(QStringLiteral("qrLblEmpresa"), {0, y, w, Ln}, QString(), SheetBold);
@@ -331,7 +340,7 @@ Layout CustomerRankingA4(const report::DataSet& data)
                           {QStringLiteral("TOTAL"), 35, moneyOf(QStringLiteral("SOMA_NOTAS"))},
                           {QStringLiteral("MÉDIA"), 30, moneyOf(QStringLiteral("MEDIA_NOTAS"))}};
     Band& h = l.pageHeader;
-    double y = sheetHeader(h, w, QStringLiteral("qrlblTitulo"));
+    double y = sheetHeader(h, w, QStringLiteral("qrlblTitulo"), QStringLiteral("RANKING DE CLIENTES"));
     h.label(QStringLiteral("qrlblPeriodo"), {0, y, w, Ln}, QString(), style(8, false, Align::Center));
     y += Ln;
     h.label(QStringLiteral("qrLblEmpresa"), {0, y, w, Ln}, QString(), SheetBold);
@@ -366,7 +375,7 @@ Layout Replenishment80(const report::DataSet& data)
                           {QStringLiteral("CD"), 15, moneyOf(QStringLiteral("CD"), qty)},
                           {QStringLiteral("REPOR"), 15, moneyOf(QStringLiteral("Sugestao"), qty)}};
     Band& h = l.pageHeader;
-    h.label(QStringLiteral("lblTitulo"), {0, 0, w - 30, 6}, QString(), style(11, true));
+    h.label(QStringLiteral("lblTitulo"), {0, 0, w - 30, 6}, QString::fromUtf8("REPOSIÇÃO DE PRODUTOS"), style(11, true));
     h.label({}, {w - 30, 0, 30, Ln}, QStringLiteral("{PAGE}"), SheetRight);
     h.label(QStringLiteral("lblEmpresa"), {0, 6, w, Ln}, QString(), style(8, true, Align::Center));
     h.label(QStringLiteral("lblPeriodo"), {0, 6 + Ln, w, Ln}, QString(), style(8, true, Align::Center));
@@ -437,9 +446,6 @@ void setText(Layout& l, const QString& name, const QString& text)
 {
     if (report::Element* e = l.find(name))
         e->text = text;
-    // the printout's title names its preview too
-    if ((name == QLatin1String("lblTitulo") || name == QLatin1String("qrlblTitulo")) && !text.isEmpty())
-        l.documentTitle = text;
 }
 
 void rollCaptions(Layout& l, TNucleo& nucleo, const QString& store, const QString& start, const QString& end)
@@ -495,6 +501,7 @@ void RankingPrintouts::PrintGroupRanking(const RowSet& rows, const QString& stor
     Layout l = width == 40 ? GroupRanking40(data) : GroupRanking80(data);
     rollCaptions(l, m_nucleo, store, start, end);
     setText(l, QStringLiteral("lblTipo"), kindCaption);
+    l.documentTitle = groupRankingTitle(kindCaption);
     wait.close();
     if (width == 40)
         printRolls(l);

@@ -60,7 +60,7 @@ double rollHeading(Band& t, const QString& title, const QList<std::pair<QString,
 {
     double y = 0;
     CompanyBlockLabels(t, y, Roll);
-    t.label({}, {1, y, Roll - 2, RL}, title, CentreBold);
+    t.label(QStringLiteral("lblTitulo"), {1, y, Roll - 2, RL}, title, CentreBold);
     y += RL + 0.5;
     for (const auto& [caption, name] : lines) {
         t.label({}, {1, y, 16, RL}, caption, Bold);
@@ -143,7 +143,6 @@ Layout columnSheet(const QString& name, const report::DataSet& data, QSizeF size
                    const QList<Col>& cols, double detailHeight = Ln + 0.3)
 {
     Layout l = page(name, data, size);
-    l.documentTitle = title;
     Band& t = l.title;
     t = Band(QStringLiteral("title"), 0);
     const double y = heads(t, sheetHeading(t, title, x, w), x, cols, SheetBold, SheetBoldRight);
@@ -216,7 +215,7 @@ Layout CashMovements40(const report::DataSet& movements)
     Layout l = roll(QStringLiteral("TfrmRelAnaliticoCaixa40"), movements, 80.2);
     Band& t = l.title;
     double y = 0;
-    t.label(QStringLiteral("lblTitulo"), {1, y, 78, RL}, QString(), CentreBold);
+    t.label(QStringLiteral("lblTitulo"), {1, y, 78, RL}, QStringLiteral("MOVIMENTAÇÃO DE CAIXA"), CentreBold);
     y += RL;
     t.label(QStringLiteral("lblPeriodo"), {1, y, 78, RL}, QString(), style(7, false, Align::Center));
     y += RL;
@@ -407,7 +406,7 @@ Layout ConfirmedNotes(const report::DataSet& notes)
                           {QStringLiteral("VALOR"), 23, moneyOf(QStringLiteral("VLRTAB")), true},
                           {QStringLiteral("DESC."), 22, moneyOf(QStringLiteral("DESCON")), true},
                           {QStringLiteral("TOTAL"), 23.9, moneyOf(QStringLiteral("Valor_Nota")), true}};
-    Layout l = columnSheet(QStringLiteral("TfrmRelNotasPeriodo"), notes, Letter, x, w, QString(), cols);
+    Layout l = columnSheet(QStringLiteral("TfrmRelNotasPeriodo"), notes, Letter, x, w, QStringLiteral("NOTAS CONFIRMADAS"), cols);
     // the operation beside the operator
     const Element* op = l.find(QStringLiteral("lblOperador"));
     l.title.label(QStringLiteral("lblOperacao"), {x + w / 2, op->rect.top(), w / 2, Ln}, QString(), SheetPlain);
@@ -453,7 +452,7 @@ Layout CancelledNotes40(const report::DataSet& notes)
     Layout l = roll(QStringLiteral("TfrmRelNotasCanceladas40"), notes);
     Band& t = l.title;
     double y = 0;
-    t.label(QStringLiteral("lblTitulo"), {1, y, Roll - 2, RL}, QString(), CentreBold);
+    t.label(QStringLiteral("lblTitulo"), {1, y, Roll - 2, RL}, QStringLiteral("NOTAS CANCELADAS"), CentreBold);
     y += RL + 0.5;
     t.label({}, {1, y, 12, RL}, QStringLiteral("LOJA:"), Bold);
     t.label(QStringLiteral("lblLoja"), {13, y, Roll - 14, RL}, QString(), Plain);
@@ -499,7 +498,7 @@ Layout CancelledNotesSheet(const report::DataSet& notes)
                           {QStringLiteral("RESPONSÁVEL"), 36, fieldOf(QStringLiteral("RespCancel"))},
                           {QStringLiteral("CLIENTE CANCEL"), 48, fieldOf(QStringLiteral("ClienteCancelamento"))},
                           {QStringLiteral("CPF CANCEL"), 30.4, fieldOf(QStringLiteral("CPFCancelamento"))}};
-    Layout l = columnSheet(QStringLiteral("TfrmRelNotasCanceladas"), notes, LetterLandscape, x, w, QString(), cols, 2 * Ln + 1.5);
+    Layout l = columnSheet(QStringLiteral("TfrmRelNotasCanceladas"), notes, LetterLandscape, x, w, QStringLiteral("NOTAS CANCELADAS"), cols, 2 * Ln + 1.5);
     Band& d = l.detail;
     d.rule({x, Ln + 0.4, w, 0}, 0.1);
     d.label({}, {x, Ln + 0.8, 18, Ln}, QStringLiteral("MOTIVO:"), SheetBold);
@@ -749,7 +748,7 @@ Layout FiscalList40(const report::DataSet& documents, bool nfe, bool byPayment)
     double y = 0;
     t.label(QStringLiteral("lblCabecalho"), {1, y, 77.9, RL}, QString(), CentreBold);
     y += RL;
-    t.label({}, {1, y, 77.9, RL}, QStringLiteral("DOCUMENTOS FISCAIS EMITIDOS"), CentreBold);
+    t.label(QStringLiteral("lblTitulo"), {1, y, 77.9, RL}, QStringLiteral("DOCUMENTOS FISCAIS EMITIDOS"), CentreBold);
     y += RL + 0.5;
     t.label({}, {1, y, 10, RL}, QStringLiteral("Data:"), Bold);
     t.label(QStringLiteral("lblPeriodo"), {11, y, 36, RL}, QString(), Plain);

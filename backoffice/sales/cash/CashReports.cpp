@@ -32,9 +32,6 @@ void setText(Layout& l, const QString& name, const QString& text)
 {
     if (Element* e = l.find(name))
         e->text = text;
-    // the printout's title names its preview too
-    if (name == QLatin1String("lblTitulo") && !text.isEmpty())
-        l.documentTitle = text;
 }
 
 void setClosing(Layout& l, const Closing& c)

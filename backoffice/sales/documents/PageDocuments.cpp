@@ -30,9 +30,6 @@ void setText(Layout& l, const QString& name, const QString& text)
 {
     if (Element* e = l.find(name))
         e->text = text;
-    // the printout's title names its preview too
-    if ((name == QLatin1String("lblTitulo") || name == QLatin1String("qrlblTitulo")) && !text.isEmpty())
-        l.documentTitle = text;
 }
 
 // Both halves of a booklet.
@@ -115,14 +112,7 @@ void PageDocuments::logoOrWarning(Layout& l, const QString& fileName)
 
 void PageDocuments::preview(Layout& layout, int copies)
 {
-    report::Document doc = layout.render();
-    // without a title line the preview is named as the page names the
-    // document: its label and its number
-    const Element* label = layout.find(QStringLiteral("lblTipoNota"));
-    const QString number = str(m_venda.qrNotaFatura(), QStringLiteral("NUMNFI"));
-    if (layout.documentTitle.isEmpty() && label && !label->text.trimmed().isEmpty() && !number.isEmpty())
-        doc.title = label->text.trimmed() + QLatin1Char(' ') + number;
-    docoutput::PreviewSheets(doc, copies);
+    docoutput::PreviewSheets(layout.render(), copies);
 }
 
 // ---------------------------------------------------------------- the general document
@@ -407,6 +397,8 @@ void PageDocuments::PreviewPaymentBooklet(const QString& companyName, const QStr
     setBothHalves(l, QStringLiteral("lblCnpj"), cnpjText);
     setBothHalves(l, QStringLiteral("lblCliente"), customerName);
     setBothHalves(l, QStringLiteral("lblCarne"), bookletNumber);
+    if (!bookletNumber.trimmed().isEmpty())
+        l.documentTitle = QStringLiteral("Nr. do Carnê: ") + bookletNumber.trimmed();
     preview(l, 1);
 }
 

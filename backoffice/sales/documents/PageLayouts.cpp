@@ -807,6 +807,7 @@ void halves(Band& d, const std::function<void(Band&, double, const QString&)>& h
 Layout booklet(const QString& name, const report::DataSet& instalments)
 {
     Layout l = sheet(name, instalments, QSizeF(210, 297), 5, 5);
+    l.documentTitle = QStringLiteral("Carnê");
     return l;
 }
 
@@ -877,7 +878,7 @@ Layout SaleContractA4(const report::DataSet& rows)
     const TextStyle paragraph = wrapping(style(8.5));
     Band& t = l.title;
     t = Band(QStringLiteral("title"), 0);
-    t.label({}, {X, 0, W, 6}, QStringLiteral("CONTRATO DE VENDA DE MERCADORIA COM RESERVA DE DOMÍNIO"), style(11, true, Align::Center));
+    t.label(QStringLiteral("lblTitulo"), {X, 0, W, 6}, QStringLiteral("CONTRATO DE VENDA DE MERCADORIA COM RESERVA DE DOMÍNIO"), style(11, true, Align::Center));
     t.label(QStringLiteral("lblAbertura"), {X, 8, W, Ln}, QString(), paragraph).stretch = true;
     t.label(QStringLiteral("lblClausula1"), {X, 8 + Ln + 2, W, Ln}, QString(), paragraph).stretch = true;
     const double heads = 8 + 2 * Ln + 5;
@@ -920,7 +921,7 @@ Layout AgreementInvoiceA4(const report::DataSet& invoices, bool withDueDate)
     Band& h = l.pageHeader;
     h = Band(QStringLiteral("pageHeader"), 6 + 5 * Ln + 2);
     h.label(QStringLiteral("lblEmpresa"), {x0, 0, w0, 6}, QString(), style(11, true, Align::Center));
-    h.label(QStringLiteral("lblTitulo"), {x0, 6, w0, Ln}, QString(), style(9, true, Align::Center));
+    h.label(QStringLiteral("lblTitulo"), {x0, 6, w0, Ln}, QStringLiteral("Relatório de Vendas por Cliente"), style(9, true, Align::Center));
     h.label(QStringLiteral("lblLinha1"), {x0, 6 + Ln, w0, Ln}, QStringLiteral("VENCIMENTO EM: "), Plain);
     h.label(QStringLiteral("lblLinha2"), {x0, 6 + 2 * Ln, w0, Ln}, QStringLiteral("FECHAMENTO EM:"), Plain);
     h.label(QStringLiteral("lblLinha3"), {x0, 6 + 3 * Ln, w0, Ln}, QString(), Plain);

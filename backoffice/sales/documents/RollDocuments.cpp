@@ -185,7 +185,9 @@ bool RollDocuments::PrintSaleSignature40(const QString& store, const QString& nu
         const RowSetData invoice(m_venda.qrNotaFatura());
         const RowSetData payments(m_venda.qryDocPag());
         const RowSetData instalments(m_venda.qryDocVct());
-        const Layout pays = rolldocs::PreSalePayments40(payments);
+        Layout pays = rolldocs::PreSalePayments40(payments);
+        // the slip goes by the pre-sale it signs for
+        pays.documentTitle = QStringLiteral("PEDIDO: ") + number.trimmed();
         const Layout dues = rolldocs::PreSaleDueDates40(instalments);
         const Layout signature = rolldocs::PreSaleCustomerSignature40(invoice);
         const bool customer = present(m_venda.qrNotaFatura().value(QStringLiteral("Codcli")));

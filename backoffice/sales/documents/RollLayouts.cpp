@@ -334,7 +334,7 @@ Layout PreSaleDeliveryData40(const report::DataSet& invoice)
     Band& s = l.summary;
     s = Band(QStringLiteral("summary"), 0);
     double y = 1;
-    s.label({}, {1, y, Narrow - 2, Line}, QStringLiteral("DADOS PARA ENTREGA"), CentreBold);
+    s.label(QStringLiteral("lblTitulo"), {1, y, Narrow - 2, Line}, QStringLiteral("DADOS PARA ENTREGA"), CentreBold);
     y += Line + 1;
     captioned(s, y, 24, QStringLiteral("CLIENTE"), QStringLiteral("fldCliente"), fieldOf(QStringLiteral("Nomcli")), true);
     y += Line;
@@ -373,7 +373,7 @@ Layout SimpleDeliveryData40(const QString& address, const QString& complement, c
     Band& s = l.summary;
     s = Band(QStringLiteral("summary"), 0);
     double y = 1;
-    s.label({}, {1, y, Narrow - 2, Line}, QStringLiteral("DADOS PARA ENTREGA"), CentreBold);
+    s.label(QStringLiteral("lblTitulo"), {1, y, Narrow - 2, Line}, QStringLiteral("DADOS PARA ENTREGA"), CentreBold);
     y += Line + 1;
     const QList<std::pair<QString, QString>> rows{
         {QStringLiteral("ENDEREÇO"), address}, {QStringLiteral("COMPLEMENTO"), complement}, {QStringLiteral("BAIRRO"), district}};
@@ -612,7 +612,7 @@ Layout Exchange40(const report::DataSet& items, bool largeNotice)
     Band& t = l.title;
     double y = 0;
     companyBlock(t, y, Narrow);
-    t.label({}, {1, y, 16, Line}, QStringLiteral("Troca: "), Bold);
+    t.label(QStringLiteral("lblTipoNota"), {1, y, 16, Line}, QStringLiteral("Troca: "), Bold);
     t.field(QStringLiteral("fldNumero"), {17, y, Narrow - 18, Line}, numberAndTerminal, Bold);
     y += Line;
     captioned(t, y, 16, QStringLiteral("Data"), QStringLiteral("fldData"),
@@ -669,7 +669,7 @@ Layout ItemsSold40(const report::DataSet& summary, const QString& till, const QS
     Band& t = l.title;
     double y = 0;
     companyBlock(t, y, Narrow);
-    t.label({}, {1, y, Narrow - 2, Line}, QStringLiteral("ITENS VENDIDOS"), CentreBold);
+    t.label(QStringLiteral("lblTitulo"), {1, y, Narrow - 2, Line}, QStringLiteral("ITENS VENDIDOS"), CentreBold);
     y += Line + 0.5;
     t.label({}, {1, y, 16, Line}, QStringLiteral("Caixa:"), Bold);
     t.label(QStringLiteral("lblCaixa"), {17, y, Narrow - 18, Line}, till, Plain);

@@ -179,6 +179,7 @@ TEST_F(CashReportsTest, CancelledNotesCountWithTheCountMaskAndVouchersPrintTheir
     EXPECT_FALSE(cancelled.contains(QStringLiteral("2,00")));
     EXPECT_TRUE(cancelled.contains(QStringLiteral("90,00")));
     EXPECT_TRUE(cancelled.contains(QStringLiteral("DESISTIU")));
+    EXPECT_EQ(m_output->jobs[0].doc.title, QStringLiteral("NOTAS CANCELADAS"));   // the print job goes by the roll's heading
     // the voucher: the roll its copies, the sheet the copies asked for (not the set-up's), any other layout nothing
     m_output->jobs.clear();
     auto voucher = [&](int layout, int copies) {
@@ -187,7 +188,8 @@ TEST_F(CashReportsTest, CancelledNotesCountWithTheCountMaskAndVouchersPrintTheir
                                               QStringLiteral("VISTO GERENTE"), copies);
     };
     voucher(0, 2);
-    EXPECT_EQ(m_output->jobs.size(), 2);
+    ASSERT_EQ(m_output->jobs.size(), 2);
+    EXPECT_EQ(m_output->jobs[0].doc.title, QStringLiteral("SANGRIA DE CAIXA"));
     voucher(1, 3);
     ASSERT_EQ(m_output->jobs.size(), 3);
     EXPECT_TRUE(m_output->jobs[2].preview);

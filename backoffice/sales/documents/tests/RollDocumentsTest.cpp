@@ -237,6 +237,8 @@ TEST_F(RollDocumentsTest, PlainAndCompositePathsAndTheDeliveryBand)
     RollDocuments rolls(nucleo());
     rolls.PrintPreSale40(store, QStringLiteral("000200"), 1, date, 40, 1, nullptr);
     ASSERT_EQ(m_output->jobs.size(), 1);
+    // the print job goes by the label and number the roll prints
+    EXPECT_TRUE(m_output->jobs.first().title.startsWith(QStringLiteral("PEDIDO: 000200"))) << m_output->jobs.first().title.toStdString();
     QStringList t = textsOf(m_output->jobs.takeFirst());
     EXPECT_FALSE(t.contains(QStringLiteral("NÃO É DOCUMENTO FISCAL")));
     // a fee and a freight: the freight takes the fee line, alone with its
@@ -325,6 +327,7 @@ TEST_F(RollDocumentsTest, TheSignatureSlipPrintsTwiceForACustomersInstalments)
     instalment(QStringLiteral("000310"), QStringLiteral("903"), 1, Money::fromUnits(45), date.date().addDays(30));
     EXPECT_TRUE(rolls.PrintSaleSignature40(store, QStringLiteral("000310"), 1, date));
     ASSERT_EQ(m_output->jobs.size(), 2);
+    EXPECT_EQ(m_output->jobs.first().title, QStringLiteral("PEDIDO: 000310"));
     const QStringList t = textsOf(m_output->jobs.first());
     EXPECT_TRUE(t.contains(QStringLiteral("903 - CREDIARIO"))) << t.join(u'|').toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("45,00")));
