@@ -347,9 +347,6 @@ public:
     // Where the ESC/POS text goes, given the bytes and the queue (the
     // queue's raw input unless set).
     std::function<bool(const QByteArray&, const QString&)> sendRaw;
-    // The authorities the mail server's certificate is checked against
-    // (empty: the system's).
-    QString mailCaBundle;
     // Where the DANFCe PDFs are written.
     QString pdfFolder() const;
 

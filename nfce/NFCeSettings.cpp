@@ -146,6 +146,7 @@ NFCeSettings ReadSettings(const QString& iniPath, SecretStore& secrets, const QS
     m.user = str("Email", "User");
     m.subject = str("Email", "Assunto");
     m.ssl = boolValue(ini, u"Email"_s, u"SSL"_s, false);
+    m.caBundle = str("Email", "CABundle");
     m.message = linesOfHex(str("Email", "Mensagem"));
 
     QList<IniEdit> removals;

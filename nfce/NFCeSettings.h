@@ -86,6 +86,9 @@ struct WebServiceFields {
 struct EmailFields {
     QString host, port, user, password, subject;
     bool ssl = false;
+    // [Email] CABundle: the authorities the server's certificate is checked
+    // against (a PEM file; empty: the system's), set in the file by hand
+    QString caBundle;
     QStringList message;
 };
 

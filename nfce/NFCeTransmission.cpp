@@ -897,7 +897,7 @@ bool NFCeConsole::MailNFCe(const QString& path, const QString& address)
         FscNFe::NotaFiscal& n = notes.Items(0);
         const QString pdf = writeDanfcePdf(*m_component, pdfFolder(), settings.general);
         const EmailFields& m = settings.email;
-        const FscMail::Settings s = FscMail::ServerSettings(m.host, m.port, m.user, m.password, m.ssl, mailCaBundle);
+        const FscMail::Settings s = FscMail::ServerSettings(m.host, m.port, m.user, m.password, m.ssl, m.caBundle);
         // through the component's mail: the note's XML and its DANFCe attached
         FscMail::TFscMail mail(s);
         m_component->SetMAIL(&mail);

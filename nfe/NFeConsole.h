@@ -183,8 +183,6 @@ public:
     // settings' server, the password from the secret store); false after a
     // warning when it failed.
     bool MailNote(const QString& path, const QString& address);
-    // The authority of the mail server's certificate (empty: the system's).
-    QString mailCaBundle;
     // "Importar NF-e": every "*.xml" of the folder, a note already stored
     // skipped; the number of notes added. `progress` (maximum, done) moves
     // the gauge.

@@ -145,6 +145,7 @@ Settings LoadSettings(const IniFile& ini)
     s.emailUser = ini.readString(m, QStringLiteral("User"));
     s.emailSubject = ini.readString(m, QStringLiteral("Assunto"));
     s.emailSsl = readBool(ini, m, QStringLiteral("SSL"), false);
+    s.emailCaBundle = ini.readString(m, QStringLiteral("CABundle"));
     s.emailMessage = fromHex(ini.readString(m, QStringLiteral("Mensagem")));
 
     s.produto = ini.readInt(QStringLiteral("MARLUNE"), QStringLiteral("PRODUTO"), 0);

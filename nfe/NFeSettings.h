@@ -53,6 +53,9 @@ struct Settings {
     // Email
     QString emailHost, emailPort, emailUser, emailSubject;
     bool emailSsl = false;
+    // CABundle: the authorities the server's certificate is checked against
+    // (a PEM file; empty: the system's), set in the file by hand
+    QString emailCaBundle;
     QString emailMessage;
     // MARLUNE
     int produto = 0, segmento = 0;

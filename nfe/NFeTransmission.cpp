@@ -545,7 +545,7 @@ bool NFeConsole::MailNote(const QString& path, const QString& address)
         m_danfe->ImprimirDANFEPDF(&n.NFe());
         FscMail::Settings s = FscMail::ServerSettings(m_settings.emailHost, m_settings.emailPort, m_settings.emailUser,
                                                       m_nucleo.secrets().get(emailPasswordSecret()).value_or(QString()),
-                                                      m_settings.emailSsl, mailCaBundle);
+                                                      m_settings.emailSsl, m_settings.emailCaBundle);
         if (!m_issuer.fantasia.trimmed().isEmpty())
             s.fromName = m_issuer.fantasia.trimmed();
         // through the component's mail: the note's XML and its DANFE attached

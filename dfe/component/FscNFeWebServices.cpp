@@ -2,6 +2,7 @@
 
 #include "dfe/component/FscIntegrador.h"
 #include "dfe/xml/DFeException.h"
+#include "dfe/xml/FscDFeUtil.h"
 #include "dfe/xml/fscAuxiliar.h"
 #include "dfe/xml/fscMensagensSefaz.h"
 
@@ -1180,12 +1181,7 @@ bool TNFeInutilizacao::TratarResposta()
         throw dfe::EFscDFeException("Resposta inválida do serviço: " + Retorno.MsgErro);
     Mensagem = Retorno.xMotivo;
     if (Retorno.cStat == 102 || Retorno.cStat == 563) {
-        std::string request = DadosMsg;
-        if (request.compare(0, 2, "<?") == 0) {
-            const size_t e = request.find("?>");
-            if (e != std::string::npos)
-                request = request.substr(e + 2);
-        }
+        const std::string request = FscDFeUtil::WithoutDeclaration(DadosMsg);
         ProcInutXml = std::string(FscDFe::Utf8Declaration()) + "<ProcInutNFe versao=\"" + VersaoDados + "\" xmlns=\""
                       + fscDFe::NAMESPACE_NFE + "\">" + request + RespostaServico + "</ProcInutNFe>";
         auto& conf = ConfiguracoesNFe();

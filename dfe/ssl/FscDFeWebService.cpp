@@ -151,7 +151,10 @@ void TDFeWebService::MontarEnvelopeSoap()
     if (!ElementoCabecalho.empty())
         t += "<" + p + ":Header><" + ElementoCabecalho + " xmlns=\"" + Servico + "\">" + MontarCabecalhoSoap() + "</"
              + ElementoCabecalho + "></" + p + ":Header>";
-    t += "<" + p + ":Body><" + ElementoCorpo + " xmlns=\"" + Servico + "\">" + DadosMsg + "</" + ElementoCorpo + "></"
+    // the message as the body's content: a declaration its signer gave it
+    // would make the envelope no XML at all
+    t += "<" + p + ":Body><" + ElementoCorpo + " xmlns=\"" + Servico + "\">" + FscDFeUtil::WithoutDeclaration(DadosMsg) + "</"
+         + ElementoCorpo + "></"
          + p + ":Body>";
     t += "</" + p + ":Envelope>";
     EnvelopeSoap = t;

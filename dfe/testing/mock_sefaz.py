@@ -13,7 +13,8 @@ With --answer it answers a path it has no recorded reply for from what the
 request says, as a homologation SEFAZ that authorises every note: the
 status (107), the submission (104 with each note's protocol when it asks
 for a synchronous answer, else 103 and the batch result under its
-receipt), the protocol query, events (135) and voidings (102)."""
+receipt), the protocol query (101 once the note's cancellation was
+registered), events (135) and voidings (102)."""
 
 import argparse
 import os
@@ -68,6 +69,7 @@ class Answers:
         self.lock = threading.RLock()
         self.protocols = {}    # key -> protNFe
         self.receipts = {}     # nRec -> [keys]
+        self.cancelled = set() # keys whose cancellation was registered
         self.count = 0
 
     def number(self):
@@ -123,7 +125,10 @@ class Answers:
             key = first(r"<chNFe>(\d{44})</chNFe>", text)
             with self.lock:
                 prot = self.protocols.get(key)
-            if prot:
+                cancelled = key in self.cancelled
+            if prot and cancelled:
+                status = "<cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo>"
+            elif prot:
                 status = "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
             else:
                 status = "<cStat>217</cStat><xMotivo>Rejeicao: NF-e nao consta na base de dados da SEFAZ</xMotivo>"
@@ -134,6 +139,10 @@ class Answers:
             key = first(r"<chNFe>(\d{44})</chNFe>", text)
             kind = first(r"<tpEvento>(\d+)</tpEvento>", text, "110111")
             seq = first(r"<nSeqEvento>(\d+)</nSeqEvento>", text, "1")
+            # a cancelled note is consulted as such from then on
+            if kind == "110111":
+                with self.lock:
+                    self.cancelled.add(key)
             return soap("nfeResultMsg", "NFeRecepcaoEvento4",
                         '<retEnvEvento versao="1.00" xmlns="%s"><idLote>1</idLote>%s<cOrgao>%s</cOrgao><cStat>128'
                         '</cStat><xMotivo>Lote de Evento Processado</xMotivo><retEvento versao="1.00"><infEvento>%s'

@@ -182,6 +182,14 @@ bool DeclaresUtf8(const std::string& xml)
     return e != std::string_view::npos && text.find("utf-8", e) != std::string_view::npos;
 }
 
+std::string WithoutDeclaration(const std::string& xml)
+{
+    if (xml.compare(0, 5, "<?xml") != 0)
+        return xml;
+    const size_t e = xml.find("?>");
+    return e == std::string::npos ? xml : xml.substr(e + 2);
+}
+
 bool XmlIsSigned(const std::string& xml)
 {
     std::string lower(xml);

@@ -31,6 +31,9 @@ std::string ExtractURI(const std::string& xml, const std::string& element = {},
 bool XmlIsSigned(const std::string& xml);
 // True when the first 50 characters declare the UTF-8 encoding.
 bool DeclaresUtf8(const std::string& xml);
+// The document without its leading XML declaration: a message placed
+// inside another document (a SOAP body) carries none of its own.
+std::string WithoutDeclaration(const std::string& xml);
 
 bool IsValidImportDocumentDV(std::string_view text);
 bool IsValidImportDocument(std::string_view text);

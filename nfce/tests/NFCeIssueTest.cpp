@@ -405,7 +405,7 @@ TEST_F(NFCeIssue, TheMailReachesTheServerWithTheXmlAndTheDanfce)
     m.subject = u"Sua NFC-e"_s;
     m.message = {u"<p>Obrigado pela <b>compra</b>.</p>"_s, u"<p>Volte sempre!</p>"_s};
     m.ssl = false;
-    m_console->mailCaBundle = QString::fromStdString(m_server.caPem);
+    m.caBundle = QString::fromStdString(m_server.caPem);
 
     EXPECT_FALSE(m_console->MailNFCe(rowValue(number, u"PATH"_s), u"cliente@x.com"_s));   // one character before the point
     EXPECT_EQ(responder->lastText(), u"DIGITE UM ENDEREÇO DE EMAIL VÁLIDO!!!"_s);

@@ -13,12 +13,14 @@
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
 #include "dfe/testing/MockSefaz.h"
+#include "dfe/xml/XmlDocument.h"
 #include "report/tests/PdfTools.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace nfe;
 using namespace nfcetest;
@@ -98,10 +100,13 @@ protected:
         NFeSaleTest::TearDown();
     }
 
-    void startSefaz(const std::map<std::string, std::vector<std::string>>& replies)
+    // The replies per path; `answer`: a path without replies answered from
+    // its request, as a homologation SEFAZ that authorises every note.
+    void startSefaz(const std::map<std::string, std::vector<std::string>>& replies, bool answer = false)
     {
         dfetesting::MockSefaz::Options o;
         o.server = m_server;
+        o.answer = answer;
         o.clientCaPem = m_cert.caPem;
         for (const auto& [path, texts] : replies) {
             std::string files;
@@ -349,6 +354,44 @@ TEST_F(NFeTransmission, CorrectionLetterAndCancellationAreStoredWithTheirProtoco
     m_output->jobs.clear();
     ASSERT_TRUE(m_console->PrintCurrent());
     ASSERT_EQ(m_output->jobs.size(), 1);
+}
+
+// Each operation of the list reaches SEFAZ as one well-formed SOAP envelope
+// with its service's message in the body: a message that comes from its
+// signer with a declaration of its own (the voiding's) goes in without it.
+// The stand-in answers as a homologation SEFAZ, the note consulted after its
+// cancellation as cancelled.
+TEST_F(NFeTransmission, EveryOperationSendsAWellFormedEnvelope)
+{
+    ASSERT_NO_FATAL_FAILURE(generated());
+    startSefaz({}, true);
+    m_console->SendCurrent();
+    ASSERT_EQ(situation(m_note.number), QStringLiteral("Autorizado o uso da NF-e"));
+    m_console->ServiceStatus();
+    m_grant = true;
+    select(m_note.number);
+    ASSERT_TRUE(m_console->CorrectionLetterCurrent()) << responder->lastText().toStdString();
+    select(m_note.number);
+    responder->type(QStringLiteral("CLIENTE DESISTIU DA COMPRA"));
+    ASSERT_TRUE(m_console->CancelCurrent()) << responder->lastText().toStdString();
+    // consulted again after it: cancelled
+    EXPECT_EQ(situation(m_note.number), QStringLiteral("Cancelamento de NF-e homologado"));
+    ASSERT_TRUE(m_console->ConfirmVoiding(QStringLiteral("NUMERACAO PULADA POR FALHA"), QString::number(QDate::currentDate().year()),
+                                          QStringLiteral("001"), QStringLiteral("2"), QStringLiteral("2"), false));
+    EXPECT_EQ(value(QStringLiteral("select Sit_NFe from tbNFe where Num_NFe = '000000002'")).toString(),
+              QStringLiteral("Inutilizacao de numero homologado"));
+
+    QStringList messages;
+    for (const dfetesting::ReceivedRequest& r : m_sefaz->requests()) {
+        std::string error;
+        EXPECT_TRUE(dfe::XmlDocument::IsWellFormed(r.body, &error)) << error << "\n" << r.headers << r.body.substr(0, 400);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("<nfeDadosMsg [^>]*>\\s*<(\\w+)")).match(QString::fromStdString(r.body));
+        messages << (m.hasMatch() ? m.captured(1) : QStringLiteral("?"));
+    }
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("enviNFe"), QStringLiteral("consReciNFe"), QStringLiteral("consSitNFe"),
+                                     QStringLiteral("consStatServ"), QStringLiteral("envEvento"), QStringLiteral("envEvento"),
+                                     QStringLiteral("consSitNFe"), QStringLiteral("inutNFe")}));
 }
 
 TEST_F(NFeTransmission, AVoidingOf2500NumbersGoesOutAsThreeRequests)

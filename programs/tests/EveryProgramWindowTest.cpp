@@ -19,7 +19,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlRecord>
 
@@ -634,13 +636,17 @@ const Walk kFirstNotes[] = {
     // the NFC-e console on that issuer: its settings, where the issuer's
     // regime (CRT 3, as its products' CST say) and CEP are typed on its
     // page, and on the settings' certificate page the certificate's
-    // password and the CSC (the file's path is the one config.ini names);
+    // password and the CSC (the file's path is the one config.ini names),
+    // and by Ctrl+Tab the e-mail page: the shop's mail server, its port, user
+    // and password, the subject (the server's authority is the one
+    // config.ini names, see startMailServer);
     // the service's status; a new NFC-e of the till's sale, signed, sent
     // and authorised (the day's total in the status bar) and printed (the
     // notice of a DANFCe the queue did not take would stop the walk); the
     // validated notes sent again (none left) and the note consulted; the
-    // DANFCe's print preview; the note cancelled with its reason; and a
-    // number voided
+    // DANFCe's print preview; the note mailed to the address typed in the
+    // e-mail panel (a failure's notice would stop the walk); the note
+    // cancelled with its reason; and a number voided
     {"cupomar", true,
      "^QMessageBox \\|.*CERTIFICADO DIGITAL NÃO CONFIGURADO\t{Enter}\n"
      "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
@@ -648,7 +654,9 @@ const Walk kFirstNotes[] = {
      "^nfceui::TfrmListaNFCe \\| Cupomar \\|.*CÓDIGO / \\*RAZÃO\t{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}3"
      "{Enter}{Enter}{Enter}{Enter}{Enter}01001000{Ctrl+Tab}\n"
      "^nfceui::TfrmListaNFCe \\| Cupomar \\|.*Caminho / Senha\t{Tab}{Tab}{Tab}@CERTIFICATE@{Tab}{Tab}{Tab}000001{Tab}"
-     "CSC-DE-TESTE-0123456789{Alt+V}\n"
+     "CSC-DE-TESTE-0123456789{Ctrl+Tab}{Ctrl+Tab}{Ctrl+Tab}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|.*Servidor SMTP / Porta / Usuário / Senha\t@SMTPHOST@{Tab}@SMTPPORT@{Tab}@SMTPUSER@{Tab}"
+     "@SMTPPASSWORD@{Tab}SUA NFC-E{Alt+V}\n"
      "^nfceui::TfrmListaNFCe \\| Cupomar \\|.*Certificado: [0-9A-F]+ Validade\t{Alt+S}\n"
      "^QMessageBox \\|.*ESTADO DO SERVIÇO Ambiente: 2 - HOMOLOGAÇÃO .*STATUS: 107\t{Enter}\n"
      "^nfceui::TfrmListaNFCe \\| Cupomar \\|\t{Alt+N}\n"
@@ -660,6 +668,8 @@ const Walk kFirstNotes[] = {
      "^QMessageBox \\| Consultar \\|.*Deseja consultar todas as notas validadas\t{Alt+N}\n"
      "^nfceui::TfrmListaNFCe \\| Cupomar \\|.* NFCe\\(s\\): 1 / R\\$ 29,00 /\t{Alt+I}\n"
      "^reportui::ReportPreview \\| Nota Fiscal Eletrônica \\|\t{Esc}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|\t{Alt+M}\n"
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\|.*EMAIL DO DESTINATÁRIO\tcliente@exemplo.com.br{Alt+V}\n"
      "^nfceui::TfrmListaNFCe \\| Cupomar \\|\t{Alt+C}\n"
      "^QInputDialog \\| WebServices Eventos: Cancelamento \\|\tVENDA DESFEITA A PEDIDO DO CLIENTE{Enter}\n"
      "^QMessageBox \\|.*CANCELAMENTO REGISTRADO .*STATUS: 135\t{Enter}\n"
@@ -696,8 +706,12 @@ const Walk kFirstNotes[] = {
     // the customer the attendance registered chosen there and loaded by
     // Enter; back to the items and Tab to Totalizar; Gerar NFe passes the
     // form's checks and the note is generated; sent, the stand-in
-    // authorises it and its DANFE's preview opens (the rest of its
-    // operations: see the comment above EveryProgramWindow)
+    // authorises it and its DANFE's preview opens; mailed to the address
+    // typed (through the mail server the NFC-e console's settings gave the
+    // shared e-mail section); its correction letter, with the supervisor's
+    // right, its sequence and text, past the sending notice to SEFAZ's
+    // registration; its cancellation with its reason; and the next number
+    // voided in the voiding panel, left by Esc
     {"notarex", true,
      "^TfrmListaNFe \\|.*Certificado: [0-9A-F]+ Validade\t{Alt+S}\n"
      "^QMessageBox \\|.*ESTADO DO SERVIÇO Ambiente: 2 - HOMOLOGAÇÃO .*STATUS: 107\t{Enter}\n"
@@ -709,6 +723,22 @@ const Walk kFirstNotes[] = {
      "^QMessageBox \\|.*Arquivo gerado em: .*/NFE/AUT/.*-nfe\\.xml\t{Enter}\n"
      "^TfrmListaNFe \\|\t{Alt+E}\n"
      "^reportui::ReportPreview \\| DANFE - Nota fiscal nº 000\\.000\\.001 \\|\t{Esc}\n"
+     "^TfrmListaNFe \\|\t{Alt+M}\n"
+     "^QInputDialog \\| EMAIL DO DESTINATÁRIO \\|\tmaria@exemplo.com.br{Enter}\n"
+     "^TfrmListaNFe \\|\t{Alt+R}\n"
+     "^nfceui::TfrmLoginNFCe \\| Login de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^QInputDialog \\| WebServices Eventos: Carta de Correção \\|.*Sequencial\t{Enter}\n"
+     "^QInputDialog \\| WebServices Eventos: Carta de Correção \\|.*Correção a ser considerada\tO BAIRRO DO DESTINATARIO E CENTRO{Enter}\n"
+     "^QMessageBox \\|.*Enviando carta de correção\t{Enter}\n"
+     "^QMessageBox \\|.*Carta de Correção na Sefaz\t{Enter}\n"
+     "^TfrmListaNFe \\|\t{Alt+A}\n"
+     "^nfceui::TfrmLoginNFCe \\| Login de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^QInputDialog \\| WebServices Eventos: Cancelamento \\|\tNOTA EMITIDA EM DUPLICIDADE{Enter}\n"
+     "^QMessageBox \\|.*CANCELAMENTO REGISTRADO .*STATUS: 135\t{Enter}\n"
+     "^TfrmListaNFe \\|\t{Alt+T}\n"
+     "^nfceui::TfrmLoginNFCe \\| Login de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^QDialog \\| Inutilizar Numeração \\|\t{Tab}{Tab}NUMERO SALTADO NA SEQUENCIA{Tab}{Tab}2{Tab}2{Tab}{Tab}{Enter}\n"
+     "^QDialog \\| Inutilizar Numeração \\|\t{Esc}\n"
      "^TfrmListaNFe \\|\t{Exit}\n"},
 };
 
@@ -727,18 +757,13 @@ const std::vector<Allowed> kAllowed = {};
 // The windows the walks do not reach on a new shop, and why: the product
 // table of the till's fiscal menu (Arquivo COTEP 25/04) is shown by the
 // system's text viewer, a program outside the suite, so the walk declines
-// its question; the touch attendance's F3 only takes the focus to the lines (it opens no
-// window); the NFC-e console's operations on a note are walked once
-// the shop has its test certificate (kFirstNotes), but its correction
-// letter is the NF-e's alone, and its e-mail needs a mail server; the NF-e
-// issuer is walked on the same certificate to its service's status and a
-// new note keyed in its entry form from the till's sale with a recipient
-// chosen, generated, sent, authorised and its DANFE previewed; its other
-// operations on that note (the correction letter, whose sequence and text
-// are asked and then its sending notice "Enviando carta de correção"
-// shown, the cancellation with its reason, the numbers' voiding) are not
-// walked yet: the walk has no keys past that notice, whose answer and
-// the windows after it are still to be written.
+// its question; the touch attendance's F3 only takes the focus to the
+// lines (it opens no window); the consoles' operations on a note are walked once the shop
+// has its test certificate (kFirstNotes), the correction letter on the
+// NF-e alone (an NFC-e has none); the NF-e issuer's settings panel is
+// opened in the first walk and its e-mail page is not typed: the e-mail
+// section is the NFC-e console's as well, typed in that console's
+// settings.
 // Their windows are opened in the programs' own screen tests
 // (pos/ui/tests, attendance/ui/tests, attendance/tactivo/ui/tests,
 // programs/cupomar/tests, nfe/ui/tests). The
@@ -786,7 +811,12 @@ protected:
                         .replace("@PASSWORD@", m_password.toUtf8())
                         // the test certificate's file and password, as its stand-in prints them
                         .replace("@CERTIFICATEFILE@", certificateFile().toUtf8())
-                        .replace("@CERTIFICATE@", m_standin.password.toUtf8()));
+                        .replace("@CERTIFICATE@", m_standin.password.toUtf8())
+                        // the shop's mail server, as its provider gives it
+                        .replace("@SMTPHOST@", "localhost")
+                        .replace("@SMTPPORT@", m_smtpPort.toUtf8())
+                        .replace("@SMTPUSER@", kSmtpUser)
+                        .replace("@SMTPPASSWORD@", kSmtpPassword));
         }
         QProcessEnvironment env = programEnvironment();
         if (!m_printer.isEmpty())
@@ -860,6 +890,44 @@ protected:
         return true;
     }
 
+    // A mail server of the shop (the suite's test SMTP server, STARTTLS and
+    // a login) on the stand-in's server certificate: its authority goes in
+    // config.ini as the shop's technician sets it ([Email] CABundle), the
+    // server's address, user and password are typed in the consoles'
+    // settings. False when it did not start.
+    bool startMailServer()
+    {
+        const QString folder = path(u"sefaz-teste"_s);
+        QDir().mkpath(mailbox());
+        m_smtp.setProcessChannelMode(QProcess::SeparateChannels);
+        m_smtp.start(u"/usr/bin/python3"_s, {u"-u"_s, QStringLiteral(SMTP_STANDIN_SCRIPT), u"--cert"_s, folder + u"/sefaz-teste.pem"_s,
+                                             u"--key"_s, folder + u"/sefaz-teste.key"_s, u"--user"_s, QString::fromLatin1(kSmtpUser),
+                                             u"--password"_s, QString::fromLatin1(kSmtpPassword), u"--mailbox"_s, mailbox(),
+                                             u"--lifetime"_s, u"1800"_s});
+        if (!m_smtp.waitForReadyRead(20000))
+            return false;
+        const QString first = QString::fromUtf8(m_smtp.readLine()).trimmed();
+        if (!first.startsWith(u"PORT "_s))
+            return false;
+        m_smtpPort = first.mid(5);
+        WriteIniValues(config(), {{u"Email"_s, u"CABundle"_s, folder + u"/ac-sefaz-teste.pem"_s}});
+        return true;
+    }
+    QString mailbox() const { return path(u"caixa-postal"_s); }
+
+    // The messages the mail server received, oldest first.
+    QList<QByteArray> mails() const
+    {
+        QList<QByteArray> out;
+        QDir box(mailbox());
+        for (const QString& name : box.entryList({u"*.eml"_s}, QDir::Files, QDir::Name)) {
+            QFile f(box.filePath(name));
+            if (f.open(QIODevice::ReadOnly))
+                out << f.readAll();
+        }
+        return out;
+    }
+
     // The A1 file the stand-in made ([Certificado] Caminho of its lines).
     QString certificateFile() const
     {
@@ -882,8 +950,29 @@ protected:
         return out;
     }
 
+    // What the stand-in read from the request `from` on (counted as
+    // standInRequests counts them), each request's service and body.
+    QStringList standInBodies(qsizetype from) const
+    {
+        QStringList out;
+        QDir folder(path(u"sefaz-teste/pedidos"_s));
+        const QStringList names = folder.entryList({u"*.headers"_s}, QDir::Files, QDir::Name);
+        for (qsizetype i = from; i < names.size(); ++i) {
+            QFile head(folder.filePath(names[i]));
+            QFile body(folder.filePath(QString(names[i]).replace(u".headers"_s, u".body"_s)));
+            if (head.open(QIODevice::ReadOnly) && body.open(QIODevice::ReadOnly))
+                out << QString::fromLatin1(head.readLine()).section(u' ', 1, 1).section(u'/', -1) + u' '
+                           + QString::fromUtf8(body.readAll());
+        }
+        return out;
+    }
+
     nfcetest::StandIn m_standin;
     QString m_printer;
+    QProcess m_smtp;
+    QString m_smtpPort;
+    static constexpr const char* kSmtpUser = "loja@teste.com.br";
+    static constexpr const char* kSmtpPassword = "segredo-do-provedor";
 };
 
 TEST_F(EveryProgramWindow, EveryWindowOfEveryProgramFitsAndAnswersTheKeyboard)
@@ -896,13 +985,51 @@ TEST_F(EveryProgramWindow, EveryWindowOfEveryProgramFitsAndAnswersTheKeyboard)
         // the console's first day done, the shop's first notes
         if (std::string_view(w.program) == "cupomar") {
             ASSERT_TRUE(startStandIn()) << m_standin.printed.join(u'\n').toStdString();
+            ASSERT_TRUE(startMailServer()) << m_smtp.readAllStandardError().toStdString();
+            // each console mails its note, the XML and the DANFE attached
+            const QHash<QString, QString> mailedTo = {{u"cupomar"_s, u"cliente@exemplo.com.br|65"_s},
+                                                      {u"notarex"_s, u"maria@exemplo.com.br|55"_s}};
             for (const Walk& n : kFirstNotes) {
                 const qsizetype before = standInRequests().size();
+                const qsizetype mailed = mails().size();
                 problems << walk(n, login);
-                // the NF-e sent: its own authorisation request
+                if (const QString to = mailedTo.value(QString::fromLatin1(n.program)); !to.isEmpty()) {
+                    QList<QByteArray> received = mails().mid(mailed);
+                    for (int i = 0; i < 50 && received.isEmpty(); ++i) {
+                        m_smtp.waitForReadyRead(100);
+                        received = mails().mid(mailed);
+                    }
+                    ASSERT_EQ(received.size(), 1) << n.program;
+                    const QString mail = QString::fromUtf8(received.first());
+                    EXPECT_TRUE(mail.contains(u"X-Rcpt: "_s + to.section(u'|', 0, 0) + u"\r\n"_s)) << mail.left(600).toStdString();
+                    EXPECT_TRUE(mail.contains(u"STARTTLS-USED: yes\r\n"_s)) << mail.left(600).toStdString();
+                    for (const QString& attachment : {u"filename=\"\\d{20}%1\\d{22}-nfe\\.xml\""_s.arg(to.section(u'|', 1)),
+                                                      u"filename=\"[^\"]+\\.pdf\""_s})
+                        EXPECT_TRUE(QRegularExpression(attachment).match(mail).hasMatch())
+                            << n.program << ": " << attachment.toStdString() << " in " << mail.left(1200).toStdString();
+                }
+                // the NF-e's own requests: its authorisation, the correction
+                // letter and the cancellation with what was typed, the number
+                // voided
                 if (std::string_view(n.program) == "notarex") {
-                    EXPECT_TRUE(standInRequests().mid(before).contains(u"NFeAutorizacao4.asmx"_s))
-                        << standInRequests().mid(before).join(u' ').toStdString();
+                    const QStringList read = standInBodies(before);
+                    for (const QString& pattern :
+                         {u"^NFeAutorizacao4\\.asmx .*<mod>55</mod><serie>1</serie><nNF>1</nNF>"_s,
+                          u"^NFeRecepcaoEvento4\\.asmx .*<tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento>.*"
+                          u"<xCorrecao>O BAIRRO DO DESTINATARIO E CENTRO</xCorrecao>"_s,
+                          u"^NFeRecepcaoEvento4\\.asmx .*<tpEvento>110111</tpEvento>.*<xJust>NOTA EMITIDA EM DUPLICIDADE</xJust>"_s,
+                          u"^NFeInutilizacao4\\.asmx .*<mod>55</mod><serie>1</serie><nNFIni>2</nNFIni><nNFFin>2</nNFFin>"
+                          u"<xJust>NUMERO SALTADO NA SEQUENCIA</xJust>"_s}) {
+                        const QRegularExpression re(pattern, QRegularExpression::DotMatchesEverythingOption);
+                        EXPECT_TRUE(std::any_of(read.begin(), read.end(), [&](const QString& b) { return re.match(b).hasMatch(); }))
+                            << pattern.toStdString() << ": " << standInRequests().mid(before).join(u' ').toStdString();
+                    }
+                    // the list's rows: the note cancelled, the number voided
+                    QStringList rows;
+                    for (const QSqlRecord& r : db::fetchAll(db, u"SELECT Num_NFe, Sit_NFe FROM tbNFe ORDER BY Num_NFe"_s, {}))
+                        rows << r.value(0).toString().trimmed() + u' ' + r.value(1).toString().trimmed();
+                    EXPECT_EQ(rows, (QStringList{u"000000001 Cancelamento de NF-e homologado"_s,
+                                                 u"000000002 Inutilizacao de numero homologado"_s}));
                 }
             }
             // the note authorised, its cancellation and the number voided
