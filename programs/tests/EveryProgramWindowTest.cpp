@@ -431,8 +431,11 @@ const Walk kWalks[] = {
      "^TFrmFuncoes \\|\t{Exit}\n"},
     // the attendance's F1 given to DEVOLVER ITEM (the Funções window, its
     // first box, the third item from the end), the customer's identification
-    // not required (the Atendimento page's Geral tab, its second box), and
-    // Pedir Motivo para Troca ticked (the ECF page, its 23rd box), kept
+    // not required (the Atendimento page's Geral tab, its second box), on
+    // the ECF page Obrigar Itens de Saída na Troca and Pedir Motivo para
+    // Troca ticked (its 22nd and 23rd boxes), and Itens Acumulativo
+    // unticked (the Itens da venda tab, its second box), so a product sold
+    // after its return makes a line of its own; kept
     {"config", true,
      "^configui::TfrmMenu \\|\t{Alt+F}\n"
      "^configui::TfrmFuncao \\| Funções\t{End}{Up}{Up}{Alt+C}\n"
@@ -441,7 +444,9 @@ const Walk kWalks[] = {
      "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Tab}{Tab}{Tab}{Space}{Alt+C}\n"
      "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
      "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Right}\n"
-     "^configui::TfrmParametroSistema \\| Cadastro de Parametros .*/ ECF / PORTA DE COMUNICAÇÃO /\t{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Space}{Alt+C}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros .*/ ECF / PORTA DE COMUNICAÇÃO /\t{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Space}{Tab}{Space}{Alt+C}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Tab}{Right}{Tab}{Tab}{Space}{Alt+C}\n"
      "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Exit}\n"},
     // the attendance on it: the salesperson's code and the sale confirmed
     // with nothing sold, the walk-in customer's name asked (PedeNomeCliente,
@@ -449,7 +454,8 @@ const Walk kWalks[] = {
     // payment, the pre-sale card, the change and the evaluation, its
     // document on a sheet now, and the table notice (GERARIDBRIVANT, SetUp;
     // a new shop has no tables, so it names none); then an exchange: the
-    // product returned by F1, confirmed: the name and a card again,
+    // product returned by F1, the confirmation refused without an item
+    // going out, the product sold against it, the name and a card again,
     // the exchange's right, its reason (checked below), the evaluation, its
     // printing asked (the sheet shows no exchange) and the table notice; the
     // shift closed, and a confirmation without it refused
@@ -473,6 +479,9 @@ const Walk kWalks[] = {
      "^TAguarde \\|.*BRIVANT:$\t{Enter}\n"
      "^attendanceui::TfrmOrcamento \\|\t1{Enter}{F1}\n"
      "^TfrmInformarItemDevolvido \\|.*INFORME O ITEM A SER DEVOLVIDO\t1{Enter}{Esc}\n"
+     "^attendanceui::TfrmOrcamento \\|\t{Enter}\n"
+     "^QMessageBox \\|.*VOCÊ PRECISA ADICIONAR ITENS DE SAÍDA PARA REALIZAR TROCA\t{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|\t1{Enter}\n"
      "^attendanceui::TfrmOrcamento \\|\t{Enter}\n"
      "^TfrmPedeNomeCliente \\|.*INFORME O NOME DO CLIENTE\tJOANA PRADO{Enter}\n"
      "^attendanceui::TfrmOrcamento \\|.*JOANA PRADO\t{Enter}\n"
@@ -511,8 +520,9 @@ const Walk kWalks[] = {
     // the settings the attendances' walk changed put back for the tills: the
     // evaluation unticked, the computer's parameters opened again from the
     // list, the print type back to its first item, ARQUIVO TXT, the
-    // customer's identification required again, and the exchange's reason
-    // no longer asked; the attendance's F1 back to AJUDA
+    // customer's identification required again, the exchange's items going
+    // out and its reason no longer asked, the items accumulated again; the
+    // attendance's F1 back to AJUDA
     {"config", true,
      "^configui::TfrmMenu \\|\t{Alt+F}\n"
      "^configui::TfrmFuncao \\| Funções\t{Home}{Down}{Alt+C}\n"
@@ -526,7 +536,9 @@ const Walk kWalks[] = {
      "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Tab}{Tab}{Tab}{Space}{Alt+C}\n"
      "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
      "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Right}\n"
-     "^configui::TfrmParametroSistema \\| Cadastro de Parametros .*/ ECF / PORTA DE COMUNICAÇÃO /\t{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Space}{Alt+C}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros .*/ ECF / PORTA DE COMUNICAÇÃO /\t{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Space}{Tab}{Space}{Alt+C}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Tab}{Right}{Tab}{Tab}{Space}{Alt+C}\n"
      "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Exit}\n"},
     // the NFC-e till: its notices on a new shop, the cash opening, then its
     // console: a new NFC-e refused an order the shop does not have, the
@@ -822,15 +834,12 @@ const std::vector<Allowed> kAllowed = {};
 // agreement's right, the change, the exchange's reason, the evaluation,
 // the printing's question, the document (roll or sheet) and the table
 // notice. All are walked in clivora (the touch attendance: to the walk-in
-// customer's name and the notice of no items) but four: the exchange's
-// refusal without an item going out (Obrigar Itens de Saída na Troca),
-// which the walk does not tick: the shop's one product, typed after its
-// return, makes no line going out of its own, so the refusal would not
-// let the exchange through; the consultation mode's notice (Modo CONSULTA, which the shop's attendances
+// customer's name and the notice of no items) but three: the
+// consultation mode's notice (Modo CONSULTA, which the shop's attendances
 // do not run), the question of another document, asked only after the
 // operation is changed by MUDAR OPERAÇÃO, and the agreement's right, asked
 // only for a customer of an agreement company that demands it; none of
-// the last three has a key or a register in the walk yet. Of the screen
+// the three has a key or a register in the walk yet. Of the screen
 // functions a shop gives the F-keys in the Funções window, the walk runs
 // those of a new shop's keys and DEVOLVER ITEM; the others open their
 // windows in the attendances' screen tests (attendance/ui/tests,
