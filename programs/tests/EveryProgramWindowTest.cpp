@@ -830,19 +830,22 @@ const std::vector<Allowed> kAllowed = {};
 // operator's shift, the exchange's refusal without an item going out, the
 // payment entry, the notice of the customer required, the walk-in
 // customer's name, the notice of no items, the pre-sale card, the
-// question of a document that is not a sale, the exchange's right, the
-// agreement's right, the change, the exchange's reason, the evaluation,
-// the printing's question, the document (roll or sheet) and the table
-// notice. All are walked in clivora (the touch attendance: to the walk-in
-// customer's name and the notice of no items) but three: the
-// consultation mode's notice (Modo CONSULTA, which the shop's attendances
-// do not run), the question of another document, asked only after the
-// operation is changed by MUDAR OPERAÇÃO, and the agreement's right, asked
-// only for a customer of an agreement company that demands it; none of
-// the three has a key or a register in the walk yet. Of the screen
-// functions a shop gives the F-keys in the Funções window, the walk runs
-// those of a new shop's keys and DEVOLVER ITEM; the others open their
-// windows in the attendances' screen tests (attendance/ui/tests,
+// consultation mode's notice, the question of a document that is not a
+// sale, the exchange's right, the agreement's right, the change, the
+// exchange's reason, the evaluation, the printing's question, the document
+// (on the roll or a sheet; an exchange's shows no sheet) and the table
+// notice. The touch attendance walks those from the payment entry on but
+// the consultation mode's, the other document's, the exchange's and the
+// agreement's; clivora walks all of them but three: the consultation
+// mode's notice (in Modo CONSULTA the attendance opens no shift of its
+// own, and it neither starts nor confirms without one, while each of the
+// walk's programs closes the shift it opens), the question of another
+// document, asked only after the operation is changed by MUDAR OPERAÇÃO,
+// and the agreement's right, asked only for a customer of an agreement
+// company that demands it; the walk has no keys for the last two yet. Of
+// the screen functions a shop gives the F-keys in the Funções window, the
+// walk runs those of a new shop's keys and DEVOLVER ITEM; the others open
+// their windows in the attendances' screen tests (attendance/ui/tests,
 // attendance/tactivo/ui/tests), each by its number.
 // The windows the walks do not reach on a new shop, and why: the product
 // table of the till's fiscal menu (Arquivo COTEP 25/04) is shown by the
