@@ -430,7 +430,8 @@ const Walk kWalks[] = {
      "^QMessageBox \\|.*successfully shutdown\t{Enter}\n"
      "^TFrmFuncoes \\|\t{Exit}\n"},
     // the attendance's F1 given to DEVOLVER ITEM (the Funções window, its
-    // first box, the third item from the end), the customer's identification
+    // first box, the third item from the end) and F3 to MUDAR OPERAÇÃO (the
+    // last item), the customer's identification
     // not required (the Atendimento page's Geral tab, its second box), on
     // the ECF page Obrigar Itens de Saída na Troca and Pedir Motivo para
     // Troca ticked (its 22nd and 23rd boxes), and Itens Acumulativo
@@ -438,7 +439,7 @@ const Walk kWalks[] = {
     // after its return makes a line of its own; kept
     {"config", true,
      "^configui::TfrmMenu \\|\t{Alt+F}\n"
-     "^configui::TfrmFuncao \\| Funções\t{End}{Up}{Up}{Alt+C}\n"
+     "^configui::TfrmFuncao \\| Funções\t{End}{Up}{Up}{Tab}{Tab}{End}{Alt+C}\n"
      "^configui::TfrmMenu \\|\t{Alt+D}\n"
      "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
      "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Tab}{Tab}{Tab}{Space}{Alt+C}\n"
@@ -457,7 +458,10 @@ const Walk kWalks[] = {
     // product returned by F1, the confirmation refused without an item
     // going out, the product sold against it, the name and a card again,
     // the exchange's right, its reason (checked below), the evaluation, its
-    // printing asked (the sheet shows no exchange) and the table notice; the
+    // printing asked (the sheet shows no exchange) and the table notice;
+    // then a quote: the operation changed by F3 (MUDAR OPERAÇÃO, given that
+    // key with F1's), the product, the name and a card, its question, the
+    // evaluation, its printing asked and its sheet, the table notice; the
     // shift closed, and a confirmation without it refused
     {"clivora", true,
      "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}100,00{Enter}{Enter}\n"
@@ -492,6 +496,17 @@ const Walk kWalks[] = {
      "^TfrmAvaliacaoVendedor \\|.*AVALIAÇÃO DO ATENDIMENTO\t7{Enter}\n"
      "^QMessageBox \\| Quorvel Marlune \\|.*Emitir Documento de Troca +\\[\\d{6}\\] \\?\t{Alt+S}\n"
      "^TAguarde \\|.*BRIVANT:$\t{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|\t1{Enter}{F3}1{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.* OPERAÇÃO / ORC\\. /\t{Enter}\n"
+     "^TfrmPedeNomeCliente \\|.*INFORME O NOME DO CLIENTE\tJOANA PRADO{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.*JOANA PRADO\t{Enter}\n"
+     "^TfrmPedeIDPrevenda \\| Pré-Venda \\|\t1005{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|(?=.* / 1005 /).*JOANA PRADO\t{Enter}\n"
+     "^QMessageBox \\| Quorvel Marlune \\|.*Tem Certeza de Efetuar Este Orcamento\\?\t{Alt+S}\n"
+     "^TfrmAvaliacaoVendedor \\|.*AVALIAÇÃO DO ATENDIMENTO\t6{Enter}\n"
+     "^QMessageBox \\| Quorvel Marlune \\|.*Emitir Documento de .*\\[\\d{6}\\] \\?\t{Alt+S}\n"
+     "^reportui::ReportPreview \\|\t{Esc}\n"
+     "^TAguarde \\|.*BRIVANT:$\t{Enter}\n"
      "^attendanceui::TfrmOrcamento \\|\t{F9}\n"
      "^TFrmFuncoes \\|\t{Alt+E}\n"
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
@@ -522,10 +537,10 @@ const Walk kWalks[] = {
     // list, the print type back to its first item, ARQUIVO TXT, the
     // customer's identification required again, the exchange's items going
     // out and its reason no longer asked, the items accumulated again; the
-    // attendance's F1 back to AJUDA
+    // attendance's F1 back to AJUDA and F3 to SALTA P/ GRID ITENS
     {"config", true,
      "^configui::TfrmMenu \\|\t{Alt+F}\n"
-     "^configui::TfrmFuncao \\| Funções\t{Home}{Down}{Alt+C}\n"
+     "^configui::TfrmFuncao \\| Funções\t{Home}{Down}{Tab}{Tab}{Home}{Down}{Down}{Down}{Alt+C}\n"
      "^configui::TfrmMenu \\|\t{Alt+D}\n"
      "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
      "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}"
@@ -836,16 +851,15 @@ const std::vector<Allowed> kAllowed = {};
 // (on the roll or a sheet; an exchange's shows no sheet) and the table
 // notice. The touch attendance walks those from the payment entry on but
 // the consultation mode's, the other document's, the exchange's and the
-// agreement's; clivora walks all of them but three: the consultation
-// mode's notice (in Modo CONSULTA the attendance opens no shift of its
-// own, and it neither starts nor confirms without one, while each of the
-// walk's programs closes the shift it opens), the question of another
-// document, asked only after the operation is changed by MUDAR OPERAÇÃO,
-// and the agreement's right, asked only for a customer of an agreement
-// company that demands it; the walk has no keys for the last two yet. Of
-// the screen functions a shop gives the F-keys in the Funções window, the
-// walk runs those of a new shop's keys and DEVOLVER ITEM; the others open
-// their windows in the attendances' screen tests (attendance/ui/tests,
+// agreement's; clivora walks all of them but two: the consultation mode's
+// notice (in Modo CONSULTA the attendance opens no shift of its own, and
+// it neither starts nor confirms without one, while each of the walk's
+// programs closes the shift it opens), and the agreement's right, asked
+// only for a customer of an agreement company that demands it, which the
+// walk does not register yet. Of the screen functions a shop gives the
+// F-keys in the Funções window, the walk runs those of a new shop's keys,
+// DEVOLVER ITEM and MUDAR OPERAÇÃO; the others open their windows in the
+// attendances' screen tests (attendance/ui/tests,
 // attendance/tactivo/ui/tests), each by its number.
 // The windows the walks do not reach on a new shop, and why: the product
 // table of the till's fiscal menu (Arquivo COTEP 25/04) is shown by the
@@ -1041,9 +1055,13 @@ TEST_F(EveryProgramWindow, EveryWindowOfEveryProgramFitsAndAnswersTheKeyboard)
     // confirmation and the evaluation typed after it
     QStringList rated;
     for (const QSqlRecord& r :
-         db::fetchAll(db, u"SELECT InfAdicional5, Avaliacao FROM Notven WHERE Status = ? AND Avaliacao IS NOT NULL ORDER BY Numnfi"_s, {1}))
+         db::fetchAll(db, u"SELECT InfAdicional5, Avaliacao FROM Notven WHERE Status = ? AND Avaliacao IS NOT NULL AND InfAdicional5 > '' "
+                          "ORDER BY Numnfi"_s,
+                      {1}))
         rated << r.value(0).toString() + u' ' + r.value(1).toString();
     EXPECT_EQ(rated, (QStringList{u"1001 9"_s, u"1002 10"_s, u"1003 8"_s, u"1004 7"_s}));
+    // and the quote its card
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Notven WHERE Status = ? AND InfAdicional5 = ?"_s, {5, u"1005"_s}).toInt(), 1);
 
     // the exchange saved the reason typed at its confirmation
     EXPECT_EQ(db::scalar(db, u"SELECT MotivoTroca FROM Notven WHERE InfAdicional5 = ?"_s, {u"1004"_s}).toString(), u"CORTESIA - PRODUTO COM DEFEITO"_s);
