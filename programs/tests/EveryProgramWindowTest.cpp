@@ -343,6 +343,7 @@ const Walk kWalks[] = {
      "^QMessageBox \\|.*Avaliação somente entre 1 e 10!\t{Enter}\n"
      "^TfrmAvaliacaoVendedor \\|.*AVALIAÇÃO DO ATENDIMENTO\t9{Enter}\n"
      "^QMessageBox \\| Quorvel Marlune \\|.*Emitir Documento de VENDA DE MERCADORIA \\[\\d{6}\\] \\?\t{Alt+S}\n"
+     "^TAguarde \\|.*BRIVANT:$\t{Enter}\n"
      "^attendanceui::TfrmOrcamento \\|\t{F9}\n"
      "^TFrmFuncoes \\|\t{Alt+E}\n"
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
@@ -419,6 +420,7 @@ const Walk kWalks[] = {
      "^TfrmAvaliacaoVendedor \\|.*AVALIAÇÃO DO ATENDIMENTO\t10{Enter}\n"
      "^QMessageBox \\| Quorvel Marlune \\|.*Issue Document SALE \\[\\d{6}\\] \\?\t{Alt+S}\n"
      "^reportui::ReportPreview \\| VENDA: \\d{6} \\|\t{Esc}\n"
+     "^TAguarde \\|.*BRIVANT:$\t{Enter}\n"
      "^tactivoui::TfrmOrcamento \\|\t{Esc}\n"
      "^QMessageBox \\|.*Are you sure delete this Budget\t{Esc}\n"
      "^tactivoui::TfrmOrcamento \\|\t{End}\n"
@@ -429,16 +431,131 @@ const Walk kWalks[] = {
      "^tactivoui::TfrmDlgMovCaixaLoja \\|.*SHUTDOWN\t1{Enter}100,00{Enter}{Enter}\n"
      "^QMessageBox \\|.*successfully shutdown\t{Enter}\n"
      "^TFrmFuncoes \\|\t{Exit}\n"},
+    // the attendance's F1 given to DEVOLVER ITEM (the Funções window, its
+    // first box, the third item from the end) and F3 to MUDAR OPERAÇÃO (the
+    // last item), the customer's identification
+    // not required (the Atendimento page's Geral tab, its second box), on
+    // the ECF page Obrigar Itens de Saída na Troca and Pedir Motivo para
+    // Troca ticked (its 22nd and 23rd boxes), and Itens Acumulativo
+    // unticked (the Itens da venda tab, its second box), so a product sold
+    // after its return makes a line of its own; kept
+    {"config", true,
+     "^configui::TfrmMenu \\|\t{Alt+F}\n"
+     "^configui::TfrmFuncao \\| Funções\t{End}{Up}{Up}{Tab}{Tab}{End}{Alt+C}\n"
+     "^configui::TfrmMenu \\|\t{Alt+D}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Tab}{Tab}{Tab}{Space}{Alt+C}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Right}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros .*/ ECF / PORTA DE COMUNICAÇÃO /\t{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Space}{Tab}{Space}{Alt+C}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Tab}{Right}{Tab}{Tab}{Space}{Alt+C}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Exit}\n"},
+    // the attendance on it: the salesperson's code and the sale confirmed
+    // with nothing sold, the walk-in customer's name asked (PedeNomeCliente,
+    // SetUp) and shown, then the notice of no items; a sale to her past the
+    // payment, the pre-sale card, the change and the evaluation, its
+    // document on a sheet now, and the table notice (GERARIDBRIVANT, SetUp;
+    // a new shop has no tables, so it names none); then an exchange: the
+    // product returned by F1, the confirmation refused without an item
+    // going out, the product sold against it, the name and a card again,
+    // the exchange's right, its reason (checked below), the evaluation, its
+    // printing asked (the sheet shows no exchange) and the table notice;
+    // then a quote: the operation changed by F3 (MUDAR OPERAÇÃO, given that
+    // key with F1's), the product, the name and a card, its question, the
+    // evaluation, its printing asked and its sheet, the table notice; the
+    // shift closed, and a confirmation without it refused
+    {"clivora", true,
+     "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}100,00{Enter}{Enter}\n"
+     "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.*Operador: 00001-ANA\t1{Enter}{Enter}\n"
+     "^TfrmPedeNomeCliente \\|.*INFORME O NOME DO CLIENTE\tJOANA PRADO{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.*JOANA PRADO\t{Enter}\n"
+     "^TAguarde \\|.*Favor Informe o Código do Produto!!!\t{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.*JOANA PRADO\t1{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.* Total: / 15,00 /\t{Enter}\n"
+     "^TfrmPagamento \\|.*FORMA DE PAGAMENTO DO CUPOM\t1{Enter}20,00{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.* Total: / 15,00 /\t{Enter}\n"
+     "^TfrmPedeIDPrevenda \\| Pré-Venda \\|\t1003{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|(?=.* / 1003 /).*JOANA PRADO.* Total: / 15,00 /\t{Enter}\n"
+     "^QMessageBox \\| Aviso \\|.*OBRIGADO PELA PREFERÊNCIA TROCO 5,00\t{Enter}\n"
+     "^TfrmAvaliacaoVendedor \\|.*AVALIAÇÃO DO ATENDIMENTO\t8{Enter}\n"
+     "^QMessageBox \\| Quorvel Marlune \\|.*Emitir Documento de VENDA DE MERCADORIA \\[\\d{6}\\] \\?\t{Alt+S}\n"
+     "^reportui::ReportPreview \\| VENDA: \\d{6} \\|\t{Esc}\n"
+     "^TAguarde \\|.*BRIVANT:$\t{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|\t1{Enter}{F1}\n"
+     "^TfrmInformarItemDevolvido \\|.*INFORME O ITEM A SER DEVOLVIDO\t1{Enter}{Esc}\n"
+     "^attendanceui::TfrmOrcamento \\|\t{Enter}\n"
+     "^QMessageBox \\|.*VOCÊ PRECISA ADICIONAR ITENS DE SAÍDA PARA REALIZAR TROCA\t{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|\t1{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|\t{Enter}\n"
+     "^TfrmPedeNomeCliente \\|.*INFORME O NOME DO CLIENTE\tJOANA PRADO{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.*JOANA PRADO\t{Enter}\n"
+     "^TfrmPedeIDPrevenda \\| Pré-Venda \\|\t1004{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|(?=.* / 1004 /).*JOANA PRADO\t{Enter}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmMotivoTroca \\|.*MOTIVO DA TROCA\tPRODUTO COM DEFEITO{F2}\n"
+     "^TfrmAvaliacaoVendedor \\|.*AVALIAÇÃO DO ATENDIMENTO\t7{Enter}\n"
+     "^QMessageBox \\| Quorvel Marlune \\|.*Emitir Documento de Troca +\\[\\d{6}\\] \\?\t{Alt+S}\n"
+     "^TAguarde \\|.*BRIVANT:$\t{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|\t1{Enter}{F3}1{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.* OPERAÇÃO / ORC\\. /\t{Enter}\n"
+     "^TfrmPedeNomeCliente \\|.*INFORME O NOME DO CLIENTE\tJOANA PRADO{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.*JOANA PRADO\t{Enter}\n"
+     "^TfrmPedeIDPrevenda \\| Pré-Venda \\|\t1005{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|(?=.* / 1005 /).*JOANA PRADO\t{Enter}\n"
+     "^QMessageBox \\| Quorvel Marlune \\|.*Tem Certeza de Efetuar Este Orcamento\\?\t{Alt+S}\n"
+     "^TfrmAvaliacaoVendedor \\|.*AVALIAÇÃO DO ATENDIMENTO\t6{Enter}\n"
+     "^QMessageBox \\| Quorvel Marlune \\|.*Emitir Documento de .*\\[\\d{6}\\] \\?\t{Alt+S}\n"
+     "^reportui::ReportPreview \\|\t{Esc}\n"
+     "^TAguarde \\|.*BRIVANT:$\t{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|\t{F9}\n"
+     "^TFrmFuncoes \\|\t{Alt+E}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmDlgMovCaixaLoja \\|.*ENCERRAMENTO DE CAIXA / ANA\t100,00{Enter}{Enter}\n"
+     "^QMessageBox \\|.*O caixa foi encerrado com sucesso\t{Enter}\n"
+     "^TFrmFuncoes \\|\t{Esc}\n"
+     "^attendanceui::TfrmOrcamento \\|\t1{Enter}{Enter}\n"
+     "^QMessageBox \\|.*FALTA REALIZAR ABERTURA DE OPERADOR\t{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|\t{Exit}\n"},
+    // the touch attendance on it: the salesperson's code and the sale
+    // confirmed with nothing sold, the walk-in customer's name asked and
+    // shown, then its notice of no items; the shift closed
+    {"tactivo", true,
+     "^tactivoui::TfrmDlgMovCaixaLoja \\|.*ACCESS\t1{Enter}100,00{Enter}{Enter}\n"
+     "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
+     "^tactivoui::TfrmOrcamento \\|.*00001-ANA\t1{Enter}{Enter}\n"
+     "^TfrmPedeNomeCliente \\|.*INFORME O NOME DO CLIENTE\tPEDRO ALVES{Enter}\n"
+     "^tactivoui::TfrmOrcamento \\|.*PEDRO ALVES\t{Enter}\n"
+     "^TAguarde \\|.*Please Enter Product Code!!!\t{Enter}\n"
+     "^tactivoui::TfrmOrcamento \\|.*PEDRO ALVES\t{F9}\n"
+     "^TFrmFuncoes \\|\t{Alt+E}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^tactivoui::TfrmDlgMovCaixaLoja \\|.*SHUTDOWN\t1{Enter}100,00{Enter}{Enter}\n"
+     "^QMessageBox \\|.*successfully shutdown\t{Enter}\n"
+     "^TFrmFuncoes \\|\t{Exit}\n"},
     // the settings the attendances' walk changed put back for the tills: the
     // evaluation unticked, the computer's parameters opened again from the
-    // list, the print type back to its first item, ARQUIVO TXT
+    // list, the print type back to its first item, ARQUIVO TXT, the
+    // customer's identification required again, the exchange's items going
+    // out and its reason no longer asked, the items accumulated again; the
+    // attendance's F1 back to AJUDA and F3 to SALTA P/ GRID ITENS
     {"config", true,
+     "^configui::TfrmMenu \\|\t{Alt+F}\n"
+     "^configui::TfrmFuncao \\| Funções\t{Home}{Down}{Tab}{Tab}{Home}{Down}{Down}{Down}{Alt+C}\n"
      "^configui::TfrmMenu \\|\t{Alt+D}\n"
      "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
      "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}"
      "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Space}{Alt+C}\n"
      "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
      "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Home}{Alt+C}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Tab}{Tab}{Tab}{Space}{Alt+C}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Right}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros .*/ ECF / PORTA DE COMUNICAÇÃO /\t{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Space}{Tab}{Space}{Alt+C}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Tab}{Right}{Tab}{Tab}{Space}{Alt+C}\n"
      "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Exit}\n"},
     // the NFC-e till: its notices on a new shop, the cash opening, then its
     // console: a new NFC-e refused an order the shop does not have, the
@@ -754,6 +871,26 @@ struct Allowed {
 // (none now: every window walked meets them)
 const std::vector<Allowed> kAllowed = {};
 
+// The attendances' confirmation opens, in its order: the notice of no
+// operator's shift, the exchange's refusal without an item going out, the
+// payment entry, the notice of the customer required, the walk-in
+// customer's name, the notice of no items, the pre-sale card, the
+// consultation mode's notice, the question of a document that is not a
+// sale, the exchange's right, the agreement's right, the change, the
+// exchange's reason, the evaluation, the printing's question, the document
+// (on the roll or a sheet; an exchange's shows no sheet) and the table
+// notice. The touch attendance walks those from the payment entry on but
+// the consultation mode's, the other document's, the exchange's and the
+// agreement's; clivora walks all of them but two: the consultation mode's
+// notice (in Modo CONSULTA the attendance opens no shift of its own, and
+// it neither starts nor confirms without one, while each of the walk's
+// programs closes the shift it opens), and the agreement's right, asked
+// only for a customer of an agreement company that demands it, which the
+// walk does not register yet. Of the screen functions a shop gives the
+// F-keys in the Funções window, the walk runs those of a new shop's keys,
+// DEVOLVER ITEM and MUDAR OPERAÇÃO; the others open their windows in the
+// attendances' screen tests (attendance/ui/tests,
+// attendance/tactivo/ui/tests), each by its number.
 // The windows the walks do not reach on a new shop, and why: the product
 // table of the till's fiscal menu (Arquivo COTEP 25/04) is shown by the
 // system's text viewer, a program outside the suite, so the walk declines
@@ -787,9 +924,10 @@ protected:
         f.write("\n[CEP]\nServico=http://127.0.0.1:1/ws\nTimeout=8000\n");
         // the counter's roll printer, an ESC/POS one: here a file of the shop's folder
         f.write("\n[Orcamento]\nESCPOS_ROLO=file:" + rollPrinter().toUtf8() + "\n");
-        // the attendances' pre-sale cards: a key of config.ini no program
-        // writes, which a shop adds there as it adds the lines above
-        f.write("\n[PREVENDA]\nPEDEIDPREVENDA=SIM\n");
+        // the attendances' pre-sale cards, the walk-in customer's name and the
+        // table a confirmed sale takes: keys of config.ini no program writes,
+        // which a shop adds there as it adds the lines above
+        f.write("\n[PREVENDA]\nPEDEIDPREVENDA=SIM\nPedeNomeCliente=1\nGERARIDBRIVANT=SIM\n");
     }
     QString rollPrinter() const { return path(u"rolo.prn"_s); }
 
@@ -1044,9 +1182,16 @@ TEST_F(EveryProgramWindow, EveryWindowOfEveryProgramFitsAndAnswersTheKeyboard)
     // confirmation and the evaluation typed after it
     QStringList rated;
     for (const QSqlRecord& r :
-         db::fetchAll(db, u"SELECT InfAdicional5, Avaliacao FROM Notven WHERE Status = ? AND Avaliacao IS NOT NULL ORDER BY Numnfi"_s, {1}))
+         db::fetchAll(db, u"SELECT InfAdicional5, Avaliacao FROM Notven WHERE Status = ? AND Avaliacao IS NOT NULL AND InfAdicional5 > '' "
+                          "ORDER BY Numnfi"_s,
+                      {1}))
         rated << r.value(0).toString() + u' ' + r.value(1).toString();
-    EXPECT_EQ(rated, (QStringList{u"1001 9"_s, u"1002 10"_s}));
+    EXPECT_EQ(rated, (QStringList{u"1001 9"_s, u"1002 10"_s, u"1003 8"_s, u"1004 7"_s}));
+    // and the quote its card
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Notven WHERE Status = ? AND InfAdicional5 = ?"_s, {5, u"1005"_s}).toInt(), 1);
+
+    // the exchange saved the reason typed at its confirmation
+    EXPECT_EQ(db::scalar(db, u"SELECT MotivoTroca FROM Notven WHERE InfAdicional5 = ?"_s, {u"1004"_s}).toString(), u"CORTESIA - PRODUTO COM DEFEITO"_s);
 
     // the fiscal menu's PAF-ECF report printed the identification the build
     // keeps beside the programs: the till's name and its MD5, the one its
