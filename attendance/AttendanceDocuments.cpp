@@ -957,9 +957,10 @@ AttendanceConfirmation::Outcome AttendanceConfirmation::cmdconfirmarClick(QStrin
             finance.PostStoreCashMovement(c);
         }
     }
-    // 14. the salesperson evaluation
+    // 14. the salesperson evaluation, of the document just recorded (a
+    // quote's under its own status: a sale of the same number keeps its own)
     if (mode == 0 && TillParameters(m_nucleo).GetGeralAvaliacaoVendedor() && hooks.rateSalesperson)
-        hooks.rateSalesperson(store, recorded, 1, today);
+        hooks.rateSalesperson(store, recorded, status, today);
     // 15.-16. printing
     if (number)
         *number = recorded;

@@ -872,6 +872,41 @@ TEST_F(AttendanceDocumentsTest, ACheckoutSaleMadeEffectiveCreditsTheResellerKeep
     EXPECT_EQ(rated, (QStringList{u"01"_s, number, u"1"_s, today().toString(u"dd/MM/yyyy"_s)}));
 }
 
+// The evaluation rates the document just confirmed: a quote's goes to the
+// quote, never to a sale that has the same number
+TEST_F(AttendanceDocumentsTest, TheEvaluationRatesTheDocumentConfirmed)
+{
+    setParameter(u"modoCheckOut"_s, 0);
+    setParameter(u"GeralAvaliacaoVendedor"_s, 1);
+    setParameter(u"IndentificaCliente"_s, 0);
+    struct Case {
+        const char* nature;
+        const char* code;
+        int status;
+    };
+    for (const Case& k : {Case{"VENDA", "VENDA", 1}, Case{"ORCAMENTO DE PRODUTOS", "ORC", 5}}) {
+        SCOPED_TRACE(k.nature);
+        m_rules->ResetSale();
+        state().natureName = QString::fromLatin1(k.nature);
+        state().natureCode = QString::fromLatin1(k.code);
+        state().salespersonCode = u"00001"_s;
+        keySale();
+        m_venda->AppendSessionPayment(u"01"_s, m_session, u"001"_s, QString(), QString(), QString(), QString(), QString(), units(120),
+                                      Money(), Money(), 1, 0, 0, today().startOfDay());
+        state().paymentRegistered = true;
+        QList<int> rated;
+        AttendanceConfirmation c(nucleo(), *m_venda, m_rules->lines(), m_rules->totals(), state());
+        c.hooks.requestAccess = [](int, int, const QString&) { return true; };
+        c.hooks.rateSalesperson = [&](const QString&, const QString& number, int status, const QDate&) {
+            const QVariant recorded = value(u"SELECT Status FROM Notven WHERE Numnfi = ? AND Status = ?"_s, {number, status});
+            rated << (recorded.isValid() ? recorded.toInt() : -1);
+        };
+        QString number;
+        ASSERT_EQ(c.cmdconfirmarClick(&number), AttendanceConfirmation::Outcome::Recorded) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(rated, QList<int>{k.status});
+    }
+}
+
 TEST_F(AttendanceDocumentsTest, PreSalesTakeTheFirstFreeTableAndAReplacedOneKeepsIts)
 {
     setParameter(u"modoCheckOut"_s, 1);
