@@ -486,7 +486,9 @@ void InstallRecordedDocumentPrint(attendance::ConfirmHooks& hooks, TNucleo& nucl
                                                            customerLabel->text(), sellerLabel->text(), state.exchangeMode);
         request.extraEntryText = state.entryNature;
         DocumentPrinting printing(nucleo);
-        PrintDocumentByType(printing, request);
+        // an exchange prints its exchange document (the attendance has no
+        // payment total that would have set the flag)
+        PrintStoredDocumentByType(printing, request);
     };
 }
 

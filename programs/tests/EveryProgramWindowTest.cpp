@@ -460,7 +460,7 @@ const Walk kWalks[] = {
     // product returned by F1, the confirmation refused without an item
     // going out, the product sold against it, the name and a card again,
     // the exchange's right, its reason (checked below), the evaluation, its
-    // printing asked (the sheet shows no exchange) and the table notice;
+    // printing asked and its exchange document previewed, the table notice;
     // then a quote: the operation changed by F3 (MUDAR OPERAÇÃO, given that
     // key with F1's), the product, the name and a card, its question, the
     // evaluation, its printing asked and its sheet, the table notice; the
@@ -497,6 +497,7 @@ const Walk kWalks[] = {
      "^TfrmMotivoTroca \\|.*MOTIVO DA TROCA\tPRODUTO COM DEFEITO{F2}\n"
      "^TfrmAvaliacaoVendedor \\|.*AVALIAÇÃO DO ATENDIMENTO\t7{Enter}\n"
      "^QMessageBox \\| Quorvel Marlune \\|.*Emitir Documento de Troca +\\[\\d{6}\\] \\?\t{Alt+S}\n"
+     "^reportui::ReportPreview \\| TROCA DE PRODUTOS \\|\t{Esc}\n"
      "^TAguarde \\|.*BRIVANT:$\t{Enter}\n"
      "^attendanceui::TfrmOrcamento \\|\t1{Enter}{F3}1{Enter}\n"
      "^attendanceui::TfrmOrcamento \\|.* OPERAÇÃO / ORC\\. /\t{Enter}\n"
@@ -1137,7 +1138,7 @@ TEST_F(EveryProgramWindow, EveryWindowOfEveryProgramFitsAndAnswersTheKeyboard)
                         m_smtp.waitForReadyRead(100);
                         received = mails().mid(mailed);
                     }
-                    ASSERT_EQ(received.size(), 1) << n.program;
+                    ASSERT_EQ(received.size(), 1) << n.program << "\n" << problems.join(u'\n').toStdString();
                     const QString mail = QString::fromUtf8(received.first());
                     EXPECT_TRUE(mail.contains(u"X-Rcpt: "_s + to.section(u'|', 0, 0) + u"\r\n"_s)) << mail.left(600).toStdString();
                     EXPECT_TRUE(mail.contains(u"STARTTLS-USED: yes\r\n"_s)) << mail.left(600).toStdString();

@@ -699,7 +699,7 @@ bool TfrmOrcamento::ShowPaymentEntry()
 void TfrmOrcamento::printStored(const QString& number, const QDateTime& date, int status)
 {
     DocumentPrinting printing(m_nucleo);
-    PrintDocumentByType(printing, StoredDocumentRequest(m_nucleo, rules().state().store, number, date, status));
+    PrintStoredDocumentByType(printing, StoredDocumentRequest(m_nucleo, rules().state().store, number, date, status));
 }
 
 void TfrmOrcamento::ShowSalesList(bool pendingOnly)

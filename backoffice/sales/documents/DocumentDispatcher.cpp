@@ -15,6 +15,12 @@ void PrintDocumentByType(DocumentRoutines& routines, const DocumentPrintRequest&
     PrintDocumentByType(routines, request, HasExchangeLines());
 }
 
+void PrintStoredDocumentByType(DocumentRoutines& routines, const DocumentPrintRequest& request)
+{
+    HasExchangeLines() = request.isExchange;
+    PrintDocumentByType(routines, request, request.isExchange);
+}
+
 void PrintDocumentByType(DocumentRoutines& r, const DocumentPrintRequest& q, bool hasExchangeLines)
 {
     // the set-up closed without OK: the user chose not to print

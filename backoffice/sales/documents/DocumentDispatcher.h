@@ -100,6 +100,11 @@ struct DocumentPrintRequest {
 // layout models (after the extra text copies asked for).
 void PrintDocumentByType(DocumentRoutines& routines, const DocumentPrintRequest& request, bool hasExchangeLines);
 void PrintDocumentByType(DocumentRoutines& routines, const DocumentPrintRequest& request);
+// A stored document printed with its own exchange flag as the sale's
+// exchange lines (HasExchangeLines set from request.isExchange first): the
+// note list's grids, the touch sales list and the attendances' confirmed
+// documents, whose sale screen has no cart total of its own to set it.
+void PrintStoredDocumentByType(DocumentRoutines& routines, const DocumentPrintRequest& request);
 
 // A customer's purchase printed again from the purchases of the children's
 // register ("F6 - Reimpressão de Nota").

@@ -567,12 +567,17 @@ std::optional<QString> AskCancellationReason(QWidget* parent)
     return dialog.rules().Reason();
 }
 
-void ReprintDocument(QWidget* parent, TNucleo& nucleo, const QString& store, const QString& number, const QDateTime& date, int status)
+void ReprintDocument(QWidget* parent, TNucleo& nucleo, const QString& store, const QString& number, const QDateTime& date, int status,
+                     bool ownExchangeFlag)
 {
     PresetPrintChoice(nucleo);
     pickers::ShowPrintSetup(nucleo, parent);
     DocumentPrinting printing(nucleo);
-    PrintDocumentByType(printing, StoredDocumentRequest(nucleo, store, number, date, status));
+    const DocumentPrintRequest request = StoredDocumentRequest(nucleo, store, number, date, status);
+    if (ownExchangeFlag)
+        PrintStoredDocumentByType(printing, request);
+    else
+        PrintDocumentByType(printing, request);
 }
 
 void ReprintCustomerPurchase(QWidget* parent, TNucleo& nucleo, const QString& store, const QString& number, const QDateTime& date,

@@ -181,9 +181,10 @@ PaymentFormSetup& paymentFormSetup();
 std::optional<QString> AskCancellationReason(QWidget* parent);
 // A stored document printed again: the print type and copies of the
 // parameters, which the print set-up may change, then the document printing
-// dispatcher.
+// dispatcher; with ownExchangeFlag (the note list's grids) the document's
+// TROCA is the sale's exchange lines (PrintStoredDocumentByType).
 void ReprintDocument(QWidget* parent, TNucleo& nucleo, const QString& store, const QString& number, const QDateTime& date,
-                     int status);
+                     int status, bool ownExchangeFlag = false);
 // A customer's purchase printed again from the children's register: the
 // print set-up (preset from the parameters), then the document by the
 // parameter checkoutTipoImpressao (ReprintCustomerPurchase).

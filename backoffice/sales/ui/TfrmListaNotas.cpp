@@ -603,8 +603,9 @@ void TfrmListaNotas::Reprint(Page page)
             prompts::warning(u"Impressão de Venda Cancelada(F6) Bloqueada para este Terminal."_s);
         return;
     }
+    // (the grids print an exchange as an exchange: its TROCA is the flag)
     notedialogs::ReprintDocument(this, m_nucleo, salenotes::StoreOf(*row), salenotes::NumberOf(*row), salenotes::DateOf(*row),
-                                 salenotes::StatusOf(*row));
+                                 salenotes::StatusOf(*row), true);
 }
 
 void TfrmListaNotas::GeneralReceipt(bool services)

@@ -348,6 +348,24 @@ TEST_F(Dispatcher, ADocumentNotFoundPrintsNothingAndSaysSo)
     EXPECT_EQ(s.calls, QStringList{QStringLiteral("PrintExchange40(01,000123,1,01/03/2024,40)")});
 }
 
+// A stored document printed by its own exchange flag: an exchange prints
+// its exchange document whatever the program-wide flag held, and a sale
+// after an exchange prints as a sale (the flag left as the document's)
+TEST_F(Dispatcher, AStoredDocumentPrintsByItsOwnExchangeFlag)
+{
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before);
+        Recorder exchange, sale;
+        HasExchangeLines() = before;
+        PrintStoredDocumentByType(exchange, requestOf({1, 1, 0, false, false, true, false, false}));
+        EXPECT_EQ(exchange.calls, QStringList{QStringLiteral("PrintExchange40(01,000123,1,01/03/2024,40)")});
+        EXPECT_TRUE(HasExchangeLines());
+        PrintStoredDocumentByType(sale, requestOf({1, 1, 0, false, true, false, false, false}));
+        EXPECT_EQ(sale.calls, expected({1, 1, 0, false, false, false, false, false}));
+        EXPECT_FALSE(HasExchangeLines());
+    }
+}
+
 // The reprint of a customer's purchase from the children's register: the
 // exchange document whatever the parameter, else by checkoutTipoImpressao
 // and the shop's lot control, the A4 title by the document's nature.
