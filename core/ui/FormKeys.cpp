@@ -52,8 +52,8 @@ const char* const kButtonKeyProperty = "formkeys.buttonKey";
 // of its caption
 const char* const kGivenLetterProperty = "formkeys.givenLetter";
 const char* const kOutsideProperty = "formkeys.outsideTheRecord";
-// on an action: its letter set aside while a panel with the same letter is
-// shown over its window (panelLetters)
+// on an action: its letter (Alt+S) set aside while a panel with the same
+// letter is shown over its window (panelLetters)
 const char* const kSetAsideProperty = "formkeys.setAside";
 const char* const kFocusedProperty = "formkeys.focused";
 // on a window: the control that had the focus when another window (a
@@ -375,7 +375,7 @@ private:
                 || std::any_of(owners.begin(), owners.end(), [this](QObject* o) { return inPanel(o); }))
                 continue;
             m_aside.append({QPointer<QObject>(a), a->shortcut()});
-            a->setProperty(kSetAsideProperty, true);
+            a->setProperty(kSetAsideProperty, a->shortcut().toString(QKeySequence::PortableText));
             a->setShortcut(QKeySequence());
         }
         for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
@@ -730,7 +730,7 @@ void giveLetter(QAbstractButton* b)
     // key (a bar's actions are no menu's, whose letters work by themselves)
     auto* tool = qobject_cast<QToolButton*>(b);
     QAction* action = tool ? tool->defaultAction() : nullptr;
-    if (action && (!action->shortcut().isEmpty() || action->property(kSetAsideProperty).toBool()))
+    if (action && (!action->shortcut().isEmpty() || action->property(kSetAsideProperty).isValid()))
         return;
     if (action) {
         if (const QChar m = mnemonicOf(action->text()); !m.isNull()) {
@@ -1144,8 +1144,13 @@ QString buttonKey(const QAbstractButton* button)
         return key.toString();
     if (const QChar m = mnemonicOf(button->text()); !m.isNull())
         return QStringLiteral("Alt+") + m.toUpper();
-    if (auto* tool = qobject_cast<const QToolButton*>(button); tool && tool->defaultAction() && !tool->defaultAction()->shortcut().isEmpty())
-        return tool->defaultAction()->shortcut().toString(QKeySequence::PortableText);
+    if (auto* tool = qobject_cast<const QToolButton*>(button); tool && tool->defaultAction()) {
+        if (!tool->defaultAction()->shortcut().isEmpty())
+            return tool->defaultAction()->shortcut().toString(QKeySequence::PortableText);
+        // its letter, given back when the panel over its window is hidden
+        if (const QVariant aside = tool->defaultAction()->property(kSetAsideProperty); aside.isValid())
+            return aside.toString();
+    }
     if (!button->shortcut().isEmpty())
         return button->shortcut().toString(QKeySequence::PortableText);
     if (const int n = labelledFunctionKey(button->text()))

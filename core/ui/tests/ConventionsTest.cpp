@@ -539,6 +539,8 @@ TEST_F(Conventions, APanelShownAnswersItsOwnLettersBeforeTheToolBars)
     alt(Qt::Key_S);
     alt(Qt::Key_N);
     EXPECT_EQ(std::vector<int>({salvos, novas, statuses, novos}), std::vector<int>({1, 1, 0, 0}));
+    // the bar's buttons keep their keys, given back once the panel is hidden
+    EXPECT_EQ(formkeys::keyboardMisses(&w).join(u" / "_s).toStdString(), "");
 
     panel->hide();
     list->setFocus();
