@@ -190,9 +190,10 @@ IssuerLoad NFeConsole::ApplyIssuer(const QString& companyCode)
 
 QString NFeConsole::SaveSettings(const Settings& s, IssuerProfile issuer, const Passwords& passwords)
 {
-    const QString refused = CheckIssuerFields(issuer);
-    if (!refused.isEmpty())
-        return refused;
+    const IssuerCheck check = CheckIssuerFields(issuer);
+    m_refusedIssuerField = check.field;
+    if (!check.message.isEmpty())
+        return check.message;
     const QString iniPath = TWinini::ResolveIniPath(QStringLiteral("config.ini"));
     SecretStore& secrets = m_nucleo.secrets();
     if (!passwords.certificate.isEmpty())

@@ -79,6 +79,8 @@ public:
     // then writes config.ini, the typed passwords into the secret store and
     // the audit row. Empty on success.
     QString SaveSettings(const Settings& s, IssuerProfile issuer, const Passwords& passwords);
+    // The issuer field the last SaveSettings refused; null when it refused none.
+    QString IssuerProfile::* RefusedIssuerField() const { return m_refusedIssuerField; }
     // The issuer profile and certificate serial of a company (`codemp`);
     // the file's Emitente keys fill what the row lacks. Not found: the
     // profile's fields are emptied but CRT, IE SUB.TRIB., series and code.
@@ -220,6 +222,7 @@ private:
     Settings m_settings;
     IssuerProfile m_issuer;
     IssuerLoad m_issuerLoad;
+    QString IssuerProfile::* m_refusedIssuerField = nullptr;
     QString m_certificateSerial;
     bool m_granted = false;
     std::unique_ptr<FscNFe::TFscNFe> m_component;

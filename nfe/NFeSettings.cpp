@@ -240,20 +240,22 @@ QString FormatSeries(const QString& typed)
     return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
 }
 
-QString CheckIssuerFields(IssuerProfile& e)
+IssuerCheck CheckIssuerFields(IssuerProfile& e)
 {
-    for (const QString* f : {&e.cnae, &e.bairro, &e.razao, &e.cnpj, &e.ie, &e.numero, &e.logradouro})
-        if (f->trimmed().isEmpty())
-            return QStringLiteral("ALGUNS CAMPOS OBRIGATÓRIOS ESTÃO EM BRANCO! VOLTE AO CADASTRO DE EMITENTE E PREENCHA-OS CORRETAMENTE!");
+    using P = IssuerProfile;
+    for (QString P::* f : {&P::cnae, &P::bairro, &P::razao, &P::cnpj, &P::ie, &P::numero, &P::logradouro})
+        if ((e.*f).trimmed().isEmpty())
+            return {QStringLiteral("ALGUNS CAMPOS OBRIGATÓRIOS ESTÃO EM BRANCO! VOLTE AO CADASTRO DE EMITENTE E PREENCHA-OS CORRETAMENTE!"), f};
     const QString crt = e.crt.trimmed();
     if (crt != u"1" && crt != u"2" && crt != u"3")
-        return QStringLiteral("VOCÊ PRECISA INFORMAR UM VALOR VÁLIDO PARA O CAMPO CRT.\r\nINFORME: \r\n1 - SIMPLES NACIONAL\r\n"
-                              "2 - SIMPLES NACIONAL - EXCESSO SUBLIMITE\r\n3 - REGIME NORMAL");
+        return {QStringLiteral("VOCÊ PRECISA INFORMAR UM VALOR VÁLIDO PARA O CAMPO CRT.\r\nINFORME: \r\n1 - SIMPLES NACIONAL\r\n"
+                               "2 - SIMPLES NACIONAL - EXCESSO SUBLIMITE\r\n3 - REGIME NORMAL"),
+                &P::crt};
     const QString series = FormatSeries(e.serie);
     if (series.isEmpty())
-        return QStringLiteral("VOCÊ PRECISA INFORMAR UM VALOR VÁLIDO PARA O CAMPO SÉRIE.");
+        return {QStringLiteral("VOCÊ PRECISA INFORMAR UM VALOR VÁLIDO PARA O CAMPO SÉRIE."), &P::serie};
     e.serie = series;
-    return QString();
+    return {};
 }
 
 } // namespace nfe

@@ -93,9 +93,13 @@ QString ReadPassword(const SecretStore& store, const QString& secretName, const 
 
 // The checks of the issuer profile before the settings are saved: the
 // mandatory fields, the CRT and the series (an integer above 0, then
-// rewritten with three digits). Empty when they pass, else the text of the
-// first failure.
-QString CheckIssuerFields(IssuerProfile& issuer);
+// rewritten with three digits). The text of the first failure and the
+// field it refused; no text when they pass.
+struct IssuerCheck {
+    QString message;
+    QString IssuerProfile::* field = nullptr;
+};
+IssuerCheck CheckIssuerFields(IssuerProfile& issuer);
 // A series typed as a number rewritten with three digits ("7" -> "007");
 // empty when it is not an integer above 0 of at most three digits.
 QString FormatSeries(const QString& typed);

@@ -52,6 +52,9 @@ const char* const kButtonKeyProperty = "formkeys.buttonKey";
 // of its caption
 const char* const kGivenLetterProperty = "formkeys.givenLetter";
 const char* const kOutsideProperty = "formkeys.outsideTheRecord";
+// on an action: its letter (Alt+S) set aside while a panel with the same
+// letter is shown over its window (panelLetters)
+const char* const kSetAsideProperty = "formkeys.setAside";
 const char* const kFocusedProperty = "formkeys.focused";
 // on a window: the control that had the focus when another window (a
 // notice) came in front of it
@@ -310,6 +313,105 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// The letters a panel's controls answer: its buttons' (check and radio
+// boxes too), its pages' and its captions' that lead to a box.
+QSet<QChar> lettersIn(QWidget* panel)
+{
+    QSet<QChar> letters;
+    const auto add = [&letters](const QString& text) {
+        if (const QChar m = mnemonicOf(text); !m.isNull())
+            letters.insert(m);
+    };
+    for (QAbstractButton* b : panel->findChildren<QAbstractButton*>())
+        add(b->text());
+    for (QTabBar* t : panel->findChildren<QTabBar*>())
+        for (int i = 0; i < t->count(); ++i)
+            add(t->tabText(i));
+    for (QLabel* l : panel->findChildren<QLabel*>())
+        if (l->buddy())
+            add(l->text());
+    return letters;
+}
+
+// While its panel is shown, the window's actions and buttons outside it
+// that answer one of its letters are set aside; hidden, they are given
+// their keys back.
+class PanelLetters : public QObject {
+public:
+    explicit PanelLetters(QWidget* panel) : QObject(panel), m_panel(panel) {}
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == m_panel && e->type() == QEvent::Show)
+            setAside();
+        else if (watched == m_panel && e->type() == QEvent::Hide)
+            giveBack();
+        return false;
+    }
+
+private:
+    bool inPanel(QObject* o) const
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        return w && (w == m_panel || m_panel->isAncestorOf(w));
+    }
+
+    void setAside()
+    {
+        giveBack();
+        QSet<QKeySequence> keys;
+        for (const QChar c : lettersIn(m_panel))
+            if (c.unicode() < 128 && c.isLetterOrNumber())
+                keys.insert(QKeySequence(Qt::ALT | Qt::Key(c.toUpper().unicode())));
+        if (keys.isEmpty())
+            return;
+        QWidget* window = m_panel->window();
+        for (QAction* a : window->findChildren<QAction*>()) {
+            const QList<QObject*> owners = a->associatedObjects();
+            if (a->shortcut().isEmpty() || !keys.contains(a->shortcut())
+                || std::any_of(owners.begin(), owners.end(), [this](QObject* o) { return inPanel(o); }))
+                continue;
+            m_aside.append({QPointer<QObject>(a), a->shortcut()});
+            a->setProperty(kSetAsideProperty, a->shortcut().toString(QKeySequence::PortableText));
+            a->setShortcut(QKeySequence());
+        }
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+            if (inPanel(b) || b->shortcut().isEmpty() || !keys.contains(b->shortcut()))
+                continue;
+            m_aside.append({QPointer<QObject>(b), b->shortcut()});
+            b->setShortcut(QKeySequence());
+        }
+    }
+
+    void giveBack()
+    {
+        for (const auto& [o, key] : std::as_const(m_aside)) {
+            if (auto* a = qobject_cast<QAction*>(o.data())) {
+                a->setProperty(kSetAsideProperty, QVariant());
+                a->setShortcut(key);
+            } else if (auto* b = qobject_cast<QAbstractButton*>(o.data())) {
+                b->setShortcut(key);
+            }
+        }
+        m_aside.clear();
+    }
+
+    QWidget* m_panel;
+    QList<std::pair<QPointer<QObject>, QKeySequence>> m_aside;
+};
+
+} // namespace
+
+void panelLetters(QWidget* panel)
+{
+    if (!panel || panel->property("formkeysPanelLetters").toBool())
+        return;
+    panel->setProperty("formkeysPanelLetters", true);
+    panel->installEventFilter(new PanelLetters(panel));
+}
 
 void escCloses(QWidget* window)
 {
@@ -628,7 +730,7 @@ void giveLetter(QAbstractButton* b)
     // key (a bar's actions are no menu's, whose letters work by themselves)
     auto* tool = qobject_cast<QToolButton*>(b);
     QAction* action = tool ? tool->defaultAction() : nullptr;
-    if (action && !action->shortcut().isEmpty())
+    if (action && (!action->shortcut().isEmpty() || action->property(kSetAsideProperty).isValid()))
         return;
     if (action) {
         if (const QChar m = mnemonicOf(action->text()); !m.isNull()) {
@@ -1042,8 +1144,13 @@ QString buttonKey(const QAbstractButton* button)
         return key.toString();
     if (const QChar m = mnemonicOf(button->text()); !m.isNull())
         return QStringLiteral("Alt+") + m.toUpper();
-    if (auto* tool = qobject_cast<const QToolButton*>(button); tool && tool->defaultAction() && !tool->defaultAction()->shortcut().isEmpty())
-        return tool->defaultAction()->shortcut().toString(QKeySequence::PortableText);
+    if (auto* tool = qobject_cast<const QToolButton*>(button); tool && tool->defaultAction()) {
+        if (!tool->defaultAction()->shortcut().isEmpty())
+            return tool->defaultAction()->shortcut().toString(QKeySequence::PortableText);
+        // its letter, given back when the panel over its window is hidden
+        if (const QVariant aside = tool->defaultAction()->property(kSetAsideProperty); aside.isValid())
+            return aside.toString();
+    }
     if (!button->shortcut().isEmpty())
         return button->shortcut().toString(QKeySequence::PortableText);
     if (const int n = labelledFunctionKey(button->text()))

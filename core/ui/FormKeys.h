@@ -93,6 +93,14 @@ void outsideTheRecord(QWidget* page);
 // own keeps it.
 void escCloses(QWidget* window);
 
+// A panel shown over the rest of its window (a list's filter or its
+// settings): while it is shown, its letters are its own. An action or a
+// button of the window outside it that answers the letter of one of its
+// buttons, pages or captions gives the letter up (two controls of one
+// letter would leave both unanswered) and has it back when the panel is
+// hidden.
+void panelLetters(QWidget* panel);
+
 // A box whose own Enter decides where the focus goes (a search box that
 // stays put when nothing is found): Enter reaches it and nothing more.
 void keepOnEnter(QWidget* box);

@@ -272,6 +272,9 @@ TfrmListaNFCe::TfrmListaNFCe(nfce::NFCeConsole& console, QWidget* parent) : QMai
     m_pages->addWidget(buildConfigPanel());
     m_pages->addWidget(buildImportPanel());
     m_pages->addWidget(buildEmailPanel());
+    // a panel shown answers its own letters before the tool bar's
+    for (int i = 1; i < m_pages->count(); ++i)
+        formkeys::panelLetters(m_pages->widget(i));
     setCentralWidget(m_pages);
 
     // the status bar

@@ -392,27 +392,32 @@ TEST(Settings, IssuerFieldsAreCheckedInOrderAndTheSeriesGetsThreeDigits)
     ok.crt = QStringLiteral("3");
     ok.serie = QStringLiteral("7");
     IssuerProfile p = ok;
-    EXPECT_TRUE(CheckIssuerFields(p).isEmpty());
+    EXPECT_TRUE(CheckIssuerFields(p).message.isEmpty());
     EXPECT_EQ(p.serie, QStringLiteral("007"));
 
     struct Case {
         const char* name;
         std::function<void(IssuerProfile&)> change;
         const char* start;
+        QString IssuerProfile::* field;
     };
+    using P = IssuerProfile;
     const Case cases[] = {
-        {"empty CNAE", [](IssuerProfile& e) { e.cnae.clear(); }, "ALGUNS CAMPOS OBRIGATÓRIOS"},
-        {"empty street", [](IssuerProfile& e) { e.logradouro = QStringLiteral("  "); }, "ALGUNS CAMPOS OBRIGATÓRIOS"},
-        {"CRT 4", [](IssuerProfile& e) { e.crt = QStringLiteral("4"); }, "VOCÊ PRECISA INFORMAR UM VALOR VÁLIDO PARA O CAMPO CRT."},
-        {"series 0", [](IssuerProfile& e) { e.serie = QStringLiteral("0"); }, "VOCÊ PRECISA INFORMAR UM VALOR VÁLIDO PARA O CAMPO SÉRIE."},
-        {"series A", [](IssuerProfile& e) { e.serie = QStringLiteral("A"); }, "VOCÊ PRECISA INFORMAR UM VALOR VÁLIDO PARA O CAMPO SÉRIE."},
-        {"series 1000", [](IssuerProfile& e) { e.serie = QStringLiteral("1000"); }, "VOCÊ PRECISA INFORMAR UM VALOR VÁLIDO PARA O CAMPO SÉRIE."},
-        {"empty CNAE before a bad CRT", [](IssuerProfile& e) { e.cnae.clear(); e.crt.clear(); }, "ALGUNS CAMPOS OBRIGATÓRIOS"},
+        {"empty CNAE", [](P& e) { e.cnae.clear(); }, "ALGUNS CAMPOS OBRIGATÓRIOS", &P::cnae},
+        {"empty street", [](P& e) { e.logradouro = QStringLiteral("  "); }, "ALGUNS CAMPOS OBRIGATÓRIOS", &P::logradouro},
+        {"empty district before an empty name", [](P& e) { e.bairro.clear(); e.razao.clear(); }, "ALGUNS CAMPOS OBRIGATÓRIOS", &P::bairro},
+        {"CRT 4", [](P& e) { e.crt = QStringLiteral("4"); }, "VOCÊ PRECISA INFORMAR UM VALOR VÁLIDO PARA O CAMPO CRT.", &P::crt},
+        {"series 0", [](P& e) { e.serie = QStringLiteral("0"); }, "VOCÊ PRECISA INFORMAR UM VALOR VÁLIDO PARA O CAMPO SÉRIE.", &P::serie},
+        {"series A", [](P& e) { e.serie = QStringLiteral("A"); }, "VOCÊ PRECISA INFORMAR UM VALOR VÁLIDO PARA O CAMPO SÉRIE.", &P::serie},
+        {"series 1000", [](P& e) { e.serie = QStringLiteral("1000"); }, "VOCÊ PRECISA INFORMAR UM VALOR VÁLIDO PARA O CAMPO SÉRIE.", &P::serie},
+        {"empty CNAE before a bad CRT", [](P& e) { e.cnae.clear(); e.crt.clear(); }, "ALGUNS CAMPOS OBRIGATÓRIOS", &P::cnae},
     };
     for (const Case& c : cases) {
         IssuerProfile e = ok;
         c.change(e);
-        EXPECT_TRUE(CheckIssuerFields(e).startsWith(QString::fromUtf8(c.start))) << c.name;
+        const IssuerCheck check = CheckIssuerFields(e);
+        EXPECT_TRUE(check.message.startsWith(QString::fromUtf8(c.start))) << c.name;
+        EXPECT_EQ(check.field, c.field) << c.name;
     }
 }
 

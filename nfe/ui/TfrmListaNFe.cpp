@@ -285,6 +285,7 @@ void TfrmListaNFe::buildFilterPanel()
     f->addRow(buttons);
     connect(btnFiltrar, &QPushButton::clicked, this, &TfrmListaNFe::RunFilter);
     connect(btnCancelarFiltro, &QPushButton::clicked, this, &TfrmListaNFe::CancelFilter);
+    formkeys::panelLetters(pnlFiltro);
     for (QWidget* w : std::initializer_list<QWidget*>{cbFiltroEmitente, edtFiltroDataIni, edtFiltroDataFim, edtFiltroDocDest})
         w->installEventFilter(this);
     pnlFiltro->hide();
@@ -470,6 +471,7 @@ void TfrmListaNFe::buildSettingsPanel()
     buttons->addWidget(btnCancelarConfig);
     v->addLayout(buttons);
     connect(btnSalvarConfig, &QPushButton::clicked, this, [this] { SaveSettingsPanel(); });
+    formkeys::panelLetters(pnlConfig);
     connect(btnCancelarConfig, &QPushButton::clicked, this, [this] { CancelSettingsPanel(); });
     pnlConfig->setMinimumSize(760, 460);
     pnlConfig->hide();
@@ -765,6 +767,7 @@ bool TfrmListaNFe::SaveSettingsPanel()
     const QString refused = m_rules.SaveSettings(panelSettings(), panelIssuer(), passwords);
     if (!refused.isEmpty()) {
         prompts::warning(refused, Tmsn::defaultCaption());
+        focusIssuerField(m_rules.RefusedIssuerField());
         return false;
     }
     for (QLineEdit* e : {edtSenha, edtProxySenha, edtSmtpPass})
@@ -778,15 +781,30 @@ bool TfrmListaNFe::SaveSettingsPanel()
 bool TfrmListaNFe::CancelSettingsPanel()
 {
     nfe::IssuerProfile p = panelIssuer();
-    const QString refused = nfe::CheckIssuerFields(p);
-    if (!refused.isEmpty()) {
-        prompts::warning(refused, Tmsn::defaultCaption());
+    const nfe::IssuerCheck check = nfe::CheckIssuerFields(p);
+    if (!check.message.isEmpty()) {
+        prompts::warning(check.message, Tmsn::defaultCaption());
+        focusIssuerField(check.field);
         return false;
     }
     pnlConfig->hide();
     m_rules.ConfigureComponent();
     RefreshStatusBar();
     return true;
+}
+
+void TfrmListaNFe::focusIssuerField(QString nfe::IssuerProfile::* field)
+{
+    using P = nfe::IssuerProfile;
+    const std::pair<QString P::*, QLineEdit*> boxes[] = {
+        {&P::razao, edtEmitRazao},   {&P::cnpj, edtEmitCNPJ},         {&P::ie, edtEmitIE},           {&P::logradouro, edtEmitLogradouro},
+        {&P::numero, edtEmitNumero}, {&P::bairro, edtEmitBairro},     {&P::cnae, edtEmitCNAE},       {&P::crt, edtEmitCRT},
+        {&P::serie, edtEmitSerieNFe}};
+    for (const auto& [f, box] : boxes)
+        if (f == field) {
+            formkeys::focusField(box);
+            return;
+        }
 }
 
 void TfrmListaNFe::LoadIssuerIntoPanel()

@@ -185,6 +185,8 @@ private:
     void settingsToPanel();
     nfe::Settings panelSettings() const;
     nfe::IssuerProfile panelIssuer() const;
+    // A refused issuer field: its page shown, the focus in its box.
+    void focusIssuerField(QString nfe::IssuerProfile::* field);
     void issuerToPanel(const nfe::IssuerProfile& p);
     void fillFilterIssuers();
     void filterToPanel();

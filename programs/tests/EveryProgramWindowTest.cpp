@@ -824,12 +824,16 @@ const Walk kFirstNotes[] = {
     // the customer the attendance registered chosen there and loaded by
     // Enter; back to the items and Tab to Totalizar; Gerar NFe passes the
     // form's checks and the note is generated; sent, the stand-in
-    // authorises it and its DANFE's preview opens; mailed to the address
-    // typed (through the mail server the NFC-e console's settings gave the
-    // shared e-mail section); its correction letter, with the supervisor's
-    // right, its sequence and text, past the sending notice to SEFAZ's
-    // registration; its cancellation with its reason; and the next number
-    // voided in the voiding panel, left by Esc
+    // authorises it and its DANFE's preview opens; its settings, with the
+    // supervisor's right: Ctrl+Tab to the settings' pages and through them
+    // to the e-mail page, where the shop's mail server, its port, user and
+    // password and the subject are typed, and Salvar, which refuses the
+    // company's CNAE the register left empty with the focus in it, where it
+    // is typed and saved; mailed to the address typed (through the mail
+    // server typed in its settings); its correction letter, with the
+    // supervisor's right, its sequence and text, past the sending notice to
+    // SEFAZ's registration; its cancellation with its reason; and the next
+    // number voided in the voiding panel, left by Esc
     {"notarex", true,
      "^TfrmListaNFe \\|.*Certificado: [0-9A-F]+ Validade\t{Alt+S}\n"
      "^QMessageBox \\|.*ESTADO DO SERVIÇO Ambiente: 2 - HOMOLOGAÇÃO .*STATUS: 107\t{Enter}\n"
@@ -841,6 +845,12 @@ const Walk kFirstNotes[] = {
      "^QMessageBox \\|.*Arquivo gerado em: .*/NFE/AUT/.*-nfe\\.xml\t{Enter}\n"
      "^TfrmListaNFe \\|\t{Alt+E}\n"
      "^reportui::ReportPreview \\| DANFE - Nota fiscal nº 000\\.000\\.001 \\|\t{Esc}\n"
+     "^TfrmListaNFe \\|\t{Alt+O}\n"
+     "^nfceui::TfrmLoginNFCe \\| Login de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmListaNFe \\|.*\\*RAZÃO\t{Ctrl+Tab}{Tab}{Ctrl+Tab}{Ctrl+Tab}{Tab}{Tab}{Tab}{Ctrl+Tab}\n"
+     "^TfrmListaNFe \\|.*Servidor SMTP\t@SMTPHOST@{Tab}@SMTPPORT@{Tab}@SMTPUSER@{Tab}@SMTPPASSWORD@{Tab}SUA NF-E{Alt+S}\n"
+     "^QMessageBox \\|.*ALGUNS CAMPOS OBRIGATÓRIOS ESTÃO EM BRANCO\t{Enter}\n"
+     "^TfrmListaNFe \\|.*\\*CNAE\t4711302{Alt+S}\n"
      "^TfrmListaNFe \\|\t{Alt+M}\n"
      "^QInputDialog \\| EMAIL DO DESTINATÁRIO \\|\tmaria@exemplo.com.br{Enter}\n"
      "^TfrmListaNFe \\|\t{Alt+R}\n"
@@ -898,10 +908,7 @@ const std::vector<Allowed> kAllowed = {};
 // its question; the touch attendance's F3 only takes the focus to the
 // lines (it opens no window); the consoles' operations on a note are walked once the shop
 // has its test certificate (kFirstNotes), the correction letter on the
-// NF-e alone (an NFC-e has none); the NF-e issuer's settings panel is
-// opened in the first walk and its e-mail page is not typed: the e-mail
-// section is the NFC-e console's as well, typed in that console's
-// settings.
+// NF-e alone (an NFC-e has none).
 // Their windows are opened in the programs' own screen tests
 // (pos/ui/tests, attendance/ui/tests, attendance/tactivo/ui/tests,
 // programs/cupomar/tests, nfe/ui/tests). The
@@ -1151,6 +1158,11 @@ TEST_F(EveryProgramWindow, EveryWindowOfEveryProgramFitsAndAnswersTheKeyboard)
                 // letter and the cancellation with what was typed, the number
                 // voided
                 if (std::string_view(n.program) == "notarex") {
+                    // mailed with the subject its e-mail page was typed with
+                    const QList<QByteArray> sent = mails().mid(mailed);
+                    const QByteArray subject = "\r\nSubject: =?UTF-8?B?" + QByteArray("SUA NF-E").toBase64() + "?=\r\n";
+                    EXPECT_TRUE(!sent.isEmpty() && sent.first().contains(subject))
+                        << (sent.isEmpty() ? QByteArray() : sent.first().left(600)).toStdString();
                     const QStringList read = standInBodies(before);
                     for (const QString& pattern :
                          {u"^NFeAutorizacao4\\.asmx .*<mod>55</mod><serie>1</serie><nNF>1</nNF>"_s,

@@ -3,7 +3,8 @@
 // register before Confirmar, passing its pickers, which Tab and F4 reach;
 // a box entered has its text selected; a refusal on a page not shown shows
 // it; buttons without a letter get one, the navigator and the function
-// keys their labels show answer; Esc closes a window that is no dialog
+// keys their labels show answer, a panel shown over a list its own
+// letters before the tool bar's; Esc closes a window that is no dialog
 // through its close; lists show dates, amounts, documents, postal codes
 // and phones alike, whatever the engine gave.
 
@@ -21,9 +22,11 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,6 +35,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -488,6 +493,60 @@ TEST_F(Conventions, EveryButtonCarriesItsKey)
     stray->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(coreui::windowMissesReport(&other).toStdString(), "WINDOW MISSES: picker \"...\" (stray) beside no box (F4)");
+}
+
+// Two controls of one letter leave both unanswered: a panel shown over a
+// list answers its own letters (Alt+S its Salvar, not the tool bar's
+// Status; Alt+N its Nova, not the bar's Novo), the tool bar its ones
+// again once the panel is hidden.
+TEST_F(Conventions, APanelShownAnswersItsOwnLettersBeforeTheToolBars)
+{
+    QMainWindow w;
+    QToolBar* bar = w.addToolBar(u"barra"_s);
+    QAction* status = bar->addAction(u"&Status"_s);
+    auto* novo = new QToolButton(bar);
+    novo->setText(u"&Novo"_s);
+    novo->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(novo);
+    auto* list = new QTableWidget(2, 2, &w);
+    w.setCentralWidget(list);
+    auto* panel = new QFrame(&w);
+    auto* row = new QHBoxLayout(panel);
+    auto* edit = new QLineEdit(panel);
+    auto* salvar = button(panel, "salvar", u"&Salvar"_s);
+    auto* nova = button(panel, "nova", u"&Nova"_s);
+    for (QWidget* c : std::initializer_list<QWidget*>{edit, salvar, nova})
+        row->addWidget(c);
+    formkeys::panelLetters(panel);
+    panel->hide();
+    w.resize(600, 400);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    int statuses = 0, novos = 0, salvos = 0, novas = 0;
+    QObject::connect(status, &QAction::triggered, [&] { ++statuses; });
+    QObject::connect(novo, &QToolButton::clicked, [&] { ++novos; });
+    QObject::connect(salvar, &QPushButton::clicked, [&] { ++salvos; });
+    QObject::connect(nova, &QPushButton::clicked, [&] { ++novas; });
+    const auto alt = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        QTest::qWait(300);   // a button's letter releases it a moment later
+    };
+
+    panel->setGeometry(50, 50, 400, 80);
+    panel->raise();
+    panel->show();
+    edit->setFocus();
+    alt(Qt::Key_S);
+    alt(Qt::Key_N);
+    EXPECT_EQ(std::vector<int>({salvos, novas, statuses, novos}), std::vector<int>({1, 1, 0, 0}));
+    // the bar's buttons keep their keys, given back once the panel is hidden
+    EXPECT_EQ(formkeys::keyboardMisses(&w).join(u" / "_s).toStdString(), "");
+
+    panel->hide();
+    list->setFocus();
+    alt(Qt::Key_S);
+    alt(Qt::Key_N);
+    EXPECT_EQ(std::vector<int>({salvos, novas, statuses, novos}), std::vector<int>({1, 1, 1, 1}));
 }
 
 // The same value shows alike whichever engine gave it: PostgreSQL's QDate

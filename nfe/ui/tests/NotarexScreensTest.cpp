@@ -41,6 +41,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -376,6 +377,94 @@ TEST_F(NotarexScreens, TheSettingsPanelAsksTheRightAndKeepsTheIssuerFieldsFilled
     QFile f(QDir(folder()).filePath(QStringLiteral("config.ini")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("SERIE=007"));
+}
+
+// The tool bar's Criar, Cancelar, Status and Importar share their letters
+// with the panels' Confirmar, Cancelar, Salvar and PRODUÇÃO: a panel shown
+// answers its own, the tool bar its ones again once the panel is closed.
+TEST_F(NotarexScreens, ThePanelsAnswerTheirOwnLettersAndRefuseAnIssuerFieldInItsBox)
+{
+    formkeys::installConventions();   // as the program starts
+    TfrmListaNFe& w = running();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    int importAsked = 0;
+    w.selectFolder = [&importAsked] {
+        ++importAsked;
+        return QString();
+    };
+    // a button's letter presses it as a click does, released a moment later
+    const auto alt = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        QTest::qWait(150);
+    };
+    const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string(); };
+
+    // the filter: Alt+P its environment, Alt+A cancels it, Alt+C confirms it
+    w.ShowFilterPanel();
+    ASSERT_TRUE(w.pnlFiltro->isVisible());
+    w.rbFiltroHomologacao->setChecked(true);
+    alt(Qt::Key_P);
+    EXPECT_TRUE(w.rbFiltroProducao->isChecked());
+    EXPECT_EQ(importAsked, 0);
+    alt(Qt::Key_A);
+    EXPECT_FALSE(w.pnlFiltro->isVisible());
+    w.ShowFilterPanel();
+    w.ckCanceladas->setChecked(true);
+    alt(Qt::Key_C);
+    EXPECT_FALSE(w.pnlFiltro->isVisible());
+    EXPECT_TRUE(m_notarex->console()->filter.cancelled);
+    // closed, Alt+P is the tool bar's Importar again
+    w.grdNFe->setFocus();
+    alt(Qt::Key_P);
+    EXPECT_EQ(importAsked, 1);
+
+    // the settings, by a supervisor with the right, Salvar from the e-mail
+    // page with the CNAE empty: the refusal's text, the issuer's page shown
+    // and the focus in the CNAE
+    profile(QStringLiteral("030"), {QStringLiteral("ECFCancelarCupomFiscal")});
+    user(QStringLiteral("ANA"), QStringLiteral("030"));
+    driveLogin(QStringLiteral("ANA"));
+    w.ShowSettingsPanel();
+    m_driver.stop();
+    ASSERT_TRUE(w.pnlConfig->isVisible());
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.edtEmitCNAE->clear();
+    w.tabConfig->setCurrentIndex(1);
+    auto* settings = qobject_cast<QTabWidget*>(w.tabConfig->currentWidget());
+    ASSERT_TRUE(settings);
+    settings->setCurrentIndex(3);
+    w.edtSmtpHost->setFocus();
+    ASSERT_EQ(focused(), "edtSmtpHost");
+    QTest::keyClicks(w.edtSmtpHost, QStringLiteral("smtp.loja.com.br"));
+    responder->clear();
+    alt(Qt::Key_S);
+    EXPECT_EQ(responder->lastText(),
+              QStringLiteral("ALGUNS CAMPOS OBRIGATÓRIOS ESTÃO EM BRANCO! VOLTE AO CADASTRO DE EMITENTE E PREENCHA-OS CORRETAMENTE!"));
+    EXPECT_TRUE(w.pnlConfig->isVisible());
+    EXPECT_EQ(w.tabConfig->currentIndex(), 0);
+    EXPECT_EQ(focused(), "edtEmitCNAE");
+
+    // a series of none: refused in its box
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4711302"));
+    w.edtEmitSerieNFe->clear();
+    w.tabConfig->setCurrentIndex(1);
+    w.edtSmtpHost->setFocus();
+    alt(Qt::Key_S);
+    EXPECT_EQ(responder->lastText(), QStringLiteral("VOCÊ PRECISA INFORMAR UM VALOR VÁLIDO PARA O CAMPO SÉRIE."));
+    EXPECT_EQ(w.tabConfig->currentIndex(), 0);
+    EXPECT_EQ(focused(), "edtEmitSerieNFe");
+
+    // typed, Alt+S saves (the service's status is not asked)
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    responder->clear();
+    alt(Qt::Key_S);
+    EXPECT_FALSE(w.pnlConfig->isVisible()) << responder->texts().join(u" | ").toStdString();
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | ").toStdString();
+    EXPECT_EQ(auditRows(QStringLiteral("Gravando Configuração da NFe - Ambiente:0")), 1);
+    EXPECT_EQ(m_notarex->console()->settings().emailHost, QStringLiteral("smtp.loja.com.br"));
+    EXPECT_EQ(m_notarex->console()->issuer().serie, QStringLiteral("002"));
 }
 
 TEST_F(NotarexScreens, TheVoidingPanelOpensOnTheYearAndAClickInItsLogClosesIt)
