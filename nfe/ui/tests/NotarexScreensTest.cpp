@@ -105,6 +105,16 @@ protected:
         nfetest::insertStoredNote(db(), number, day, situation);
     }
 
+    // The settings panel opened by ANA, a supervisor with the right to it.
+    void openSettingsAsSupervisor(TfrmListaNFe& w)
+    {
+        profile(QStringLiteral("030"), {QStringLiteral("ECFCancelarCupomFiscal")});
+        user(QStringLiteral("ANA"), QStringLiteral("030"));
+        driveLogin(QStringLiteral("ANA"));
+        w.ShowSettingsPanel();
+        m_driver.stop();
+    }
+
     // Answers the login dialog as `name` would.
     void driveLogin(const QString& name)
     {
@@ -359,11 +369,7 @@ TEST_F(NotarexScreens, TheSettingsPanelAsksTheRightAndKeepsTheIssuerFieldsFilled
     EXPECT_EQ(responder->lastText(), QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO!"));
 
     // a supervisor with the right
-    profile(QStringLiteral("030"), {QStringLiteral("ECFCancelarCupomFiscal")});
-    user(QStringLiteral("ANA"), QStringLiteral("030"));
-    driveLogin(QStringLiteral("ANA"));
-    w.ShowSettingsPanel();
-    m_driver.stop();
+    openSettingsAsSupervisor(w);
     ASSERT_TRUE(w.pnlConfig->isVisible());
     EXPECT_EQ(w.edtEmitCNPJ->text(), kCnpj);
     w.edtEmitCNAE->clear();
@@ -422,11 +428,7 @@ TEST_F(NotarexScreens, ThePanelsAnswerTheirOwnLettersAndRefuseAnIssuerFieldInIts
     // the settings, by a supervisor with the right, Salvar from the e-mail
     // page with the CNAE empty: the refusal's text, the issuer's page shown
     // and the focus in the CNAE
-    profile(QStringLiteral("030"), {QStringLiteral("ECFCancelarCupomFiscal")});
-    user(QStringLiteral("ANA"), QStringLiteral("030"));
-    driveLogin(QStringLiteral("ANA"));
-    w.ShowSettingsPanel();
-    m_driver.stop();
+    openSettingsAsSupervisor(w);
     ASSERT_TRUE(w.pnlConfig->isVisible());
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));

@@ -225,6 +225,20 @@ protected:
                                                               m_startup->clientes(), m_startup->finance(), m_startup->session());
         return *m_screen;
     }
+    // A new shop's touch screen shown, its shift opened by the start-up's
+    // dialogs, with the sale nature and one product (000101, 18,90).
+    void startCoffeeSale()
+    {
+        saleNature();
+        product(u"000101"_s, u"CAFE TORRADO 500G"_s, 1890);
+        m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
+        ASSERT_TRUE(m_startup->Run({}));
+        tactivoui::TfrmOrcamento& screen = touchScreen();
+        screen.show();
+        driveDialogs();
+        ASSERT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
+        m_driver.stop();
+    }
     // A touch in the middle of a cell of the pre-sale grid.
     void touch(int row, int column)
     {
@@ -718,15 +732,10 @@ TEST_F(TactivoScreen, ACustomerRegisteredFromTheIdentificationIsTheSales)
     setParameter(u"pedirComfirmacaoImprimir"_s, 0);
     setParameter(u"IndentificaCliente"_s, 1);
     setParameter(u"F6"_s, 14);
-    saleNature();
-    product(u"000101"_s, u"CAFE TORRADO 500G"_s, 1890);
-    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
-    ASSERT_TRUE(m_startup->Run({}));
-    tactivoui::TfrmOrcamento& screen = touchScreen();
-    screen.show();
-    driveDialogs();
-    ASSERT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
-    m_driver.stop();
+    startCoffeeSale();
+    if (HasFatalFailure())
+        return;
+    tactivoui::TfrmOrcamento& screen = *m_screen;
     // the shift is open: the pre-sale is recorded for the till
     setParameter(u"modoCheckOut"_s, 1);
     const std::shared_ptr<RecordingPageOutput> output = recordPrints();
@@ -757,15 +766,10 @@ TEST_F(TactivoScreen, AConfirmedSaleOnASheetIsPreviewedUnderItsLabelAndNumber)
     sellerParameters();
     setParameter(u"pedirComfirmacaoImprimir"_s, 0);
     setParameter(u"IndentificaCliente"_s, 0);
-    saleNature();
-    product(u"000101"_s, u"CAFE TORRADO 500G"_s, 1890);
-    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
-    ASSERT_TRUE(m_startup->Run({}));
-    tactivoui::TfrmOrcamento& screen = touchScreen();
-    screen.show();
-    driveDialogs();
-    ASSERT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
-    m_driver.stop();
+    startCoffeeSale();
+    if (HasFatalFailure())
+        return;
+    tactivoui::TfrmOrcamento& screen = *m_screen;
     // the pre-sale recorded for the till, printed on a sheet
     setParameter(u"modoCheckOut"_s, 1);
     const std::shared_ptr<RecordingPageOutput> output = recordPrints();
