@@ -889,7 +889,7 @@ const std::vector<Allowed> kAllowed = {};
 // consultation mode's notice, the question of a document that is not a
 // sale, the exchange's right, the agreement's right, the change, the
 // exchange's reason, the evaluation, the printing's question, the document
-// (on the roll or a sheet; an exchange's shows no sheet) and the table
+// (on the roll or a sheet; an exchange its exchange document) and the table
 // notice. The touch attendance walks those from the payment entry on but
 // the consultation mode's, the other document's, the exchange's and the
 // agreement's; clivora walks all of them but two: the consultation mode's
