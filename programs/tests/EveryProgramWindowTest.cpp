@@ -588,6 +588,37 @@ const Walk kWalks[] = {
      "^QMessageBox \\|.*EMITENTE NÃO CADASTRADA!\t{Enter}\n"
      "^QMessageBox \\|.*CERTIFICADO DIGITAL NÃO CONFIGURADO\t{Enter}\n"
      "^nfceui::TfrmListaNFCe \\| Cupomar \\| NFC-e 2019 / ON-LINE / Data\t{Exit}\n"},
+    // the attendance as a price lookup beside the NFC-e till, whose shift
+    // stays open: in the settings the Atendimento page's Geral tab, the
+    // customer's identification unticked (its second box) and the Modo (its
+    // seventh) set to its last item, CONSULTA; kept
+    {"config", true,
+     "^configui::TfrmMenu \\|\t{Alt+D}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Tab}{Tab}{Tab}{Space}{Tab}{Tab}{Tab}{Tab}{Tab}{End}{Alt+C}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Exit}\n"},
+    // the attendance on it: no shift of its own, the till's one shown; the
+    // salesperson's code and the product, the walk-in customer's name and
+    // the pre-sale card asked, then the consultation mode's notice; the sale
+    // left
+    {"clivora", true,
+     "^attendanceui::TfrmOrcamento \\|.*Operador: 00001-ANA\t1{Enter}1{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.* Total: / 15,00 /\t{Enter}\n"
+     "^TfrmPedeNomeCliente \\|.*INFORME O NOME DO CLIENTE\tLUCAS MOTA{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.*LUCAS MOTA.* Total: / 15,00 /\t{Enter}\n"
+     "^TfrmPedeIDPrevenda \\| Pré-Venda \\|\t1006{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|(?=.* / 1006 /).*LUCAS MOTA.* Total: / 15,00 /\t{Enter}\n"
+     "^TAguarde \\|.*Modo CONSULTA serve apenas para Listar Preços!!!\t{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.* Total: / 15,00 /\t{Esc}\n"
+     "^QMessageBox \\|.*Tem certeza de Apagar este Orçamento\t{Alt+S}\n"
+     "^attendanceui::TfrmOrcamento \\|\t{Exit}\n"},
+    // the mode back to CHECKOUT, its first item, and the identification
+    // required again, for the till
+    {"config", true,
+     "^configui::TfrmMenu \\|\t{Alt+D}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Tab}{Tab}{Tab}{Space}{Tab}{Tab}{Tab}{Tab}{Tab}{Home}{Alt+C}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Exit}\n"},
     // the purchase XML, once the back office has registered the company
     // its supplier's note is addressed to: the file asked, saving with no
     // note, then the note (@DATA@, the test's notes) past its checks'
@@ -892,12 +923,11 @@ const std::vector<Allowed> kAllowed = {};
 // (on the roll or a sheet; an exchange its exchange document) and the table
 // notice. The touch attendance walks those from the payment entry on but
 // the consultation mode's, the other document's, the exchange's and the
-// agreement's; clivora walks all of them but two: the consultation mode's
-// notice (in Modo CONSULTA the attendance opens no shift of its own, and
-// it neither starts nor confirms without one, while each of the walk's
-// programs closes the shift it opens), and the agreement's right, asked
+// agreement's; clivora walks all of them but the agreement's right, asked
 // only for a customer of an agreement company that demands it, which the
-// walk does not register yet. Of the screen functions a shop gives the
+// walk does not register yet; its consultation mode's notice is walked
+// beside the NFC-e till's open shift (in Modo CONSULTA the attendance
+// opens no shift of its own). Of the screen functions a shop gives the
 // F-keys in the Funções window, the walk runs those of a new shop's keys,
 // DEVOLVER ITEM and MUDAR OPERAÇÃO; the others open their windows in the
 // attendances' screen tests (attendance/ui/tests,
