@@ -284,8 +284,15 @@ const Walk kWalks[] = {
     // confirmed: its pre-sale card asked (PEDEIDPREVENDA, SetUp) and shown
     // on the screen, confirmed again, its change, the salesperson's
     // evaluation refusing 11 and taking 9, its document's printing asked
-    // and the document printed on the counter's roll printer (SetUp) with
-    // her name; and its shift closed from the fiscal menu
+    // and the document printed on the counter's roll printer (SetUp); then
+    // a sale to a customer of an agreement company that demands its
+    // authorisation, both registered from the identification: the company
+    // (Pessoa Jurídica) with Requer Autorização da Responsável ticked on
+    // its Adicionais page's Financeiro tab (from the tab bar, the eleventh
+    // box), chosen, then she, Conveniado with the company's code; past the
+    // payment and her card the agreement's right asked, then the change,
+    // the evaluation and its document on the roll with her name; and the
+    // shift closed from the fiscal menu
     {"clivora", true,
      "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}100,00{Enter}{Enter}\n"
      "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
@@ -344,13 +351,40 @@ const Walk kWalks[] = {
      "^TfrmAvaliacaoVendedor \\|.*AVALIAÇÃO DO ATENDIMENTO\t9{Enter}\n"
      "^QMessageBox \\| Quorvel Marlune \\|.*Emitir Documento de VENDA DE MERCADORIA \\[\\d{6}\\] \\?\t{Alt+S}\n"
      "^TAguarde \\|.*BRIVANT:$\t{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|\t1{Enter}1{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.* Total: / 15,00 /\t{F6}\n"
+     "^TfrmIDCliente \\|\t{Enter}{Enter}{Enter}{Enter}{Enter}{Ins}\n"
+     "^TfrmClienteVAREJO \\|\tCOMERCIAL ALFA LTDA{Enter}{Down}{Enter}11444777000161{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}RUA DA BAHIA{Enter}100{Enter}CENTRO{Enter}{Enter}{Enter}{Enter}SÃO PAULO{Enter}{Enter}{Alt+C}\n"
+     "^QMessageBox \\|.*O CAMPO CEP É OBRIGATÓRIO\t{Enter}\n"
+     "^TfrmClienteVAREJO \\|\t01001000{Enter}\n"
+     "^QMessageBox \\|.*O serviço de CEP não respondeu sobre o CEP 01001-000 \\(sem conexão com o serviço\\)\t{Enter}\n"
+     "^TfrmClienteVAREJO \\|\t{Alt+S}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Space}{Alt+C}\n"
+     "^TfrmClienteVAREJO \\|.*Conveniado / Convênio / Matrícula\t{Esc}\n"
+     "^attendanceui::TfrmOrcamento \\|.*COMERCIAL ALFA LTDA.* Total: / 15,00 /\t{F6}\n"
+     "^TfrmIDCliente \\|\t{Enter}{Enter}{Enter}{Enter}{Enter}{Ins}\n"
+     "^TfrmClienteVAREJO \\|\tROSA LIMA{Enter}{Enter}12345678909{Enter}654987{Enter}{Enter}{Enter}{Enter}RUA DA BAHIA{Enter}100{Enter}CENTRO{Enter}{Enter}{Enter}{Enter}SÃO PAULO{Enter}{Enter}{Alt+C}\n"
+     "^QMessageBox \\|.*O CAMPO CEP É OBRIGATÓRIO\t{Enter}\n"
+     "^TfrmClienteVAREJO \\|\t01001000{Enter}\n"
+     "^QMessageBox \\|.*O serviço de CEP não respondeu sobre o CEP 01001-000 \\(sem conexão com o serviço\\)\t{Enter}\n"
+     "^TfrmClienteVAREJO \\|\t{Alt+S}{Tab}{Tab}{Down}{Tab}100000002{Tab}{Alt+C}\n"
+     "^TfrmClienteVAREJO \\|.*Conveniado / Convênio / Matrícula\t{Esc}\n"
+     "^attendanceui::TfrmOrcamento \\|.*ROSA LIMA.* Total: / 15,00 /\t{Enter}\n"
+     "^TfrmPagamento \\|.*FORMA DE PAGAMENTO DO CUPOM\t1{Enter}20,00{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.*ROSA LIMA.* Total: / 15,00 /\t{Enter}\n"
+     "^TfrmPedeIDPrevenda \\| Pré-Venda \\|\t1006{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|(?=.* / 1006 /).*ROSA LIMA.* Total: / 15,00 /\t{Enter}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^QMessageBox \\| Aviso \\|.*OBRIGADO PELA PREFERÊNCIA TROCO 5,00\t{Enter}\n"
+     "^TfrmAvaliacaoVendedor \\|.*AVALIAÇÃO DO ATENDIMENTO\t5{Enter}\n"
+     "^QMessageBox \\| Quorvel Marlune \\|.*Emitir Documento de VENDA DE MERCADORIA \\[\\d{6}\\] \\?\t{Alt+S}\n"
+     "^TAguarde \\|.*BRIVANT:$\t{Enter}\n"
      "^attendanceui::TfrmOrcamento \\|\t{F9}\n"
      "^TFrmFuncoes \\|\t{Alt+E}\n"
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
      "^TfrmDlgMovCaixaLoja \\|.*ENCERRAMENTO DE CAIXA / ANA\t100,00{Enter}{Enter}\n"
      "^QMessageBox \\|.*O caixa foi encerrado com sucesso\t{Enter}\n"
      "^TFrmFuncoes \\|\t{Exit}\n",
-     "Cliente: MARIA DAS DORES[\\s\\S]*CAFE TORRADO[\\s\\S]*Total +14,00"},
+     "Cliente: ROSA LIMA[\\s\\S]*CAFE TORRADO[\\s\\S]*Total +15,00"},
     // the sale's document on a sheet: in the settings the attendance's
     // Impressora Não Fiscal tab (Tab to the pages, Right to Atendimento, Tab
     // to its tabs, Right twice), Emitir Pré-Venda ticked, which lets its
@@ -588,6 +622,37 @@ const Walk kWalks[] = {
      "^QMessageBox \\|.*EMITENTE NÃO CADASTRADA!\t{Enter}\n"
      "^QMessageBox \\|.*CERTIFICADO DIGITAL NÃO CONFIGURADO\t{Enter}\n"
      "^nfceui::TfrmListaNFCe \\| Cupomar \\| NFC-e 2019 / ON-LINE / Data\t{Exit}\n"},
+    // the attendance as a price lookup beside the NFC-e till, whose shift
+    // stays open: in the settings the Atendimento page's Geral tab, the
+    // customer's identification unticked (its second box) and the Modo (its
+    // seventh) set to its last item, CONSULTA; kept
+    {"config", true,
+     "^configui::TfrmMenu \\|\t{Alt+D}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Tab}{Tab}{Tab}{Space}{Tab}{Tab}{Tab}{Tab}{Tab}{End}{Alt+C}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Exit}\n"},
+    // the attendance on it: no shift of its own, the till's one shown; the
+    // salesperson's code and the product, the walk-in customer's name and
+    // the pre-sale card asked, then the consultation mode's notice; the sale
+    // left
+    {"clivora", true,
+     "^attendanceui::TfrmOrcamento \\|.*Operador: 00001-ANA\t1{Enter}1{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.* Total: / 15,00 /\t{Enter}\n"
+     "^TfrmPedeNomeCliente \\|.*INFORME O NOME DO CLIENTE\tLUCAS MOTA{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.*LUCAS MOTA.* Total: / 15,00 /\t{Enter}\n"
+     "^TfrmPedeIDPrevenda \\| Pré-Venda \\|\t1007{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|(?=.* / 1007 /).*LUCAS MOTA.* Total: / 15,00 /\t{Enter}\n"
+     "^TAguarde \\|.*Modo CONSULTA serve apenas para Listar Preços!!!\t{Enter}\n"
+     "^attendanceui::TfrmOrcamento \\|.* Total: / 15,00 /\t{Esc}\n"
+     "^QMessageBox \\|.*Tem certeza de Apagar este Orçamento\t{Alt+S}\n"
+     "^attendanceui::TfrmOrcamento \\|\t{Exit}\n"},
+    // the mode back to CHECKOUT, its first item, and the identification
+    // required again, for the till
+    {"config", true,
+     "^configui::TfrmMenu \\|\t{Alt+D}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Enter}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Tab}{Tab}{Tab}{Space}{Tab}{Tab}{Tab}{Tab}{Tab}{Home}{Alt+C}\n"
+     "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Exit}\n"},
     // the purchase XML, once the back office has registered the company
     // its supplier's note is addressed to: the file asked, saving with no
     // note, then the note (@DATA@, the test's notes) past its checks'
@@ -892,12 +957,9 @@ const std::vector<Allowed> kAllowed = {};
 // (on the roll or a sheet; an exchange its exchange document) and the table
 // notice. The touch attendance walks those from the payment entry on but
 // the consultation mode's, the other document's, the exchange's and the
-// agreement's; clivora walks all of them but two: the consultation mode's
-// notice (in Modo CONSULTA the attendance opens no shift of its own, and
-// it neither starts nor confirms without one, while each of the walk's
-// programs closes the shift it opens), and the agreement's right, asked
-// only for a customer of an agreement company that demands it, which the
-// walk does not register yet. Of the screen functions a shop gives the
+// agreement's; clivora walks all of them, its consultation mode's notice
+// beside the NFC-e till's open shift (in Modo CONSULTA the attendance
+// opens no shift of its own). Of the screen functions a shop gives the
 // F-keys in the Funções window, the walk runs those of a new shop's keys,
 // DEVOLVER ITEM and MUDAR OPERAÇÃO; the others open their windows in the
 // attendances' screen tests (attendance/ui/tests,
@@ -1199,7 +1261,7 @@ TEST_F(EveryProgramWindow, EveryWindowOfEveryProgramFitsAndAnswersTheKeyboard)
                           "ORDER BY Numnfi"_s,
                       {1}))
         rated << r.value(0).toString() + u' ' + r.value(1).toString();
-    EXPECT_EQ(rated, (QStringList{u"1001 9"_s, u"1002 10"_s, u"1003 8"_s, u"1004 7"_s}));
+    EXPECT_EQ(rated, (QStringList{u"1001 9"_s, u"1006 5"_s, u"1002 10"_s, u"1003 8"_s, u"1004 7"_s}));
     // and the quote its card
     EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Notven WHERE Status = ? AND InfAdicional5 = ?"_s, {5, u"1005"_s}).toInt(), 1);
 
