@@ -957,7 +957,9 @@ const std::vector<Allowed> kAllowed = {};
 // (on the roll or a sheet; an exchange its exchange document) and the table
 // notice. The touch attendance walks those from the payment entry on but
 // the consultation mode's, the other document's, the exchange's and the
-// agreement's; clivora walks all of them, its consultation mode's notice
+// agreement's, which its confirmation (the one routine of both programs)
+// opens as the same notice, question and login windows, in English, that
+// clivora's walk checks; clivora walks all of them, its consultation mode's notice
 // beside the NFC-e till's open shift (in Modo CONSULTA the attendance
 // opens no shift of its own). Of the screen functions a shop gives the
 // F-keys in the Funções window, the walk runs those of a new shop's keys,
