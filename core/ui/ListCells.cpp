@@ -19,6 +19,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <typeinfo>
+
 namespace listcells {
 
 QString date(const QVariant& value)
@@ -102,8 +104,9 @@ FormatDelegate* formatDelegateOf(QAbstractItemView* view)
 {
     if (auto* d = dynamic_cast<FormatDelegate*>(view->itemDelegate()))
         return d;
-    // a delegate of the window's own draws its cells itself
-    if (view->itemDelegate() && view->itemDelegate()->metaObject() != &QStyledItemDelegate::staticMetaObject)
+    // a delegate of the window's own draws its cells itself (one without
+    // a meta-object of its own too: a grid's editor keys)
+    if (QAbstractItemDelegate* own = view->itemDelegate(); own && typeid(*own) != typeid(QStyledItemDelegate))
         return nullptr;
     QAbstractItemDelegate* old = view->itemDelegate();
     auto* d = new FormatDelegate(view);

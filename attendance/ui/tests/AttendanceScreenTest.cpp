@@ -8,6 +8,7 @@
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
 #include "attendance/ScreenFunctions.h"
+#include "core/ui/StartCheck.h"
 #include "attendance/AttendanceFiscal.h"
 #include "attendance/ui/AttendanceDialogs.h"
 #include "attendance/ui/AttendanceStartup.h"
@@ -286,6 +287,8 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
     QTemporaryDir folder;
     const QString port = folder.filePath(u"impressora.prn"_s);
     setParameter(u"portaImpressora"_s, port);
+    // the windows' keys and placement as the program starts with them
+    coreui::installLook();
     attendanceui::TfrmOrcamento& screen = startScreen();
     m_driver.stop();
     ASSERT_FALSE(HasFailure());
@@ -293,6 +296,7 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
     // the windows the functions open are closed as soon as they show
     QStringList opened;
     QStringList paymentTotals;
+    QMap<QString, QString> misses;
     QTimer closer;
     closer.setInterval(10);
     QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -302,6 +306,10 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         const QString name = QString::fromLatin1(modal->metaObject()->className()).section(u"::"_s, -1);
         if (opened.isEmpty() || opened.last() != name)
             opened << name;
+        // each window inside the screen and answering the keyboard as every
+        // window of the system does
+        if (const QString report = coreui::windowMissesReport(modal); report != u"WINDOW MISSES: "_s)
+            misses[name] = name + u": "_s + report;
         if (auto* pay = qobject_cast<TfrmPagamento*>(modal)) {
             paymentTotals = {pay->totalCaptions[0]->text(), pay->totalCaptions[1]->text(), pay->totalCaptions[2]->text()};
             // the attendance's caption over the title band
@@ -359,6 +367,7 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         EXPECT_TRUE(shown) << c.n << " " << opened.join(u","_s).toStdString() << " / "
                            << responder->texts().join(u" | "_s).toStdString();
     }
+    EXPECT_TRUE(misses.isEmpty()) << QStringList(misses.values()).join(u"\n"_s).toStdString();
     // the payment entry's totals are the purchase's
     EXPECT_EQ(paymentTotals, (QStringList{u"TOTAL DA COMPRA"_s, u"TOTAL PAGO"_s, u"SALDO RESTANTE"_s, u"WJX Quorvel"_s,
                                           u"FORMA DE PAGAMENTO DO CUPOM"_s, u"É obrigatória a definição da operação"_s}));

@@ -19,6 +19,8 @@
 #include "core/Tconexao.h"
 #include "core/access/LoginHost.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/Screens.h"
+#include "core/ui/StartCheck.h"
 #include "core/ui/WidgetResponder.h"
 #include "core/ui/NucleoWidgets.h"
 #include "nfce/NFCeSettings.h"
@@ -75,6 +77,7 @@
 #include "sped/sintegra/SalesExport.h"
 
 #include <functional>
+#include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QAbstractButton>
@@ -427,6 +430,51 @@ TEST_F(TillStartup, TheRankingAndTheNFCeServiceFunctionsReachTheirScreens)
     EXPECT_TRUE(screen->imgOnline->isVisibleTo(screen));
     screen->RunFunction(34);
     EXPECT_EQ(statusAsked, 2);
+}
+
+// The windows the till's functions open from an available till stand
+// inside the screen and answer the keyboard as every window does.
+TEST_F(TillStartup, TheFunctionsWindowsStandInsideTheScreenAndAnswerTheKeyboard)
+{
+    // the windows' keys and placement as the program starts with them
+    coreui::installLook();
+    TfrmOrcamento* screen = showSaleScreen();
+    ASSERT_TRUE(screen);
+    screen->requestAccess = [](int, int, const QString&) { return true; };
+    QStringList opened;
+    QMap<QString, QString> misses;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == screen)
+            return;
+        const QString name = QString::fromLatin1(modal->metaObject()->className()).section(u"::"_s, -1);
+        opened << name;
+        if (const QString report = coreui::windowMissesReport(modal); report != u"WINDOW MISSES: "_s)
+            misses[name] = name + u": "_s + report;
+        if (auto* d = qobject_cast<QDialog*>(modal))
+            d->reject();
+        else
+            modal->close();
+    });
+    closer.start();
+    struct Case {
+        int function;
+        const char* window;
+    };
+    const Case cases[] = {{1, "TFrmAjuda"}, {4, "TfrmCalculadora"}, {11, "TfrmResumoCaixa"}, {13, "TAboutMarlune"},
+                          {21, "TfrmPedeIDPrevenda"}};
+    for (const Case& c : cases) {
+        opened.clear();
+        screen->RunFunction(c.function);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(opened.contains(QString::fromUtf8(c.window)))
+            << c.function << " " << opened.join(u","_s).toStdString() << " / " << responder->texts().join(u" | "_s).toStdString();
+    }
+    closer.stop();
+    EXPECT_TRUE(misses.isEmpty()) << QStringList(misses.values()).join(u"\n"_s).toStdString();
 }
 
 TEST_F(TillStartup, WithoutTheSupervisorsLoginTheTillEnds)

@@ -692,6 +692,7 @@ TEST_F(TillWindows, TheCardDataDialogMovesOnEnterAndSavesOnlyWhenEverythingIsGiv
     d.btnOKClick();
     EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("Preencha todos os campos!")});
     EXPECT_EQ(d.result(), 0);
+    d.edtDtVenc->setFocus();
     QTest::keyClicks(d.edtDtVenc, QStringLiteral("1228"));
     d.edtNrAtorizacao->setText(QStringLiteral("AUT1"));
     d.edtNSU->setText(QStringLiteral("NSU9"));

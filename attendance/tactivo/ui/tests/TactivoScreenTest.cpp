@@ -33,6 +33,8 @@
 #include "core/access/LoginSession.h"
 #include "core/access/PasswordHash.h"
 #include "core/access/ui/TfrmLogin.h"
+#include "core/ui/Screens.h"
+#include "core/ui/StartCheck.h"
 #include "pos/TillCore.h"
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/ui/SaleScreenDialogs.h"
@@ -41,6 +43,7 @@
 #include "schema/procedures/Procedures.h"
 
 #include <QApplication>
+#include <QMap>
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
@@ -570,6 +573,8 @@ TEST_F(TactivoScreen, PriceCellTypedOnThePadAndTheLinePostedOnLeavingTheGrid)
 TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
 {
     setParameter(u"caixa"_s, u"01"_s);
+    // the windows' keys and placement as the program starts with them
+    coreui::installLook();
     m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
     ASSERT_TRUE(m_startup->Run({}));
     touchScreen();
@@ -580,11 +585,16 @@ TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
         return grant;
     };
     m_screen->show();
-    // every window that opens is noted and closed
+    // every window that opens is noted, checked inside the screen and
+    // answering the keyboard as every window of the system does, and closed
+    QMap<QString, QString> misses;
     m_driver.setInterval(20);
-    QObject::connect(&m_driver, &QTimer::timeout, [this] {
+    QObject::connect(&m_driver, &QTimer::timeout, [this, &misses] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
-            m_seen << QString::fromLatin1(modal->metaObject()->className());
+            const QString name = QString::fromLatin1(modal->metaObject()->className());
+            m_seen << name;
+            if (const QString report = coreui::windowMissesReport(modal); report != u"WINDOW MISSES: "_s)
+                misses[name] = name + u": "_s + report;
             modal->close();
         }
     });
@@ -635,6 +645,7 @@ TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
         EXPECT_FALSE(m_seen.isEmpty()) << n;
     }
     m_driver.stop();
+    EXPECT_TRUE(misses.isEmpty()) << QStringList(misses.values()).join(u"\n"_s).toStdString();
     // the cash movement list (22) opens on a new movement, and without an
     // open shift it says why; nothing else is said
     EXPECT_EQ(responder->texts().size(), 1) << responder->texts().join(u" | "_s).toStdString();
