@@ -8,7 +8,7 @@
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
 #include "attendance/ScreenFunctions.h"
-#include "core/ui/StartCheck.h"
+#include "core/ui/tests/WindowWatcher.h"
 #include "attendance/AttendanceFiscal.h"
 #include "attendance/ui/AttendanceDialogs.h"
 #include "attendance/ui/AttendanceStartup.h"
@@ -293,23 +293,12 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
     m_driver.stop();
     ASSERT_FALSE(HasFailure());
     screen.requestAccess = [](int, int, const QString&) { return true; };
-    // the windows the functions open are closed as soon as they show
-    QStringList opened;
+    // the windows the functions open are closed as soon as they show, each
+    // checked inside the screen and answering the keyboard as every window
+    // of the system does
     QStringList paymentTotals;
-    QMap<QString, QString> misses;
-    QTimer closer;
-    closer.setInterval(10);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == &screen)
-            return;
-        const QString name = QString::fromLatin1(modal->metaObject()->className()).section(u"::"_s, -1);
-        if (opened.isEmpty() || opened.last() != name)
-            opened << name;
-        // each window inside the screen and answering the keyboard as every
-        // window of the system does
-        if (const QString report = coreui::windowMissesReport(modal); report != u"WINDOW MISSES: "_s)
-            misses[name] = name + u": "_s + report;
+    coreuitesting::WindowWatcher watcher(&screen);
+    watcher.setAction([&](QWidget* modal) {
         if (auto* pay = qobject_cast<TfrmPagamento*>(modal)) {
             paymentTotals = {pay->totalCaptions[0]->text(), pay->totalCaptions[1]->text(), pay->totalCaptions[2]->text()};
             // the attendance's caption over the title band
@@ -320,12 +309,7 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
             QTest::keyClick(pay->txtVlrpag, Qt::Key_Return);
             paymentTotals << responder->lastText();
         }
-        if (auto* d = qobject_cast<QDialog*>(modal))
-            d->reject();
-        else
-            modal->close();
     });
-    closer.start();
     auto audits = [&] { return value(u"select count(*) from tbLogSystem where Operacao like 'Solicitação da Função %'"_s).toInt(); };
 
     // a window's class, or a text the function shows
@@ -349,7 +333,7 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         {47, "TfrmPesqRevendedor"},
     };
     for (const Case& c : cases) {
-        opened.clear();
+        watcher.clearOpened();
         responder->clear();
         const int before = audits();
         screen.ExecuteFunction(c.n);
@@ -363,11 +347,12 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         EXPECT_EQ(audits(), before + (c.n == 10 ? 2 : 1)) << c.n;
         EXPECT_GE(value(u"select count(*) from tbLogSystem where Operacao = ?"_s, {audit}).toInt(), 1) << c.n;
         const QString target = QString::fromUtf8(c.target);
+        const QStringList opened = watcher.openedClasses();
         const bool shown = opened.contains(target) || responder->texts().join(u" | "_s).contains(target);
         EXPECT_TRUE(shown) << c.n << " " << opened.join(u","_s).toStdString() << " / "
                            << responder->texts().join(u" | "_s).toStdString();
     }
-    EXPECT_TRUE(misses.isEmpty()) << QStringList(misses.values()).join(u"\n"_s).toStdString();
+    EXPECT_TRUE(watcher.misses().isEmpty()) << watcher.missesText().toStdString();
     // the payment entry's totals are the purchase's
     EXPECT_EQ(paymentTotals, (QStringList{u"TOTAL DA COMPRA"_s, u"TOTAL PAGO"_s, u"SALDO RESTANTE"_s, u"WJX Quorvel"_s,
                                           u"FORMA DE PAGAMENTO DO CUPOM"_s, u"É obrigatória a definição da operação"_s}));
@@ -410,7 +395,7 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
     for (int n : {0, -3, 49, 120})
         screen.ExecuteFunction(n);
     EXPECT_EQ(audits(), before);
-    closer.stop();
+    watcher.stop();
 }
 
 // Function 11 opens the cash summary on this computer's till and on the
@@ -429,18 +414,15 @@ TEST_F(AttendanceScreen, TheCashSummaryOpensOnTheShiftOfThisTill)
     const QString name = value(u"select Nomabv from tbFuncionarios where Codfun = ?"_s, {cashier}).toString();
     ASSERT_FALSE(cashier.isEmpty());
     QStringList fields;
-    QTimer closer;
-    closer.setInterval(10);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* summary = qobject_cast<TfrmResumoCaixa*>(QApplication::activeModalWidget())) {
+    coreuitesting::WindowWatcher watcher(&screen);
+    watcher.setAction([&](QWidget* window) {
+        if (auto* summary = qobject_cast<TfrmResumoCaixa*>(window))
             fields = {summary->edCaixa->text(), summary->medtOperador->text(), summary->lblNomeOperador->text(),
                       summary->EdInicio->text()};
-            summary->reject();
-        }
     });
-    closer.start();
     screen.ExecuteFunction(11);
-    closer.stop();
+    watcher.stop();
+    EXPECT_EQ(watcher.openedClasses(), QStringList{u"TfrmResumoCaixa"_s});
     EXPECT_EQ(fields, (QStringList{u"01"_s, cashier, name, opened}));
     EXPECT_EQ(till, u"01"_s);
 }

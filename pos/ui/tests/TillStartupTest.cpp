@@ -20,7 +20,7 @@
 #include "core/access/LoginHost.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/Screens.h"
-#include "core/ui/StartCheck.h"
+#include "core/ui/tests/WindowWatcher.h"
 #include "core/ui/WidgetResponder.h"
 #include "core/ui/NucleoWidgets.h"
 #include "nfce/NFCeSettings.h"
@@ -441,24 +441,7 @@ TEST_F(TillStartup, TheFunctionsWindowsStandInsideTheScreenAndAnswerTheKeyboard)
     TfrmOrcamento* screen = showSaleScreen();
     ASSERT_TRUE(screen);
     screen->requestAccess = [](int, int, const QString&) { return true; };
-    QStringList opened;
-    QMap<QString, QString> misses;
-    QTimer closer;
-    closer.setInterval(10);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == screen)
-            return;
-        const QString name = QString::fromLatin1(modal->metaObject()->className()).section(u"::"_s, -1);
-        opened << name;
-        if (const QString report = coreui::windowMissesReport(modal); report != u"WINDOW MISSES: "_s)
-            misses[name] = name + u": "_s + report;
-        if (auto* d = qobject_cast<QDialog*>(modal))
-            d->reject();
-        else
-            modal->close();
-    });
-    closer.start();
+    coreuitesting::WindowWatcher watcher(screen);
     struct Case {
         int function;
         const char* window;
@@ -466,15 +449,16 @@ TEST_F(TillStartup, TheFunctionsWindowsStandInsideTheScreenAndAnswerTheKeyboard)
     const Case cases[] = {{1, "TFrmAjuda"}, {4, "TfrmCalculadora"}, {11, "TfrmResumoCaixa"}, {13, "TAboutMarlune"},
                           {21, "TfrmPedeIDPrevenda"}};
     for (const Case& c : cases) {
-        opened.clear();
+        watcher.clearOpened();
         screen->RunFunction(c.function);
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        EXPECT_TRUE(opened.contains(QString::fromUtf8(c.window)))
-            << c.function << " " << opened.join(u","_s).toStdString() << " / " << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_TRUE(watcher.openedClasses().contains(QString::fromUtf8(c.window)))
+            << c.function << " " << watcher.openedClasses().join(u","_s).toStdString() << " / "
+            << responder->texts().join(u" | "_s).toStdString();
     }
-    closer.stop();
-    EXPECT_TRUE(misses.isEmpty()) << QStringList(misses.values()).join(u"\n"_s).toStdString();
+    watcher.stop();
+    EXPECT_TRUE(watcher.misses().isEmpty()) << watcher.missesText().toStdString();
 }
 
 TEST_F(TillStartup, WithoutTheSupervisorsLoginTheTillEnds)

@@ -34,7 +34,7 @@
 #include "core/access/PasswordHash.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "core/ui/Screens.h"
-#include "core/ui/StartCheck.h"
+#include "core/ui/tests/WindowWatcher.h"
 #include "pos/TillCore.h"
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/ui/SaleScreenDialogs.h"
@@ -587,18 +587,7 @@ TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
     m_screen->show();
     // every window that opens is noted, checked inside the screen and
     // answering the keyboard as every window of the system does, and closed
-    QMap<QString, QString> misses;
-    m_driver.setInterval(20);
-    QObject::connect(&m_driver, &QTimer::timeout, [this, &misses] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            const QString name = QString::fromLatin1(modal->metaObject()->className());
-            m_seen << name;
-            if (const QString report = coreui::windowMissesReport(modal); report != u"WINDOW MISSES: "_s)
-                misses[name] = name + u": "_s + report;
-            modal->close();
-        }
-    });
-    m_driver.start();
+    coreuitesting::WindowWatcher watcher(nullptr, 20);
     struct Case {
         int function;
         QString window;   // empty: none opens
@@ -630,22 +619,22 @@ TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.function);
-        m_seen.clear();
+        watcher.clearOpened();
         rights.clear();
         grant = c.granted;
         m_screen->ExecuteFunction(c.function);
-        EXPECT_EQ(m_seen, c.window.isEmpty() ? QStringList() : QStringList{c.window});
+        EXPECT_EQ(watcher.opened(), c.window.isEmpty() ? QStringList() : QStringList{c.window});
         EXPECT_EQ(rights, c.right.isEmpty() ? QStringList() : QStringList{c.right});
         EXPECT_TRUE(m_screen->txtcod->hasFocus() || !m_screen->isActiveWindow());
     }
     // 14 and 15: the customer identification of types 1 and 2
     for (const int n : {14, 15}) {
-        m_seen.clear();
+        watcher.clearOpened();
         m_screen->ExecuteFunction(n);
-        EXPECT_FALSE(m_seen.isEmpty()) << n;
+        EXPECT_FALSE(watcher.opened().isEmpty()) << n;
     }
-    m_driver.stop();
-    EXPECT_TRUE(misses.isEmpty()) << QStringList(misses.values()).join(u"\n"_s).toStdString();
+    watcher.stop();
+    EXPECT_TRUE(watcher.misses().isEmpty()) << watcher.missesText().toStdString();
     // the cash movement list (22) opens on a new movement, and without an
     // open shift it says why; nothing else is said
     EXPECT_EQ(responder->texts().size(), 1) << responder->texts().join(u" | "_s).toStdString();
