@@ -449,8 +449,11 @@ TEST_F(TillStartup, TheFunctionsWindowsStandInsideTheScreenAndAnswerTheKeyboard)
         int function;
         const char* window;
     };
-    const Case cases[] = {{1, "TFrmAjuda"}, {4, "TfrmCalculadora"}, {11, "TfrmResumoCaixa"}, {13, "TAboutMarlune"},
-                          {21, "TfrmPedeIDPrevenda"}};
+    const Case cases[] = {{1, "TFrmAjuda"}, {4, "TfrmCalculadora"}, {8, "TfrmMovCaixaLoja"}, {9, "TFrmFuncoes"},
+                          {10, "TfrmListaNotas"}, {11, "TfrmResumoCaixa"}, {13, "TAboutMarlune"}, {18, "TfrmResumoCaixaDia"},
+                          {19, "TfrmRankVendedores"}, {20, "TfrmListaPrevenda"}, {21, "TfrmPedeIDPrevenda"},
+                          {25, "TfrmFundoTroco"}, {32, "TfrmEmitirCupom"}, {33, "TfrmListaNFCe"}, {35, "TfrmRaruv"},
+                          {36, "TfrmSolicitaDocCliente"}, {40, "TfrmCargaDados"}, {41, "TfrmMotivCancel"}};
     for (const Case& c : cases) {
         watcher.clearOpened();
         screen->RunFunction(c.function);
