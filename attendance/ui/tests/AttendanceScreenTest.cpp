@@ -398,6 +398,117 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
     watcher.stop();
 }
 
+// With an item keyed into the attendance, every screen function opens its
+// window inside the screen, answering the keyboard, or says why not, and
+// the item stays; function 29 records the attendance as a quote and the
+// start screen comes back.
+TEST_F(AttendanceScreen, TheFunctionsWithAnItemKeyedOpenTheirWindowsInsideTheScreen)
+{
+    // the drawer of a workstation without a fiscal printer: the text printer's port
+    QTemporaryDir folder;
+    setParameter(u"portaImpressora"_s, folder.filePath(u"impressora.prn"_s));
+    // the windows' keys and placement as the program starts with them
+    coreui::installLook();
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    const std::shared_ptr<RecordingPageOutput> output = recordPrints();
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    screen.txtcod->setFocus();
+    QTest::keyClicks(screen.txtcod, u"101"_s);
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_EQ(screen.TotalCupom->text(), u"18,90"_s);
+
+    coreuitesting::WindowWatcher watcher(&screen);
+    struct Case {
+        int n;
+        const char* window;   // none opens when empty
+        QStringList texts;    // what the screen says
+    };
+    const Case cases[] = {
+        {1, "TFrmAjuda", {}},
+        {2, "TfrmDesconto2016", {}},
+        {3, "", {}},   // the grid's last line selected
+        {4, "TfrmCalculadora", {}},
+        {5, "TfrmPesquisa", {}},
+        {6, "TfrmIDCliente", {}},
+        {7, "TFrmInfCliente", {}},
+        {8, "TfrmRankVendedores", {}},
+        {9, "TfrmCalendario", {}},
+        {10, "TfrmListaNotas", {}},
+        {11, "TfrmResumoCaixa", {}},
+        {12, "TFrmRequisicao", {}},
+        {13, "TAboutMarlune", {}},
+        {14, "TfrmIDCliente", {}},
+        {15, "TfrmIDCliente", {}},
+        {16, "TfrmLinhasFiltro", {}},
+        {17, "TfrmPedeNomeCliente", {}},
+        {18, "TfrmResumoCaixaDia", {}},
+        {19, "TfrmListaVendedores", {}},
+        {20, "TfrmSolicitaPath", {}},
+        {21, "TfrmRankProdutos", {}},
+        {22, "TfrmMovCaixaLoja", {}},
+        {23, "", {}},   // the product search of the code box
+        {24, "TfrmLocalEntregaCliente", {}},
+        {26, "TfrmListaEntregas", {}},
+        {27, "TfrmDlgMovCaixaLoja", {}},
+        {28, "TfrmDlgMovCaixaLoja", {}},
+        {30, "TfrmListaNotas", {}},
+        {31, "TfrmDlgPrnListaEscolar", {}},
+        {32, "TFrmFuncoes", {}},
+        {33, "TfrmListatpPags", {}},
+        {34, "TfrmPedidosVenda", {}},
+        {35, "TfrmPedidosVenda", {}},
+        {36, "TfrmPedidosVenda", {}},
+        {37, "TfrmPesquisa", {}},
+        {38, "", {}},   // the drawer, through the text printer's port
+        {39, "TfrmRecuperaPrevenda", {}},
+        {40, "TfrmEntregaCliente", {}},
+        // a return of items sold: refused after it is confirmed
+        {41, "", {u"TEM CERTEZA DE GRAVAR ESTA DEVOLUÇÃO?"_s, u"ESTA OPERAÇÃO DEVE SER REGISTRADA COMO TROCA"_s}},
+        {42, "TfrmPagamento", {}},
+        {43, "TfrmEmitirCupom", {}},
+        {44, "", {}},
+        {45, "TfrmPesquisaClienteVeiculo", {}},
+        {46, "TfrmInformarItemDevolvido", {}},
+        {47, "TfrmPesqRevendedor", {}},
+        // the operation stays with lines on the grid
+        {48, "", {attendance::AttendanceScreenRules::OperationLockedText()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        watcher.clearOpened();
+        responder->clear();
+        screen.ExecuteFunction(c.n);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        const QString window = QString::fromUtf8(c.window);
+        EXPECT_EQ(watcher.openedClasses(), window.isEmpty() ? QStringList() : QStringList{window});
+        EXPECT_EQ(responder->texts(), c.texts);
+        // the attendance goes on with its item
+        EXPECT_EQ(screen.grOrcamento->rowCount(), 1);
+        EXPECT_EQ(screen.TotalCupom->text(), u"18,90"_s);
+    }
+    // 29: the attendance recorded as a quote, printed, and the start
+    // screen in front for the next one
+    const int documents = value(u"select count(*) from Notven"_s).toInt();
+    watcher.clearOpened();
+    responder->clear();
+    screen.ExecuteFunction(29);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(watcher.openedClasses(), QStringList{u"TfrmTelaInicial"_s});
+    ASSERT_EQ(responder->texts().size(), 2) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(responder->texts().at(0), u"TEM CERTEZA DE GRAVAR ESTE ORÇAMENTO?"_s);
+    EXPECT_TRUE(responder->texts().at(1).startsWith(u"Deseja Emitir Este Orçamento ["_s)) << responder->texts().at(1).toStdString();
+    EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), documents + 1);
+    EXPECT_EQ(output->jobs.size(), 1);
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+    watcher.stop();
+    EXPECT_TRUE(watcher.misses().isEmpty()) << watcher.missesText().toStdString();
+}
+
 // Function 11 opens the cash summary on this computer's till and on the
 // shift the start-up opened there: its opening day and its operator.
 TEST_F(AttendanceScreen, TheCashSummaryOpensOnTheShiftOfThisTill)
