@@ -554,6 +554,19 @@ TEST_F(TillStartup, TheFunctionsOfASaleInProgressOpenTheirWindowsInsideTheScreen
         EXPECT_EQ(screen->lblAviso->text(), inProgress);
         EXPECT_EQ(lines(), 1);
     }
+    // Enter on the empty code box finalises the sale, once its payment is
+    // defined (function 7, closed above without one)
+    watcher.clearOpened();
+    responder->clear();
+    screen->txtcod->clear();
+    screen->txtcod->setFocus();
+    QTest::keyClick(screen->txtcod, Qt::Key_Return);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(watcher.opened().isEmpty()) << watcher.opened().join(u","_s).toStdString();
+    EXPECT_EQ(responder->texts(), QStringList{u"Pressione F7 para Definir a Forma de Pagamento!!!"_s});
+    EXPECT_EQ(screen->lblAviso->text(), inProgress);
+    EXPECT_EQ(lines(), 1);
     // 27: the coupon cancelled, asked first; the till is free again
     watcher.clearOpened();
     responder->clear();
