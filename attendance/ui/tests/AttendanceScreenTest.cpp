@@ -449,8 +449,10 @@ TEST_F(AttendanceScreen, TheFunctionsWithAnItemKeyedOpenTheirWindowsInsideTheScr
         {20, "TfrmSolicitaPath", {}},
         {21, "TfrmRankProdutos", {}},
         {22, "TfrmMovCaixaLoja", {}},
-        {23, "", {}},   // the product search of the code box
+        {23, "", {}},   // the audit row only
         {24, "TfrmLocalEntregaCliente", {}},
+        {25, "", {}},   // the wholesale price table, and back
+        {25, "", {}},
         {26, "TfrmListaEntregas", {}},
         {27, "TfrmDlgMovCaixaLoja", {}},
         {28, "TfrmDlgMovCaixaLoja", {}},
@@ -469,7 +471,7 @@ TEST_F(AttendanceScreen, TheFunctionsWithAnItemKeyedOpenTheirWindowsInsideTheScr
         {41, "", {u"TEM CERTEZA DE GRAVAR ESTA DEVOLUÇÃO?"_s, u"ESTA OPERAÇÃO DEVE SER REGISTRADA COMO TROCA"_s}},
         {42, "TfrmPagamento", {}},
         {43, "TfrmEmitirCupom", {}},
-        {44, "", {}},
+        {44, "", {}},   // the audit row only
         {45, "TfrmPesquisaClienteVeiculo", {}},
         {46, "TfrmInformarItemDevolvido", {}},
         {47, "TfrmPesqRevendedor", {}},
