@@ -570,6 +570,115 @@ TEST_F(TactivoScreen, PriceCellTypedOnThePadAndTheLinePostedOnLeavingTheGrid)
     EXPECT_EQ(Money::fromDb(value(u"select qtd from Orc2 where Sessao = ?"_s, {m_startup->session()})), Money::fromUnits(3));
 }
 
+// With an item keyed into the touch attendance, every function opens its
+// window inside the screen, answering the keyboard, or says why not, and
+// the item stays; function 29 records the attendance as a quote.
+TEST_F(TactivoScreen, TheFunctionsWithAnItemKeyedOpenTheirWindowsInsideTheScreen)
+{
+    sellerParameters();
+    // the windows' keys and placement as the program starts with them
+    coreui::installLook();
+    startCoffeeSale();
+    ASSERT_FALSE(HasFailure());
+    const std::shared_ptr<RecordingPageOutput> output = recordPrints();
+    tactivoui::TfrmOrcamento& screen = *m_screen;
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    screen.txtcod->setFocus();
+    QTest::keyClicks(screen.txtcod, u"101"_s);
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_EQ(screen.TotalCupom->text(), u"18,90"_s);
+
+    coreuitesting::WindowWatcher watcher(&screen);
+    struct Case {
+        int n;
+        const char* window;   // none opens when empty
+        QStringList texts;    // what the screen says
+    };
+    const Case cases[] = {
+        {1, "TFrmAjuda", {}},
+        {2, "TfrmDesconto2016", {}},
+        {3, "", {}},   // the grid's last line selected
+        {4, "TfrmCalculadora", {}},
+        {5, "TfrmPesquisa", {}},
+        {6, "TfrmIDCliente", {}},
+        {7, "TFrmInfCliente", {}},
+        {8, "TfrmRankVendedores", {}},
+        {9, "TfrmCalendario", {}},
+        {10, "TfrmListaNotas", {}},
+        {11, "TfrmResumoCaixa", {}},
+        {12, "TFrmRequisicao", {}},
+        {13, "TAboutMarlune", {}},
+        {14, "TfrmIDCliente", {}},
+        {15, "TfrmIDCliente", {}},
+        {16, "TfrmLinhasFiltro", {}},
+        {17, "TfrmPedeNomeCliente", {}},
+        {18, "TfrmResumoCaixaDia", {}},
+        {19, "TfrmListaVendedores", {}},
+        {20, "TfrmSolicitaPath", {}},
+        {21, "TfrmRankProdutos", {}},
+        {22, "TfrmMovCaixaLoja", {}},
+        {23, "", {}},
+        {24, "TfrmLocalEntregaCliente", {}},
+        {25, "", {}},   // the wholesale price table, and back
+        {25, "", {}},
+        {26, "TfrmListaEntregas", {}},
+        {27, "TfrmDlgMovCaixaLoja", {}},
+        {28, "TfrmDlgMovCaixaLoja", {}},
+        {30, "TfrmListaNotas", {}},
+        {31, "TfrmDlgPrnListaEscolar", {}},
+        {32, "TFrmFuncoes", {}},
+        {33, "TfrmListatpPags", {}},
+        {34, "TfrmPedidosVenda", {}},
+        {35, "TfrmPedidosVenda", {}},
+        {36, "TfrmPedidosVenda", {}},
+        {37, "TfrmPesquisa", {}},
+        // a workstation without a drawer
+        {38, "", {u"GAVETA NÃO LOCALIZADA. POR FAVOR VERIFIQUE O DISPOSITIVO!!"_s}},
+        {39, "TfrmRecuperaPrevenda", {}},
+        {40, "TfrmEntregaCliente", {}},
+        // a return without returned items: refused after it is confirmed
+        {41, "", {u"ARE YOU SURE TO RECORD THIS RETURN?"_s, u"ADD RETURN PRODUCTS"_s}},
+        {42, "TfrmPagamento", {}},
+        {43, "TfrmEmitirCupom", {}},
+        {44, "", {}},
+        {45, "TfrmPesquisaClienteVeiculo", {}},
+        {46, "TfrmInformarItemDevolvido", {}},
+        {47, "", {}},
+        {48, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        watcher.clearOpened();
+        responder->clear();
+        screen.ExecuteFunction(c.n);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        const QString window = QString::fromUtf8(c.window);
+        EXPECT_EQ(watcher.openedClasses(), window.isEmpty() ? QStringList() : QStringList{window});
+        EXPECT_EQ(responder->texts(), c.texts);
+        // the attendance goes on with its item
+        EXPECT_EQ(screen.grOrcamento->rowCount(), 1);
+        EXPECT_EQ(screen.TotalCupom->text(), u"18,90"_s);
+    }
+    // 29: the attendance recorded as a quote and printed
+    const int documents = value(u"select count(*) from Notven"_s).toInt();
+    watcher.clearOpened();
+    responder->clear();
+    screen.ExecuteFunction(29);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(watcher.opened().isEmpty()) << watcher.opened().join(u","_s).toStdString();
+    ASSERT_EQ(responder->texts().size(), 2) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(responder->texts().at(0), u"ARE YOU SURE TO RECORD THIS BUDGET?"_s);
+    EXPECT_TRUE(responder->texts().at(1).startsWith(u"Do you want to Issue This Budget ["_s)) << responder->texts().at(1).toStdString();
+    EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), documents + 1);
+    EXPECT_EQ(output->jobs.size(), 1);
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+    watcher.stop();
+    EXPECT_TRUE(watcher.misses().isEmpty()) << watcher.missesText().toStdString();
+}
+
 TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
 {
     setParameter(u"caixa"_s, u"01"_s);
