@@ -80,6 +80,16 @@ QMargins frameMargins(const QWidget* window)
                     std::max(d.bottom(), kAssumedBorder));
 }
 
+void placeMaximized(QWidget* window)
+{
+    if (!window)
+        return;
+    const QRect area = availableArea(window);
+    if (!area.isEmpty())
+        window->setGeometry(area.marginsRemoved(frameMargins(window)));
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
+
 void fitToScreen(QWidget* window)
 {
     if (!window || !window->isWindow() || (window->windowFlags() & Qt::Popup) == Qt::Popup)

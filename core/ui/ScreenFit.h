@@ -34,6 +34,11 @@ QWidget* scrollBody(QWidget* page);
 // install() was called; windows shown before may call it.
 void fitToScreen(QWidget* window);
 
+// Makes a window maximised, to be shown: where no window manager maximises
+// it (or before one does), it stands inside the free area with its frame,
+// so it is never outside the screen on its way.
+void placeMaximized(QWidget* window);
+
 // From now on every window is fitted as it is shown.
 void install();
 

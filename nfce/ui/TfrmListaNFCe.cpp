@@ -643,8 +643,8 @@ void TfrmListaNFCe::showHosted(const QDate& from, const QDate& to)
     m_pages->setCurrentIndex(0);
     setWindowModality(Qt::ApplicationModal);
     // a maximised window, also where no window manager maximises it
-    setGeometry(screenfit::availableArea(this));
-    showMaximized();
+    screenfit::placeMaximized(this);
+    show();
     JvDBGrid2->setFocus();
     QEventLoop loop;
     m_modalLoop = &loop;

@@ -236,8 +236,7 @@ bool PontalvoStartup::Run()
     // function 35: the price check over the till's connection
     m_screen->openPriceCheck = [this] {
         TfrmRaruv window(m_nucleo, true, m_screen.get());
-        window.setGeometry(screenfit::availableArea(&window));
-        window.setWindowState(Qt::WindowMaximized);
+        screenfit::placeMaximized(&window);
         pickers::shower()(window);
     };
     geral::CloseSplash();

@@ -1870,8 +1870,8 @@ void TfrmOrcamento::showOnScreen()
 {
     // without a window manager nobody maximises the window: it takes the
     // screen's free area itself first
-    setGeometry(screenfit::availableArea(this));
-    showMaximized();
+    screenfit::placeMaximized(this);
+    show();
 }
 
 void TfrmOrcamento::closeWithoutAsking()

@@ -64,7 +64,7 @@ bool CupomarStartup::Create()
 bool CupomarStartup::Show()
 {
     // without a window manager nobody maximises the window
-    m_window->setGeometry(screenfit::availableArea(m_window.get()));
-    m_window->showMaximized();
+    screenfit::placeMaximized(m_window.get());
+    m_window->show();
     return m_window->FormShow() && !m_nucleo.TerminationRequested();
 }

@@ -31,8 +31,8 @@ int main(int argc, char** argv)
     if (!startup.Run())
         return 1;
     TfrmRaruv* window = startup.window();
-    window->setGeometry(screenfit::availableArea(window));
-    window->showMaximized();
+    screenfit::placeMaximized(window);
+    window->show();
     QObject::connect(window, &QDialog::finished, &app, &QCoreApplication::quit);
     return app.exec();
 }

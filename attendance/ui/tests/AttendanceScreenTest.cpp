@@ -8,7 +8,7 @@
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
 #include "attendance/ScreenFunctions.h"
-#include "core/ui/StartCheck.h"
+#include "core/ui/tests/WindowWatcher.h"
 #include "attendance/AttendanceFiscal.h"
 #include "attendance/ui/AttendanceDialogs.h"
 #include "attendance/ui/AttendanceStartup.h"
@@ -293,23 +293,12 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
     m_driver.stop();
     ASSERT_FALSE(HasFailure());
     screen.requestAccess = [](int, int, const QString&) { return true; };
-    // the windows the functions open are closed as soon as they show
-    QStringList opened;
+    // the windows the functions open are closed as soon as they show, each
+    // checked inside the screen and answering the keyboard as every window
+    // of the system does
     QStringList paymentTotals;
-    QMap<QString, QString> misses;
-    QTimer closer;
-    closer.setInterval(10);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == &screen)
-            return;
-        const QString name = QString::fromLatin1(modal->metaObject()->className()).section(u"::"_s, -1);
-        if (opened.isEmpty() || opened.last() != name)
-            opened << name;
-        // each window inside the screen and answering the keyboard as every
-        // window of the system does
-        if (const QString report = coreui::windowMissesReport(modal); report != u"WINDOW MISSES: "_s)
-            misses[name] = name + u": "_s + report;
+    coreuitesting::WindowWatcher watcher(&screen);
+    watcher.setAction([&](QWidget* modal) {
         if (auto* pay = qobject_cast<TfrmPagamento*>(modal)) {
             paymentTotals = {pay->totalCaptions[0]->text(), pay->totalCaptions[1]->text(), pay->totalCaptions[2]->text()};
             // the attendance's caption over the title band
@@ -320,12 +309,7 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
             QTest::keyClick(pay->txtVlrpag, Qt::Key_Return);
             paymentTotals << responder->lastText();
         }
-        if (auto* d = qobject_cast<QDialog*>(modal))
-            d->reject();
-        else
-            modal->close();
     });
-    closer.start();
     auto audits = [&] { return value(u"select count(*) from tbLogSystem where Operacao like 'Solicitação da Função %'"_s).toInt(); };
 
     // a window's class, or a text the function shows
@@ -349,7 +333,7 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         {47, "TfrmPesqRevendedor"},
     };
     for (const Case& c : cases) {
-        opened.clear();
+        watcher.clearOpened();
         responder->clear();
         const int before = audits();
         screen.ExecuteFunction(c.n);
@@ -363,11 +347,12 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         EXPECT_EQ(audits(), before + (c.n == 10 ? 2 : 1)) << c.n;
         EXPECT_GE(value(u"select count(*) from tbLogSystem where Operacao = ?"_s, {audit}).toInt(), 1) << c.n;
         const QString target = QString::fromUtf8(c.target);
+        const QStringList opened = watcher.openedClasses();
         const bool shown = opened.contains(target) || responder->texts().join(u" | "_s).contains(target);
         EXPECT_TRUE(shown) << c.n << " " << opened.join(u","_s).toStdString() << " / "
                            << responder->texts().join(u" | "_s).toStdString();
     }
-    EXPECT_TRUE(misses.isEmpty()) << QStringList(misses.values()).join(u"\n"_s).toStdString();
+    EXPECT_TRUE(watcher.misses().isEmpty()) << watcher.missesText().toStdString();
     // the payment entry's totals are the purchase's
     EXPECT_EQ(paymentTotals, (QStringList{u"TOTAL DA COMPRA"_s, u"TOTAL PAGO"_s, u"SALDO RESTANTE"_s, u"WJX Quorvel"_s,
                                           u"FORMA DE PAGAMENTO DO CUPOM"_s, u"É obrigatória a definição da operação"_s}));
@@ -410,7 +395,120 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
     for (int n : {0, -3, 49, 120})
         screen.ExecuteFunction(n);
     EXPECT_EQ(audits(), before);
-    closer.stop();
+    watcher.stop();
+}
+
+// With an item keyed into the attendance, every screen function opens its
+// window inside the screen, answering the keyboard, or says why not, and
+// the item stays; function 29 records the attendance as a quote and the
+// start screen comes back.
+TEST_F(AttendanceScreen, TheFunctionsWithAnItemKeyedOpenTheirWindowsInsideTheScreen)
+{
+    // the drawer of a workstation without a fiscal printer: the text printer's port
+    QTemporaryDir folder;
+    setParameter(u"portaImpressora"_s, folder.filePath(u"impressora.prn"_s));
+    // the windows' keys and placement as the program starts with them
+    coreui::installLook();
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    const std::shared_ptr<RecordingPageOutput> output = recordPrints();
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    screen.txtcod->setFocus();
+    QTest::keyClicks(screen.txtcod, u"101"_s);
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_EQ(screen.TotalCupom->text(), u"18,90"_s);
+
+    coreuitesting::WindowWatcher watcher(&screen);
+    struct Case {
+        int n;
+        const char* window;   // none opens when empty
+        QStringList texts;    // what the screen says
+    };
+    const Case cases[] = {
+        {1, "TFrmAjuda", {}},
+        {2, "TfrmDesconto2016", {}},
+        {3, "", {}},   // the grid's last line selected
+        {4, "TfrmCalculadora", {}},
+        {5, "TfrmPesquisa", {}},
+        {6, "TfrmIDCliente", {}},
+        {7, "TFrmInfCliente", {}},
+        {8, "TfrmRankVendedores", {}},
+        {9, "TfrmCalendario", {}},
+        {10, "TfrmListaNotas", {}},
+        {11, "TfrmResumoCaixa", {}},
+        {12, "TFrmRequisicao", {}},
+        {13, "TAboutMarlune", {}},
+        {14, "TfrmIDCliente", {}},
+        {15, "TfrmIDCliente", {}},
+        {16, "TfrmLinhasFiltro", {}},
+        {17, "TfrmPedeNomeCliente", {}},
+        {18, "TfrmResumoCaixaDia", {}},
+        {19, "TfrmListaVendedores", {}},
+        {20, "TfrmSolicitaPath", {}},
+        {21, "TfrmRankProdutos", {}},
+        {22, "TfrmMovCaixaLoja", {}},
+        {23, "", {}},   // the audit row only
+        {24, "TfrmLocalEntregaCliente", {}},
+        {25, "", {}},   // the wholesale price table, and back
+        {25, "", {}},
+        {26, "TfrmListaEntregas", {}},
+        {27, "TfrmDlgMovCaixaLoja", {}},
+        {28, "TfrmDlgMovCaixaLoja", {}},
+        {30, "TfrmListaNotas", {}},
+        {31, "TfrmDlgPrnListaEscolar", {}},
+        {32, "TFrmFuncoes", {}},
+        {33, "TfrmListatpPags", {}},
+        {34, "TfrmPedidosVenda", {}},
+        {35, "TfrmPedidosVenda", {}},
+        {36, "TfrmPedidosVenda", {}},
+        {37, "TfrmPesquisa", {}},
+        {38, "", {}},   // the drawer, through the text printer's port
+        {39, "TfrmRecuperaPrevenda", {}},
+        {40, "TfrmEntregaCliente", {}},
+        // a return of items sold: refused after it is confirmed
+        {41, "", {u"TEM CERTEZA DE GRAVAR ESTA DEVOLUÇÃO?"_s, u"ESTA OPERAÇÃO DEVE SER REGISTRADA COMO TROCA"_s}},
+        {42, "TfrmPagamento", {}},
+        {43, "TfrmEmitirCupom", {}},
+        {44, "", {}},   // the audit row only
+        {45, "TfrmPesquisaClienteVeiculo", {}},
+        {46, "TfrmInformarItemDevolvido", {}},
+        {47, "TfrmPesqRevendedor", {}},
+        // the operation stays with lines on the grid
+        {48, "", {attendance::AttendanceScreenRules::OperationLockedText()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        watcher.clearOpened();
+        responder->clear();
+        screen.ExecuteFunction(c.n);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        const QString window = QString::fromUtf8(c.window);
+        EXPECT_EQ(watcher.openedClasses(), window.isEmpty() ? QStringList() : QStringList{window});
+        EXPECT_EQ(responder->texts(), c.texts);
+        // the attendance goes on with its item
+        EXPECT_EQ(screen.grOrcamento->rowCount(), 1);
+        EXPECT_EQ(screen.TotalCupom->text(), u"18,90"_s);
+    }
+    // 29: the attendance recorded as a quote, printed, and the start
+    // screen in front for the next one
+    const int documents = value(u"select count(*) from Notven"_s).toInt();
+    watcher.clearOpened();
+    responder->clear();
+    screen.ExecuteFunction(29);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(watcher.openedClasses(), QStringList{u"TfrmTelaInicial"_s});
+    ASSERT_EQ(responder->texts().size(), 2) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(responder->texts().at(0), u"TEM CERTEZA DE GRAVAR ESTE ORÇAMENTO?"_s);
+    EXPECT_TRUE(responder->texts().at(1).startsWith(u"Deseja Emitir Este Orçamento ["_s)) << responder->texts().at(1).toStdString();
+    EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), documents + 1);
+    EXPECT_EQ(output->jobs.size(), 1);
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+    watcher.stop();
+    EXPECT_TRUE(watcher.misses().isEmpty()) << watcher.missesText().toStdString();
 }
 
 // Function 11 opens the cash summary on this computer's till and on the
@@ -429,18 +527,15 @@ TEST_F(AttendanceScreen, TheCashSummaryOpensOnTheShiftOfThisTill)
     const QString name = value(u"select Nomabv from tbFuncionarios where Codfun = ?"_s, {cashier}).toString();
     ASSERT_FALSE(cashier.isEmpty());
     QStringList fields;
-    QTimer closer;
-    closer.setInterval(10);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* summary = qobject_cast<TfrmResumoCaixa*>(QApplication::activeModalWidget())) {
+    coreuitesting::WindowWatcher watcher(&screen);
+    watcher.setAction([&](QWidget* window) {
+        if (auto* summary = qobject_cast<TfrmResumoCaixa*>(window))
             fields = {summary->edCaixa->text(), summary->medtOperador->text(), summary->lblNomeOperador->text(),
                       summary->EdInicio->text()};
-            summary->reject();
-        }
     });
-    closer.start();
     screen.ExecuteFunction(11);
-    closer.stop();
+    watcher.stop();
+    EXPECT_EQ(watcher.openedClasses(), QStringList{u"TfrmResumoCaixa"_s});
     EXPECT_EQ(fields, (QStringList{u"01"_s, cashier, name, opened}));
     EXPECT_EQ(till, u"01"_s);
 }

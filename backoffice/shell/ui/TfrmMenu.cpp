@@ -5,6 +5,7 @@
 #include "backoffice/shell/ui/ScreenTable.h"
 #include "backoffice/shell/ui/ShellPictures.h"
 #include "core/ui/MouseWheel.h"
+#include "core/ui/ScreenFit.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Db.h"
@@ -25,7 +26,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QSqlDatabase>
 #include <QStatusBar>
 #include <QTimer>
@@ -386,9 +386,8 @@ void TfrmMenu::ShowMaximised()
 {
     // without a window manager nobody maximises the window for us: it takes
     // the screen's free area itself first
-    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-        setGeometry(s->availableGeometry());
-    showMaximized();
+    screenfit::placeMaximized(this);
+    show();
 }
 
 void TfrmMenu::showEvent(QShowEvent* e)

@@ -20,7 +20,7 @@
 #include "core/access/LoginHost.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/Screens.h"
-#include "core/ui/StartCheck.h"
+#include "core/ui/tests/WindowWatcher.h"
 #include "core/ui/WidgetResponder.h"
 #include "core/ui/NucleoWidgets.h"
 #include "nfce/NFCeSettings.h"
@@ -133,6 +133,9 @@ protected:
         BackOfficeTest::SetUp();
         if (HasFatalFailure())
             return;
+        // the database routines the screens call by name, as pontalvo
+        // installs them (the salesperson ranking's sp_RankVendedores)
+        schema::procedures::installCaller();
         insertRow(QStringLiteral("tbFuncionarios"), {{QStringLiteral("Codfun"), QStringLiteral("00001")},
                                                      {QStringLiteral("Nomabv"), QStringLiteral("ANA")},
                                                      {QStringLiteral("NomFun"), QStringLiteral("ANA MARIA SOUZA")}});
@@ -441,40 +444,138 @@ TEST_F(TillStartup, TheFunctionsWindowsStandInsideTheScreenAndAnswerTheKeyboard)
     TfrmOrcamento* screen = showSaleScreen();
     ASSERT_TRUE(screen);
     screen->requestAccess = [](int, int, const QString&) { return true; };
-    QStringList opened;
-    QMap<QString, QString> misses;
-    QTimer closer;
-    closer.setInterval(10);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == screen)
-            return;
-        const QString name = QString::fromLatin1(modal->metaObject()->className()).section(u"::"_s, -1);
-        opened << name;
-        if (const QString report = coreui::windowMissesReport(modal); report != u"WINDOW MISSES: "_s)
-            misses[name] = name + u": "_s + report;
-        if (auto* d = qobject_cast<QDialog*>(modal))
-            d->reject();
-        else
-            modal->close();
-    });
-    closer.start();
+    coreuitesting::WindowWatcher watcher(screen);
     struct Case {
         int function;
         const char* window;
     };
-    const Case cases[] = {{1, "TFrmAjuda"}, {4, "TfrmCalculadora"}, {11, "TfrmResumoCaixa"}, {13, "TAboutMarlune"},
-                          {21, "TfrmPedeIDPrevenda"}};
+    const Case cases[] = {{1, "TFrmAjuda"}, {4, "TfrmCalculadora"}, {8, "TfrmMovCaixaLoja"}, {9, "TFrmFuncoes"},
+                          {10, "TfrmListaNotas"}, {11, "TfrmResumoCaixa"}, {13, "TAboutMarlune"}, {18, "TfrmResumoCaixaDia"},
+                          {19, "TfrmRankVendedores"}, {20, "TfrmListaPrevenda"}, {21, "TfrmPedeIDPrevenda"},
+                          {25, "TfrmFundoTroco"}, {32, "TfrmEmitirCupom"}, {33, "TfrmListaNFCe"}, {35, "TfrmRaruv"},
+                          {36, "TfrmSolicitaDocCliente"}, {40, "TfrmCargaDados"}, {41, "TfrmMotivCancel"}};
     for (const Case& c : cases) {
-        opened.clear();
+        watcher.clearOpened();
         screen->RunFunction(c.function);
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        EXPECT_TRUE(opened.contains(QString::fromUtf8(c.window)))
-            << c.function << " " << opened.join(u","_s).toStdString() << " / " << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_TRUE(watcher.openedClasses().contains(QString::fromUtf8(c.window)))
+            << c.function << " " << watcher.openedClasses().join(u","_s).toStdString() << " / "
+            << responder->texts().join(u" | "_s).toStdString();
     }
-    closer.stop();
-    EXPECT_TRUE(misses.isEmpty()) << QStringList(misses.values()).join(u"\n"_s).toStdString();
+    watcher.stop();
+    EXPECT_TRUE(watcher.misses().isEmpty()) << watcher.missesText().toStdString();
+}
+
+// With a sale in progress (an item keyed into the code box), every function
+// of the till opens its window inside the screen, answering the keyboard,
+// or says why not; those the till offers only when it is free do nothing.
+// The coupon's cancellation ends the sale.
+TEST_F(TillStartup, TheFunctionsOfASaleInProgressOpenTheirWindowsInsideTheScreen)
+{
+    // the windows' keys and placement as the program starts with them
+    coreui::installLook();
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    screen->requestAccess = [](int, int, const QString&) { return true; };
+    screen->txtcod->setFocus();
+    QTest::keyClicks(screen->txtcod, u"123"_s);
+    QTest::keyClick(screen->txtcod, Qt::Key_Return);
+    const QString inProgress = TfrmOrcamento::SaleInProgressText();
+    ASSERT_EQ(screen->lblAviso->text(), inProgress) << responder->texts().join(u" | "_s).toStdString();
+    const QString session = TillSettings::instance().sessionId;
+    auto lines = [&] { return value(u"select count(*) from Orc2 where sessao = ?"_s, {session}).toInt(); };
+    ASSERT_EQ(lines(), 1);
+
+    coreuitesting::WindowWatcher watcher(screen);
+    struct Case {
+        int function;
+        const char* window;   // none opens when empty
+        QString text;         // what the till says, when anything
+    };
+    const Case cases[] = {
+        {1, "TFrmAjuda", {}},
+        {2, "TfrmDesconto2016", {}},
+        {3, "", {}},   // a coupon is open already
+        {4, "TfrmCalculadora", {}},
+        {5, "TfrmPesquisa", {}},
+        {6, "TfrmIDCliente", {}},
+        {7, "TfrmPagamento", {}},
+        {8, "", {}},   // the free till's
+        {9, "TFrmFuncoes", {}},
+        {10, "", {}},
+        {11, "", {}},
+        {12, "TfrmListaVendedores", {}},
+        {13, "TAboutMarlune", {}},
+        {14, "TfrmIDCliente", {}},
+        {15, "TfrmIDCliente", {}},
+        {16, "TfrmDlgMovCaixaLoja", {}},
+        {17, "TfrmDlgMovCaixaLoja", {}},
+        {18, "TfrmResumoCaixaDia", {}},
+        {19, "TfrmRankVendedores", {}},
+        {20, "", {}},
+        {21, "TfrmPedeIDPrevenda", {}},
+        {22, "TfrmDescItem", {}},
+        {23, "TfrmCancelaItem", {}},
+        {24, "", {}},
+        {25, "", {}},
+        {26, "", {}},
+        {28, "", {}},
+        // the quantity of the next item is the code box's text: none
+        {29, "", u"ATENÇÃO\r\n\r\nQUANTIDADE NEGATIVA OU NULO BLOQUEADA.\r\nPOR FAVOR CORRIGA A MESMA.\r\n\r\n"
+                 "EM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO"_s},
+        {30, "TfrmPesquisaSuper", {}},
+        // a workstation without a drawer
+        {31, "", u"GAVETA NÃO LOCALIZADA. POR FAVOR VERIFIQUE O DISPOSITIVO!!"_s},
+        {32, "", {}},
+        {33, "", {}},
+        {34, "", {}},
+        {35, "TfrmRaruv", {}},
+        {36, "TfrmSolicitaDocCliente", {}},
+        {37, "TfrmSolicitaIdVendedor", {}},
+        {38, "TfrmInformarItemDevolvido", {}},
+        // a return is registered under a salesperson's code
+        {39, "", u"PARA ESTA OPERAÇÃO É OBRIGATÓRIO INFORMAR O CÓDIGO DO RESPONSÁVEL"_s},
+        {40, "", {}},
+        {41, "", {}},
+        {42, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        watcher.clearOpened();
+        responder->clear();
+        screen->RunFunction(c.function);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        const QString window = QString::fromUtf8(c.window);
+        EXPECT_EQ(watcher.openedClasses(), window.isEmpty() ? QStringList() : QStringList{window});
+        EXPECT_EQ(responder->texts(), c.text.isEmpty() ? QStringList() : QStringList{c.text});
+        // the sale goes on with its line
+        EXPECT_EQ(screen->lblAviso->text(), inProgress);
+        EXPECT_EQ(lines(), 1);
+    }
+    // Enter on the empty code box finalises the sale, once its payment is
+    // defined (function 7, closed above without one)
+    watcher.clearOpened();
+    responder->clear();
+    screen->txtcod->clear();
+    screen->txtcod->setFocus();
+    QTest::keyClick(screen->txtcod, Qt::Key_Return);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(watcher.opened().isEmpty()) << watcher.opened().join(u","_s).toStdString();
+    EXPECT_EQ(responder->texts(), QStringList{u"Pressione F7 para Definir a Forma de Pagamento!!!"_s});
+    EXPECT_EQ(screen->lblAviso->text(), inProgress);
+    EXPECT_EQ(lines(), 1);
+    // 27: the coupon cancelled, asked first; the till is free again
+    watcher.clearOpened();
+    responder->clear();
+    screen->RunFunction(27);
+    EXPECT_TRUE(watcher.opened().isEmpty()) << watcher.opened().join(u","_s).toStdString();
+    EXPECT_EQ(responder->texts(), QStringList{u"Deseja realmente Cancelar Cupom?"_s});
+    EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s);
+    watcher.stop();
+    EXPECT_TRUE(watcher.misses().isEmpty()) << watcher.missesText().toStdString();
 }
 
 TEST_F(TillStartup, WithoutTheSupervisorsLoginTheTillEnds)

@@ -34,7 +34,7 @@
 #include "core/access/PasswordHash.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "core/ui/Screens.h"
-#include "core/ui/StartCheck.h"
+#include "core/ui/tests/WindowWatcher.h"
 #include "pos/TillCore.h"
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/ui/SaleScreenDialogs.h"
@@ -570,6 +570,115 @@ TEST_F(TactivoScreen, PriceCellTypedOnThePadAndTheLinePostedOnLeavingTheGrid)
     EXPECT_EQ(Money::fromDb(value(u"select qtd from Orc2 where Sessao = ?"_s, {m_startup->session()})), Money::fromUnits(3));
 }
 
+// With an item keyed into the touch attendance, every function opens its
+// window inside the screen, answering the keyboard, or says why not, and
+// the item stays; function 29 records the attendance as a quote.
+TEST_F(TactivoScreen, TheFunctionsWithAnItemKeyedOpenTheirWindowsInsideTheScreen)
+{
+    sellerParameters();
+    // the windows' keys and placement as the program starts with them
+    coreui::installLook();
+    startCoffeeSale();
+    ASSERT_FALSE(HasFailure());
+    const std::shared_ptr<RecordingPageOutput> output = recordPrints();
+    tactivoui::TfrmOrcamento& screen = *m_screen;
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    screen.txtcod->setFocus();
+    QTest::keyClicks(screen.txtcod, u"101"_s);
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_EQ(screen.TotalCupom->text(), u"18,90"_s);
+
+    coreuitesting::WindowWatcher watcher(&screen);
+    struct Case {
+        int n;
+        const char* window;   // none opens when empty
+        QStringList texts;    // what the screen says
+    };
+    const Case cases[] = {
+        {1, "TFrmAjuda", {}},
+        {2, "TfrmDesconto2016", {}},
+        {3, "", {}},   // the grid's last line selected
+        {4, "TfrmCalculadora", {}},
+        {5, "TfrmPesquisa", {}},
+        {6, "TfrmIDCliente", {}},
+        {7, "TFrmInfCliente", {}},
+        {8, "TfrmRankVendedores", {}},
+        {9, "TfrmCalendario", {}},
+        {10, "TfrmListaNotas", {}},
+        {11, "TfrmResumoCaixa", {}},
+        {12, "TFrmRequisicao", {}},
+        {13, "TAboutMarlune", {}},
+        {14, "TfrmIDCliente", {}},
+        {15, "TfrmIDCliente", {}},
+        {16, "TfrmLinhasFiltro", {}},
+        {17, "TfrmPedeNomeCliente", {}},
+        {18, "TfrmResumoCaixaDia", {}},
+        {19, "TfrmListaVendedores", {}},
+        {20, "TfrmSolicitaPath", {}},
+        {21, "TfrmRankProdutos", {}},
+        {22, "TfrmMovCaixaLoja", {}},
+        {23, "", {}},
+        {24, "TfrmLocalEntregaCliente", {}},
+        {25, "", {}},   // the wholesale price table, and back
+        {25, "", {}},
+        {26, "TfrmListaEntregas", {}},
+        {27, "TfrmDlgMovCaixaLoja", {}},
+        {28, "TfrmDlgMovCaixaLoja", {}},
+        {30, "TfrmListaNotas", {}},
+        {31, "TfrmDlgPrnListaEscolar", {}},
+        {32, "TFrmFuncoes", {}},
+        {33, "TfrmListatpPags", {}},
+        {34, "TfrmPedidosVenda", {}},
+        {35, "TfrmPedidosVenda", {}},
+        {36, "TfrmPedidosVenda", {}},
+        {37, "TfrmPesquisa", {}},
+        // a workstation without a drawer
+        {38, "", {u"GAVETA NÃO LOCALIZADA. POR FAVOR VERIFIQUE O DISPOSITIVO!!"_s}},
+        {39, "TfrmRecuperaPrevenda", {}},
+        {40, "TfrmEntregaCliente", {}},
+        // a return without returned items: refused after it is confirmed
+        {41, "", {u"ARE YOU SURE TO RECORD THIS RETURN?"_s, u"ADD RETURN PRODUCTS"_s}},
+        {42, "TfrmPagamento", {}},
+        {43, "TfrmEmitirCupom", {}},
+        {44, "", {}},
+        {45, "TfrmPesquisaClienteVeiculo", {}},
+        {46, "TfrmInformarItemDevolvido", {}},
+        {47, "", {}},
+        {48, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        watcher.clearOpened();
+        responder->clear();
+        screen.ExecuteFunction(c.n);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        const QString window = QString::fromUtf8(c.window);
+        EXPECT_EQ(watcher.openedClasses(), window.isEmpty() ? QStringList() : QStringList{window});
+        EXPECT_EQ(responder->texts(), c.texts);
+        // the attendance goes on with its item
+        EXPECT_EQ(screen.grOrcamento->rowCount(), 1);
+        EXPECT_EQ(screen.TotalCupom->text(), u"18,90"_s);
+    }
+    // 29: the attendance recorded as a quote and printed
+    const int documents = value(u"select count(*) from Notven"_s).toInt();
+    watcher.clearOpened();
+    responder->clear();
+    screen.ExecuteFunction(29);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(watcher.opened().isEmpty()) << watcher.opened().join(u","_s).toStdString();
+    ASSERT_EQ(responder->texts().size(), 2) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(responder->texts().at(0), u"ARE YOU SURE TO RECORD THIS BUDGET?"_s);
+    EXPECT_TRUE(responder->texts().at(1).startsWith(u"Do you want to Issue This Budget ["_s)) << responder->texts().at(1).toStdString();
+    EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), documents + 1);
+    EXPECT_EQ(output->jobs.size(), 1);
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+    watcher.stop();
+    EXPECT_TRUE(watcher.misses().isEmpty()) << watcher.missesText().toStdString();
+}
+
 TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
 {
     setParameter(u"caixa"_s, u"01"_s);
@@ -587,18 +696,7 @@ TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
     m_screen->show();
     // every window that opens is noted, checked inside the screen and
     // answering the keyboard as every window of the system does, and closed
-    QMap<QString, QString> misses;
-    m_driver.setInterval(20);
-    QObject::connect(&m_driver, &QTimer::timeout, [this, &misses] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            const QString name = QString::fromLatin1(modal->metaObject()->className());
-            m_seen << name;
-            if (const QString report = coreui::windowMissesReport(modal); report != u"WINDOW MISSES: "_s)
-                misses[name] = name + u": "_s + report;
-            modal->close();
-        }
-    });
-    m_driver.start();
+    coreuitesting::WindowWatcher watcher(nullptr, 20);
     struct Case {
         int function;
         QString window;   // empty: none opens
@@ -630,22 +728,22 @@ TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.function);
-        m_seen.clear();
+        watcher.clearOpened();
         rights.clear();
         grant = c.granted;
         m_screen->ExecuteFunction(c.function);
-        EXPECT_EQ(m_seen, c.window.isEmpty() ? QStringList() : QStringList{c.window});
+        EXPECT_EQ(watcher.opened(), c.window.isEmpty() ? QStringList() : QStringList{c.window});
         EXPECT_EQ(rights, c.right.isEmpty() ? QStringList() : QStringList{c.right});
         EXPECT_TRUE(m_screen->txtcod->hasFocus() || !m_screen->isActiveWindow());
     }
     // 14 and 15: the customer identification of types 1 and 2
     for (const int n : {14, 15}) {
-        m_seen.clear();
+        watcher.clearOpened();
         m_screen->ExecuteFunction(n);
-        EXPECT_FALSE(m_seen.isEmpty()) << n;
+        EXPECT_FALSE(watcher.opened().isEmpty()) << n;
     }
-    m_driver.stop();
-    EXPECT_TRUE(misses.isEmpty()) << QStringList(misses.values()).join(u"\n"_s).toStdString();
+    watcher.stop();
+    EXPECT_TRUE(watcher.misses().isEmpty()) << watcher.missesText().toStdString();
     // the cash movement list (22) opens on a new movement, and without an
     // open shift it says why; nothing else is said
     EXPECT_EQ(responder->texts().size(), 1) << responder->texts().join(u" | "_s).toStdString();
