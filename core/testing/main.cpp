@@ -1,14 +1,20 @@
 // Test entry point of the suite: a QCoreApplication for tests of the rules
 // (library coretesting), a QGuiApplication offscreen for rule tests that
 // draw printouts (coretestinggui, SUITE_TEST_GUI), a QApplication offscreen
-// for widget tests (library coretestingui, built with SUITE_TEST_WIDGETS),
-// the scripted prompt
-// responder by default, and the engine check. A run for
-// PostgreSQL without TEST_PG_DSN is reported as skipped, except in CI, where
-// it fails.
+// for widget tests (SUITE_TEST_WIDGETS) with the look and the text boxes'
+// guard every program starts with installed before the first test
+// (coretestingui, core/ui/, built with SUITE_TEST_LOOK too:
+// coreui::installLook, coreui::installTextBoxGuard) or, for the few widget
+// tests that must start without them, neither (coretestingnolook), the scripted prompt
+// responder by default, and the engine check. A run for PostgreSQL without
+// TEST_PG_DSN is reported as skipped, except in CI, where it fails.
 
 #include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
+#ifdef SUITE_TEST_LOOK
+#include "core/ui/Screens.h"
+#include "core/ui/TextBoxGuard.h"
+#endif
 
 #ifdef SUITE_TEST_WIDGETS
 #include <QApplication>
@@ -26,6 +32,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+#ifdef SUITE_TEST_LOOK
+    // a window is tested with the keys, lists, screen and boxes it has in a
+    // program (coreui::installScreens, the scripted responder kept)
+    coreui::installLook();
+    coreui::installTextBoxGuard();
+#endif
 #elif defined(SUITE_TEST_GUI)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -750,9 +750,12 @@ void giveLetter(QAbstractButton* b)
     if (!anyLetter || text.contains(u'&'))
         return;
     QWidget* window = b->window();
+    // the letters of what the window shows, the controls its show reaches
+    // after this button included
+    const auto shown = [window](const QWidget* w) { return w->isVisibleTo(window); };
     QSet<QChar> used;
     for (QAbstractButton* o : window->findChildren<QAbstractButton*>())
-        if (o != b && o->isVisible()) {
+        if (o != b && shown(o)) {
             if (const QChar m = mnemonicOf(o->text()); !m.isNull())
                 used.insert(m);
             if (auto* t = qobject_cast<QToolButton*>(o); t && t->defaultAction())
@@ -760,12 +763,12 @@ void giveLetter(QAbstractButton* b)
                     used.insert(m);
         }
     for (QTabBar* t : window->findChildren<QTabBar*>())
-        if (t->isVisible())
+        if (shown(t))
             for (int i = 0; i < t->count(); ++i)
                 if (const QChar m = mnemonicOf(t->tabText(i)); !m.isNull())
                     used.insert(m);
     for (QLabel* l : window->findChildren<QLabel*>())
-        if (l->isVisible() && l->buddy())
+        if (shown(l) && l->buddy())
             if (const QChar m = mnemonicOf(l->text()); !m.isNull())
                 used.insert(m);
     // the first letter of a word, else any letter, not used yet; the

@@ -130,11 +130,10 @@ void installLook()
 {
     installTranslations();
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        static bool styled = false;
-        if (!styled) {
-            styled = true;
+        // once per application, however often the look is installed (each
+        // filter below is installed once too)
+        if (!dynamic_cast<FocusVisibleStyle*>(QApplication::style()))
             QApplication::setStyle(new FocusVisibleStyle);
-        }
         screenfit::install();
         // the keys every window shares (core/ui/FormKeys.h)
         formkeys::installConventions();

@@ -17,7 +17,8 @@ void installScreenHooks();
 // buttons of the message boxes read "Sim", "Não", "Cancelar"), focused
 // buttons and boxes drawn focused, windows kept inside the screen, lists
 // searched as typed with or without accents (core/ui/ListSearch.h) and
-// the mouse wheel of core/ui/MouseWheel.h.
+// the mouse wheel of core/ui/MouseWheel.h. Installed once: a second call
+// changes nothing (the widget tests' main installs it before every test).
 void installLook();
 // Shows a window that is no dialog modally, as a dialog's exec() does:
 // in front of the application's other windows, returning once it closed

@@ -428,11 +428,14 @@ TEST_F(Conventions, EveryButtonCarriesItsKey)
     auto* faturar = button(&d, "faturar", u"Faturar"_s);
     auto* fechar = button(&d, "fechar", u"Fechar"_s);
     auto* recuperar = button(&d, "recuperar", u"F8 - Recuperar Pedido"_s);
+    // a button shown before the one whose letter it would take
+    auto* depois = button(&d, "depois", u"Tentar Mais Tarde"_s);
+    auto* novamente = button(&d, "novamente", u"&Tentar Novamente"_s);
     QList<QPushButton*> nav;
     for (const QString& t : {u"|<"_s, u"<"_s, u">"_s, u">|"_s})
         nav << button(&d, "nav", t);
     auto* edit = new QLineEdit(&d);
-    for (QWidget* w : std::initializer_list<QWidget*>{edit, cancelar, faturar, fechar, recuperar, nav[0], nav[1], nav[2], nav[3]})
+    for (QWidget* w : std::initializer_list<QWidget*>{edit, cancelar, faturar, fechar, recuperar, depois, novamente, nav[0], nav[1], nav[2], nav[3]})
         row->addWidget(w);
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
@@ -443,6 +446,10 @@ TEST_F(Conventions, EveryButtonCarriesItsKey)
     EXPECT_NE(formkeys::buttonKey(fechar), formkeys::buttonKey(faturar));
     EXPECT_FALSE(formkeys::buttonKey(fechar).isEmpty());
     EXPECT_EQ(recuperar->text(), u"F8 - &Recuperar Pedido"_s);
+    EXPECT_EQ(novamente->text(), u"&Tentar Novamente"_s);
+    EXPECT_EQ(depois->text().remove(u'&'), u"Tentar Mais Tarde"_s);
+    EXPECT_FALSE(formkeys::mnemonicOf(depois->text()).isNull());
+    EXPECT_NE(formkeys::mnemonicOf(depois->text()), u't');
     int clicks[4] = {}, recovered = 0;
     for (int i = 0; i < 4; ++i) {
         EXPECT_FALSE(formkeys::buttonKey(nav[i]).isEmpty());

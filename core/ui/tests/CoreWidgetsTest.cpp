@@ -3,6 +3,7 @@
 
 #include "core/TNucleo.h"
 #include "core/testing/ScriptedResponder.h"
+#include "core/ui/FormKeys.h"
 #include "core/ui/NucleoWidgets.h"
 #include "core/ui/TAguarde.h"
 #include "core/ui/TfrmAguardar.h"
@@ -129,8 +130,8 @@ TEST(NoticeForm, TheMessageServiceShowsItsOwnForm)
 }
 
 // An alert with a heading is its own window: the red heading, the text,
-// the No button at the left and the Yes button at the right; the close box
-// answers Cancel.
+// the No button at the left and the Yes button at the right, each with a
+// letter of its own; the close box answers Cancel.
 TEST(AlertWindow, HeadingTextAndTheTwoButtons)
 {
     WidgetResponder screen;
@@ -175,8 +176,11 @@ TEST(AlertWindow, HeadingTextAndTheTwoButtons)
         EXPECT_EQ(seenHeading, u"ALERTA NFC-e");
         EXPECT_TRUE(seenStyle.contains(u"color: red"));
         EXPECT_EQ(seenText, u"Rejeição: Duplicidade de NF-e");
-        EXPECT_EQ(leftCaption, u"Tentar Mais Tarde");
+        EXPECT_EQ(QString(leftCaption).remove(u'&'), u"Tentar Mais Tarde");
         EXPECT_EQ(rightCaption, u"&Tentar Novamente");
+        // Alt+T is the right one's: the left one answers another letter
+        EXPECT_FALSE(formkeys::mnemonicOf(leftCaption).isNull());
+        EXPECT_NE(formkeys::mnemonicOf(leftCaption), u't');
     }
 }
 

@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QWheelEvent>
 #include <QTabWidget>
@@ -104,6 +105,11 @@ TEST(Look, MessageBoxesSpeakPortugueseWithEachQuestionsDefault)
 
 TEST(Keys, EnterMovesOnPastTabBarsHiddenAndReadOnlyBoxesAndPressesButtons)
 {
+    // the look installed again over the one the tests start with: the same
+    // style, and one Enter still moves one field and presses once
+    const QStyle* style = QApplication::style();
+    coreui::installLook();
+    EXPECT_EQ(QApplication::style(), style);
     QDialog d;
     formkeys::EnterMovesOn(&d);
     auto* layout = new QVBoxLayout(&d);

@@ -571,7 +571,8 @@ TEST_F(FinanceScreens, StoreCreditSalesAreBilledFromTheirSettlementScreen)
     const bool shown = fromMenu<TfrmFechaVendas>(200504, [&](TfrmFechaVendas& w) {
         EXPECT_EQ(w.objectName(), u"frmFechaCred"_s);
         EXPECT_FALSE(w.btnFaturar->isEnabled());
-        EXPECT_EQ(w.btnFaturar->text(), u"Faturar"_s);
+        EXPECT_EQ(w.btnFaturar->text().remove(u'&'), u"Faturar"_s);
+        EXPECT_EQ(formkeys::mnemonicOf(w.btnFaturar->text()), u'f');
         finui::setKey(w.cbemp, u"0001"_s);
         key(w.DataF, Qt::Key_Return);
         ASSERT_EQ(w.grid->rowCount(), 2);

@@ -72,7 +72,10 @@ TEST_F(Profiles, TheProfileFormAndListOffscreen)
 }
 
 // Each window of the users and profiles fits a screen of 1366 x 768 (below
-// the task bar), its confirm and cancel buttons in view.
+// the task bar), its confirm and cancel buttons in view. The look grows a
+// window for its contents as far as the screen's free area goes, which the
+// test screen has without a task bar: there it is brought to the free area
+// a task bar of 40 leaves, which its least size must let it take.
 TEST_F(Profiles, TheAccessWindowsFitAScreenOf1366By768)
 {
     TfrmPerfilUsuarios form(*dtm);
@@ -80,6 +83,10 @@ TEST_F(Profiles, TheAccessWindowsFitAScreenOf1366By768)
     for (QWidget* w : std::initializer_list<QWidget*>{&form, &list}) {
         w->show();
         QApplication::processEvents();
+        if (w->frameGeometry().height() > 768 - 40) {
+            w->resize(w->width(), 768 - 40 - (w->frameGeometry().height() - w->height()));
+            QApplication::processEvents();
+        }
         EXPECT_LE(w->frameGeometry().height(), 768 - 40) << w->objectName().toStdString();
         EXPECT_LE(w->frameGeometry().width(), 1366) << w->objectName().toStdString();
     }
