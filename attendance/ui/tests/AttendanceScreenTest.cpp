@@ -18,6 +18,7 @@
 #include "attendance/ui/TfrmPesquisaClienteVeiculo.h"
 #include "attendance/ui/TfrmTelaInicial.h"
 #include "attendance/ui/tests/AttendanceProgramTest.h"
+#include "attendance/ui/tests/FunctionsWithAnItem.h"
 #include "attendance/ui/tests/CustomerFinanceKeys.h"
 #include "backoffice/finance/ui/CashSummaryWindow.h"
 #include "backoffice/general/ui/PickerDialogs.h"
@@ -421,77 +422,17 @@ TEST_F(AttendanceScreen, TheFunctionsWithAnItemKeyedOpenTheirWindowsInsideTheScr
     ASSERT_EQ(screen.TotalCupom->text(), u"18,90"_s);
 
     coreuitesting::WindowWatcher watcher(&screen);
-    struct Case {
-        int n;
-        const char* window;   // none opens when empty
-        QStringList texts;    // what the screen says
-    };
-    const Case cases[] = {
-        {1, "TFrmAjuda", {}},
-        {2, "TfrmDesconto2016", {}},
-        {3, "", {}},   // the grid's last line selected
-        {4, "TfrmCalculadora", {}},
-        {5, "TfrmPesquisa", {}},
-        {6, "TfrmIDCliente", {}},
-        {7, "TFrmInfCliente", {}},
-        {8, "TfrmRankVendedores", {}},
-        {9, "TfrmCalendario", {}},
-        {10, "TfrmListaNotas", {}},
-        {11, "TfrmResumoCaixa", {}},
-        {12, "TFrmRequisicao", {}},
-        {13, "TAboutMarlune", {}},
-        {14, "TfrmIDCliente", {}},
-        {15, "TfrmIDCliente", {}},
-        {16, "TfrmLinhasFiltro", {}},
-        {17, "TfrmPedeNomeCliente", {}},
-        {18, "TfrmResumoCaixaDia", {}},
-        {19, "TfrmListaVendedores", {}},
-        {20, "TfrmSolicitaPath", {}},
-        {21, "TfrmRankProdutos", {}},
-        {22, "TfrmMovCaixaLoja", {}},
-        {23, "", {}},   // the audit row only
-        {24, "TfrmLocalEntregaCliente", {}},
-        {25, "", {}},   // the wholesale price table, and back
-        {25, "", {}},
-        {26, "TfrmListaEntregas", {}},
-        {27, "TfrmDlgMovCaixaLoja", {}},
-        {28, "TfrmDlgMovCaixaLoja", {}},
-        {30, "TfrmListaNotas", {}},
-        {31, "TfrmDlgPrnListaEscolar", {}},
-        {32, "TFrmFuncoes", {}},
-        {33, "TfrmListatpPags", {}},
-        {34, "TfrmPedidosVenda", {}},
-        {35, "TfrmPedidosVenda", {}},
-        {36, "TfrmPedidosVenda", {}},
-        {37, "TfrmPesquisa", {}},
+    using attendancetests::FunctionCase;
+    const QList<FunctionCase> cases = attendancetests::functionsWithAnItem({
         {38, "", {}},   // the drawer, through the text printer's port
-        {39, "TfrmRecuperaPrevenda", {}},
-        {40, "TfrmEntregaCliente", {}},
         // a return of items sold: refused after it is confirmed
         {41, "", {u"TEM CERTEZA DE GRAVAR ESTA DEVOLUÇÃO?"_s, u"ESTA OPERAÇÃO DEVE SER REGISTRADA COMO TROCA"_s}},
-        {42, "TfrmPagamento", {}},
-        {43, "TfrmEmitirCupom", {}},
-        {44, "", {}},   // the audit row only
-        {45, "TfrmPesquisaClienteVeiculo", {}},
-        {46, "TfrmInformarItemDevolvido", {}},
         {47, "TfrmPesqRevendedor", {}},
         // the operation stays with lines on the grid
         {48, "", {attendance::AttendanceScreenRules::OperationLockedText()}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.n);
-        watcher.clearOpened();
-        responder->clear();
-        screen.ExecuteFunction(c.n);
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        const QString window = QString::fromUtf8(c.window);
-        EXPECT_EQ(watcher.openedClasses(), window.isEmpty() ? QStringList() : QStringList{window});
-        EXPECT_EQ(responder->texts(), c.texts);
-        // the attendance goes on with its item
-        EXPECT_EQ(screen.grOrcamento->rowCount(), 1);
-        EXPECT_EQ(screen.TotalCupom->text(), u"18,90"_s);
-    }
+    });
+    attendancetests::runFunctionsWithAnItem(
+        screen, watcher, cases, [&] { responder->clear(); }, [&] { return responder->texts(); }, u"18,90"_s);
     // 29: the attendance recorded as a quote, printed, and the start
     // screen in front for the next one
     const int documents = value(u"select count(*) from Notven"_s).toInt();

@@ -21,6 +21,7 @@
 #include "attendance/ui/AttendanceStartup.h"
 #include "attendance/ui/tests/AttendanceProgramTest.h"
 #include "attendance/ui/tests/CustomerFinanceKeys.h"
+#include "attendance/ui/tests/FunctionsWithAnItem.h"
 #include "backoffice/sales/FiscalCouponRequest.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/FirstAdministrator.h"
@@ -590,77 +591,15 @@ TEST_F(TactivoScreen, TheFunctionsWithAnItemKeyedOpenTheirWindowsInsideTheScreen
     ASSERT_EQ(screen.TotalCupom->text(), u"18,90"_s);
 
     coreuitesting::WindowWatcher watcher(&screen);
-    struct Case {
-        int n;
-        const char* window;   // none opens when empty
-        QStringList texts;    // what the screen says
-    };
-    const Case cases[] = {
-        {1, "TFrmAjuda", {}},
-        {2, "TfrmDesconto2016", {}},
-        {3, "", {}},   // the grid's last line selected
-        {4, "TfrmCalculadora", {}},
-        {5, "TfrmPesquisa", {}},
-        {6, "TfrmIDCliente", {}},
-        {7, "TFrmInfCliente", {}},
-        {8, "TfrmRankVendedores", {}},
-        {9, "TfrmCalendario", {}},
-        {10, "TfrmListaNotas", {}},
-        {11, "TfrmResumoCaixa", {}},
-        {12, "TFrmRequisicao", {}},
-        {13, "TAboutMarlune", {}},
-        {14, "TfrmIDCliente", {}},
-        {15, "TfrmIDCliente", {}},
-        {16, "TfrmLinhasFiltro", {}},
-        {17, "TfrmPedeNomeCliente", {}},
-        {18, "TfrmResumoCaixaDia", {}},
-        {19, "TfrmListaVendedores", {}},
-        {20, "TfrmSolicitaPath", {}},
-        {21, "TfrmRankProdutos", {}},
-        {22, "TfrmMovCaixaLoja", {}},
-        {23, "", {}},
-        {24, "TfrmLocalEntregaCliente", {}},
-        {25, "", {}},   // the wholesale price table, and back
-        {25, "", {}},
-        {26, "TfrmListaEntregas", {}},
-        {27, "TfrmDlgMovCaixaLoja", {}},
-        {28, "TfrmDlgMovCaixaLoja", {}},
-        {30, "TfrmListaNotas", {}},
-        {31, "TfrmDlgPrnListaEscolar", {}},
-        {32, "TFrmFuncoes", {}},
-        {33, "TfrmListatpPags", {}},
-        {34, "TfrmPedidosVenda", {}},
-        {35, "TfrmPedidosVenda", {}},
-        {36, "TfrmPedidosVenda", {}},
-        {37, "TfrmPesquisa", {}},
+    using attendancetests::FunctionCase;
+    const QList<FunctionCase> cases = attendancetests::functionsWithAnItem({
         // a workstation without a drawer
         {38, "", {u"GAVETA NÃO LOCALIZADA. POR FAVOR VERIFIQUE O DISPOSITIVO!!"_s}},
-        {39, "TfrmRecuperaPrevenda", {}},
-        {40, "TfrmEntregaCliente", {}},
         // a return without returned items: refused after it is confirmed
         {41, "", {u"ARE YOU SURE TO RECORD THIS RETURN?"_s, u"ADD RETURN PRODUCTS"_s}},
-        {42, "TfrmPagamento", {}},
-        {43, "TfrmEmitirCupom", {}},
-        {44, "", {}},
-        {45, "TfrmPesquisaClienteVeiculo", {}},
-        {46, "TfrmInformarItemDevolvido", {}},
-        {47, "", {}},
-        {48, "", {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.n);
-        watcher.clearOpened();
-        responder->clear();
-        screen.ExecuteFunction(c.n);
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        const QString window = QString::fromUtf8(c.window);
-        EXPECT_EQ(watcher.openedClasses(), window.isEmpty() ? QStringList() : QStringList{window});
-        EXPECT_EQ(responder->texts(), c.texts);
-        // the attendance goes on with its item
-        EXPECT_EQ(screen.grOrcamento->rowCount(), 1);
-        EXPECT_EQ(screen.TotalCupom->text(), u"18,90"_s);
-    }
+    });
+    attendancetests::runFunctionsWithAnItem(
+        screen, watcher, cases, [&] { responder->clear(); }, [&] { return responder->texts(); }, u"18,90"_s);
     // 29: the attendance recorded as a quote and printed
     const int documents = value(u"select count(*) from Notven"_s).toInt();
     watcher.clearOpened();
