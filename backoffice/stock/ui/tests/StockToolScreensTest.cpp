@@ -165,7 +165,9 @@ TEST_F(StockScreens, StockListingWritesTheSheetAndTheText)
 
 TEST_F(StockScreens, ChangedPricesListAndLabels)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    // two changes a minute apart, both of today (the list shows the day's)
+    const QDateTime clock = QDateTime::currentDateTime();
+    const QDateTime now = clock.time() < QTime(0, 1) ? clock.addSecs(60) : clock;
     for (int i = 0; i < 2; ++i)
         insertRow(u"tbProdutoPrecoAlterado"_s, {{u"Data"_s, now.addSecs(-60 * i)}, {u"idLoja"_s, u"01"_s}, {u"idModelo"_s, u"M1"_s},
                                                 {u"CodBarra"_s, u"000001"_s}, {u"PrecoVenda"_s, units(2).toDb()}});
