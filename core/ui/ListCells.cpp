@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QEvent>
+#include <QFileSystemModel>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
@@ -78,6 +79,9 @@ QString moneyText(const QVariant& v, int decimals)
 
 QString formatted(const QVariant& value, Kind kind, const QString& heading, bool* handled);
 
+// The column of a file list holding the moment a file was changed.
+constexpr int kFileMomentColumn = 3;
+
 class FormatDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -90,7 +94,11 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         if (!(option->features & QStyleOptionViewItem::HasDisplay))
             return;
-        const QVariant value = index.data(Qt::DisplayRole);
+        QVariant value = index.data(Qt::DisplayRole);
+        // a file list (a file dialog's) words its files' moments by the
+        // computer's language: shown from the moment itself
+        if (auto* files = qobject_cast<const QFileSystemModel*>(index.model()); files && index.column() == kFileMomentColumn)
+            value = files->lastModified(index);
         const Kind kind = kinds.value(index.column(), Kind::Auto);
         const QString heading = index.model() ? index.model()->headerData(index.column(), Qt::Horizontal).toString() : QString();
         bool mine = false;

@@ -3,13 +3,16 @@
 // attendance programs (the keyboard's and the touch screen's) run them: what
 // each function opens (a window's class, none when empty) and what the
 // screen says, each checked with the item still on the grid and the total
-// unchanged. Function 29 is left out: it records the attendance.
+// unchanged, and the windows of each window's buttons checked one level
+// down. Function 29 is left out: it records the attendance.
 
+#include "backoffice/shell/testing/ButtonWindows.h"
 #include "core/ui/tests/WindowWatcher.h"
 
 #include <QCoreApplication>
 #include <QString>
 #include <QList>
+#include <QMap>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -87,27 +90,40 @@ inline QList<FunctionCase> functionsWithAnItem(const QList<FunctionCase>& own)
     return cases;
 }
 
+// What the windows of the functions' windows' buttons cannot meet, with why.
+inline QMap<QString, QString> buttonWindowsListed()
+{
+    return {};
+}
+
 // Runs each case on the screen: the window it opens (the watcher notes and
-// closes it), what the screen says (texts() of the test's responder, cleared
-// first by clear), and the item and total kept.
+// closes it, and checks the windows of its buttons), what the screen says
+// (texts() of the test's responder, cleared first by clear; the buttons'
+// own texts apart), and the item and total kept.
 template <class Screen>
 void runFunctionsWithAnItem(Screen& screen, coreuitesting::WindowWatcher& watcher, const QList<FunctionCase>& cases,
                             const std::function<void()>& clear, const std::function<QStringList()>& texts, const QString& total)
 {
+    QStringList belowTexts;
+    windowchecks::checkButtonWindows(watcher, texts, &belowTexts);
     for (const FunctionCase& c : cases) {
         SCOPED_TRACE(c.n);
         watcher.clearOpened();
         clear();
+        belowTexts.clear();
         screen.ExecuteFunction(c.n);
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         const QString window = QString::fromUtf8(c.window);
         EXPECT_EQ(watcher.openedClasses(), window.isEmpty() ? QStringList() : QStringList{window});
-        EXPECT_EQ(texts(), c.texts);
+        EXPECT_EQ(windowchecks::withoutTexts(texts(), belowTexts), c.texts);
         // the attendance goes on with its item
         EXPECT_EQ(screen.grOrcamento->rowCount(), 1);
         EXPECT_EQ(screen.TotalCupom->text(), total);
     }
+    watcher.setBelowCheck({});
+    const QStringList below = windowchecks::unlistedMisses(watcher.belowMisses(), buttonWindowsListed());
+    EXPECT_TRUE(below.isEmpty()) << below.join(u'\n').toStdString();
 }
 
 } // namespace attendancetests

@@ -147,13 +147,8 @@ MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc, Reach reach)
                 for (const QString& p : keyboardMisses(w))
                     problems << caption + u": "_s + p;
                 // one level down: the windows its "..." buttons open
-                for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-                    const QString text = b->text().trimmed();
-                    if (!b->isVisible() || !b->isEnabled() || (text != u"..."_s && text != u"…"_s))
-                        continue;
-                    for (const QString& p : checkWindowOpenedBy(w, b, screen))
-                        problems << caption + u" \""_s + b->objectName() + u"\": "_s + p;
-                }
+                for (const QString& p : pickerWindowMisses(w, screen))
+                    problems << caption + u" "_s + p;
                 // a new record has its country and state lists on a new database
                 QAbstractButton* novo = nullptr;
                 for (QAbstractButton* b : w->findChildren<QAbstractButton*>())

@@ -278,14 +278,19 @@ QStringList enterMisses(QWidget* w, const QRect& screen)
     QStringList out;
     static const QStringList leaving{u"FECHAR"_s, u"SAIR"_s,   u"EXCLUIR"_s,    u"CANCELAR"_s, u"IMPRIMIR"_s, u"ENVIAR"_s,
                                      u"TRANSMITIR"_s, u"APAGAR"_s, u"ESTORNAR"_s, u"OK"_s,       u"CONFIRMAR"_s, u"SALVAR"_s,
-                                     u"GRAVAR"_s, u"VOLTAR"_s, u"ENCERRAR"_s, u"FINALIZAR"_s, u"DESCARTAR"_s, u"RETORNAR"_s};
+                                     u"GRAVAR"_s, u"VOLTAR"_s, u"ENCERRAR"_s, u"FINALIZAR"_s, u"DESCARTAR"_s, u"RETORNAR"_s,
+                                     // the touch attendance's windows speak English
+                                     u"CLOSE"_s, u"EXIT"_s, u"CANCEL"_s, u"DELETE"_s, u"PRINT"_s, u"SEND"_s, u"BACK"_s};
     const QPointer<QWidget> window(w);
     for (const QPointer<QAbstractButton> b : ownButtons(w)) {
         if (!window || !window->isVisible())
             break;
         if (!b || !b->isVisible() || !b->isEnabled() || isPickerButton(b) || formkeys::buttonKey(b).isEmpty())
             continue;
-        const QString caption = textfold::fold(b->text().remove(u'&')).toUpper();
+        // (a caption of signs only, "<", says what it does in its tip)
+        QString caption = textfold::fold(b->text().remove(u'&')).toUpper();
+        if (std::none_of(caption.begin(), caption.end(), [](QChar ch) { return ch.isLetter(); }))
+            caption += u' ' + textfold::fold(b->toolTip()).toUpper();
         if (std::any_of(leaving.begin(), leaving.end(), [&](const QString& word) { return caption.contains(word); }))
             continue;
         QSignalSpy pressed(b.data(), &QAbstractButton::clicked);
@@ -310,6 +315,27 @@ QStringList enterMisses(QWidget* w, const QRect& screen)
         if (pressed.isEmpty())
             out << u"Enter on \""_s + text + u"\" ("_s + name + u") does nothing"_s;
     }
+    return out;
+}
+
+QStringList pickerWindowMisses(QWidget* w, const QRect& screen)
+{
+    QStringList out;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !b->isEnabled() || !isPickerButton(b))
+            continue;
+        for (const QString& p : checkWindowOpenedBy(w, b, screen))
+            out << u"\""_s + (b->objectName().isEmpty() ? b->text() : b->objectName()) + u"\": "_s + p;
+    }
+    return out;
+}
+
+QStringList buttonWindowMisses(QWidget* w, const QRect& screen)
+{
+    const QPointer<QWidget> window(w);
+    QStringList out = pickerWindowMisses(w, screen);
+    if (window && window->isVisible())
+        out << enterMisses(w, screen);
     return out;
 }
 

@@ -50,6 +50,15 @@ QStringList keyboardMisses(QWidget* w);
 // closed again. The buttons whose Enter did nothing.
 QStringList enterMisses(QWidget* w, const QRect& screen);
 
+// One level down: the windows its shown "..." pickers open (each clicked,
+// "\"<picker's name>\": <what>"), checked as the menu's windows are.
+QStringList pickerWindowMisses(QWidget* w, const QRect& screen);
+
+// The windows a window's buttons open, one level down: its pickers'
+// (pickerWindowMisses) and those of Enter on each of its other buttons
+// (enterMisses), with what Enter missed.
+QStringList buttonWindowMisses(QWidget* w, const QRect& screen);
+
 // Runs `act` on window `from` and checks the window it opens in front of
 // it (a dialog or message box) as the menu's windows are checked: inside
 // the screen with its title bar, its buttons in it, its fields in view,

@@ -21,6 +21,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFile>
+#include <QFileSystemModel>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -33,10 +35,12 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -604,4 +608,20 @@ TEST_F(Conventions, ListsShowTheirColumnsByWhatTheyHold)
     for (int col = 0; col < 4; ++col)
         shown << listcells::shownText(&grid, grid.model()->index(0, col));
     EXPECT_EQ(shown.join(u" | "_s).toStdString(), "30/12/2026 | 30160-011 | (31) 3333-4444 | 500,00");
+
+    // a file list (a file dialog's) shows when a file changed so too, not in
+    // the words of the computer's language
+    QTemporaryDir folder;
+    QFile file(folder.filePath(u"carga.txt"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 30), QTime(10, 30)), QFileDevice::FileModificationTime));
+    file.close();
+    QFileSystemModel files;
+    const QModelIndex root = files.setRootPath(folder.path());
+    QTreeView list;
+    list.setModel(&files);
+    list.setRootIndex(root);
+    list.show();
+    QTRY_COMPARE(files.rowCount(root), 1);
+    EXPECT_EQ(listcells::shownText(&list, files.index(0, 3, root)), u"30/12/2026 10:30"_s);
 }

@@ -57,7 +57,15 @@ void WindowWatcher::check()
     // action opens is taken by the next rounds
     QPointer<QWidget> outer = m_acting;
     m_acting = window;
-    QTimer::singleShot(0, &m_timer, [this, window, outer] {
+    QTimer::singleShot(0, &m_timer, [this, window, outer, name] {
+        if (m_below && window) {
+            const bool running = m_timer.isActive();
+            m_timer.stop();
+            for (const QString& line : m_below(window))
+                m_belowMisses << name + QStringLiteral(": ") + line;
+            if (running)
+                m_timer.start();
+        }
         if (m_action && window)
             m_action(window);
         m_acting = outer;

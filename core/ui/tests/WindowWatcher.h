@@ -3,7 +3,8 @@
 // while it lives, every modal window that comes in front is noted by its
 // class (once each time it comes), checked as every window of the system is
 // (coreui::windowMissesReport: inside the screen, every button reached by
-// Tab and carrying its key), handed to the test to act on, and closed.
+// Tab and carrying its key), handed to the test to act on, and closed; and,
+// when the test gives a check for it, what the window opens in its turn.
 
 #include <QMap>
 #include <QPointer>
@@ -30,6 +31,12 @@ public:
     WindowWatcher& operator=(const WindowWatcher&) = delete;
 
     void setAction(Action action) { m_action = std::move(action); }
+    // A check of what the window opens in its turn (the windows of its
+    // buttons, one level down), run before the action while the watcher
+    // takes no window: what it returns, one line each, is noted under the
+    // window's class in belowMisses().
+    using BelowCheck = std::function<QStringList(QWidget* window)>;
+    void setBelowCheck(BelowCheck check) { m_below = std::move(check); }
     void start() { m_timer.start(); }
     void stop() { m_timer.stop(); }
 
@@ -46,6 +53,8 @@ public:
     const QMap<QString, QString>& misses() const { return m_misses; }
     // The misses one a line, for a test's failure message.
     QString missesText() const;
+    // What the check below found: "class: line", in their order.
+    const QStringList& belowMisses() const { return m_belowMisses; }
 
     // Runs one round at once (the timer's work), for a test that waits on
     // its own loop.
@@ -62,6 +71,8 @@ private:
     QPointer<QWidget> m_current;
     QPointer<QWidget> m_acting;
     Action m_action;
+    BelowCheck m_below;
+    QStringList m_belowMisses;
     QStringList m_opened;
     QMap<QString, QString> m_misses;
 };

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -68,6 +69,38 @@ TEST(WindowWatcher, NotesChecksActsOnAndClosesEachWindowInFront)
     EXPECT_TRUE(miss.contains(u"Gravar"_s)) << miss.toStdString();
     // the screen behind was never taken
     EXPECT_TRUE(screen.isVisible());
+}
+
+// With a check of what a window opens in its turn, the check runs on each
+// window before it is closed and the watcher leaves the windows the check
+// opens to it; what the check finds is noted under the window's class.
+TEST(WindowWatcher, ChecksWhatEachWindowOpensLeavingItsWindowsToTheCheck)
+{
+    QWidget screen;
+    screen.setWindowModality(Qt::ApplicationModal);
+    screen.show();
+    coreuitesting::WindowWatcher watcher(&screen, 5);
+    QStringList inFront;
+    watcher.setBelowCheck([&](QWidget* window) {
+        QDialog inner(window);
+        inner.setWindowTitle(u"inner"_s);
+        inner.setGeometry(100, 100, 200, 100);
+        // still in front after some of the watcher's rounds
+        QTimer::singleShot(60, &inner, [&] {
+            inFront << (QApplication::activeModalWidget() == &inner ? inner.windowTitle() : QString());
+            inner.reject();
+        });
+        inner.exec();
+        return QStringList{u"\"Gravar\": no window opened"_s};
+    });
+    QDialog outer;
+    outer.setWindowTitle(u"outer"_s);
+    outer.setGeometry(100, 100, 300, 200);
+    EXPECT_EQ(outer.exec(), QDialog::Rejected);
+
+    EXPECT_EQ(inFront, QStringList{u"inner"_s});
+    EXPECT_EQ(watcher.opened(), QStringList{u"QDialog"_s});
+    EXPECT_EQ(watcher.belowMisses(), QStringList{u"QDialog: \"Gravar\": no window opened"_s});
 }
 
 #include "WindowWatcherTest.moc"

@@ -21,6 +21,7 @@
 #include "core/ui/FormKeys.h"
 #include "core/ui/Screens.h"
 #include "core/ui/tests/WindowWatcher.h"
+#include "backoffice/shell/testing/ButtonWindows.h"
 #include "core/ui/WidgetResponder.h"
 #include "core/ui/NucleoWidgets.h"
 #include "nfce/NFCeSettings.h"
@@ -435,6 +436,16 @@ TEST_F(TillStartup, TheRankingAndTheNFCeServiceFunctionsReachTheirScreens)
     EXPECT_EQ(statusAsked, 2);
 }
 
+namespace {
+
+// What the windows of the till's windows' buttons cannot meet, with why.
+QMap<QString, QString> tillButtonWindowsListed()
+{
+    return {};
+}
+
+} // namespace
+
 // The windows the till's functions open from an available till stand
 // inside the screen and answer the keyboard as every window does.
 TEST_F(TillStartup, TheFunctionsWindowsStandInsideTheScreenAndAnswerTheKeyboard)
@@ -445,6 +456,8 @@ TEST_F(TillStartup, TheFunctionsWindowsStandInsideTheScreenAndAnswerTheKeyboard)
     ASSERT_TRUE(screen);
     screen->requestAccess = [](int, int, const QString&) { return true; };
     coreuitesting::WindowWatcher watcher(screen);
+    // and the windows their buttons open, one level down
+    windowchecks::checkButtonWindows(watcher, [&] { return responder->texts(); }, nullptr);
     struct Case {
         int function;
         const char* window;
@@ -465,6 +478,8 @@ TEST_F(TillStartup, TheFunctionsWindowsStandInsideTheScreenAndAnswerTheKeyboard)
     }
     watcher.stop();
     EXPECT_TRUE(watcher.misses().isEmpty()) << watcher.missesText().toStdString();
+    const QStringList below = windowchecks::unlistedMisses(watcher.belowMisses(), tillButtonWindowsListed());
+    EXPECT_TRUE(below.isEmpty()) << below.join(u'\n').toStdString();
 }
 
 // With a sale in progress (an item keyed into the code box), every function
@@ -488,6 +503,10 @@ TEST_F(TillStartup, TheFunctionsOfASaleInProgressOpenTheirWindowsInsideTheScreen
     ASSERT_EQ(lines(), 1);
 
     coreuitesting::WindowWatcher watcher(screen);
+    // and the windows their buttons open, one level down (what those say
+    // is theirs)
+    QStringList belowTexts;
+    windowchecks::checkButtonWindows(watcher, [&] { return responder->texts(); }, &belowTexts);
     struct Case {
         int function;
         const char* window;   // none opens when empty
@@ -544,12 +563,13 @@ TEST_F(TillStartup, TheFunctionsOfASaleInProgressOpenTheirWindowsInsideTheScreen
         SCOPED_TRACE(c.function);
         watcher.clearOpened();
         responder->clear();
+        belowTexts.clear();
         screen->RunFunction(c.function);
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         const QString window = QString::fromUtf8(c.window);
         EXPECT_EQ(watcher.openedClasses(), window.isEmpty() ? QStringList() : QStringList{window});
-        EXPECT_EQ(responder->texts(), c.text.isEmpty() ? QStringList() : QStringList{c.text});
+        EXPECT_EQ(windowchecks::withoutTexts(responder->texts(), belowTexts), c.text.isEmpty() ? QStringList() : QStringList{c.text});
         // the sale goes on with its line
         EXPECT_EQ(screen->lblAviso->text(), inProgress);
         EXPECT_EQ(lines(), 1);
@@ -576,6 +596,8 @@ TEST_F(TillStartup, TheFunctionsOfASaleInProgressOpenTheirWindowsInsideTheScreen
     EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s);
     watcher.stop();
     EXPECT_TRUE(watcher.misses().isEmpty()) << watcher.missesText().toStdString();
+    const QStringList below = windowchecks::unlistedMisses(watcher.belowMisses(), tillButtonWindowsListed());
+    EXPECT_TRUE(below.isEmpty()) << below.join(u'\n').toStdString();
 }
 
 TEST_F(TillStartup, WithoutTheSupervisorsLoginTheTillEnds)
