@@ -14,6 +14,7 @@
 #include <QList>
 #include <QMap>
 #include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,20 @@ inline QList<FunctionCase> functionsWithAnItem(const QList<FunctionCase>& own)
 inline QMap<QString, QString> buttonWindowsListed()
 {
     return {};
+}
+
+// An item keyed as a salesperson keys it (the code typed, Enter), every
+// right granted: the grid then holds its line and the total is total (what
+// the screen said, from said, when not).
+template <class Screen>
+void keyAnItem(Screen& screen, const QString& code, const QString& total, const std::function<QStringList()>& said)
+{
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    screen.txtcod->setFocus();
+    QTest::keyClicks(screen.txtcod, code);
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 1) << said().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(screen.TotalCupom->text(), total);
 }
 
 // Runs each case on the screen: the window it opens (the watcher notes and

@@ -583,12 +583,7 @@ TEST_F(TactivoScreen, TheFunctionsWithAnItemKeyedOpenTheirWindowsInsideTheScreen
     ASSERT_FALSE(HasFailure());
     const std::shared_ptr<RecordingPageOutput> output = recordPrints();
     tactivoui::TfrmOrcamento& screen = *m_screen;
-    screen.requestAccess = [](int, int, const QString&) { return true; };
-    screen.txtcod->setFocus();
-    QTest::keyClicks(screen.txtcod, u"101"_s);
-    QTest::keyClick(screen.txtcod, Qt::Key_Return);
-    ASSERT_EQ(screen.grOrcamento->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
-    ASSERT_EQ(screen.TotalCupom->text(), u"18,90"_s);
+    ASSERT_NO_FATAL_FAILURE(attendancetests::keyAnItem(screen, u"101"_s, u"18,90"_s, [&] { return responder->texts(); }));
 
     coreuitesting::WindowWatcher watcher(&screen);
     using attendancetests::FunctionCase;
