@@ -311,6 +311,9 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
             paymentTotals << responder->lastText();
         }
     });
+    // one level down, the windows their buttons and keys open
+    QStringList belowTexts;
+    windowchecks::checkButtonWindows(watcher, [&] { return responder->texts(); }, &belowTexts);
     auto audits = [&] { return value(u"select count(*) from tbLogSystem where Operacao like 'Solicitação da Função %'"_s).toInt(); };
 
     // a window's class, or a text the function shows
@@ -336,6 +339,7 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
     for (const Case& c : cases) {
         watcher.clearOpened();
         responder->clear();
+        belowTexts.clear();
         const int before = audits();
         screen.ExecuteFunction(c.n);
         QCoreApplication::processEvents();
@@ -349,11 +353,14 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         EXPECT_GE(value(u"select count(*) from tbLogSystem where Operacao = ?"_s, {audit}).toInt(), 1) << c.n;
         const QString target = QString::fromUtf8(c.target);
         const QStringList opened = watcher.openedClasses();
-        const bool shown = opened.contains(target) || responder->texts().join(u" | "_s).contains(target);
-        EXPECT_TRUE(shown) << c.n << " " << opened.join(u","_s).toStdString() << " / "
-                           << responder->texts().join(u" | "_s).toStdString();
+        const QString said = windowchecks::withoutTexts(responder->texts(), belowTexts).join(u" | "_s);
+        const bool shown = opened.contains(target) || said.contains(target);
+        EXPECT_TRUE(shown) << c.n << " " << opened.join(u","_s).toStdString() << " / " << said.toStdString();
     }
     EXPECT_TRUE(watcher.misses().isEmpty()) << watcher.missesText().toStdString();
+    watcher.setBelowCheck({});
+    const QStringList below = windowchecks::unlistedMisses(watcher.belowMisses(), attendancetests::buttonWindowsListed());
+    EXPECT_TRUE(below.isEmpty()) << below.join(u'\n').toStdString();
     // the payment entry's totals are the purchase's
     EXPECT_EQ(paymentTotals, (QStringList{u"TOTAL DA COMPRA"_s, u"TOTAL PAGO"_s, u"SALDO RESTANTE"_s, u"WJX Quorvel"_s,
                                           u"FORMA DE PAGAMENTO DO CUPOM"_s, u"É obrigatória a definição da operação"_s}));

@@ -2,7 +2,8 @@
 // The windows a screen's functions open, checked one level down as the
 // menu's windows are: the windows each of their buttons opens (the
 // pickers', and Enter's on every button that neither closes, cancels,
-// deletes, prints nor sends), with the window's class and the button.
+// deletes, prints nor sends) and each of their function keys, with the
+// window's class and the button or the key.
 
 #include "backoffice/shell/testing/WindowChecks.h"
 #include "core/ui/tests/WindowWatcher.h"

@@ -169,12 +169,8 @@ MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc, Reach reach)
                 }
                 // and the windows its function keys open
                 const QPointer<QWidget> window(w);
-                for (const auto& [key, name] : functionKeys()) {
-                    if (!window || !window->isVisible())
-                        break;
-                    for (const QString& p : checkWindowOpenedByKey(w, key, screen))
-                        problems << caption + u" "_s + name + u": "_s + p;
-                }
+                for (const QString& p : functionKeyWindowMisses(w, screen))
+                    problems << caption + u" "_s + p;
                 if (!window)
                     return;
                 // Enter on each of its buttons presses it

@@ -330,12 +330,28 @@ QStringList pickerWindowMisses(QWidget* w, const QRect& screen)
     return out;
 }
 
+QStringList functionKeyWindowMisses(QWidget* w, const QRect& screen)
+{
+    QStringList out;
+    const QPointer<QWidget> window(w);
+    for (const auto& [key, name] : functionKeys()) {
+        // a key that closes the window (confirms or leaves it) ends the round
+        if (!window || !window->isVisible())
+            break;
+        for (const QString& p : checkWindowOpenedByKey(w, key, screen))
+            out << name + u": "_s + p;
+    }
+    return out;
+}
+
 QStringList buttonWindowMisses(QWidget* w, const QRect& screen)
 {
     const QPointer<QWidget> window(w);
     QStringList out = pickerWindowMisses(w, screen);
     if (window && window->isVisible())
         out << enterMisses(w, screen);
+    if (window && window->isVisible())
+        out << functionKeyWindowMisses(w, screen);
     return out;
 }
 

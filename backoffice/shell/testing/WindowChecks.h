@@ -54,9 +54,15 @@ QStringList enterMisses(QWidget* w, const QRect& screen);
 // "\"<picker's name>\": <what>"), checked as the menu's windows are.
 QStringList pickerWindowMisses(QWidget* w, const QRect& screen);
 
-// The windows a window's buttons open, one level down: its pickers'
-// (pickerWindowMisses) and those of Enter on each of its other buttons
-// (enterMisses), with what Enter missed.
+// One level down: the windows its function keys open (functionKeys(),
+// each pressed on its focused control, "<key>: <what>"), checked as the
+// menu's windows are. A key that closes the window ends the round.
+QStringList functionKeyWindowMisses(QWidget* w, const QRect& screen);
+
+// The windows a window's buttons and keys open, one level down: its
+// pickers' (pickerWindowMisses), those of Enter on each of its other
+// buttons (enterMisses), with what Enter missed, and its function keys'
+// (functionKeyWindowMisses).
 QStringList buttonWindowMisses(QWidget* w, const QRect& screen);
 
 // Runs `act` on window `from` and checks the window it opens in front of

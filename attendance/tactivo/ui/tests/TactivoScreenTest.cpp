@@ -624,13 +624,18 @@ TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
     QStringList rights;
     bool grant = false;
     m_screen->requestAccess = [&](int, int, const QString& right) {
-        rights << right;
+        // (the rights the buttons of a function's window ask are theirs)
+        if (!QApplication::activeModalWidget())
+            rights << right;
         return grant;
     };
     m_screen->show();
     // every window that opens is noted, checked inside the screen and
     // answering the keyboard as every window of the system does, and closed
     coreuitesting::WindowWatcher watcher(nullptr, 20);
+    // one level down, the windows their buttons and keys open
+    QStringList belowTexts;
+    windowchecks::checkButtonWindows(watcher, [&] { return responder->texts(); }, &belowTexts);
     struct Case {
         int function;
         QString window;   // empty: none opens
@@ -678,10 +683,14 @@ TEST_F(TactivoScreen, FunctionsOpenTheAttendanceWindowsAndTheirRights)
     }
     watcher.stop();
     EXPECT_TRUE(watcher.misses().isEmpty()) << watcher.missesText().toStdString();
+    watcher.setBelowCheck({});
+    const QStringList below = windowchecks::unlistedMisses(watcher.belowMisses(), attendancetests::buttonWindowsListed());
+    EXPECT_TRUE(below.isEmpty()) << below.join(u'\n').toStdString();
     // the cash movement list (22) opens on a new movement, and without an
-    // open shift it says why; nothing else is said
-    EXPECT_EQ(responder->texts().size(), 1) << responder->texts().join(u" | "_s).toStdString();
-    EXPECT_TRUE(responder->lastText().startsWith(u"SANGRIA / SUPRIMENTO\r\n"_s)) << responder->lastText().toStdString();
+    // open shift it says why; nothing else is said (the buttons' own texts apart)
+    const QStringList said = windowchecks::withoutTexts(responder->texts(), belowTexts);
+    EXPECT_EQ(said.size(), 1) << said.join(u" | "_s).toStdString();
+    EXPECT_TRUE(said.value(0).startsWith(u"SANGRIA / SUPRIMENTO\r\n"_s)) << said.join(u" | "_s).toStdString();
     responder->clear();
     // 38: the drawer through the printer dispatcher; without a printer the
     // text printer's port is tried, and this workstation has none
