@@ -243,6 +243,17 @@ protected:
         ASSERT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
         m_driver.stop();
     }
+    // The coffee keyed into a touch attendance whose confirmation records a
+    // pre-sale for the till (the shift open at the start).
+    void coffeeOnAPresale()
+    {
+        startCoffeeSale();
+        if (HasFatalFailure())
+            return;
+        setParameter(u"modoCheckOut"_s, 1);
+        m_screen->AddProductByCode(u"000101"_s);
+        ASSERT_EQ(m_screen->grOrcamento->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
+    }
     // A touch in the middle of a cell of the pre-sale grid.
     void touch(int row, int column)
     {
@@ -784,15 +795,9 @@ TEST_F(TactivoScreen, ACustomerRegisteredFromTheIdentificationIsTheSales)
     setParameter(u"pedirComfirmacaoImprimir"_s, 0);
     setParameter(u"IndentificaCliente"_s, 1);
     setParameter(u"F6"_s, 14);
-    startCoffeeSale();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(coffeeOnAPresale());
     tactivoui::TfrmOrcamento& screen = *m_screen;
-    // the shift is open: the pre-sale is recorded for the till
-    setParameter(u"modoCheckOut"_s, 1);
     const std::shared_ptr<RecordingPageOutput> output = recordPrints();
-    screen.AddProductByCode(u"000101"_s);
-    ASSERT_EQ(screen.grOrcamento->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
     responder->clear();
     screen.btnConfirmaVenda->click();
     EXPECT_EQ(responder->texts(), QStringList{u"You must select a customer!!!"_s});
@@ -818,16 +823,11 @@ TEST_F(TactivoScreen, AConfirmedSaleOnASheetIsPreviewedUnderItsLabelAndNumber)
     sellerParameters();
     setParameter(u"pedirComfirmacaoImprimir"_s, 0);
     setParameter(u"IndentificaCliente"_s, 0);
-    startCoffeeSale();
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(coffeeOnAPresale());
     tactivoui::TfrmOrcamento& screen = *m_screen;
-    // the pre-sale recorded for the till, printed on a sheet
-    setParameter(u"modoCheckOut"_s, 1);
+    // the pre-sale printed on a sheet
     const std::shared_ptr<RecordingPageOutput> output = recordPrints();
     setParameter(u"checkoutTipoImpressao"_s, 3);
-    screen.AddProductByCode(u"000101"_s);
-    ASSERT_EQ(screen.grOrcamento->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
     screen.btnConfirmaVenda->click();
     const QString number = value(u"select Numnfi from Notven where Status = 1"_s).toString();
     ASSERT_FALSE(number.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
