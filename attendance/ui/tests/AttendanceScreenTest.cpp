@@ -437,19 +437,11 @@ TEST_F(AttendanceScreen, TheFunctionsWithAnItemKeyedOpenTheirWindowsInsideTheScr
         screen, watcher, cases, [&] { responder->clear(); }, [&] { return responder->texts(); }, u"18,90"_s);
     // 29: the attendance recorded as a quote, printed, and the start
     // screen in front for the next one
-    const int documents = value(u"select count(*) from Notven"_s).toInt();
-    watcher.clearOpened();
-    responder->clear();
-    screen.ExecuteFunction(29);
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    EXPECT_EQ(watcher.openedClasses(), QStringList{u"TfrmTelaInicial"_s});
-    ASSERT_EQ(responder->texts().size(), 2) << responder->texts().join(u" | "_s).toStdString();
-    EXPECT_EQ(responder->texts().at(0), u"TEM CERTEZA DE GRAVAR ESTE ORÇAMENTO?"_s);
-    EXPECT_TRUE(responder->texts().at(1).startsWith(u"Deseja Emitir Este Orçamento ["_s)) << responder->texts().at(1).toStdString();
-    EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), documents + 1);
-    EXPECT_EQ(output->jobs.size(), 1);
-    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+    attendancetests::recordTheQuote(
+        screen, watcher,
+        {u"TEM CERTEZA DE GRAVAR ESTE ORÇAMENTO?"_s, u"Deseja Emitir Este Orçamento ["_s, {u"TfrmTelaInicial"_s}},
+        [&] { responder->clear(); }, [&] { return responder->texts(); },
+        [&] { return value(u"select count(*) from Notven"_s).toInt(); }, [&] { return int(output->jobs.size()); });
     watcher.stop();
     EXPECT_TRUE(watcher.misses().isEmpty()) << watcher.missesText().toStdString();
 }

@@ -4,7 +4,7 @@
 // each function opens (a window's class, none when empty) and what the
 // screen says, each checked with the item still on the grid and the total
 // unchanged, and the windows of each window's buttons checked one level
-// down. Function 29 is left out: it records the attendance.
+// down. Function 29 is apart (recordTheQuote): it records the attendance.
 
 #include "backoffice/shell/testing/ButtonWindows.h"
 #include "core/ui/tests/WindowWatcher.h"
@@ -139,6 +139,39 @@ void runFunctionsWithAnItem(Screen& screen, coreuitesting::WindowWatcher& watche
     watcher.setBelowCheck({});
     const QStringList below = windowchecks::unlistedMisses(watcher.belowMisses(), buttonWindowsListed());
     EXPECT_TRUE(below.isEmpty()) << below.join(u'\n').toStdString();
+}
+
+// What function 29 does with the item keyed, as each program says it: the
+// question before the quote is recorded, the start of the offer to issue it,
+// and the windows in front after it (the start screen, where the program
+// shows it again for the next attendance).
+struct QuoteRecorded {
+    QString question, issuing;
+    QStringList opened;
+};
+
+// Function 29 run with the item keyed: its two questions answered, the
+// quote written (documents() one more), printed (the prints recorded since
+// the test began, prints(), then that one alone) and the grid emptied.
+template <class Screen>
+void recordTheQuote(Screen& screen, coreuitesting::WindowWatcher& watcher, const QuoteRecorded& expected,
+                    const std::function<void()>& clear, const std::function<QStringList()>& texts,
+                    const std::function<int()>& documents, const std::function<int()>& prints)
+{
+    const int before = documents();
+    watcher.clearOpened();
+    clear();
+    screen.ExecuteFunction(29);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(watcher.openedClasses(), expected.opened);
+    const QStringList said = texts();
+    ASSERT_EQ(said.size(), 2) << said.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(said.at(0), expected.question);
+    EXPECT_TRUE(said.at(1).startsWith(expected.issuing)) << said.at(1).toStdString();
+    EXPECT_EQ(documents(), before + 1);
+    EXPECT_EQ(prints(), 1);
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
 }
 
 } // namespace attendancetests
