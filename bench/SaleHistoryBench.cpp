@@ -10,12 +10,24 @@
 // weighs on the three alike. The ratio held against the goal is the median,
 // over the rounds, of each round's cost against the first database's in
 // the same round; the sums over all rounds are printed beside it.
+//
+// On PostgreSQL each database's statistics are taken again, untimed, before
+// a round once its item rows have grown by the share after which the
+// server's autovacuum would take them (50 rows and a tenth of what the
+// table held): the sales add 27,000 item rows to the empty database, thirty
+// times what it held after its first sales, in a quarter of a minute, when
+// the daemon would visit it once or not at all, at a time of its own. Its
+// plans kept from statistics of 30 notes (the reservation trigger reading
+// every note for each item) made its sales twice as slow as the others' in
+// one run and not in the next. SQLite takes no statistics by itself: its
+// databases keep the ones their history left.
 
 #include "bench/PeakMemory.h"
 #include "bench/BenchEngines.h"
 #include "bench/TillSale.h"
 #include "bench/Median.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "schema/CreateDatabase.h"
 #include "schema/testing/TableRows.h"
 
@@ -93,6 +105,23 @@ struct SaleRun {
     QString connection;
     QSqlDatabase db;
     int made = 0;
+    // its earlier item rows, and the sales made when its statistics were
+    // last taken
+    int history = 0;
+    int analysed = 0;
+
+    // the statistics taken again when the autovacuum's share of rows has
+    // been written since they were last taken (PostgreSQL)
+    void keepStatistics()
+    {
+        if (!db::Dialect::of(db).isPostgres())
+            return;
+        const int since = (made - analysed) * tillsale::kLines;
+        if (since <= 50 + (history + analysed * tillsale::kLines) / 10)
+            return;
+        db::exec(db, u"ANALYZE"_s);
+        analysed = made;
+    }
 
     // seconds the next n sales took, each one's work rows written untimed
     double sales(int n)
@@ -134,12 +163,15 @@ int main(int argc, char** argv)
             written.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
             runs[s].connection = u"bench-sales%1"_s.arg(s);
             runs[s].db = db::open(settings, runs[s].connection);
+            runs[s].history = sizes.at(s);
             runs[s].sales(kWarmUp);
         }
         std::vector<double> total(sizes.size(), 0.0);
         std::vector<std::vector<double>> ratios(sizes.size());
         for (int round = 0; round < kRounds; ++round) {
             std::vector<double> cost(sizes.size());
+            for (SaleRun& run : runs)
+                run.keepStatistics();
             for (size_t s = 0; s < sizes.size(); ++s) {
                 cost[s] = runs[s].sales(kSalesARound);
                 total[s] += cost[s];
