@@ -40,10 +40,13 @@
 // model for every 4 products and the products, one INSERT a row through
 // the SQL layer (its kept statements, as the till's load of the catalogue
 // writes them) in one transaction, 2,000 and 20,000 products in turns
-// (new lines each time), twice; prints the cost of a product at 20,000
-// against its cost at 2,000 (goal: at most 2: what the catalogue keeps
-// besides the rows, such as the codes it holds inactive, must not grow with
-// the products a line already holds).
+// (new lines each time), in six passes, the two sizes' order turned at
+// each; prints the cost of a product at 20,000 against its cost at 2,000,
+// the median over the passes of each pass's ratio (a set of 2,000 takes
+// half a second: the load of a shared machine moves one by a tenth either
+// way) (goal: at most 2: what the catalogue keeps besides the rows, such
+// as the codes it holds inactive, must not grow with the products a line
+// already holds).
 // SQLite always; the PostgreSQL server of TEST_PG_DSN as well when it is set.
 // Each database is written when the first benchmark that needs it runs, so
 // --benchmark_filter runs a part alone.
@@ -814,11 +817,11 @@ private:
 // ---------------------------------------------------------------- catalogue writes
 
 struct WriteTiming {
-    double small = 0, large = 0;   // best seconds a product
+    std::vector<double> small, large;   // each pass's seconds a product
 };
 std::map<std::string, WriteTiming> g_writes;
 
-constexpr int kWriteSmall = 2000, kWriteLarge = 20000;
+constexpr int kWriteSmall = 2000, kWriteLarge = 20000, kWritePasses = 6;
 
 // n products into 4 new lines (codes of round r), row by row in one
 // transaction; seconds a product
@@ -852,10 +855,14 @@ void catalogueWrites(const db::Settings& settings, const std::string& key)
     testrows::insertSeries(db, u"Marcas"_s, {{u"Codmar"_s, u"'M1'"_s}, {u"Descri"_s, u"'MARCA'"_s}}, 1);
     WriteTiming& t = g_writes[key];
     int round = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        const double small = writeCatalogue(db, ++round, kWriteSmall), large = writeCatalogue(db, ++round, kWriteLarge);
-        t.small = t.small == 0 ? small : std::min(t.small, small);
-        t.large = t.large == 0 ? large : std::min(t.large, large);
+    for (int pass = 0; pass < kWritePasses; ++pass) {
+        // (each size first in every other pass: neither always meets the
+        // tables as the other has just left them)
+        const bool smallFirst = pass % 2 == 0;
+        const double first = writeCatalogue(db, ++round, smallFirst ? kWriteSmall : kWriteLarge);
+        const double second = writeCatalogue(db, ++round, smallFirst ? kWriteLarge : kWriteSmall);
+        t.small.push_back(smallFirst ? first : second);
+        t.large.push_back(smallFirst ? second : first);
     }
     db = QSqlDatabase();
     db::close(u"bench-writes"_s);
@@ -936,10 +943,14 @@ int main(int argc, char** argv)
                         "%.2f ms / %.2f ms; goal <= 1.20x%s)\n",
                         key.c_str(), median(g_searchRatios[key]), g_searchRatios[key].size(), t.module * 1000, t.raw * 1000,
                         steadiness(g_searchRatios[key]).c_str());
-    for (const auto& [key, t] : g_writes)
-        if (t.small > 0 && t.large > 0)
-            std::printf("%s: %.1f us a product at %d products, %.1f us at %d: %.2fx (goal <= 2.00x)\n", key.c_str(), t.large * 1e6, kWriteLarge,
-                        t.small * 1e6, kWriteSmall, t.large / t.small);
+    for (const auto& [key, t] : g_writes) {
+        const std::vector<double> ratios = pairRatios(t.large, t.small);
+        if (!ratios.empty())
+            std::printf("%s: %.1f us a product at %d products, %.1f us at %d (the passes' medians): the passes' median %.2fx (%zu passes; "
+                        "goal <= 2.00x%s)\n",
+                        key.c_str(), median(t.large) * 1e6, kWriteLarge, median(t.small) * 1e6, kWriteSmall, median(ratios), ratios.size(),
+                        steadiness(ratios).c_str());
+    }
     printPeakMemory();
     return 0;
 }

@@ -105,22 +105,28 @@ QString rederive(const QString& products)
            u" FROM Prodto p LEFT JOIN Modelo m ON m.Codmod = p.CodMod WHERE p.Codprd IN ("_s + products + u");"_s;
 }
 
-// whether the code is inactive, from the kept lines and marks: the same
-// answer as InactiveCodeCondition
-QString keptAnswer(const QString& code)
+// Whether the code is inactive, from the kept lines and marks: the same
+// answer as InactiveCodeCondition. byKeys (PostgreSQL's functions): each
+// code's two reads by their keys, code after code. The planner would
+// otherwise read every kept line once into a hash when it expects many
+// codes, as it does for a new line's codes (its products' guessed from a
+// line's average): a line written in a large catalogue then reads the
+// whole of it. (OFFSET 0 keeps a subquery to itself.)
+QString keptAnswer(const QString& code, bool byKeys = false)
 {
+    const QString own = byKeys ? u" OFFSET 0"_s : QString();
     return u"(EXISTS (SELECT 1 FROM tbProdutoLinha ps LEFT JOIN Linhas pl ON pl.Codlin = ps.Codlin WHERE ps.Codprd = "_s + code +
-           u" AND (ps.Marcado = 1 OR "_s + starred(u"pl.Nomlin"_s) + u")) OR EXISTS (SELECT 1 FROM Linhas ll WHERE ll.Codlin = "_s +
+           u" AND (ps.Marcado = 1 OR "_s + starred(u"pl.Nomlin"_s) + u")"_s + own + u") OR EXISTS (SELECT 1 FROM Linhas ll WHERE ll.Codlin = "_s +
            code + u" AND (EXISTS (SELECT 1 FROM tbProdutoLinha ls WHERE ls.Codlin = "_s + code +
            u" AND ls.Marcado = 1) OR "_s + starred(u"ll.Nomlin"_s) + u" AND EXISTS (SELECT 1 FROM tbProdutoLinha ls WHERE ls.Codlin = "_s +
-           code + u"))))"_s;
+           code + u"))"_s + own + u"))"_s;
 }
 
 // the codes of the set (a select of one column c) worked out again
-QString refresh(const QString& codes)
+QString refresh(const QString& codes, bool byKeys)
 {
     return u"DELETE FROM tbCodigoInativo WHERE Codigo IN ("_s + codes + u"); INSERT INTO tbCodigoInativo (Codigo) SELECT k.c FROM ("_s +
-           codes + u") k WHERE k.c IS NOT NULL AND "_s + keptAnswer(u"k.c"_s) + u" ON CONFLICT DO NOTHING;"_s;
+           codes + u") k WHERE k.c IS NOT NULL AND "_s + keptAnswer(u"k.c"_s, byKeys) + u" ON CONFLICT DO NOTHING;"_s;
 }
 
 // New products: a code's answer only ever gains by a product more, and
@@ -156,8 +162,8 @@ QList<Table> tables()
 
 // what a write does, after the rows given stand (a row's images "NEW",
 // "OLD" or both, or a statement's rows): the kept lines first, then the
-// codes
-QString onWrite(const Table& t, const QList<Rows>& rows)
+// codes (byKeys: keptAnswer's)
+QString onWrite(const Table& t, const QList<Rows>& rows, bool byKeys = false)
 {
     QStringList codes, products;
     for (const Rows& s : rows) {
@@ -165,16 +171,16 @@ QString onWrite(const Table& t, const QList<Rows>& rows)
         if (t.products)
             products << t.products(s);
     }
-    return (t.products ? rederive(products.join(u" UNION "_s)) + u' ' : QString()) + refresh(codes.join(u" UNION "_s));
+    return (t.products ? rederive(products.join(u" UNION "_s)) + u' ' : QString()) + refresh(codes.join(u" UNION "_s), byKeys);
 }
 
 QList<Rows> image(const QString& r) { return {Rows{r, {}}}; }
 
 // what an insert of the rows does
-QString onInsert(const Table& t, const Rows& rows)
+QString onInsert(const Table& t, const Rows& rows, bool byKeys = false)
 {
     if (!t.added)
-        return onWrite(t, {rows});
+        return onWrite(t, {rows}, byKeys);
     if (rows.table.isEmpty()) {
         // one new product (a row trigger's NEW, on SQLite): its kept line
         // and mark by its model's key, then its codes by its own
@@ -227,9 +233,9 @@ QString pgLockBody() { return u"\nBEGIN\n  PERFORM pg_advisory_xact_lock(%1);\n 
 
 QString pgFunctionBody(const Table& t)
 {
-    return u"\nBEGIN\n  IF TG_OP = 'INSERT' THEN\n    "_s + onInsert(t, Rows{u"r"_s, u"novas r"_s}) +
-           u"\n  ELSIF TG_OP = 'DELETE' THEN\n    "_s + onWrite(t, {Rows{u"r"_s, u"velhas r"_s}}) + u"\n  ELSE\n    "_s +
-           onWrite(t, image(u"OLD"_s) + image(u"NEW"_s)) + u"\n  END IF;\n  RETURN NULL;\nEND\n"_s;
+    return u"\nBEGIN\n  IF TG_OP = 'INSERT' THEN\n    "_s + onInsert(t, Rows{u"r"_s, u"novas r"_s}, true) +
+           u"\n  ELSIF TG_OP = 'DELETE' THEN\n    "_s + onWrite(t, {Rows{u"r"_s, u"velhas r"_s}}, true) + u"\n  ELSE\n    "_s +
+           onWrite(t, image(u"OLD"_s) + image(u"NEW"_s), true) + u"\n  END IF;\n  RETURN NULL;\nEND\n"_s;
 }
 
 QString pgFunction(const Table& t) { return u"fn_"_s + t.prefix + u"_inativo"_s; }
@@ -238,8 +244,12 @@ QString pgFunction(const Table& t) { return u"fn_"_s + t.prefix + u"_inativo"_s;
 // when the catalogue is still small (a load into a new database), where
 // reading a table whole looks cheapest; the plan would then be kept while
 // the load makes the tables large. Their work is always a few rows found by
-// their keys, so they are planned without whole-table reads.
-const QString kPgPlanning = u"SET enable_seqscan = off"_s;
+// their keys, so they are planned without whole-table reads, and run
+// without compiling them first: their estimated cost grows with the
+// tables (the codes a write can touch guessed from the averages), and past
+// the server's threshold it would compile them at every run for more time
+// than the few rows take.
+const QString kPgPlanning = u"SET enable_seqscan = off SET jit = off"_s;
 
 // the triggers' names: of the rows inserted, deleted and changed, and of the
 // statements' lock
