@@ -249,7 +249,16 @@ QString pgFunction(const Table& t) { return u"fn_"_s + t.prefix + u"_inativo"_s;
 // tables (the codes a write can touch guessed from the averages), and past
 // the server's threshold it would compile them at every run for more time
 // than the few rows take.
-const QString kPgPlanning = u"SET enable_seqscan = off SET jit = off"_s;
+const QStringList kPgSettings = {u"enable_seqscan=off"_s, u"jit=off"_s};
+
+// the functions' clause that sets them
+QString pgPlanning()
+{
+    QString out;
+    for (const QString& s : kPgSettings)
+        out += u" SET "_s + s;
+    return out;
+}
 
 // the triggers' names: of the rows inserted, deleted and changed, and of the
 // statements' lock
@@ -266,7 +275,7 @@ bool pgCurrent(QSqlDatabase db)
     if (!pgFunctionCurrent(db, kPgLockFunction, pgLockBody()))
         return false;
     for (const Table& t : tables())
-        if (!pgFunctionCurrent(db, pgFunction(t), pgFunctionBody(t)) || !pgTriggerExists(db, pgInsertTrigger(t)) ||
+        if (!pgFunctionCurrent(db, pgFunction(t), pgFunctionBody(t), kPgSettings) || !pgTriggerExists(db, pgInsertTrigger(t)) ||
             !pgTriggerExists(db, pgDeleteTrigger(t)) || !pgTriggerExists(db, pgUpdateTrigger(t)) || !pgTriggerExists(db, pgLockTrigger(t)))
             return false;
     return true;
@@ -307,7 +316,7 @@ bool InstallInactiveCodes(QSqlDatabase db)
         db::exec(db, u"CREATE OR REPLACE FUNCTION "_s + kPgLockFunction + u"() RETURNS trigger LANGUAGE plpgsql AS $inativo$"_s +
                          pgLockBody() + u"$inativo$"_s);
         for (const Table& t : tables()) {
-            db::exec(db, u"CREATE OR REPLACE FUNCTION "_s + pgFunction(t) + u"() RETURNS trigger LANGUAGE plpgsql "_s + kPgPlanning +
+            db::exec(db, u"CREATE OR REPLACE FUNCTION "_s + pgFunction(t) + u"() RETURNS trigger LANGUAGE plpgsql"_s + pgPlanning() +
                              u" AS $inativo$"_s +
                              pgFunctionBody(t) + u"$inativo$"_s);
             for (const QString& trigger : {pgInsertTrigger(t), pgDeleteTrigger(t), pgUpdateTrigger(t), pgLockTrigger(t)})

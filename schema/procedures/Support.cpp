@@ -624,9 +624,11 @@ bool sqliteTriggersCurrent(QSqlDatabase db, const QList<NamedTrigger>& triggers)
     return true;
 }
 
-bool pgFunctionCurrent(QSqlDatabase db, const QString& function, const QString& body)
+bool pgFunctionCurrent(QSqlDatabase db, const QString& function, const QString& body, const QStringList& settings)
 {
-    return db::scalar(db, u"SELECT prosrc FROM pg_proc WHERE proname = ?"_s, {function}).toString() == body;
+    const std::optional<QSqlRecord> r =
+        db::fetchOne(db, u"SELECT prosrc, array_to_string(proconfig, ',') FROM pg_proc WHERE proname = ?"_s, {function});
+    return r && r->value(0).toString() == body && r->value(1).toString() == settings.join(u',');
 }
 
 bool pgTriggerExists(QSqlDatabase db, const QString& trigger)

@@ -225,8 +225,10 @@ struct NamedTrigger {
 };
 // Whether every trigger stands in the database with that very text.
 bool sqliteTriggersCurrent(QSqlDatabase db, const QList<NamedTrigger>& triggers);
-// Whether the PostgreSQL function has that body and the trigger exists.
-bool pgFunctionCurrent(QSqlDatabase db, const QString& function, const QString& body);
+// Whether the PostgreSQL function has that body and runs with those
+// settings ("name=value", as the server keeps them: none by default), and
+// whether the trigger exists.
+bool pgFunctionCurrent(QSqlDatabase db, const QString& function, const QString& body, const QStringList& settings = {});
 bool pgTriggerExists(QSqlDatabase db, const QString& trigger);
 
 } // namespace schema::procedures::detail

@@ -887,6 +887,25 @@ TEST_F(Procedures, TheSaleSearchByLineTakesEachKindOfCodeOnce)
     }
 }
 
+// A server whose inactive-code functions have the current text but lost
+// how they run (their settings reset by hand, or left by an earlier build
+// that set fewer) has them made again at the schema's update, and only then.
+TEST_F(Procedures, InactiveCodeFunctionsWithoutTheirSettingsAreMadeAgain)
+{
+    if (m_test->engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "the functions' settings are PostgreSQL's";
+    const auto settings = [&] {
+        return db::scalar(db, u"SELECT array_to_string(proconfig, ',') FROM pg_proc WHERE proname = 'fn_prodto_inativo'"_s).toString();
+    };
+    EXPECT_FALSE(sp::InstallInactiveCodes(db));
+    EXPECT_EQ(settings(), u"enable_seqscan=off,jit=off"_s);
+    db::exec(db, u"ALTER FUNCTION fn_prodto_inativo() RESET jit"_s);
+    EXPECT_EQ(settings(), u"enable_seqscan=off"_s);
+    EXPECT_TRUE(sp::InstallInactiveCodes(db));
+    EXPECT_EQ(settings(), u"enable_seqscan=off,jit=off"_s);
+    EXPECT_FALSE(sp::InstallInactiveCodes(db));
+}
+
 // Two workstations writing two rows of one code's answer at once (a line
 // marked inactive while a product moves into it, in either order): the
 // second waits for the first's commit and works the codes out with both
