@@ -11,7 +11,11 @@
 // as a shop's server keeps them. The runs go 1, 2, 4, 8, 8, 4, 2, 1 tills
 // twice over, each from empty work tables, so each count meets the
 // machine's load early and late on the same data; each count's sales per
-// second is the mean of its four runs. Prints the sales per second of each
+// second is the mean of its four runs. Every till of every run sells on a
+// terminal of its own (10 on; the month's other terminal is 09): a
+// terminal's numbers of a day are four digits, and a till that sold in every
+// run would use them up within the day on a fast machine (a till of a shop
+// sells a few hundred sales a day). Prints the sales per second of each
 // count, the processor time a sale took in the till and in its server
 // process, and the ratio of eight tills to one (goal: 6 at least). Every
 // till's numbers stay its own series. Needs the PostgreSQL server of
@@ -226,9 +230,8 @@ bool pinWithServer(int number, long server)
 // for kSeconds; prints how many it registered, the processor seconds it
 // and its server process used meanwhile, and whether the two shared one
 // processor.
-int till(const db::Settings& settings, int number)
+int till(const db::Settings& settings, int number, const QString& terminal)
 {
-    const QString terminal = QString::number(number).rightJustified(2, u'0');
     benchsupport::BackOfficeCore office(settings, number);
     schema::procedures::installCaller();
     TNucleo& nucleo = office.nucleo();
@@ -311,14 +314,16 @@ struct RunResult {
     bool pinned = true; // every till with its server process on one processor
 };
 
-RunResult run(const db::Settings& settings, int n, int round)
+// firstTerminal: the terminal of the run's first till, the others' after it.
+RunResult run(const db::Settings& settings, int n, int round, int firstTerminal)
 {
     std::vector<std::unique_ptr<QProcess>> tills;
     for (int t = 1; t <= n; ++t) {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QCoreApplication::applicationFilePath(),
-                 {u"--till"_s, QString::number(t), u"--database"_s, settings.database});
+                 {u"--till"_s, QString::number(t), u"--database"_s, settings.database, u"--terminal"_s,
+                  QString::number(firstTerminal + t - 1)});
         if (!p->waitForStarted())
             throw std::runtime_error("a till did not start");
         tills.push_back(std::move(p));
@@ -363,11 +368,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 5 && args[1] == u"--till"_s) {
+    if (args.size() == 7 && args[1] == u"--till"_s) {
         db::Settings s = db::Settings::fromPgDsn(QString::fromUtf8(qgetenv("TEST_PG_DSN")));
         s.database = args[4];
         try {
-            return till(s, args[2].toInt());
+            return till(s, args[2].toInt(), args[6]);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "till %s: %s\n", qPrintable(args[2]), e.what());
             return 1;
@@ -405,9 +410,12 @@ int main(int argc, char** argv)
             order.insert(order.end(), std::begin(kTillCounts), std::end(kTillCounts));
             order.insert(order.end(), std::rbegin(kTillCounts), std::rend(kTillCounts));
         }
+        // the terminals of the tills, 10 to 69 over the sixteen runs
+        int terminal = 10;
         for (const int n : order) {
             startOfRun(settings);
-            const RunResult r = run(settings, n, ++round);
+            const RunResult r = run(settings, n, ++round, terminal);
+            terminal += n;
             results[n].push_back(r);
             std::printf("%s: %d till(s) selling for %.0f s: %.1f sales/s\n", qPrintable(name), n, kSeconds, r.sales / kSeconds);
             std::fflush(stdout);

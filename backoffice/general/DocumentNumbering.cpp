@@ -125,8 +125,12 @@ qint64 take(QSqlDatabase db, Series series, int status, const QString& store, qi
     }
     if (taking == Taking::Peek)
         return n;   // nothing kept: the transaction rolls back
+    // every number of the circle is a document of today's: the one reached
+    // would be handed out a second time (its header then refused by the
+    // documents' key). Nothing is kept: the caller's transaction, or this
+    // one, rolls back
     if (!reservedNow)
-        counters::set(db, kReservation, reservationKey, n);
+        throw db::Error(NoFreeNumberText(render(1), render(wrap), store));
     if (own)
         own->commit();
     return n;
@@ -198,6 +202,12 @@ QString terminalLatest(QSqlDatabase db, const QVariantList& params)
 }
 
 } // namespace
+
+QString NoFreeNumberText(const QString& first, const QString& last, const QString& store)
+{
+    return QStringLiteral("NÃO HÁ NÚMERO LIVRE PARA O DOCUMENTO: OS NÚMEROS DE ") + first + QStringLiteral(" A ") + last
+           + QStringLiteral(" JÁ FORAM USADOS HOJE NA LOJA ") + store + QLatin1Char('.');
+}
 
 QString NextStoreNumber(QSqlDatabase db, const QString& store, const QString& year, int status, Taking taking)
 {

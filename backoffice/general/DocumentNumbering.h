@@ -12,7 +12,9 @@
 // document routines take); a terminal's series holds that counter shared
 // (counters::share), so tills numbering at once wait only for the store's
 // series, never for each other. Numbers a document of the kind and store
-// already holds today are stepped over.
+// already holds today are stepped over; when the day's documents hold every
+// number of the series, the number is refused (db::Error, with
+// NoFreeNumberText) and nothing is reserved.
 //
 // The seven-digit numbers of the registers that keep their own (cargo
 // manifests, production orders) are taken likewise under their counter.
@@ -28,6 +30,10 @@ namespace salesnumbers {
 // number the next Reserve would give, nothing kept (what a new document's
 // window shows before it is saved).
 enum class Taking { Reserve, Peek };
+
+// The refusal of a series whose every number, first to last, a document of
+// the store already holds today.
+QString NoFreeNumberText(const QString& first, const QString& last, const QString& store);
 
 // Per store, of the year given: the last number by date and number; when it
 // is "999999" and the document written last (by time) holds another one,

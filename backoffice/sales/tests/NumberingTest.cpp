@@ -7,6 +7,7 @@
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "schema/procedures/Procedures.h"
+#include "schema/testing/TableRows.h"
 
 #include <QSet>
 #include <QThread>
@@ -81,6 +82,34 @@ TEST_F(Numbering, PerTerminalSequenceAndWrap)
     EXPECT_EQ(n, QStringLiteral("010001"));
     venda.NextTerminalNumber(kStore, QStringLiteral("02"), year(), 1, n);
     EXPECT_EQ(n, QStringLiteral("020778"));
+}
+
+// A till whose day's documents hold every one of its numbers gets none: the
+// number reached would be one of today's again, and its header would be
+// refused by the documents' key. A number freed is found, the others stepped
+// over.
+TEST_F(Numbering, ASeriesUsedUpTodayIsRefused)
+{
+    const db::Dialect d = db::Dialect::of(db());
+    testrows::insertSeries(db(), QStringLiteral("Notven"),
+                           {{QStringLiteral("Numnfi"), testrows::padded(d, QStringLiteral("07"), QStringLiteral("x"), 4)},
+                            {QStringLiteral("Dtanfi"), testrows::dayPlus(d, QDate::currentDate(), QStringLiteral("0"), QStringLiteral("0"))},
+                            {QStringLiteral("Codloj"), QStringLiteral("'01'")},
+                            {QStringLiteral("Status"), QStringLiteral("1")},
+                            {QStringLiteral("Horven"), QStringLiteral("'08:00:00'")},
+                            {QStringLiteral("Terminal"), QStringLiteral("'07'")}},
+                           9999);
+    TdtmVenda venda(nucleo());
+    QString n;
+    try {
+        venda.NextTerminalNumber(kStore, QStringLiteral("07"), year(), 1, n);
+        ADD_FAILURE() << "handed out " << n.toStdString();
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), salesnumbers::NoFreeNumberText(QStringLiteral("070001"), QStringLiteral("079999"), kStore));
+    }
+    sql(QStringLiteral("DELETE FROM Notven WHERE Numnfi = '070500'"));
+    venda.NextTerminalNumber(kStore, QStringLiteral("07"), year(), 1, n);
+    EXPECT_EQ(n, QStringLiteral("070500"));
 }
 
 // Pre-sales of the store's sequence finalised at a till carry its terminal:
