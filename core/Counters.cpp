@@ -13,18 +13,28 @@
 
 namespace counters {
 
+namespace {
+// taken for every number handed out: one kept statement makes the row when
+// missing and locks it. The update of the conflict holds the row until the
+// transaction ends, as FOR UPDATE would on PostgreSQL: a second writer waits
+// there, then reads the value the first committed.
+const QString& lockSql()
+{
+    static const QString sql = QStringLiteral("INSERT INTO tbContador (Nome, Chave, Valor) VALUES (?, ?, 0) ON CONFLICT (Nome, Chave) "
+                                              "DO UPDATE SET Valor = tbContador.Valor RETURNING Valor");
+    return sql;
+}
+} // namespace
+
 qint64 lock(QSqlDatabase db, const QString& name, const QString& keyIn)
 {
     const QString key = keyIn.isNull() ? QStringLiteral("") : keyIn;
-    // taken for every number handed out: one kept statement makes the row
-    // when missing and locks it. The update of the conflict holds the row
-    // until the transaction ends, as FOR UPDATE would on PostgreSQL: a
-    // second writer waits there, then reads the value the first committed.
-    return db::scalarKept(db,
-                          QStringLiteral("INSERT INTO tbContador (Nome, Chave, Valor) VALUES (?, ?, 0) ON CONFLICT (Nome, Chave) "
-                                         "DO UPDATE SET Valor = tbContador.Valor RETURNING Valor"),
-                          {name, key})
-        .toLongLong();
+    return db::scalarKept(db, lockSql(), {name, key}).toLongLong();
+}
+
+void hold(QSqlDatabase db, const QString& name, const QString& keyIn)
+{
+    db::sendKept(db, lockSql(), {name, keyIn.isNull() ? QStringLiteral("") : keyIn});
 }
 
 void share(QSqlDatabase db, const QString& name, const QString& keyIn)
@@ -33,12 +43,18 @@ void share(QSqlDatabase db, const QString& name, const QString& keyIn)
         return;
     const QString key = keyIn.isNull() ? QStringLiteral("") : keyIn;
     const QString shared = QStringLiteral("SELECT Valor FROM tbContador WHERE Nome = ? AND Chave = ? FOR SHARE");
+    const QString made = QStringLiteral("INSERT INTO tbContador (Nome, Chave, Valor) VALUES (?, ?, 0) ON CONFLICT (Nome, Chave) DO NOTHING");
+    if (db::sendsAhead(db)) {
+        // the row made when missing, then held, without waiting for either
+        db::sendKept(db, made, {name, key});
+        db::sendKept(db, shared, {name, key});
+        return;
+    }
     if (db::fetchOneKept(db, shared, {name, key}))
         return;
     // the first use: the row made (a second writer making it at once waits
     // for the first), then held shared
-    db::runKept(db, QStringLiteral("INSERT INTO tbContador (Nome, Chave, Valor) VALUES (?, ?, 0) ON CONFLICT (Nome, Chave) DO NOTHING"),
-                {name, key});
+    db::runKept(db, made, {name, key});
     db::fetchOneKept(db, shared, {name, key});
 }
 
@@ -98,8 +114,8 @@ qint64 takeFromBlock(QSqlDatabase db, const QString& name, qint64 count, const s
     const std::optional<QSqlRecord> block = db::fetchOneKept(db, pick, {name});
     const auto endOf = [](qint64 n) { return (n + kNumberBlock - 1) / kNumberBlock * kNumberBlock; };
     const auto store = [&](const QString& key, qint64 next, qint64 end) {
-        db::runKept(db, QStringLiteral("UPDATE tbContador SET Valor = ?, dtAlterado = ? WHERE Nome = ? AND Chave = ?"),
-                    {next > end ? qint64(0) : next, QDateTime::currentDateTime(), name, key});
+        db::sendKept(db, QStringLiteral("UPDATE tbContador SET Valor = ?, dtAlterado = ? WHERE Nome = ? AND Chave = ?"),
+                     {next > end ? qint64(0) : next, QDateTime::currentDateTime(), name, key});
     };
     if (block) {
         const qint64 next = block->value(1).toLongLong();

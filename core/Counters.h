@@ -19,6 +19,9 @@ namespace counters {
 // (name, key), creating the row when missing. Returns the counter's value.
 // Call it inside a db::Transaction.
 qint64 lock(QSqlDatabase db, const QString& name, const QString& key = QString());
+// The same lock, its value not read: where the connection sends ahead
+// (db::SendAhead) it goes with the statement that follows.
+void hold(QSqlDatabase db, const QString& name, const QString& key = QString());
 // Holds, until the enclosing transaction ends, the row (name, key) shared,
 // creating it when missing: any number of writers hold it shared at once,
 // and lock() of the row waits until none does (and they wait for lock()'s

@@ -467,8 +467,13 @@ void giveTurn(const QString& connectionName, bool closeFile = false)
 #endif
 }
 
+// What was sent ahead on a PostgreSQL connection read before a statement
+// goes through Qt's driver (its failure thrown); nothing otherwise.
+void settleAhead(const QSqlDatabase& db);
+
 void run(QSqlDatabase& db, const QString& sql)
 {
+    settleAhead(db);
     QSqlQuery q(db);
     if (!q.exec(sql))
         throw errorOf(q.lastError(), sql);
@@ -1241,7 +1246,43 @@ PGconn* pgHandle(const QSqlDriver& driver)
 
 PGconn* pgHandle(const QSqlDatabase& db) { return pgHandle(*db.driver()); }
 
-bool pgBusy(PGconn* c) { return PQtransactionStatus(c) == PQTRANS_ACTIVE; }
+// --- writes sent ahead ------------------------------------------------------
+//
+// Inside a transaction, within a SendAhead scope (a routine's own), a write
+// whose count its caller does not need is sent on libpq's pipeline without
+// waiting for its result: the next statement sent through libpq goes after
+// it, and their results come back together, one round trip for all (the
+// commit's too). A failure of a write sent ahead is thrown there, after the
+// results of all sent are read: the transaction is then aborted, as it is
+// after any failed statement, and its rollback undoes the rest.
+struct AheadSent {
+    QString sql;
+    QString label;   // the failure's context (a routine's step), or none
+};
+
+struct Ahead {
+    int scopes = 0;
+    QList<AheadSent> sent;
+    QStringList labels;   // the contexts of what is sent now, innermost last
+    // a failure read where it could not be thrown (a scope's end while no
+    // error was on its way): the transaction's next statement or commit throws it
+    std::optional<Error> failure;
+};
+
+// (a connection is used by one thread)
+thread_local QHash<PGconn*, Ahead> t_ahead;
+
+bool aheadPending(PGconn* c)
+{
+    const auto it = t_ahead.constFind(c);
+    return it != t_ahead.cend() && (!it->sent.isEmpty() || it->failure);
+}
+
+// Busy with a read of Qt's (its rows not all fetched); what was sent ahead
+// is read with the next statement instead.
+bool pgBusy(PGconn* c) { return PQtransactionStatus(c) == PQTRANS_ACTIVE && !aheadPending(c); }
+
+void pgSettle(PGconn* c);
 
 // Whether the statement only changes rows: its first word INSERT, UPDATE or
 // DELETE and no RETURNING in it.
@@ -1490,6 +1531,7 @@ std::shared_ptr<PgStatement> pgStatement(const QSqlDatabase& db, const QString& 
     st->name = "qv_" + QByteArray::number(++serial);
     int count = 0;
     const QByteArray text = numberedParameters(sql, count);
+    pgSettle(conn);   // (what was sent ahead read first: a preparation waits for its answer)
     PGresult* r = PQprepare(conn, st->name.constData(), text.constData(), 0, nullptr);
     if (PQresultStatus(r) != PGRES_COMMAND_OK)
         throw pgError(r, sql);
@@ -1619,28 +1661,207 @@ struct PgOutcome {
 
 // Runs the statement with the values: its result (none when the handle was
 // busy: nothing sent); throws db::Error on the server's error.
-PGresult* pgExec(PgStatement& st, const QVariantList& params)
+// The results of what was sent ahead on the connection, read after a sync
+// in the order sent, with the result of the one sent last when last is set
+// (that one returned, the others cleared); the pipeline then left. Throws
+// the first failure (a write's with its context) once all are read.
+PGresult* pgSettle(PGconn* c, bool last, const QString& lastSql)
 {
-    if (pgBusy(st.conn))
-        return nullptr;
+    Ahead& a = t_ahead[c];
+    const QList<AheadSent> sent = std::exchange(a.sent, {});
+    std::optional<Error> failure = std::exchange(a.failure, std::nullopt);
+    PGresult* mine = nullptr;
+    if (PQpipelineStatus(c) != PQ_PIPELINE_OFF) {
+        bool open = PQpipelineSync(c) == 1;
+        const qsizetype n = sent.size() + (last ? 1 : 0);
+        for (qsizetype i = 0; i < n && open; ++i) {
+            const bool isMine = i == sent.size();
+            const QString& sql = isMine ? lastSql : sent.at(i).sql;
+            bool any = false;
+            while (PGresult* r = PQgetResult(c)) {
+                any = true;
+                const ExecStatusType status = PQresultStatus(r);
+                if (status == PGRES_FATAL_ERROR && !failure) {
+                    const Error e = pgError(r, sql);
+                    const QString label = isMine ? QString() : sent.at(i).label;
+                    failure = label.isEmpty() ? e : Error(label + QStringLiteral(": ") + e.message(), e.sql(), e.code());
+                } else if (isMine && !mine && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)) {
+                    mine = r;
+                } else {
+                    PQclear(r);
+                }
+            }
+            if (!any) {   // the connection lost
+                open = false;
+                if (!failure)
+                    failure = Error(QString::fromUtf8(PQerrorMessage(c)).trimmed(), sql);
+            }
+        }
+        // the sync's own result
+        while (open) {
+            PGresult* r = PQgetResult(c);
+            if (!r)
+                break;
+            const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            PQclear(r);
+            if (sync)
+                break;
+        }
+        PQexitPipelineMode(c);
+    }
+    if (a.scopes <= 0)
+        t_ahead.remove(c);   // (a is gone with it)
+    if (failure) {
+        if (mine)
+            PQclear(mine);
+        throw *failure;
+    }
+    return mine;
+}
+
+// What was sent ahead on the connection read, its failure thrown.
+void pgSettle(PGconn* c)
+{
+    if (c && aheadPending(c))
+        pgSettle(c, false, QString());
+}
+
+// The values of a run of the statement as libpq sends them, their bytes in
+// the statement's room.
+struct PgValues {
+    QVarLengthArray<const char*, 16> values;
+    QVarLengthArray<int, 16> lengths, formats;
+};
+
+void pgValuesOf(PgStatement& st, const QVariantList& params, PgValues& out)
+{
     const int n = int(params.size());
     if (st.held.size() < n)
         st.held.resize(n);
-    QVarLengthArray<const char*, 16> values(n);
-    QVarLengthArray<int, 16> lengths(n), formats(n);
+    out.values.resize(n);
+    out.lengths.resize(n);
+    out.formats.resize(n);
     for (int i = 0; i < n; ++i) {
         bool binary = false;
         QByteArray& bytes = st.held[i];
         const bool given = pgValueInto(params.at(i), bytes, binary);
-        values[i] = given ? bytes.constData() : nullptr;
-        lengths[i] = given ? int(bytes.size()) : 0;
-        formats[i] = binary ? 1 : 0;
+        out.values[i] = given ? bytes.constData() : nullptr;
+        out.lengths[i] = given ? int(bytes.size()) : 0;
+        out.formats[i] = binary ? 1 : 0;
     }
-    PGresult* r = PQexecPrepared(st.conn, st.name.constData(), n, values.data(), lengths.data(), formats.data(), 0);
+}
+
+// The statement sent on the connection's pipeline (entered when it is not
+// yet), its result not waited for; false when it could not be sent.
+bool pgSendAhead(PgStatement& st, const QVariantList& params)
+{
+    if (PQpipelineStatus(st.conn) == PQ_PIPELINE_OFF && PQenterPipelineMode(st.conn) != 1)
+        return false;
+    PgValues v;
+    pgValuesOf(st, params, v);
+    return PQsendQueryPrepared(st.conn, st.name.constData(), int(params.size()), v.values.data(), v.lengths.data(),
+                               v.formats.data(), 0)
+        == 1;
+}
+
+PGresult* pgExec(PgStatement& st, const QVariantList& params)
+{
+    if (pgBusy(st.conn))
+        return nullptr;
+    if (aheadPending(st.conn)) {
+        // after what was sent ahead, in the same round trip
+        const auto it = t_ahead.find(st.conn);
+        if (it->failure || !pgSendAhead(st, params))
+            pgSettle(st.conn);   // throws the failure; else nothing was sent
+        else
+            return pgSettle(st.conn, true, st.sql);
+    }
+    PgValues v;
+    pgValuesOf(st, params, v);
+    PGresult* r = PQexecPrepared(st.conn, st.name.constData(), int(params.size()), v.values.data(), v.lengths.data(),
+                                 v.formats.data(), 0);
     const ExecStatusType status = PQresultStatus(r);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw pgError(r, st.sql);
     return r;
+}
+
+// The transaction's BEGIN sent ahead on a connection within a scope that
+// sends ahead (outside any transaction: nothing else is on its way); false
+// when it was not.
+bool pgBeginAhead(PGconn* c)
+{
+    if (!c)
+        return false;
+    const auto it = t_ahead.find(c);
+    if (it == t_ahead.end() || it->scopes <= 0 || it->failure || !it->sent.isEmpty())
+        return false;
+    if (PQpipelineStatus(c) == PQ_PIPELINE_OFF && PQenterPipelineMode(c) != 1)
+        return false;
+    if (PQsendQueryParams(c, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) != 1) {
+        PQexitPipelineMode(c);
+        return false;
+    }
+    it->sent.append({QStringLiteral("BEGIN"), QString()});
+    return true;
+}
+
+void settleAhead(const QSqlDatabase& db)
+{
+    if (t_ahead.isEmpty() || engineOf(db) != Engine::PostgreSQL)
+        return;
+    pgSettle(pgHandle(db));
+}
+
+// The commit sent after what was sent ahead, in the same round trip; false
+// when nothing was (the caller commits as ever). A failure rolls back what
+// the transaction still holds and is thrown.
+bool pgCommitAhead(PGconn* c)
+{
+    if (!c || !aheadPending(c))
+        return false;
+    const auto rollBack = [c] {
+        if (PQtransactionStatus(c) != PQTRANS_IDLE)
+            PQclear(PQexec(c, "ROLLBACK"));
+    };
+    const Ahead& a = t_ahead[c];
+    if (!a.failure && PQpipelineStatus(c) != PQ_PIPELINE_OFF
+        && PQsendQueryParams(c, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1) {
+        try {
+            if (PGresult* r = pgSettle(c, true, QStringLiteral("COMMIT")))
+                PQclear(r);
+        } catch (...) {
+            rollBack();
+            throw;
+        }
+        return true;
+    }
+    try {
+        pgSettle(c);
+    } catch (...) {
+        rollBack();
+        throw;
+    }
+    return false;
+}
+
+// What was sent ahead read and its failure let go of: the transaction (or
+// its savepoint) is rolled back.
+void discardAhead(const QSqlDatabase& db)
+{
+    if (t_ahead.isEmpty() || engineOf(db) != Engine::PostgreSQL)
+        return;
+    PGconn* c = pgHandle(db);
+    try {
+        pgSettle(c);
+    } catch (const Error&) {
+    }
+    const auto it = t_ahead.find(c);
+    if (it != t_ahead.end()) {
+        it->failure.reset();
+        if (it->scopes <= 0)
+            t_ahead.erase(it);
+    }
 }
 
 PgOutcome pgRun(PgStatement& st, const QVariantList& params)
@@ -1765,6 +1986,7 @@ public:
             if (o.ran) {
                 m_affected = o.affected;
             } else {
+                settleAhead(m_db);
                 QSqlQuery q(m_db);
                 if (!q.prepare(m_sql)) {
                     setLastError(q.lastError());
@@ -2330,6 +2552,7 @@ QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& params)
                 throw errorOf(q.lastError(), sql);
             return q;
         }
+    settleAhead(db);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (params.isEmpty()) {
@@ -2348,6 +2571,7 @@ QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& params)
 QSqlQuery execNamed(QSqlDatabase db, const QString& sql, const QVariantMap& params)
 {
     trace(db, sql, {}, params);
+    settleAhead(db);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -2433,6 +2657,7 @@ auto withRows(QSqlDatabase db, const QString& sql, const QVariantList& params, R
     trace(db, sql, params);
     Lent lent(db, sql);
     if (!lent.sqlite()) {
+        settleAhead(db);
         QSqlQuery& q = lent.run(db, params);
         auto result = readQuery(q);
         if (q.lastError().isValid()) {
@@ -2714,6 +2939,7 @@ QSqlQuery& Prepared::exec(const QVariantList& params)
     // Qt's result ends with its connection's driver
     if (!m_query.driver())
         throw Error(QStringLiteral("the statement was closed with its connection"), m_sql);
+    settleAhead(QSqlDatabase::database(m_connection, false));
     bindAll(m_query, params, m_engine);
     if (m_query.exec())
         return m_query;
@@ -2776,8 +3002,19 @@ Transaction::Transaction(QSqlDatabase db) : m_db(db)
             giveTurn(name);
             throw;
         }
-    } else if (level == 0)
-        run(m_db, QStringLiteral("BEGIN"));
+    } else if (level == 0) {
+        // (a failure left by a transaction of a connection gone is not this one's)
+        PGconn* c = t_ahead.isEmpty() ? nullptr : pgHandle(m_db);
+        if (c)
+            if (const auto it = t_ahead.find(c); it != t_ahead.end() && it->sent.isEmpty()) {
+                it->failure.reset();
+                if (it->scopes <= 0)
+                    t_ahead.erase(it);
+            }
+        // within a scope that sends ahead, the BEGIN goes with what follows
+        if (!pgBeginAhead(c))
+            run(m_db, QStringLiteral("BEGIN"));
+    }
     else
         run(m_db, QStringLiteral("SAVEPOINT sp_%1").arg(level));
     m_level = level + 1;
@@ -2831,7 +3068,7 @@ void Transaction::commit()
         try {
             if (engineOf(m_db) == Engine::SQLite)
                 runSqliteKept(m_db, QStringLiteral("COMMIT"));
-            else
+            else if (!pgCommitAhead(t_ahead.isEmpty() ? nullptr : pgHandle(m_db)))
                 run(m_db, QStringLiteral("COMMIT"));
         } catch (...) {
             giveTurn(name);
@@ -2852,6 +3089,7 @@ void Transaction::rollback()
         QMutexLocker lock(&depthMutex());
         depths()[m_db.connectionName()] = m_level - 1;
     }
+    discardAhead(m_db);
     if (m_level == 1) {
         const QString name = m_db.connectionName();
         try {
@@ -2871,6 +3109,100 @@ int Transaction::depth(const QSqlDatabase& db)
 {
     QMutexLocker lock(&depthMutex());
     return depths().value(db.connectionName(), 0);
+}
+
+SendAhead::SendAhead(QSqlDatabase db)
+{
+    if (engineOf(db) == Engine::PostgreSQL && db.isOpen())
+        if ((m_conn = pgHandle(db)))
+            ++t_ahead[m_conn].scopes;
+}
+
+SendAhead::~SendAhead()
+{
+    if (!m_conn)
+        return;
+    // what is still on its way read; a failure the transaction's next
+    // statement or commit throws (or its rollback lets go of)
+    try {
+        pgSettle(m_conn);
+    } catch (const Error& e) {
+        Ahead& a = t_ahead[m_conn];
+        if (!a.failure)
+            a.failure = e;
+    }
+    const auto it = t_ahead.find(m_conn);
+    if (it != t_ahead.end() && --it->scopes <= 0 && it->sent.isEmpty() && !it->failure)
+        t_ahead.erase(it);
+}
+
+void SendAhead::finish()
+{
+    if (m_conn)
+        pgSettle(m_conn);
+}
+
+SendAhead::Label::Label(QSqlDatabase db, const QString& text)
+{
+    if (engineOf(db) == Engine::PostgreSQL && db.isOpen())
+        if (PGconn* c = pgHandle(db))
+            if (const auto it = t_ahead.find(c); it != t_ahead.end() && it->scopes > 0) {
+                m_conn = c;
+                it->labels.append(text);
+            }
+}
+
+SendAhead::Label::~Label()
+{
+    if (!m_conn)
+        return;
+    if (const auto it = t_ahead.find(m_conn); it != t_ahead.end() && !it->labels.isEmpty())
+        it->labels.removeLast();
+}
+
+void sendKept(QSqlDatabase db, const QString& sql, const QVariantList& params)
+{
+    if (!params.isEmpty() && !t_ahead.isEmpty() && engineOf(db) == Engine::PostgreSQL && Transaction::depth(db) > 0) {
+        PGconn* conn = pgHandle(db);
+        const auto open = [&] {
+            const auto it = t_ahead.constFind(conn);
+            return it != t_ahead.cend() && it->scopes > 0 && !it->failure;
+        };
+        if (conn && open())
+            // (a statement not yet prepared reads what was sent first; a
+            // read's rows are not read)
+            if (std::shared_ptr<PgStatement> st = pgStatement(db, sql, true); st && open()) {
+                trace(db, sql, params);
+                Ahead& a = t_ahead[conn];
+                if (pgSendAhead(*st, params)) {
+                    a.sent.append({sql, a.labels.isEmpty() ? QString() : a.labels.last()});
+                    return;
+                }
+                if (a.sent.isEmpty())
+                    PQexitPipelineMode(conn);
+            }
+    }
+    execAffected(db, sql, params);
+}
+
+bool sendsAhead(QSqlDatabase db)
+{
+    if (t_ahead.isEmpty() || engineOf(db) != Engine::PostgreSQL || Transaction::depth(db) == 0)
+        return false;
+    const auto it = t_ahead.constFind(pgHandle(db));
+    return it != t_ahead.cend() && it->scopes > 0 && !it->failure;
+}
+
+void sendKeptRows(QSqlDatabase db, const QString& sql, const QList<QVariantList>& rows, qsizetype first, qsizetype count)
+{
+    if (engineOf(db) != Engine::PostgreSQL) {
+        runKeptRows(db, sql, rows, first, count);
+        return;
+    }
+    QVariantList values;
+    for (qsizetype r = first; r < first + count; ++r)
+        values += rows.at(r);
+    sendKept(db, sql, values);
 }
 
 } // namespace db

@@ -30,6 +30,8 @@
 #include <optional>
 #include <stdexcept>
 
+struct pg_conn;   // libpq's connection
+
 namespace db {
 
 enum class Engine { SQLite, PostgreSQL };
@@ -196,6 +198,45 @@ private:
     int m_level = 0;
     bool m_active = false;
 };
+
+// Writes whose counts the caller does not need, sent ahead on PostgreSQL.
+// While a scope stands on a connection inside a transaction, sendKept sends
+// its statement without waiting for the server's answer; the next statement
+// (a read, the commit) goes after it and their answers come back together,
+// one round trip for all. A write's failure is thrown there, the text of the
+// Label standing when it was sent before its message, and the transaction
+// is aborted as by any failed statement. finish() reads what is still on its
+// way and throws its failure; the scope's end reads it too, and a failure
+// then found is thrown by the transaction's next statement or commit (its
+// rollback lets go of it). On SQLite and outside a transaction sendKept
+// runs its statement at once, as runKept does.
+class SendAhead {
+public:
+    explicit SendAhead(QSqlDatabase db);
+    ~SendAhead();
+    SendAhead(const SendAhead&) = delete;
+    SendAhead& operator=(const SendAhead&) = delete;
+    void finish();
+
+    // What is sent while it stands fails with its text before the message.
+    class Label {
+    public:
+        Label(QSqlDatabase db, const QString& text);
+        ~Label();
+        Label(const Label&) = delete;
+        Label& operator=(const Label&) = delete;
+
+    private:
+        ::pg_conn* m_conn = nullptr;
+    };
+
+private:
+    ::pg_conn* m_conn = nullptr;
+};
+// (a read's rows are not read: a lock it takes is taken in its turn)
+void sendKept(QSqlDatabase db, const QString& sql, const QVariantList& params);
+// Whether sendKept sends ahead on the connection now.
+bool sendsAhead(QSqlDatabase db);
 
 // Around a statement whose filters fix its shape (the text searches): on
 // PostgreSQL it is planned once for every value instead of again at each

@@ -53,5 +53,7 @@ Rows fetchRows(QSqlDatabase db, const QString& sql, const QVariantList& params =
 // other (a statement of many rows); the rows changed. On SQLite each row's
 // values are bound from where they stand, without a list of them all.
 int runKeptRows(QSqlDatabase db, const QString& sql, const QList<QVariantList>& rows, qsizetype first, qsizetype count);
+// The same sent ahead (sendKept, core/Db.h): its count not needed.
+void sendKeptRows(QSqlDatabase db, const QString& sql, const QList<QVariantList>& rows, qsizetype first, qsizetype count);
 
 } // namespace db

@@ -460,6 +460,90 @@ TEST_F(Database, TransactionRollsBackUnlessCommitted)
     EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbTeste"_s).toInt(), 1);
 }
 
+// Writes sent ahead (PostgreSQL: with the statement that follows them;
+// SQLite: at once) are the transaction's like any other: the connection's
+// next read sees them, another connection only after the commit; a failed
+// one is thrown by the time the next statement (or the commit) returns,
+// with its step's text, and nothing of the transaction is kept, even when
+// the scope ended before its failure was read.
+TEST_F(Database, WritesSentAheadAreTheTransactionsOwn)
+{
+    makeTable();
+    QSqlDatabase other = m_test->openAnother(u"reader"_s);
+    const QString insert = u"INSERT INTO tbTeste (id, Nome) VALUES (?, ?)"_s;
+    const auto countIn = [](QSqlDatabase c) { return db::scalar(c, u"SELECT COUNT(*) FROM tbTeste WHERE id > ?"_s, {0}).toInt(); };
+    {
+        db::SendAhead ahead(db);
+        db::Transaction t(db);
+        db::sendKept(db, insert, {1, u"ANA"_s});
+        db::sendKept(db, insert, {2, u"BIA"_s});
+        EXPECT_EQ(countIn(db), 2);
+        db::sendKept(db, insert, {3, u"CAIO"_s});
+        EXPECT_EQ(countIn(other), 0);
+        t.commit();
+        ahead.finish();
+    }
+    EXPECT_EQ(countIn(other), 3);
+
+    // a key already taken: thrown at the read that follows, with the step's text
+    {
+        db::SendAhead ahead(db);
+        db::Transaction t(db);
+        const db::SendAhead::Label step(db, u"GRAVANDO"_s);
+        try {
+            db::sendKept(db, insert, {4, u"DUDA"_s});
+            db::sendKept(db, insert, {1, u"ANA"_s});
+            countIn(db);
+            FAIL() << "no error";
+        } catch (const db::Error& e) {
+            if (engine() == db::Engine::PostgreSQL) {
+                EXPECT_TRUE(e.message().startsWith(u"GRAVANDO: "_s)) << e.message().toStdString();
+                EXPECT_EQ(e.code(), u"23505"_s);
+            }
+        }
+    }
+    EXPECT_EQ(countIn(db), 3);
+    EXPECT_EQ(countIn(other), 3);
+
+    // ... at the commit, which then keeps nothing
+    {
+        db::SendAhead ahead(db);
+        db::Transaction t(db);
+        EXPECT_THROW(
+            {
+                db::sendKept(db, insert, {5, u"EVA"_s});
+                db::sendKept(db, insert, {2, u"BIA"_s});
+                t.commit();
+            },
+            db::Error);
+    }
+    EXPECT_EQ(countIn(other), 3);
+
+    // ... by the commit after the scope ended without reading it
+    {
+        db::Transaction t(db);
+        EXPECT_THROW(
+            {
+                {
+                    db::SendAhead ahead(db);
+                    db::sendKept(db, insert, {6, u"FABI"_s});
+                    db::sendKept(db, insert, {3, u"CAIO"_s});
+                }
+                t.commit();
+            },
+            db::Error);
+    }
+    EXPECT_EQ(countIn(other), 3);
+    EXPECT_EQ(countIn(db), 3);   // the connection goes on
+
+    // outside a transaction it is written at once
+    {
+        db::SendAhead ahead(db);
+        db::sendKept(db, insert, {7, u"GUGA"_s});
+        EXPECT_EQ(countIn(other), 4);
+    }
+}
+
 TEST_F(Database, ErrorsCarryTheDriverMessage)
 {
     try {

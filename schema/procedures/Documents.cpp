@@ -654,6 +654,10 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
     try {
         // a savepoint inside a caller's transaction, unless the caller rolls
         // it back whole on a failure (its registration of the sale)
+        // its writes (and its BEGIN, its locks) sent ahead of the reads that
+        // follow them on PostgreSQL: a failed one fails the document where
+        // it is read
+        db::SendAhead ahead(db);
         db::StepTransaction tx(db);
         QString number = a.str("idDoc");
         const int year = a.str("Ano").isEmpty() ? date.date().year() : a.str("Ano").toInt();
@@ -671,8 +675,8 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
                 // (on SQLite the transaction's write lock, taken at its
                 // start, holds every series already)
                 if (d.isPostgres())
-                    lockCounter(db, u"NotvenNumero"_s,
-                                counters::terminalNumbersKey(tpDoc, store, a.str("idTerminal"), QString::number(year)));
+                    counters::hold(db, u"NotvenNumero"_s,
+                                   counters::terminalNumbersKey(tpDoc, store, a.str("idTerminal"), QString::number(year)));
                 number = nextNumber(db, tpDoc, store, year, a.str("idTerminal"), presale, date);
             }
         }
@@ -712,6 +716,7 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
             }
             written = true;
             try {
+                const db::SendAhead::Label saving(db, erroSalvarNota());
                 insertDocumento(db, da, now, issued, stockFollows && d.isSqlite() ? &items : nullptr);
             } catch (const std::exception& e) {
                 const QString err = QString::fromUtf8(e.what());
@@ -781,6 +786,7 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
             throw ProcedureError(u"nenhuma etapa de finalização para "_s + a.str("nmAplicativo"));
         logs.flush();
         tx.commit();
+        ahead.finish();   // (inside a caller's transaction: what its commit has not read)
         out.numnfi = number;
     } catch (const std::exception& e) {
         out = Finalizacao();

@@ -174,7 +174,7 @@ void writeBalances(QSqlDatabase db, const QString& store, StockStamp stamp, cons
             for (size_t i = 0; i < n; ++i)
                 values << row(i).codprd;
         }
-        db::runKept(db, balancesSql(pg, stamp, n), values);
+        db::sendKept(db, balancesSql(pg, stamp, n), values);
         at += count;
     }
 }

@@ -366,7 +366,7 @@ void insertRow(QSqlDatabase db, const QString& table, const Values& values)
     vals.reserve(values.size());
     for (qsizetype i = 0; i < values.size(); ++i)
         vals << convertFor(shape->defs.at(i), values.at(i).second);
-    db::runKept(db, shape->sql, vals);
+    db::sendKept(db, shape->sql, vals);
 }
 
 RowWriter::RowWriter(QSqlDatabase db, const QString& table, const QStringList& columns)
@@ -386,7 +386,7 @@ void RowWriter::write(QVariantList values)
     for (qsizetype i = 0; i < values.size(); ++i)
         if (!inColumnForm(m_defs.at(i), values.at(i)))
             values[i] = convertFor(m_defs.at(i), values.at(i));
-    db::runKept(m_db, m_sql, values);
+    db::sendKept(m_db, m_sql, values);
 }
 
 void RowWriter::writeRows(QList<QVariantList> rows, const QList<qsizetype>& columns, QList<QVariantList>* kept)
@@ -419,14 +419,14 @@ void RowWriter::writeRows(QList<QVariantList> rows, const QList<qsizetype>& colu
         const qsizetype n = !sqlite ? std::min(most, left) : left >= 8 ? std::min(most, left - left % 8) : left;
         if (sqlite) {
             // bound from the rows as they stand
-            db::runKeptRows(m_db, m_shape->rowsSql(n), rows, at, n);
+            db::sendKeptRows(m_db, m_shape->rowsSql(n), rows, at, n);
         } else {
             QVariantList values;
             values.reserve(n * m_defs.size());
             for (qsizetype r = 0; r < n; ++r)
                 for (QVariant& v : rows[at + r])
                     values << std::move(v);
-            db::runKept(m_db, m_shape->rowsSql(n), values);
+            db::sendKept(m_db, m_shape->rowsSql(n), values);
         }
         at += n;
     }
@@ -517,7 +517,7 @@ void LogRows::flush()
     if (m_values.isEmpty())
         return;
     // a statement for each count of rows: the routines write few counts
-    db::runKept(m_db, logInsert(db::Dialect::of(m_db), m_values.size() / 6), m_values);
+    db::sendKept(m_db, logInsert(db::Dialect::of(m_db), m_values.size() / 6), m_values);
     m_values.clear();
 }
 

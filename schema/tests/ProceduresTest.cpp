@@ -233,6 +233,31 @@ TEST_F(Procedures, TillFinalisationWritesTheDocumentPaymentsTitlesAndStock)
     EXPECT_EQ(count(u"SELECT MAX(ID_Mov) FROM tbMovEstoq"_s), 3);
 }
 
+// A sale whose header the database refuses (its number already standing
+// that day) reports the saving error and keeps nothing: no item, payment,
+// movement or stock change, its work lines where they were; the connection
+// then finalises the next sale.
+TEST_F(Procedures, ASaleWhoseHeaderIsRefusedKeepsNothing)
+{
+    insertRow(db, u"Notven"_s, {{u"Numnfi"_s, u"010009"_s}, {u"Dtanfi"_s, kDay.startOfDay()}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1}});
+    workLines(db, u"01"_s, u"S1"_s, {{"P1", 2, 10}});
+    payments(db, u"01"_s, u"S1"_s, 20, 0);
+    QVariantMap given = finalisation(u"CAIXA"_s, 1, u"01"_s, u"S1"_s);
+    given.insert(u"idDoc"_s, u"010009"_s);
+    const sp::Finalizacao f = sp::sp_Finalizacao_Documento(db, given);
+    EXPECT_TRUE(f.error.startsWith(QString::fromLatin1(sp::kErroSalvarNota))) << qPrintable(f.error);
+    EXPECT_TRUE(f.numnfi.isEmpty());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Notven WHERE Numnfi = '010009'"_s), 1);
+    for (const char* table : {"Iteven", "Notven3", "tbMovEstoq", "tbLogSystem"})
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + QString::fromLatin1(table)), 0) << table;
+    EXPECT_EQ(stock("01", "P1"), units(100));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Orc2 WHERE sessao = 'S1'"_s), 1);
+
+    const sp::Finalizacao next = sp::sp_Finalizacao_Documento(db, finalisation(u"CAIXA"_s, 1, u"01"_s, u"S1"_s));
+    EXPECT_EQ(next.numnfi, u"010001"_s) << qPrintable(next.error);
+    EXPECT_EQ(stock("01", "P1"), units(98));
+}
+
 // Items written earlier under the number and day the till's sale takes (a
 // number used again, its header gone) are the document's as well: the
 // stock step moves them with the sale's own, in the order of their item
