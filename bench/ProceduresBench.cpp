@@ -30,8 +30,10 @@
 // - the movements' ids taken from a block of the counter no other open
 //   transaction holds, the block's counter row written;
 // - the six log rows of its steps (tbLogSystem), in one statement.
-// On PostgreSQL every statement of the routine is a round trip from the
-// client; the least work sends its reads in one and its writes in a second.
+// On PostgreSQL the routine sends its writes, its BEGIN and its locks
+// ahead, each with the read or the commit that follows it (ten round trips
+// from the client); the least work sends its reads in one and its writes in
+// a second.
 // Each way keeps its connection through the run, as a till does, warmed by a
 // few untimed sales; they take turns in short rounds, each pair of rounds in
 // the order the one before did not start with, so both meet the database as
