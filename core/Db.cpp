@@ -28,6 +28,7 @@
 #include <mutex>
 #include <thread>
 #include <cerrno>
+#include <exception>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -2655,9 +2656,9 @@ auto withRows(QSqlDatabase db, const QString& sql, const QVariantList& params, R
         return result;
     }
     trace(db, sql, params);
+    settleAhead(db);   // (Qt's driver prepares and runs the statement of a PostgreSQL connection)
     Lent lent(db, sql);
     if (!lent.sqlite()) {
-        settleAhead(db);
         QSqlQuery& q = lent.run(db, params);
         auto result = readQuery(q);
         if (q.lastError().isValid()) {
@@ -2886,6 +2887,7 @@ Prepared::Prepared(QSqlDatabase db, const QString& sql)
         m_query = QSqlQuery(new PgWriteResult(db, std::move(st)));
         return;
     }
+    settleAhead(db);
     m_query = QSqlQuery(db);
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
@@ -3111,7 +3113,7 @@ int Transaction::depth(const QSqlDatabase& db)
     return depths().value(db.connectionName(), 0);
 }
 
-SendAhead::SendAhead(QSqlDatabase db)
+SendAhead::SendAhead(QSqlDatabase db) : m_unwinding(std::uncaught_exceptions())
 {
     if (engineOf(db) == Engine::PostgreSQL && db.isOpen())
         if ((m_conn = pgHandle(db)))
@@ -3123,13 +3125,16 @@ SendAhead::~SendAhead()
     if (!m_conn)
         return;
     // what is still on its way read; a failure the transaction's next
-    // statement or commit throws (or its rollback lets go of)
+    // statement or commit throws (or its rollback lets go of), unless an
+    // error already on its way fails the work
     try {
         pgSettle(m_conn);
     } catch (const Error& e) {
-        Ahead& a = t_ahead[m_conn];
-        if (!a.failure)
-            a.failure = e;
+        if (std::uncaught_exceptions() <= m_unwinding) {
+            Ahead& a = t_ahead[m_conn];
+            if (!a.failure)
+                a.failure = e;
+        }
     }
     const auto it = t_ahead.find(m_conn);
     if (it != t_ahead.end() && --it->scopes <= 0 && it->sent.isEmpty() && !it->failure)

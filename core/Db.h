@@ -232,6 +232,7 @@ public:
 
 private:
     ::pg_conn* m_conn = nullptr;
+    int m_unwinding = 0;   // the errors on their way when it began
 };
 // (a read's rows are not read: a lock it takes is taken in its turn)
 void sendKept(QSqlDatabase db, const QString& sql, const QVariantList& params);
