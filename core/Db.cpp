@@ -1256,9 +1256,26 @@ PGconn* pgHandle(const QSqlDatabase& db) { return pgHandle(*db.driver()); }
 // commit's too). A failure of a write sent ahead is thrown there, after the
 // results of all sent are read: the transaction is then aborted, as it is
 // after any failed statement, and its rollback undoes the rest.
+}   // namespace
+
+// A read sent ahead: its result, once the results of what was sent are read.
+struct AheadRead {
+    std::shared_ptr<PgStatement> statement;
+    PGresult* result = nullptr;
+    bool read = false;   // its turn among the results came
+    ~AheadRead()
+    {
+        if (result)
+            PQclear(result);
+    }
+};
+
+namespace {
+
 struct AheadSent {
     QString sql;
     QString label;   // the failure's context (a routine's step), or none
+    std::shared_ptr<AheadRead> read;   // a read sent ahead: its result kept there
 };
 
 struct Ahead {
@@ -1678,6 +1695,9 @@ PGresult* pgSettle(PGconn* c, bool last, const QString& lastSql)
         for (qsizetype i = 0; i < n && open; ++i) {
             const bool isMine = i == sent.size();
             const QString& sql = isMine ? lastSql : sent.at(i).sql;
+            AheadRead* read = isMine ? nullptr : sent.at(i).read.get();
+            if (read)
+                read->read = true;
             bool any = false;
             while (PGresult* r = PQgetResult(c)) {
                 any = true;
@@ -1688,6 +1708,8 @@ PGresult* pgSettle(PGconn* c, bool last, const QString& lastSql)
                     failure = label.isEmpty() ? e : Error(label + QStringLiteral(": ") + e.message(), e.sql(), e.code());
                 } else if (isMine && !mine && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)) {
                     mine = r;
+                } else if (read && !read->result && status == PGRES_TUPLES_OK) {
+                    read->result = r;
                 } else {
                     PQclear(r);
                 }
@@ -1803,7 +1825,7 @@ bool pgBeginAhead(PGconn* c)
         PQexitPipelineMode(c);
         return false;
     }
-    it->sent.append({QStringLiteral("BEGIN"), QString()});
+    it->sent.append({QStringLiteral("BEGIN"), QString(), nullptr});
     return true;
 }
 
@@ -1914,11 +1936,10 @@ bool pgFirstValue(PgStatement& st, const QVariantList& params, QVariant& value)
 }
 
 // The same into rows of values alone, named by the statement's columns.
-bool pgValueRows(PgStatement& st, const QVariantList& params, Rows& out)
+// A result's rows as values, named by the statement's columns (the result
+// cleared).
+void pgRowsOf(const PgStatement& st, PGresult* r, Rows& out)
 {
-    PGresult* r = pgExec(st, params);
-    if (!r)
-        return false;
     const int n = PQntuples(r);
     const int columns = int(st.types.size());
     out.columns = st.names;
@@ -1932,6 +1953,14 @@ bool pgValueRows(PgStatement& st, const QVariantList& params, Rows& out)
         out.rows << std::move(values);
     }
     PQclear(r);
+}
+
+bool pgValueRows(PgStatement& st, const QVariantList& params, Rows& out)
+{
+    PGresult* r = pgExec(st, params);
+    if (!r)
+        return false;
+    pgRowsOf(st, r, out);
     return true;
 }
 
@@ -3180,7 +3209,7 @@ void sendKept(QSqlDatabase db, const QString& sql, const QVariantList& params)
                 trace(db, sql, params);
                 Ahead& a = t_ahead[conn];
                 if (pgSendAhead(*st, params)) {
-                    a.sent.append({sql, a.labels.isEmpty() ? QString() : a.labels.last()});
+                    a.sent.append({sql, a.labels.isEmpty() ? QString() : a.labels.last(), nullptr});
                     return;
                 }
                 if (a.sent.isEmpty())
@@ -3188,6 +3217,40 @@ void sendKept(QSqlDatabase db, const QString& sql, const QVariantList& params)
             }
     }
     execAffected(db, sql, params);
+}
+
+ReadAhead::ReadAhead(QSqlDatabase db, const QString& sql, const QVariantList& params) : m_db(db), m_sql(sql), m_params(params)
+{
+    if (!sendsAhead(db) || changesSchema(sql))
+        return;
+    PGconn* conn = pgHandle(db);
+    std::shared_ptr<PgStatement> st = pgStatement(db, sql, true);   // (prepared first: what was sent is read)
+    if (!st || !st->readable || !sendsAhead(db))
+        return;
+    trace(db, sql, params);
+    Ahead& a = t_ahead[conn];
+    if (!pgSendAhead(*st, params)) {
+        if (a.sent.isEmpty())
+            PQexitPipelineMode(conn);
+        return;
+    }
+    m_sent = std::make_shared<AheadRead>();
+    m_sent->statement = st;
+    a.sent.append({sql, a.labels.isEmpty() ? QString() : a.labels.last(), m_sent});
+}
+
+Rows ReadAhead::rows()
+{
+    if (!m_sent)
+        return fetchRows(m_db, m_sql, m_params);
+    const std::shared_ptr<AheadRead> sent = std::exchange(m_sent, nullptr);
+    if (!sent->read)
+        pgSettle(sent->statement->conn);   // throws what failed
+    if (!sent->result)
+        throw Error(QStringLiteral("a read sent ahead did not run: a statement before it failed"), m_sql);
+    Rows out;
+    pgRowsOf(*sent->statement, std::exchange(sent->result, nullptr), out);
+    return out;
 }
 
 bool sendsAhead(QSqlDatabase db)

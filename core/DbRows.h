@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <limits>
+#include <memory>
 
 namespace db {
 
@@ -53,6 +54,25 @@ Rows fetchRows(QSqlDatabase db, const QString& sql, const QVariantList& params =
 // other (a statement of many rows); the rows changed. On SQLite each row's
 // values are bound from where they stand, without a list of them all.
 int runKeptRows(QSqlDatabase db, const QString& sql, const QList<QVariantList>& rows, qsizetype first, qsizetype count);
+// A read sent ahead as sendKept sends (core/Db.h): within a SendAhead scope
+// inside a transaction on PostgreSQL it goes with the next statement
+// through libpq, and its rows wait here until asked; elsewhere it is read
+// when asked. Its rows as fetchRows reads them, once.
+struct AheadRead;
+class ReadAhead {
+public:
+    ReadAhead(QSqlDatabase db, const QString& sql, const QVariantList& params);
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+    Rows rows();
+
+private:
+    QSqlDatabase m_db;
+    QString m_sql;
+    QVariantList m_params;
+    std::shared_ptr<AheadRead> m_sent;   // none: read when asked
+};
+
 // The same sent ahead (sendKept, core/Db.h): its count not needed.
 void sendKeptRows(QSqlDatabase db, const QString& sql, const QList<QVariantList>& rows, qsizetype first, qsizetype count);
 

@@ -542,6 +542,32 @@ TEST_F(Database, WritesSentAheadAreTheTransactionsOwn)
         db::sendKept(db, insert, {7, u"GUGA"_s});
         EXPECT_EQ(countIn(other), 4);
     }
+
+    // a read sent ahead sees what was sent before it and gives its rows
+    // when asked; after a failed write it gives none
+    {
+        db::SendAhead ahead(db);
+        db::Transaction t(db);
+        db::sendKept(db, insert, {8, u"HELO"_s});
+        db::ReadAhead names(db, u"SELECT Nome FROM tbTeste WHERE id >= ? ORDER BY id"_s, {7});
+        EXPECT_EQ(countIn(db), 5);
+        const db::Rows rows = names.rows();
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows.at(1).value(0).toString(), u"HELO"_s);
+        t.commit();
+    }
+    {
+        db::SendAhead ahead(db);
+        db::Transaction t(db);
+        EXPECT_THROW(
+            {
+                db::sendKept(db, insert, {1, u"ANA"_s});
+                db::ReadAhead names(db, u"SELECT Nome FROM tbTeste WHERE id >= ?"_s, {0});
+                names.rows();
+            },
+            db::Error);
+    }
+    EXPECT_EQ(countIn(other), 5);
 }
 
 TEST_F(Database, ErrorsCarryTheDriverMessage)

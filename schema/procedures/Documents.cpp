@@ -313,8 +313,22 @@ namespace {
 // stockItems, when given, takes the items written as the stock step reads
 // them (documentStockColumns()), when their item numbers rise from one to
 // the next (the order the step reads them in).
+// The work lines' columns the header and the items take (read at every
+// sale: a kept statement), of the session and terminal.
+const QString& documentLinesSql()
+{
+    static const QString sql =
+        u"SELECT o.item, o.codprd, o.codlin, o.codtam, o.desprd, o.troca, o.und, o.undped, o.PrecoPed, o.PrecoCusto, o.qtdped, "
+        "o.Multiplo, o.vlrtot, o.nDesc, o.nAcres, o.referencia, o.tpBase, o.Servico, o.codigopadrao, o.icms, o.Comissao, "
+        "o.tipoVenda, o.Preco1, o.idExecutor, o.CRM, o.idRevendedor, o.VlrRevenda, o.VlrBaseFidelidade, o.AliqFidelidade, "
+        "o.VlrCreditoFidelidade, o.IdCampanha, p.CodMod AS prodto_codmod FROM Orc2 o LEFT JOIN Prodto p ON p.Codprd = o.codprd "
+        "WHERE o.sessao = ? AND o.terminal = ? AND o.deletado = 0 ORDER BY o.item"_s;
+    return sql;
+}
+
+// (linesAhead: those lines sent ahead by the caller, of the same session and terminal)
 void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime = QDateTime(), const Values& written = {},
-                     QList<QVariantList>* stockItems = nullptr)
+                     QList<QVariantList>* stockItems = nullptr, db::ReadAhead* linesAhead = nullptr)
 {
     const QString number = a.str("idDoc");
     const QString store = a.str("idLoja");
@@ -326,16 +340,7 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
     const LogContext log = logOf(a);
     const QString parts = docParts(store, number, date);
 
-    // the work lines' columns the header and the items take (read at every
-    // sale: a kept statement)
-    const db::Rows lines = db::fetchRows(
-        db,
-        u"SELECT o.item, o.codprd, o.codlin, o.codtam, o.desprd, o.troca, o.und, o.undped, o.PrecoPed, o.PrecoCusto, o.qtdped, "
-        "o.Multiplo, o.vlrtot, o.nDesc, o.nAcres, o.referencia, o.tpBase, o.Servico, o.codigopadrao, o.icms, o.Comissao, "
-        "o.tipoVenda, o.Preco1, o.idExecutor, o.CRM, o.idRevendedor, o.VlrRevenda, o.VlrBaseFidelidade, o.AliqFidelidade, "
-        "o.VlrCreditoFidelidade, o.IdCampanha, p.CodMod AS prodto_codmod FROM Orc2 o LEFT JOIN Prodto p ON p.Codprd = o.codprd "
-        "WHERE o.sessao = ? AND o.terminal = ? AND o.deletado = 0 ORDER BY o.item"_s,
-        {session, terminal});
+    const db::Rows lines = linesAhead ? linesAhead->rows() : db::fetchRows(db, documentLinesSql(), {session, terminal});
     if (lines.isEmpty())
         throw ProcedureError(erroSalvarNota() + u": a sessão não tem itens"_s);
 
@@ -659,6 +664,15 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
         // it is read
         db::SendAhead ahead(db);
         db::StepTransaction tx(db);
+        // ... and the server's time and the session's lines with the
+        // numbering's reads (elsewhere read where they are used)
+        std::optional<db::ReadAhead> clockAhead, linesAhead;
+        if (db::sendsAhead(db)) {
+            clockAhead.emplace(db, serverNowSql(d), QVariantList{});
+            // (as the header's step takes them)
+            const Args lineKey(u"sp_Insert_Documento"_s, {{u"idSessao"_s, a.value("idSessao")}, {u"idTerminal"_s, a.value("idTerminal")}});
+            linesAhead.emplace(db, documentLinesSql(), QVariantList{lineKey.str("idSessao"), lineKey.str("idTerminal")});
+        }
         QString number = a.str("idDoc");
         const int year = a.str("Ano").isEmpty() ? date.date().year() : a.str("Ano").toInt();
         if (number.isEmpty() && presale) {
@@ -692,7 +706,7 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
         // the steps write inside this routine's transaction, which holds
         // them together: a failed step rolls back the whole document; their
         // log rows are written together at its end
-        const QDateTime now = serverNow(db);
+        const QDateTime now = clockAhead ? db::toDateTime(clockAhead->rows().rows.value(0).value(0)) : serverNow(db);
         LogRows logs(db);
         QVariantMap stockParams = sub(u"spMovimentaEstoque"_s);
         stockParams.insert(u"terminal"_s, a.str("idTerminal"));
@@ -717,7 +731,8 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
             written = true;
             try {
                 const db::SendAhead::Label saving(db, erroSalvarNota());
-                insertDocumento(db, da, now, issued, stockFollows && d.isSqlite() ? &items : nullptr);
+                insertDocumento(db, da, now, issued, stockFollows && d.isSqlite() ? &items : nullptr,
+                                linesAhead ? &*linesAhead : nullptr);
             } catch (const std::exception& e) {
                 const QString err = QString::fromUtf8(e.what());
                 throw ProcedureError(err.startsWith(erroSalvarNota()) ? err : erroSalvarNota() + u": "_s + err);

@@ -474,8 +474,10 @@ QDateTime serverNow(QSqlDatabase db)
         }
         return db::toDateTime(v);
     }
-    return db::toDateTime(db::scalarKept(db, u"SELECT "_s + d.currentDateTime()));
+    return db::toDateTime(db::scalarKept(db, serverNowSql(d)));
 }
+
+QString serverNowSql(const db::Dialect& d) { return u"SELECT "_s + d.currentDateTime(); }
 
 QString numericText(const db::Dialect& d, const QString& column)
 {

@@ -98,6 +98,9 @@ void setCounter(QSqlDatabase db, const QString& name, const QString& key, qint64
 
 // The server's current time and date.
 QDateTime serverNow(QSqlDatabase db);
+// The statement of the server's time on PostgreSQL (a routine that sends
+// ahead reads it with the statements that follow).
+QString serverNowSql(const db::Dialect& d);
 
 // The stock of a document moved as spMovimentaEstoque moves it, inside the
 // caller's transaction (a failure throws; the caller's guard rolls it back):
