@@ -31,9 +31,10 @@
 //   transaction holds, the block's counter row written;
 // - the six log rows of its steps (tbLogSystem), in one statement.
 // On PostgreSQL the routine sends its writes, its BEGIN and its locks
-// ahead, each with the read or the commit that follows it (ten round trips
-// from the client); the least work sends its reads in one and its writes in
-// a second.
+// ahead, each with the read or the commit that follows it, and reads its
+// clock and the session's lines with the numbering's first read (eight
+// round trips from the client); the least work sends its reads in one and
+// its writes in a second.
 // Each way keeps its connection through the run, as a till does, warmed by a
 // few untimed sales; they take turns in short rounds, each pair of rounds in
 // the order the one before did not start with, so both meet the database as
