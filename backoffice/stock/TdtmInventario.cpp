@@ -587,8 +587,11 @@ int TdtmInventario::ImportCollectorFile(const QString& fileName)
     const QFileInfo info(fileName);
     QDir folder = info.absoluteDir();
     const QString name = info.fileName();
-    // the folder first: a file that cannot end in it is not taken
-    if (!QFileInfo(folder.filePath(u"CONFERIDO"_s)).isDir() && !folder.mkdir(u"CONFERIDO"_s))
+    // the folder first: a file that cannot end in it is not taken (another
+    // workstation importing into the same folder may make it at the same
+    // moment: then it is there)
+    const auto conferido = [&] { return QFileInfo(folder.filePath(u"CONFERIDO"_s)).isDir(); };
+    if (!conferido() && !folder.mkdir(u"CONFERIDO"_s) && !conferido())
         throw std::runtime_error((u"Não foi possível criar a pasta CONFERIDO em "_s + folder.path()).toStdString());
     QSqlDatabase c = connection();
     const QString target = folder.filePath(u"CONFERIDO/"_s + name);
