@@ -22,8 +22,9 @@
 //   checked as not taken on the sale's day: tills of one store sell at once
 //   without waiting for each other or taking one number twice;
 // - the server's time read once, the sale's own clock on every row;
-// - the items counted under the sale's key before the stock is moved, the
-//   items read back on PostgreSQL: the stock moves every item the sale holds;
+// - the items counted under the sale's key before the stock is moved (on
+//   PostgreSQL the count read with the movements' block): the stock moves
+//   every item the sale holds;
 // - the stock rows read under their locks in the order of their codes
 //   before they are written: two tills selling the same products never
 //   deadlock, and a code spelt otherwise finds its row;
@@ -32,9 +33,13 @@
 // - the six log rows of its steps (tbLogSystem), in one statement.
 // On PostgreSQL the routine sends its writes, its BEGIN and its locks
 // ahead, each with the read or the commit that follows it, and reads its
-// clock and the session's lines with the numbering's first read (eight
-// round trips from the client); the least work sends its reads in one and
-// its writes in a second.
+// clock, the session's lines, payments and titles with the numbering's
+// first read (five round trips from the client: the reads; the number's
+// check; the header, items and payment written, with the items' count and
+// the movements' block read; the block's counter written, with the stock
+// rows read; the balances, movements and log rows written, with the
+// commit); the least work sends its reads in one and its writes in a
+// second.
 // Each way keeps its connection through the run, as a till does, warmed by a
 // few untimed sales; they take turns in short rounds, each pair of rounds in
 // the order the one before did not start with, so both meet the database as

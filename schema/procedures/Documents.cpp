@@ -471,9 +471,31 @@ int sp_Insert_Documento(QSqlDatabase db, const QVariantMap& params, QString* err
 
 namespace {
 
+// The session's payment rows and its titles, as the payments' step reads
+// them (of the session and terminal bound).
+QString sessionPaymentsSql(const db::Dialect& d)
+{
+    return u"SELECT * FROM tbPagamento WHERE idSessao = ? AND idTerminal = ? ORDER BY "_s + d.ciOrder(u"Codope"_s) + u" DESC"_s;
+}
+
+const QString& sessionTitlesSql()
+{
+    static const QString sql =
+        u"SELECT t.*, COALESCE(k.FatAutRec, 0) AS fat FROM tbTitulo t LEFT JOIN Operac o ON o.Codope = t.Codope "
+        "LEFT JOIN Tipcrd k ON k.CODTIP = o.Codtip WHERE t.idSessao = ? AND t.idTerminal = ?"_s;
+    return sql;
+}
+
+// Those reads sent ahead by the caller, of the same session and terminal
+// (none: read where they are used).
+struct PaymentReads {
+    db::ReadAhead* payments = nullptr;
+    db::ReadAhead* titles = nullptr;
+};
+
 // The payments of sp_Insert_Pagamento, inside the caller's transaction.
 // headerHasCustomer: the caller wrote the header with the customer given.
-int insertPagamento(QSqlDatabase db, const Args& a, bool headerHasCustomer = false);
+int insertPagamento(QSqlDatabase db, const Args& a, bool headerHasCustomer = false, const PaymentReads& ahead = {});
 
 } // namespace
 
@@ -488,7 +510,7 @@ int sp_Insert_Pagamento(QSqlDatabase db, const QVariantMap& params)
 
 namespace {
 
-int insertPagamento(QSqlDatabase db, const Args& a, bool headerHasCustomer)
+int insertPagamento(QSqlDatabase db, const Args& a, bool headerHasCustomer, const PaymentReads& ahead)
 {
     const db::Dialect d = db::Dialect::of(db);
     const QString number = a.str("idDoc");
@@ -502,9 +524,7 @@ int insertPagamento(QSqlDatabase db, const Args& a, bool headerHasCustomer)
 
     // payments, numbered from 1 in descending order of operation
     // (read as values: a sale's payment rows, each column found once)
-    const db::Rows pays = db::fetchRows(
-        db, u"SELECT * FROM tbPagamento WHERE idSessao = ? AND idTerminal = ? ORDER BY "_s + d.ciOrder(u"Codope"_s) + u" DESC"_s,
-        {session, terminal});
+    const db::Rows pays = ahead.payments ? ahead.payments->rows() : db::fetchRows(db, sessionPaymentsSql(d), {session, terminal});
     RowWriter n3(db, u"Notven3"_s,
                  {u"Numnfi"_s, u"Dtanfi"_s, u"Codloj"_s, u"Codope"_s, u"Vlrpag"_s, u"Troco"_s, u"QtdPrc"_s, u"NumDia"_s,
                   u"CodBan"_s, u"Agencia"_s, u"Conta"_s, u"Numdoc"_s, u"Codcli"_s, u"DTAVCT"_s, u"Item"_s});
@@ -524,11 +544,11 @@ int insertPagamento(QSqlDatabase db, const Args& a, bool headerHasCustomer)
                         u" AND (Codcli IS NULL OR Codcli = '')"_s,
                     {cliente, number, store, date});
 
-    const QList<QSqlRecord> titles = db::fetchAllKept(
-        db,
-        u"SELECT t.*, COALESCE(k.FatAutRec, 0) AS fat FROM tbTitulo t LEFT JOIN Operac o ON o.Codope = t.Codope "
-        "LEFT JOIN Tipcrd k ON k.CODTIP = o.Codtip WHERE t.idSessao = ? AND t.idTerminal = ?"_s,
-        {session, terminal});
+    // (a sale without titles, as a rule, known from the read sent ahead;
+    // one with them read again as records, in this transaction)
+    const QList<QSqlRecord> titles = ahead.titles && ahead.titles->rows().isEmpty()
+                                         ? QList<QSqlRecord>()
+                                         : db::fetchAllKept(db, sessionTitlesSql(), {session, terminal});
     if (!titles.isEmpty()) {
         for (const QSqlRecord& t : titles) {
             SaleInstalment i = sessionTitleInstalment(t, store, number, date);
@@ -666,12 +686,17 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
         db::StepTransaction tx(db);
         // ... and the server's time and the session's lines with the
         // numbering's reads (elsewhere read where they are used)
-        std::optional<db::ReadAhead> clockAhead, linesAhead;
+        // ... and the session's payments and titles too
+        std::optional<db::ReadAhead> clockAhead, linesAhead, paymentsAhead, titlesAhead;
         if (db::sendsAhead(db)) {
             clockAhead.emplace(db, serverNowSql(d), QVariantList{});
-            // (as the header's step takes them)
+            // (each as its step takes them)
             const Args lineKey(u"sp_Insert_Documento"_s, {{u"idSessao"_s, a.value("idSessao")}, {u"idTerminal"_s, a.value("idTerminal")}});
             linesAhead.emplace(db, documentLinesSql(), QVariantList{lineKey.str("idSessao"), lineKey.str("idTerminal")});
+            const Args payKey(u"sp_Insert_Pagamento"_s, {{u"idSessao"_s, a.value("idSessao")}, {u"idTerminal"_s, a.value("idTerminal")}});
+            const QVariantList key{payKey.str("idSessao"), payKey.str("idTerminal")};
+            paymentsAhead.emplace(db, sessionPaymentsSql(d), key);
+            titlesAhead.emplace(db, sessionTitlesSql(), key);
         }
         QString number = a.str("idDoc");
         const int year = a.str("Ano").isEmpty() ? date.date().year() : a.str("Ano").toInt();
@@ -731,7 +756,7 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
             written = true;
             try {
                 const db::SendAhead::Label saving(db, erroSalvarNota());
-                insertDocumento(db, da, now, issued, stockFollows && d.isSqlite() ? &items : nullptr,
+                insertDocumento(db, da, now, issued, stockFollows ? &items : nullptr,
                                 linesAhead ? &*linesAhead : nullptr);
             } catch (const std::exception& e) {
                 const QString err = QString::fromUtf8(e.what());
@@ -746,7 +771,8 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
             QVariantMap m = sub(u"sp_Insert_Pagamento"_s);
             m.insert(u"automatico"_s, automatic);
             // the header this routine wrote has the customer of the payments
-            out.pagamento = insertPagamento(db, Args(u"sp_Insert_Pagamento"_s, m), written);
+            out.pagamento = insertPagamento(db, Args(u"sp_Insert_Pagamento"_s, m), written,
+                                            {paymentsAhead ? &*paymentsAhead : nullptr, titlesAhead ? &*titlesAhead : nullptr});
         };
         auto estoque = [&] {
             // after the header this routine wrote (or locked, a pre-sale's)

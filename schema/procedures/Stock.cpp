@@ -469,46 +469,56 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
         itemWhere += u" AND i.Codloj = ?"_s;
         itemParams << store;
     }
+    // the document's items, in the order the stock moves them
+    const auto readItems = [&] {
+        if (purchase)
+            return db::fetchRows(db,
+                                 u"SELECT i.Codprd, MAX("_s + d.ciOrder(u"i.codigopadrao"_s) + u"), MAX("_s +
+                                     d.ciOrder(u"i.CODLIN"_s) + u"), SUM(i.Quanti), MAX("_s + d.ciOrder(u"i.entsai"_s) +
+                                     u"), NULL, MAX(i.prccus), MAX(i.MARGEM), MAX(i.PRCVEN), MAX("_s + d.ciOrder(u"i.Codloj"_s) +
+                                     u") FROM Iteven i"_s + itemWhere + u" GROUP BY i.Codprd ORDER BY "_s + d.ciOrder(u"i.Codprd"_s),
+                                 itemParams);
+        static const QString read = u"SELECT i."_s + documentStockColumns().join(u", i."_s) + u" FROM Iteven i"_s;
+        return db::fetchRows(db, read + itemWhere + u" ORDER BY i.ITENS"_s, itemParams);
+    };
     db::Rows items;
     // the items the caller wrote in this transaction, when the document
     // holds them alone (no other item stands under its key): the rows the
-    // read gives, in its order
-    bool held = false;
-    if (written && !purchase && !transfer && d.isSqlite()
-        && db::scalarKept(db, u"SELECT COUNT(*) FROM Iteven i"_s + itemWhere, itemParams).toLongLong() == written->size()) {
-        items.rows = *written;
-        held = true;
+    // read gives, in its order. Sent ahead, the count is read with the
+    // movements' ids below, and checked there
+    std::optional<db::ReadAhead> countAhead;
+    if (written && !purchase && !transfer) {
+        const QString count = u"SELECT COUNT(*) FROM Iteven i"_s + itemWhere;
+        if (db::sendsAhead(db))
+            countAhead.emplace(db, count, itemParams);
+        if (countAhead || db::scalarKept(db, count, itemParams).toLongLong() == written->size())
+            items.rows = *written;
     }
-    if (!held && purchase)
-        items = db::fetchRows(db,
-                             u"SELECT i.Codprd, MAX("_s + d.ciOrder(u"i.codigopadrao"_s) + u"), MAX("_s +
-                                 d.ciOrder(u"i.CODLIN"_s) + u"), SUM(i.Quanti), MAX("_s + d.ciOrder(u"i.entsai"_s) +
-                                 u"), NULL, MAX(i.prccus), MAX(i.MARGEM), MAX(i.PRCVEN), MAX("_s + d.ciOrder(u"i.Codloj"_s) +
-                                 u") FROM Iteven i"_s + itemWhere + u" GROUP BY i.Codprd ORDER BY "_s + d.ciOrder(u"i.Codprd"_s),
-                             itemParams);
-    else if (!held) {
-        static const QString read = u"SELECT i."_s + documentStockColumns().join(u", i."_s) + u" FROM Iteven i"_s;
-        items = db::fetchRows(db, read + itemWhere + u" ORDER BY i.ITENS"_s, itemParams);
-    }
+    if (items.isEmpty())
+        items = readItems();
 
     const QString stockStore = purchase ? origem : store;
     const QString emp = company(stockStore);
-    std::vector<Change> changes;
-    changes.reserve(size_t(items.size()));
-    for (const QVariantList& i : items) {
-        const Money q = Money::fromDb(i.value(3));
-        bool exit;
-        if (transfer)
-            exit = destination ? !confirm : confirm;
-        else if (purchase)
-            exit = !confirm;
-        else
-            exit = i.value(4).toString().compare(u"S"_s, Qt::CaseInsensitive) == 0;
-        Money delta = exit ? -q : q;
-        if (!transfer && !purchase && !confirm)
-            delta = -delta;   // a reversal undoes the quantity and keeps the stamping rule
-        changes.push_back(Change{stockStore, i.value(0).toString(), i.value(1).toString(), i.value(2).toString(), delta, q, exit});
-    }
+    const auto changesOf = [&](const db::Rows& of) {
+        std::vector<Change> changes;
+        changes.reserve(size_t(of.size()));
+        for (const QVariantList& i : of) {
+            const Money q = Money::fromDb(i.value(3));
+            bool exit;
+            if (transfer)
+                exit = destination ? !confirm : confirm;
+            else if (purchase)
+                exit = !confirm;
+            else
+                exit = i.value(4).toString().compare(u"S"_s, Qt::CaseInsensitive) == 0;
+            Money delta = exit ? -q : q;
+            if (!transfer && !purchase && !confirm)
+                delta = -delta;   // a reversal undoes the quantity and keeps the stamping rule
+            changes.push_back(Change{stockStore, i.value(0).toString(), i.value(1).toString(), i.value(2).toString(), delta, q, exit});
+        }
+        return changes;
+    };
+    std::vector<Change> changes = changesOf(items);
 
     // the document's own rows (its header, held since the start) and the
     // steps' log rows first: every writer of movements holds the movement
@@ -557,7 +567,14 @@ void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const
 
     // the movements' ids, then the stock rows, and the movements written in
     // a few statements
-    const qint64 firstId = changes.empty() ? 0 : counters::takeMovementIds(db, qint64(changes.size()));
+    qint64 firstId = changes.empty() ? 0 : counters::takeMovementIds(db, qint64(changes.size()));
+    if (countAhead && countAhead->rows().rows.value(0).value(0).toLongLong() != written->size()) {
+        // another item stands under the document's key: every item it
+        // holds read, and their ids taken (those taken above stay unused)
+        items = readItems();
+        changes = changesOf(items);
+        firstId = changes.empty() ? 0 : counters::takeMovementIds(db, qint64(changes.size()));
+    }
     const std::vector<Balance> balances = applyChanges(db, stockStore, changes, now, stockRows);
     std::vector<MovementRow> rows;
     rows.reserve(changes.size());
