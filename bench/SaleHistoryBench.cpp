@@ -6,10 +6,13 @@
 // always; the PostgreSQL server of TEST_PG_DSN as well when it is set.
 //
 // The three databases are written first; then the sales are made in rounds,
-// a few in each database in turn, so that whatever else the machine does
-// weighs on the three alike. The ratio held against the goal is the median,
-// over the rounds, of each round's cost against the first database's in
-// the same round; the sums over all rounds are printed beside it.
+// a few in each database in turn, each round starting with the database
+// after the one the round before started with, so that whatever else the
+// machine does weighs on the three alike and none is always the first to
+// meet the machine as the others left it. The ratio held against the goal
+// is the median, over the rounds, of each round's cost against the first
+// database's in the same round; the sums over all rounds are printed beside
+// it.
 //
 // On PostgreSQL each database's statistics are taken again, untimed, before
 // a round once its item rows have grown by the share after which the
@@ -19,8 +22,13 @@
 // the daemon would visit it once or not at all, at a time of its own. Its
 // plans kept from statistics of 30 notes (the reservation trigger reading
 // every note for each item) made its sales twice as slow as the others' in
-// one run and not in the next. SQLite takes no statistics by itself: its
-// databases keep the ones their history left.
+// one run and not in the next. Statistics taken again make the server plan
+// the till's kept statements again at their next run: a sale untimed
+// after them takes that, once, outside the round (the empty database has
+// its statistics taken again in most rounds, the largest in none, so the
+// planning weighed on the empty one's cost alone and made the larger ones
+// seem faster). SQLite takes no statistics by itself: its databases keep the
+// ones their history left.
 
 #include "bench/PeakMemory.h"
 #include "bench/BenchEngines.h"
@@ -121,6 +129,8 @@ struct SaleRun {
             return;
         db::exec(db, u"ANALYZE"_s);
         analysed = made;
+        // the statements planned again, untimed
+        sales(1);
     }
 
     // seconds the next n sales took, each one's work rows written untimed
@@ -172,7 +182,8 @@ int main(int argc, char** argv)
             std::vector<double> cost(sizes.size());
             for (SaleRun& run : runs)
                 run.keepStatistics();
-            for (size_t s = 0; s < sizes.size(); ++s) {
+            for (size_t k = 0; k < sizes.size(); ++k) {
+                const size_t s = (size_t(round) + k) % sizes.size();
                 cost[s] = runs[s].sales(kSalesARound);
                 total[s] += cost[s];
             }
