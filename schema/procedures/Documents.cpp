@@ -152,23 +152,6 @@ const QStringList& documentItemColumns()
 
 namespace {
 
-// The declared parameters' lower-case names of a routine, read once per
-// process.
-const QStringList& lowerParamNames(const QString& routine)
-{
-    static QMutex lock;
-    // a map's entries stay where they are as others are added
-    static std::map<QString, QStringList> known;
-    const QString key = routine.toLower();
-    QMutexLocker l(&lock);
-    if (const auto it = known.find(key); it != known.end())
-        return it->second;
-    QStringList out;
-    for (const QString& d : declarations().value(key))
-        out << d.left(d.indexOf(u' ')).toLower();
-    return known.emplace(key, std::move(out)).first->second;
-}
-
 // The declared parameters' names of a routine, read once per process.
 QStringList paramNames(const QString& routine)
 {
@@ -306,13 +289,22 @@ void Sp_Insert_iteven(QSqlDatabase db, const QVariantMap& params)
 
 namespace {
 
-// Writes the document; throws on any failure. serverTime: the server's
-// time when the caller read it already; written: header values that take
-// the place of those of the parameters (the state a later step of the same
-// transaction would give it).
-// stockItems, when given, takes the items written as the stock step reads
-// them (documentStockColumns()), when their item numbers rise from one to
-// the next (the order the step reads them in).
+// The places of those columns among the columns written, in their order
+// (each written: the code's own lists).
+QList<qsizetype> placesIn(const QStringList& written, const QStringList& columns)
+{
+    QList<qsizetype> at;
+    for (const QString& c : columns)
+        for (qsizetype i = 0; i < written.size(); ++i)
+            if (written.at(i).compare(c, Qt::CaseInsensitive) == 0) {
+                at << i;
+                break;
+            }
+    if (at.size() != columns.size())
+        throw std::logic_error("a column of the items is not written");
+    return at;
+}
+
 // The work lines' columns the header and the items take (read at every
 // sale: a kept statement), of the session and terminal.
 const QString& documentLinesSql()
@@ -326,6 +318,13 @@ const QString& documentLinesSql()
     return sql;
 }
 
+// Writes the document; throws on any failure. serverTime: the server's
+// time when the caller read it already; written: header values that take
+// the place of those of the parameters (the state a later step of the same
+// transaction would give it).
+// stockItems, when given, takes the items written as the stock step reads
+// them (documentStockColumns()), when their item numbers rise from one to
+// the next (the order the step reads them in).
 // (linesAhead: those lines sent ahead by the caller, of the same session and terminal)
 void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime = QDateTime(), const Values& written = {},
                      QList<QVariantList>* stockItems = nullptr, db::ReadAhead* linesAhead = nullptr)
@@ -417,35 +416,33 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
         const Money multiplo = multiploV.isNull() ? Money::fromUnits(1) : Money::fromDb(multiploV);
         // a line without cost has no margin to show
         const Money margem = custo.isZero() ? Money() : (preco - custo).div(custo).mul(Money::fromUnits(100));
-        rows.append(rowOf(number, date, itemnumber::toDb(item), l.value(cCodprd), l.value(cCodlin), l.value(cCodtam),
-                     l.value(cCodmod), l.value(cDesprd), QVariant::fromValue(preco), store, cliente,
-                     QVariant::fromValue(multiplo.mul(qtdped)), QVariant::fromValue(qtdped), itepag, l.value(cTroca),
-                     l.value(cUnd), l.value(cUndped), amount(l, cVlrtot), amount(l, cDesc), amount(l, cAcres), l.value(cReferencia),
-                     l.value(cTpBase), l.value(cServico), l.value(cPadrao), u""_s, amount(l, cIcms), u""_s,
-                     askCommission ? amount(l, cComissao) : commission, tpDoc,
-                     QVariant::fromValue(custo), QVariant::fromValue(margem), QVariant::fromValue(preco), QVariant::fromValue(multiplo),
-                     l.value(cTipoVenda), amount(l, cPreco1), percen, 0, 0, l.value(cExecutor),
-                     l.value(cCrm), devolvido, dtDevolvido, ljDevolvido,
-                     amount(l, cRevenda), amount(l, cBase), amount(l, cAliquota), amount(l, cCredito), l.value(cCampanha), 0, 0));
+        // (the sale's own values, kSaleOwn, apart)
+        rows.append(rowOf(itemnumber::toDb(item), l.value(cCodprd), l.value(cCodlin), l.value(cCodtam), l.value(cCodmod),
+                          l.value(cDesprd), QVariant::fromValue(preco), QVariant::fromValue(multiplo.mul(qtdped)),
+                          QVariant::fromValue(qtdped), l.value(cTroca), l.value(cUnd), l.value(cUndped), amount(l, cVlrtot),
+                          amount(l, cDesc), amount(l, cAcres), l.value(cReferencia), l.value(cTpBase), l.value(cServico),
+                          l.value(cPadrao), amount(l, cIcms), askCommission ? amount(l, cComissao) : commission,
+                          QVariant::fromValue(custo), QVariant::fromValue(margem), QVariant::fromValue(preco),
+                          QVariant::fromValue(multiplo), l.value(cTipoVenda), amount(l, cPreco1), l.value(cExecutor), l.value(cCrm),
+                          amount(l, cRevenda), amount(l, cBase), amount(l, cAliquota), amount(l, cCredito), l.value(cCampanha)));
     }
+    // the columns that hold the sale's own values in every item (Numnfi,
+    // DTASAI, Codloj, Codcli, ITEPAG, SIMBOLOSUBTRIB, SITTRIB, Status, PERCEN,
+    // saldoAtual, SaldoAnterior, idpedidodevolvido, dtpedidodevolvido,
+    // ljpedidodevolvido, Cancelado, Cupom), bound once a statement
+    static const QList<qsizetype> kSaleOwn = placesIn(documentItemColumns(),
+                                                      {u"Numnfi"_s, u"DTASAI"_s, u"Codloj"_s, u"Codcli"_s, u"ITEPAG"_s,
+                                                       u"SIMBOLOSUBTRIB"_s, u"SITTRIB"_s, u"Status"_s, u"PERCEN"_s, u"saldoAtual"_s,
+                                                       u"SaldoAnterior"_s, u"idpedidodevolvido"_s, u"dtpedidodevolvido"_s,
+                                                       u"ljpedidodevolvido"_s, u"Cancelado"_s, u"Cupom"_s});
+    const QVariantList saleOwn{number, date, store, cliente, itepag, u""_s, u""_s, tpDoc, percen, 0, 0,
+                               devolvido, dtDevolvido, ljDevolvido, 0, 0};
     // the item columns the stock step reads, by their places in a row
-    static const QList<qsizetype> stockColumns = [] {
-        QList<qsizetype> at;
-        const QStringList& written = documentItemColumns();
-        for (const QString& c : documentStockColumns())
-            for (qsizetype i = 0; i < written.size(); ++i)
-                if (written.at(i).compare(c, Qt::CaseInsensitive) == 0) {
-                    at << i;
-                    break;
-                }
-        if (at.size() != documentStockColumns().size())
-            throw std::logic_error("an item column the stock step reads is not written");
-        return at;
-    }();
+    static const QList<qsizetype> stockColumns = placesIn(documentItemColumns(), documentStockColumns());
     if (stockItems && rising)
-        items.writeRows(std::move(rows), stockColumns, stockItems);
+        items.writeRowsSharing(kSaleOwn, saleOwn, std::move(rows), stockColumns, stockItems);
     else
-        items.writeRows(std::move(rows));
+        items.writeRowsSharing(kSaleOwn, saleOwn, std::move(rows));
     writeLog(db, log, u"Inserindo Itens do Documento"_s + parts);
 }
 
@@ -691,9 +688,11 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
         if (db::sendsAhead(db)) {
             clockAhead.emplace(db, serverNowSql(d), QVariantList{});
             // (each as its step takes them)
-            const Args lineKey(u"sp_Insert_Documento"_s, {{u"idSessao"_s, a.value("idSessao")}, {u"idTerminal"_s, a.value("idTerminal")}});
+            const Args lineKey(u"sp_Insert_Documento"_s,
+                              QVariantMap{{u"idSessao"_s, a.value("idSessao")}, {u"idTerminal"_s, a.value("idTerminal")}});
             linesAhead.emplace(db, documentLinesSql(), QVariantList{lineKey.str("idSessao"), lineKey.str("idTerminal")});
-            const Args payKey(u"sp_Insert_Pagamento"_s, {{u"idSessao"_s, a.value("idSessao")}, {u"idTerminal"_s, a.value("idTerminal")}});
+            const Args payKey(u"sp_Insert_Pagamento"_s,
+                              QVariantMap{{u"idSessao"_s, a.value("idSessao")}, {u"idTerminal"_s, a.value("idTerminal")}});
             const QVariantList key{payKey.str("idSessao"), payKey.str("idTerminal")};
             paymentsAhead.emplace(db, sessionPaymentsSql(d), key);
             titlesAhead.emplace(db, sessionTitlesSql(), key);
@@ -721,20 +720,13 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
         }
         QHash<QString, QVariant> p = a.values();
         p.insert(u"iddoc"_s, number);
-        auto sub = [&](const QString& routine) {
-            QVariantMap m;
-            for (const QString& n : lowerParamNames(routine))
-                if (const auto it = p.constFind(n); it != p.cend())
-                    m.insert(n, *it);
-            return m;
-        };
+        // (each step's arguments among this routine's, by their names)
         // the steps write inside this routine's transaction, which holds
         // them together: a failed step rolls back the whole document; their
         // log rows are written together at its end
         const QDateTime now = clockAhead ? db::toDateTime(clockAhead->rows().rows.value(0).value(0)) : serverNow(db);
         LogRows logs(db);
-        QVariantMap stockParams = sub(u"spMovimentaEstoque"_s);
-        stockParams.insert(u"terminal"_s, a.str("idTerminal"));
+        const Args stockArgs(u"spMovimentaEstoque"_s, p, {{"terminal", a.str("idTerminal")}});
         bool written = false;        // the header written by this routine
         // its items, as the stock step reads them (none: the step reads them)
         QList<QVariantList> items;
@@ -743,13 +735,12 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
         // written issued at once, as the stock step's confirmation would
         // leave it, so its items are never reserved as an open note's
         auto documento = [&](bool stockFollows) {
-            const Args da(u"sp_Insert_Documento"_s, sub(u"sp_Insert_Documento"_s));
+            const Args da(u"sp_Insert_Documento"_s, p);
             Values issued;
             if (stockFollows && tpDoc == 1) {
-                const Args sa(u"spMovimentaEstoque"_s, stockParams);
-                if (sa.str("tpOperacao") == u"C"_s) {
-                    issued = {{u"CUPOM"_s, 1}, {u"DataMov"_s, now}, {u"StatusEntrega"_s, sa.value("StatusEntrega")},
-                              {u"RespCancel"_s, sa.str("nmResponsavel")}};
+                if (stockArgs.str("tpOperacao") == u"C"_s) {
+                    issued = {{u"CUPOM"_s, 1}, {u"DataMov"_s, now}, {u"StatusEntrega"_s, stockArgs.value("StatusEntrega")},
+                              {u"RespCancel"_s, stockArgs.str("nmResponsavel")}};
                     confirmed = true;
                 }
             }
@@ -768,15 +759,13 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
             out.documento = r;
         };
         auto pagamento = [&](bool automatic) {
-            QVariantMap m = sub(u"sp_Insert_Pagamento"_s);
-            m.insert(u"automatico"_s, automatic);
             // the header this routine wrote has the customer of the payments
-            out.pagamento = insertPagamento(db, Args(u"sp_Insert_Pagamento"_s, m), written,
+            out.pagamento = insertPagamento(db, Args(u"sp_Insert_Pagamento"_s, p, {{"automatico", automatic}}), written,
                                             {paymentsAhead ? &*paymentsAhead : nullptr, titlesAhead ? &*titlesAhead : nullptr});
         };
         auto estoque = [&] {
             // after the header this routine wrote (or locked, a pre-sale's)
-            moveDocumentStock(db, stockParams, now, true, confirmed, items.isEmpty() ? nullptr : &items);
+            moveDocumentStock(db, stockArgs, now, true, confirmed, items.isEmpty() ? nullptr : &items);
             out.estoque = 0;
         };
         const bool attendance = app == u"ATENDIMENTO"_s || app == u"TACTIVO"_s;

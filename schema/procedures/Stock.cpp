@@ -286,21 +286,46 @@ public:
     // rows numbered from first on, in a few statements
     void writeAll(qint64 first, const std::vector<MovementRow>& rows, const QDateTime& now)
     {
+        if (rows.empty())
+            return;
         QList<QVariantList> all;
         all.reserve(qsizetype(rows.size()));
+        // a document's movements, as a rule, share its own values: on SQLite
+        // those columns bound once a statement
+        const MovementRow& a = rows.front();
+        const auto sameDocument = [&a](const MovementRow& r) {
+            return r.codemp == a.codemp && r.numdoc == a.numdoc && r.dtadoc == a.dtadoc && r.tipdoc == a.tipdoc && r.obs == a.obs
+                   && r.resp == a.resp && r.origem == a.origem && r.destino == a.destino;
+        };
+        const bool shared = db::engineOf(m_db) == db::Engine::SQLite && std::all_of(rows.cbegin(), rows.cend(), sameDocument);
+        if (!shared) {
+            for (const MovementRow& r : rows)
+                all << values(first++, r, now);
+            m_w.writeRows(std::move(all));
+            return;
+        }
+        hourOf(now);
+        // (Codemp, Numdoc, Dtadoc, Tipdoc, ObsDoc, NomResp, Dtamov, Hormov, idOrigem, idDestino)
+        static const QList<qsizetype> kDocumentOwn = {1, 2, 3, 4, 9, 10, 11, 12, 14, 15};
+        const QVariantList own{a.codemp, a.numdoc, a.dtadoc, a.tipdoc, a.obs, a.resp, now, m_hour, a.origem, a.destino};
         for (const MovementRow& r : rows)
-            all << values(first++, r, now);
-        m_w.writeRows(std::move(all));
+            all << QVariantList{first++, r.codprd, QVariant::fromValue(r.before), QVariant::fromValue(r.quantity),
+                                QVariant::fromValue(r.after), r.codProduto};
+        m_w.writeRowsSharing(kDocumentOwn, own, std::move(all));
     }
 
 private:
-    QVariantList values(qint64 id, const MovementRow& r, const QDateTime& now)
+    // a document's movements share their time: its text made once
+    void hourOf(const QDateTime& now)
     {
-        // a document's movements share their time: its text made once
         if (now != m_time) {
             m_time = now;
             m_hour = now.time().toString(u"HH:mm:ss"_s);
         }
+    }
+    QVariantList values(qint64 id, const MovementRow& r, const QDateTime& now)
+    {
+        hourOf(now);
         return {id, r.codemp, r.numdoc, r.dtadoc, r.tipdoc, r.codprd, QVariant::fromValue(r.before), QVariant::fromValue(r.quantity),
                 QVariant::fromValue(r.after), r.obs, r.resp, now, m_hour, r.codProduto, r.origem, r.destino};
     }
@@ -320,7 +345,7 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
     // a savepoint inside a caller's transaction, unless the caller rolls
     // it back whole on a failure
     db::StepTransaction tx(db);
-    detail::moveDocumentStock(db, params);
+    detail::moveDocumentStock(db, Args(u"spMovimentaEstoque"_s, params));
     tx.commit();
 }
 
@@ -331,10 +356,9 @@ const QStringList& detail::documentStockColumns()
     return columns;
 }
 
-void detail::moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const QDateTime& serverTime, bool headerHeld,
+void detail::moveDocumentStock(QSqlDatabase db, const Args& a, const QDateTime& serverTime, bool headerHeld,
                                bool headerConfirmed, const QList<QVariantList>* written)
 {
-    const Args a(u"spMovimentaEstoque"_s, params);
     const db::Dialect d = db::Dialect::of(db);
     const bool confirm = a.str("tpOperacao") == u"C"_s;
     const QString obs = confirm ? u"CONFIRMACAO"_s : u"ESTORNO"_s;

@@ -145,6 +145,24 @@ Args::Args(const QString& routine, const QVariantMap& params) : m_routine(routin
     }
 }
 
+Args::Args(const QString& routine, const QHash<QString, QVariant>& lowerValues,
+           std::initializer_list<std::pair<const char*, QVariant>> extra)
+    : m_routine(routine)
+{
+    const QHash<QString, ParamType>& types = parameterTypes(routine);
+    m_values.reserve(types.size());
+    for (auto t = types.cbegin(); t != types.cend(); ++t)
+        if (const auto v = lowerValues.constFind(t.key()); v != lowerValues.cend())
+            m_values.insert(t.key(), convert(*v, *t));
+    for (const auto& [name, value] : extra) {
+        const QString n = normal(QString::fromLatin1(name));
+        const auto t = types.constFind(n);
+        if (t == types.cend())
+            throw ProcedureError(routine + u": parâmetro desconhecido @"_s + QString::fromLatin1(name));
+        m_values.insert(n, convert(value, *t));
+    }
+}
+
 QVariant Args::lookup(const char* name) const
 {
     // the names are the code's own ASCII texts: lowered as they are read
@@ -285,6 +303,14 @@ QVariant convertFor(const ColumnDef* c, const QVariant& v)
     }
 }
 
+// Each value of a row in its column's form, where it is not already.
+void inColumnForms(QVariantList& row, const QList<const ColumnDef*>& defs)
+{
+    for (qsizetype i = 0; i < row.size(); ++i)
+        if (!inColumnForm(defs.at(i), row.at(i)))
+            row[i] = convertFor(defs.at(i), row.at(i));
+}
+
 } // namespace
 
 namespace {
@@ -325,9 +351,38 @@ struct InsertShape {
         return text;
     }
 
+    // The INSERT of n rows whose columns at constantAt (rising) take the
+    // first values bound, the same in every row, and the other columns the
+    // values after them, row after row (SQLite's numbered places).
+    QString sharedRowsSql(const QList<qsizetype>& constantAt, qsizetype n) const
+    {
+        QMutexLocker l(&lock);
+        QHash<qsizetype, QString>& bySize = shared[constantAt];
+        if (const auto it = bySize.constFind(n); it != bySize.cend())
+            return *it;
+        const qsizetype tupleAt = sql.lastIndexOf(u" VALUES "_s) + 8;
+        const qsizetype columns = defs.size(), k = constantAt.size(), m = columns - k;
+        QString text = sql.left(tupleAt);
+        for (qsizetype r = 0; r < n; ++r) {
+            text += r > 0 ? u", ("_s : u"("_s;
+            qsizetype constant = 0, other = 0;
+            for (qsizetype c = 0; c < columns; ++c) {
+                if (c > 0)
+                    text += u", "_s;
+                const bool isConstant = constant < k && constantAt.at(constant) == c;
+                text += u'?' + QString::number(isConstant ? 1 + constant++ : 1 + k + r * m + other++);
+            }
+            text += u')';
+        }
+        bySize.insert(n, text);
+        return text;
+    }
+
 private:
     mutable QMutex lock;
     mutable QHash<qsizetype, QString> many;
+    // by the shared columns' places, then by the count of rows
+    mutable QHash<QList<qsizetype>, QHash<qsizetype, QString>> shared;
 };
 
 namespace {
@@ -383,9 +438,7 @@ void RowWriter::write(QVariantList values)
 {
     // each row's values take their columns' forms where they stand: a
     // routine writes thousands of rows through one writer
-    for (qsizetype i = 0; i < values.size(); ++i)
-        if (!inColumnForm(m_defs.at(i), values.at(i)))
-            values[i] = convertFor(m_defs.at(i), values.at(i));
+    inColumnForms(values, m_defs);
     db::sendKept(m_db, m_sql, values);
 }
 
@@ -395,9 +448,7 @@ void RowWriter::writeRows(QList<QVariantList> rows, const QList<qsizetype>& colu
     if (kept)
         kept->reserve(kept->size() + rows.size());
     for (QVariantList& row : rows) {
-        for (qsizetype i = 0; i < row.size(); ++i)
-            if (!inColumnForm(m_defs.at(i), row.at(i)))
-                row[i] = convertFor(m_defs.at(i), row.at(i));
+        inColumnForms(row, m_defs);
         if (kept) {
             QVariantList taken;
             taken.reserve(columns.size());
@@ -428,6 +479,68 @@ void RowWriter::writeRows(QList<QVariantList> rows, const QList<qsizetype>& colu
                     values << std::move(v);
             db::sendKept(m_db, m_shape->rowsSql(n), values);
         }
+        at += n;
+    }
+}
+
+void RowWriter::writeRowsSharing(const QList<qsizetype>& constantAt, QVariantList constants, QList<QVariantList> rows,
+                                 const QList<qsizetype>& columns, QList<QVariantList>* kept)
+{
+    const qsizetype width = m_defs.size(), k = constantAt.size();
+    if (constants.size() != k)
+        throw std::logic_error("a value for every shared column");
+    // each column's place among the constants (>= 0) or the others (< 0: -1 - place)
+    QList<qsizetype> placeOf(width);
+    for (qsizetype c = 0, constant = 0, other = 0; c < width; ++c)
+        placeOf[c] = constant < k && constantAt.at(constant) == c ? constant++ : -1 - other++;
+    for (qsizetype i = 0; i < k; ++i)
+        if (!inColumnForm(m_defs.at(constantAt.at(i)), constants.at(i)))
+            constants[i] = convertFor(m_defs.at(constantAt.at(i)), constants.at(i));
+    if (db::engineOf(m_db) != db::Engine::SQLite) {
+        // every row whole (one statement of many rows, one round trip)
+        QList<QVariantList> whole;
+        whole.reserve(rows.size());
+        for (QVariantList& row : rows) {
+            QVariantList w;
+            w.reserve(width);
+            for (qsizetype c = 0; c < width; ++c)
+                w << (placeOf.at(c) >= 0 ? constants.at(placeOf.at(c)) : std::move(row[-1 - placeOf.at(c)]));
+            whole << std::move(w);
+        }
+        writeRows(std::move(whole), columns, kept);
+        return;
+    }
+    // each row's values take their columns' forms where they stand
+    QList<const ColumnDef*> otherDefs;
+    otherDefs.reserve(width - k);
+    for (qsizetype c = 0; c < width; ++c)
+        if (placeOf.at(c) < 0)
+            otherDefs << m_defs.at(c);
+    if (kept)
+        kept->reserve(kept->size() + rows.size());
+    for (QVariantList& row : rows) {
+        if (row.size() != otherDefs.size())
+            throw std::logic_error("a value for every column not shared");
+        inColumnForms(row, otherDefs);
+        if (kept) {
+            QVariantList taken;
+            taken.reserve(columns.size());
+            for (const qsizetype c : columns)
+                taken << (placeOf.at(c) >= 0 ? constants.at(placeOf.at(c)) : row.at(-1 - placeOf.at(c)));
+            kept->append(std::move(taken));
+        }
+    }
+    // as writeRows: a multiple of 8 rows up to 64, then the rest; the shared
+    // values bound first, once a statement
+    for (qsizetype at = 0; at < rows.size();) {
+        const qsizetype left = rows.size() - at;
+        const qsizetype n = left >= 8 ? std::min<qsizetype>(64, left - left % 8) : left;
+        QList<QVariantList> bound;
+        bound.reserve(n + 1);
+        bound << constants;
+        for (qsizetype r = 0; r < n; ++r)
+            bound << std::move(rows[at + r]);
+        db::sendKeptRows(m_db, m_shape->sharedRowsSql(constantAt, n), bound, 0, n + 1);
         at += n;
     }
 }

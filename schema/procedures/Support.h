@@ -17,7 +17,9 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace schema {
 struct ColumnDef;
@@ -37,6 +39,11 @@ QString declaredName(const QString& name);
 class Args {
 public:
     Args(const QString& routine, const QVariantMap& params);
+    // The arguments of routine among another routine's converted values (by
+    // lower-case name: those routine declares), with extra's in their place
+    // or beside them.
+    Args(const QString& routine, const QHash<QString, QVariant>& lowerValues,
+         std::initializer_list<std::pair<const char*, QVariant>> extra = {});
 
     bool isNull(const char* name) const;
     QVariant value(const char* name) const;   // converted value (null when missing)
@@ -79,6 +86,11 @@ public:
     // round trip each); kept, when given, takes of each row the values of the columns
     // at those positions, in that order, as they were written
     void writeRows(QList<QVariantList> rows, const QList<qsizetype>& columns = {}, QList<QVariantList>* kept = nullptr);
+    // The same, the columns at constantAt (rising) holding constants' values
+    // in every row: rows hold the other columns' values, in order. SQLite
+    // binds the shared values once a statement.
+    void writeRowsSharing(const QList<qsizetype>& constantAt, QVariantList constants, QList<QVariantList> rows,
+                          const QList<qsizetype>& columns = {}, QList<QVariantList>* kept = nullptr);
 
 private:
     QSqlDatabase m_db;
@@ -113,10 +125,10 @@ QString serverNowSql(const db::Dialect& d);
 // and responsible), so that update is not made again. written: the
 // document's items the caller wrote in this transaction, in the order of
 // their item numbers (each unlike the one before), each as the step reads
-// it (documentStockColumns()); on SQLite taken as they stand when the
-// document holds those items alone, otherwise read.
-void moveDocumentStock(QSqlDatabase db, const QVariantMap& params, const QDateTime& serverTime = QDateTime(),
-                       bool headerHeld = false, bool headerConfirmed = false, const QList<QVariantList>* written = nullptr);
+// it (documentStockColumns()); taken as they stand when the document holds
+// those items alone, otherwise read. a: spMovimentaEstoque's arguments.
+void moveDocumentStock(QSqlDatabase db, const Args& a, const QDateTime& serverTime = QDateTime(), bool headerHeld = false,
+                       bool headerConfirmed = false, const QList<QVariantList>* written = nullptr);
 // The item columns the stock step reads of a document's items, in its order.
 const QStringList& documentStockColumns();
 
