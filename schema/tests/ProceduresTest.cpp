@@ -1364,3 +1364,39 @@ TEST_F(Procedures, ATillsOpenRegistrationHoldsNoOtherWorkstationsMovements)
 }
 
 } // namespace
+
+// Rows written with their shared values bound once a statement are the rows
+// written whole, across statements of 64, of a multiple of 8 and of fewer
+// rows, and the caller keeps the columns it asks for as they were written.
+TEST_F(Procedures, RowsWrittenWithSharedValuesAreTheRowsWrittenWhole)
+{
+    const QStringList columns{u"ID_Mov"_s, u"Codemp"_s, u"Numdoc"_s, u"Dtadoc"_s, u"Codprd"_s, u"Quanti"_s, u"ObsDoc"_s};
+    const QDateTime day = kDay.startOfDay();
+    for (const int count : {1, 8, 75}) {
+        SCOPED_TRACE(count);
+        db::exec(db, u"DELETE FROM tbMovEstoq"_s);
+        QList<QVariantList> whole, others;
+        for (int i = 1; i <= count; ++i) {
+            whole << QVariantList{i, u"0001"_s, u"A1"_s, day, u"P%1"_s.arg(i), mv(units(i)), u"CONFIRMACAO"_s};
+            others << QVariantList{1000 + i, u"P%1"_s.arg(i), mv(units(i))};
+        }
+        QList<QVariantList> kept;
+        {
+            db::Transaction tx(db);
+            sp::detail::RowWriter w(db, u"tbMovEstoq"_s, columns);
+            w.writeRows(whole);
+            w.writeRowsSharing({1, 2, 3, 6}, {u"0001"_s, u"A1"_s, day, u"CONFIRMACAO"_s}, others, {4, 2, 5}, &kept);
+            tx.commit();
+        }
+        const QString read = u"SELECT Codemp, Numdoc, Dtadoc, Codprd, Quanti, ObsDoc FROM tbMovEstoq WHERE ID_Mov %1 1000 ORDER BY ID_Mov"_s;
+        const QList<QSqlRecord> a = db::fetchAll(db, read.arg(u"<"_s)), b = db::fetchAll(db, read.arg(u">"_s));
+        ASSERT_EQ(a.size(), count);
+        ASSERT_EQ(b.size(), count);
+        ASSERT_EQ(kept.size(), count);
+        for (int i = 0; i < count; ++i) {
+            for (int c = 0; c < a[i].count(); ++c)
+                EXPECT_EQ(a[i].value(c), b[i].value(c)) << i << " " << c;
+            EXPECT_EQ(kept[i], (QVariantList{u"P%1"_s.arg(i + 1), u"A1"_s, mv(units(i + 1))})) << i;
+        }
+    }
+}
