@@ -488,7 +488,12 @@ void seedSearchCatalogue(QSqlDatabase db)
     db::exec(db, u"INSERT INTO Iteven (Numnfi, DTASAI, Codloj, Status, ITENS, Codprd, Quanti, entsai) "
                  "SELECT Numnfi, Dtanfi, Codloj, Status, 10000, '789' || substr(Numnfi, 1, 6) || '0000', 10000, 'S' FROM Notven"_s);
     tx.commit();
-    db::exec(db, u"ANALYZE"_s);
+    // the statistics, and on PostgreSQL the tables' pages marked as all
+    // visible, before any search is planned: the server's own vacuum of the
+    // rows just written, at a moment of its own, lets a search planned after
+    // it read by index alone where one planned before it does not, and the
+    // two ways, planned at other moments, then meet unlike plans
+    db::exec(db, d.isPostgres() ? u"VACUUM ANALYZE"_s : u"ANALYZE"_s);
 }
 
 struct SearchCase {
