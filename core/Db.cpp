@@ -1935,7 +1935,6 @@ bool pgFirstValue(PgStatement& st, const QVariantList& params, QVariant& value)
     return true;
 }
 
-// The same into rows of values alone, named by the statement's columns.
 // A result's rows as values, named by the statement's columns (the result
 // cleared).
 void pgRowsOf(const PgStatement& st, PGresult* r, Rows& out)
@@ -1955,6 +1954,8 @@ void pgRowsOf(const PgStatement& st, PGresult* r, Rows& out)
     PQclear(r);
 }
 
+// pgFirstValue's run into rows of values alone, named by the statement's
+// columns.
 bool pgValueRows(PgStatement& st, const QVariantList& params, Rows& out)
 {
     PGresult* r = pgExec(st, params);

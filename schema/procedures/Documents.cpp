@@ -681,21 +681,21 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
         // it is read
         db::SendAhead ahead(db);
         db::StepTransaction tx(db);
-        // ... and the server's time and the session's lines with the
-        // numbering's reads (elsewhere read where they are used)
-        // ... and the session's payments and titles too
+        // ... and the server's time, the session's lines, payments and
+        // titles with the numbering's reads (elsewhere read where they are
+        // used)
         std::optional<db::ReadAhead> clockAhead, linesAhead, paymentsAhead, titlesAhead;
         if (db::sendsAhead(db)) {
             clockAhead.emplace(db, serverNowSql(d), QVariantList{});
-            // (each as its step takes them)
-            const Args lineKey(u"sp_Insert_Documento"_s,
-                              QVariantMap{{u"idSessao"_s, a.value("idSessao")}, {u"idTerminal"_s, a.value("idTerminal")}});
-            linesAhead.emplace(db, documentLinesSql(), QVariantList{lineKey.str("idSessao"), lineKey.str("idTerminal")});
-            const Args payKey(u"sp_Insert_Pagamento"_s,
-                              QVariantMap{{u"idSessao"_s, a.value("idSessao")}, {u"idTerminal"_s, a.value("idTerminal")}});
-            const QVariantList key{payKey.str("idSessao"), payKey.str("idTerminal")};
-            paymentsAhead.emplace(db, sessionPaymentsSql(d), key);
-            titlesAhead.emplace(db, sessionTitlesSql(), key);
+            // the session and terminal as the step that reads them takes them
+            const auto sessionOf = [&](const QString& step) {
+                const Args k(step, QVariantMap{{u"idSessao"_s, a.value("idSessao")}, {u"idTerminal"_s, a.value("idTerminal")}});
+                return QVariantList{k.str("idSessao"), k.str("idTerminal")};
+            };
+            linesAhead.emplace(db, documentLinesSql(), sessionOf(u"sp_Insert_Documento"_s));
+            const QVariantList paymentsKey = sessionOf(u"sp_Insert_Pagamento"_s);
+            paymentsAhead.emplace(db, sessionPaymentsSql(d), paymentsKey);
+            titlesAhead.emplace(db, sessionTitlesSql(), paymentsKey);
         }
         QString number = a.str("idDoc");
         const int year = a.str("Ano").isEmpty() ? date.date().year() : a.str("Ano").toInt();

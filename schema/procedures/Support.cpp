@@ -303,6 +303,19 @@ QVariant convertFor(const ColumnDef* c, const QVariant& v)
     }
 }
 
+// How many of the rows left a writer's next statement takes. SQLite: a
+// multiple of 8 rows up to 64, then the rest: two statements for a document
+// of up to 64 rows, of at most sixteen sizes. PostgreSQL: every statement is
+// a round trip to the server, so up to 1,024 rows go in one (a kept
+// statement for each size met; a job of thousands, an inventory's
+// movements, in a few).
+qsizetype rowsAStatement(bool sqlite, qsizetype left)
+{
+    if (!sqlite)
+        return std::min<qsizetype>(1024, left);
+    return left >= 8 ? std::min<qsizetype>(64, left - left % 8) : left;
+}
+
 // Each value of a row in its column's form, where it is not already.
 void inColumnForms(QVariantList& row, const QList<const ColumnDef*>& defs)
 {
@@ -458,16 +471,8 @@ void RowWriter::writeRows(QList<QVariantList> rows, const QList<qsizetype>& colu
         }
     }
     const bool sqlite = db::engineOf(m_db) == db::Engine::SQLite;
-    // on PostgreSQL each statement is a round trip to the server: many
-    // rows a statement for a job of thousands (an inventory's movements)
-    const qsizetype most = sqlite ? 64 : 1024;
     for (qsizetype at = 0; at < rows.size();) {
-        // SQLite: a multiple of 8 rows, then the rest: two statements for a
-        // document of up to 64 rows, of at most sixteen sizes. PostgreSQL:
-        // every statement is a round trip to the server, so a document of up
-        // to 1,024 rows goes in one (a kept statement for each size met)
-        const qsizetype left = rows.size() - at;
-        const qsizetype n = !sqlite ? std::min(most, left) : left >= 8 ? std::min(most, left - left % 8) : left;
+        const qsizetype n = rowsAStatement(sqlite, rows.size() - at);
         if (sqlite) {
             // bound from the rows as they stand
             db::sendKeptRows(m_db, m_shape->rowsSql(n), rows, at, n);
@@ -530,11 +535,9 @@ void RowWriter::writeRowsSharing(const QList<qsizetype>& constantAt, QVariantLis
             kept->append(std::move(taken));
         }
     }
-    // as writeRows: a multiple of 8 rows up to 64, then the rest; the shared
-    // values bound first, once a statement
+    // the shared values bound first, once a statement
     for (qsizetype at = 0; at < rows.size();) {
-        const qsizetype left = rows.size() - at;
-        const qsizetype n = left >= 8 ? std::min<qsizetype>(64, left - left % 8) : left;
+        const qsizetype n = rowsAStatement(true, rows.size() - at);
         QList<QVariantList> bound;
         bound.reserve(n + 1);
         bound << constants;
