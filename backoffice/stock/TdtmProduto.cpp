@@ -56,9 +56,10 @@ bool isPattern(const QString& store)
 void cutTexts(QSqlRecord& r, const QList<QPair<int, int>>& widths)
 {
     for (const auto& [i, width] : widths) {
-        if (r.isNull(i))
-            continue;
+        // one copy of the value read (each read of a record copies its field)
         const QVariant v = r.value(i);
+        if (v.isNull())
+            continue;
         if (v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->size() <= width)
             continue;
         r.setValue(i, v.toString().left(width));
@@ -339,10 +340,11 @@ TdtmProduto::Statement TdtmProduto::ProductSearchStatement(const db::Dialect& d,
         const QString stockKey = (withCode || byPrice) ? u"l.Codprd"_s : u"p.Codprd"_s;
         inner = u"SELECT DISTINCT l.Codlin AS Codprd, l.Codlin, l.Und, l.Nomlin, m.Descri, COALESCE(e.Atual, 0) AS Atual, "
                 "e.Endereco, l.Reffab, "_s + reserva + u", p.Codmod, p.Cod_Produto AS Cod_produto, "
-                "e.PrecoCompra AS Prccom, e.PrecoVenda AS Prcven, e.PrecoVenda, '' AS Nomcor, '' AS Tam, "
-                "p.QtdCaixa AS qtdcaixa_, e.PrecoVenda2 AS precovenda2_, e.Codloj, g.Subtrib, "_s
+                "e.PrecoCompra AS Prccom, e.PrecoVenda AS Prcven, e.PrecoVenda, '' AS Nomcor, '' AS Tam, e.Codloj, g.Subtrib, "_s
                 + joined({u"l.Nomlin"_s, u"l.Reffab"_s, u"'('"_s}) + u" || COALESCE(m.Descri, '') || ')' AS Produto, "
-                  "s.Nomseg AS nomseg, g.Desgrp, p.Icms, s.VlrComissao AS Comissao "
+                  "s.Nomseg AS nomseg, g.Desgrp, p.Icms, s.VlrComissao AS Comissao, "
+                  // last: the wholesale price is made of them, and they are dropped
+                  "p.QtdCaixa AS qtdcaixa_, e.PrecoVenda2 AS precovenda2_ "
                   "FROM Linhas l JOIN Prodto p ON p.Codlin = l.Codlin LEFT JOIN Marcas m ON m.Codmar = l.Codmar "
                   "LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp LEFT JOIN Segmento s ON s.Codseg = l.Codseg "
                   "LEFT JOIN Estoq e ON e.Codprd = "_s
@@ -492,16 +494,18 @@ int TdtmProduto::OpenProductSearch(const ProductSearch& p)
     const QList<QPair<int, int>>& widths = at.widths;
     for (QSqlRecord& r : m_qrProduto) {
         // quantities and the wholesale price as exact values
+        // (a whole number read is the exact amount already)
         for (int q = 0; q < 3; ++q)
-            if (quantityAt[q] >= 0)
-                r.setValue(quantityAt[q], Money::fromDb(r.value(quantityAt[q])).toDb());
-            else
+            if (quantityAt[q] < 0) {
                 setRecordValue(r, quantities[q], Money().toDb());
+            } else if (const QVariant v = r.value(quantityAt[q]); v.typeId() != QMetaType::LongLong) {
+                r.setValue(quantityAt[q], Money::fromDb(v).toDb());
+            }
         if (p.Tipo == 0) {
             QVariant price;
             if (plain) {
-                if (!r.isNull(wholesale))
-                    price = Money::fromDb(r.value(box)).mul(Money::fromDb(r.value(wholesale))).toDb();
+                if (const QVariant second = r.value(wholesale); !second.isNull())
+                    price = Money::fromDb(r.value(box)).mul(Money::fromDb(second)).toDb();
                 r.remove(box);
                 r.remove(wholesale > box ? wholesale - 1 : wholesale);
             }
