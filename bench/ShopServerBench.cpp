@@ -36,8 +36,11 @@
 // eight pairs than with one, and a tenth more with each pair on one
 // processor), and a till on its own machine does not put it on the server.
 // What the tills share on the server (its buffers, locks, log and
-// counters) still crosses processors, as on a shop's server. Where the
-// pairs cannot be pinned, the kernel places them and the benchmark says so.
+// counters) still crosses processors, as on a shop's server. The pairs
+// take the processors least busy at the start of each run: on a machine
+// where other programs keep some processors busy, a till put beside them
+// would count their work as the tills' own. Where the pairs cannot be
+// pinned, the kernel places them and the benchmark says so.
 
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
@@ -57,6 +60,7 @@
 #include <QSqlField>
 #include <QTime>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -67,6 +71,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sched.h>
@@ -197,26 +202,64 @@ double ownProcessorSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// Till number's processor and its server process's: the number-th of the
-// processors this process may run on (the first is left to the rest of the
-// machine while there are more processors than tills). False, with neither
-// pinned, where the server process is not on this machine or may not be
-// pinned from here.
-bool pinWithServer(int number, long server)
+// The processors this process may run on, the least busy first: each one's
+// share of busy time over a quarter of a second (Linux's /proc/stat), the
+// first of two alike first. Empty where it cannot be read.
+std::vector<int> processorsByLoad()
 {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
-    if (!localServerProcess(server) || sched_getaffinity(0, sizeof allowed, &allowed) != 0)
-        return false;
-    std::vector<int> processors;
-    for (int c = 0; c < CPU_SETSIZE; ++c)
-        if (CPU_ISSET(c, &allowed))
-            processors.push_back(c);
-    if (processors.empty())
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return {};
+    // each processor's busy and whole time so far
+    const auto times = [] {
+        std::map<int, std::pair<double, double>> t;
+        std::ifstream in("/proc/stat");
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("cpu", 0) != 0 || line.size() < 4 || !std::isdigit(static_cast<unsigned char>(line[3])))
+                continue;
+            std::istringstream f(line.substr(3));
+            int c = -1;
+            double user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0, steal = 0;
+            f >> c >> user >> nice >> system >> idle >> iowait >> irq >> softirq >> steal;
+            const double busy = user + nice + system + irq + softirq + steal;
+            t[c] = {busy, busy + idle + iowait};
+        }
+        return t;
+    };
+    const auto before = times();
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const auto after = times();
+    std::vector<std::pair<double, int>> load;
+    for (int c = 0; c < CPU_SETSIZE; ++c) {
+        if (!CPU_ISSET(c, &allowed))
+            continue;
+        const auto a = before.find(c), b = after.find(c);
+        if (a == before.end() || b == after.end())
+            return {};
+        const double whole = b->second.second - a->second.second;
+        load.push_back({whole > 0 ? (b->second.first - a->second.first) / whole : 0.0, c});
+    }
+    std::stable_sort(load.begin(), load.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<int> order;
+    for (const auto& [share, c] : load)
+        order.push_back(c);
+    return order;
+}
+
+// The till and its server process on processor `processor` (negative: left
+// where the kernel puts them). False, with neither pinned, where the server
+// process is not on this machine or may not be pinned from here.
+bool pinWithServer(int processor, long server)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (processor < 0 || !localServerProcess(server) || sched_getaffinity(0, sizeof allowed, &allowed) != 0)
         return false;
     cpu_set_t one;
     CPU_ZERO(&one);
-    CPU_SET(processors[std::size_t(number) % processors.size()], &one);
+    CPU_SET(processor, &one);
     if (sched_setaffinity(pid_t(server), sizeof one, &one) != 0)
         return false;
     if (sched_setaffinity(0, sizeof one, &one) != 0) {
@@ -230,7 +273,7 @@ bool pinWithServer(int number, long server)
 // for kSeconds; prints how many it registered, the processor seconds it
 // and its server process used meanwhile, and whether the two shared one
 // processor.
-int till(const db::Settings& settings, int number, const QString& terminal)
+int till(const db::Settings& settings, int number, const QString& terminal, int processor)
 {
     benchsupport::BackOfficeCore office(settings, number);
     schema::procedures::installCaller();
@@ -248,7 +291,7 @@ int till(const db::Settings& settings, int number, const QString& terminal)
     TdtmVenda venda(nucleo);
     Tdm2 carts(nucleo);
     const long server = db::scalar(db, u"SELECT pg_backend_pid()"_s).toLongLong();
-    const bool pinned = pinWithServer(number, server);
+    const bool pinned = pinWithServer(processor, server);
     std::printf("READY\n");
     std::fflush(stdout);
     std::string go;
@@ -317,13 +360,18 @@ struct RunResult {
 // firstTerminal: the terminal of the run's first till, the others' after it.
 RunResult run(const db::Settings& settings, int n, int round, int firstTerminal)
 {
+    // each till on a processor of its own, the least busy of the moment:
+    // another program's work on a till's processor would count as the
+    // tills' (where more tills than processors, they share them in turn)
+    const std::vector<int> processors = processorsByLoad();
     std::vector<std::unique_ptr<QProcess>> tills;
     for (int t = 1; t <= n; ++t) {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QCoreApplication::applicationFilePath(),
                  {u"--till"_s, QString::number(t), u"--database"_s, settings.database, u"--terminal"_s,
-                  QString::number(firstTerminal + t - 1)});
+                  QString::number(firstTerminal + t - 1), u"--processor"_s,
+                  QString::number(processors.empty() ? -1 : processors[std::size_t(t - 1) % processors.size()])});
         if (!p->waitForStarted())
             throw std::runtime_error("a till did not start");
         tills.push_back(std::move(p));
@@ -368,11 +416,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 7 && args[1] == u"--till"_s) {
+    if (args.size() == 9 && args[1] == u"--till"_s) {
         db::Settings s = db::Settings::fromPgDsn(QString::fromUtf8(qgetenv("TEST_PG_DSN")));
         s.database = args[4];
         try {
-            return till(s, args[2].toInt(), args[6]);
+            return till(s, args[2].toInt(), args[6], args[8].toInt());
         } catch (const std::exception& e) {
             std::fprintf(stderr, "till %s: %s\n", qPrintable(args[2]), e.what());
             return 1;
