@@ -5,9 +5,14 @@
 // each and its ratio to the first (goal: at most 1.3 at 1,000,000). SQLite
 // always; the PostgreSQL server of TEST_PG_DSN as well when it is set.
 //
-// The three databases are written first; then the sales are made in rounds,
-// a few in each database in turn, each round starting with the database
-// after the one the round before started with, so that whatever else the
+// The three databases are written first, and each makes its first 300
+// sales untimed: over the empty database's first sales a round adds more
+// than half the item rows it holds, and its statistics and plans trail
+// behind them (its sales took a fifth longer in the first fifteen rounds
+// than in the rest, and made the larger databases seem faster than it).
+// Then the sales are made in rounds, a few in each database in turn, each
+// round starting with the database after the one the round before started
+// with, so that whatever else the
 // machine does weighs on the three alike and none is always the first to
 // meet the machine as the others left it. The ratio held against the goal
 // is the median, over the rounds, of each round's cost against the first
@@ -17,7 +22,7 @@
 // On PostgreSQL each database's statistics are taken again, untimed, before
 // a round once its item rows have grown by the share after which the
 // server's autovacuum would take them (50 rows and a tenth of what the
-// table held): the sales add 27,000 item rows to the empty database, thirty
+// table held): the rounds add 27,000 item rows to the empty database, three
 // times what it held after its first sales, in a quarter of a minute, when
 // the daemon would visit it once or not at all, at a time of its own. Its
 // plans kept from statistics of 30 notes (the reservation trigger reading
@@ -53,7 +58,7 @@ namespace {
 
 constexpr int kRounds = 45;
 constexpr int kSalesARound = 20;
-constexpr int kWarmUp = 30;
+constexpr int kWarmUp = 300;
 
 // n earlier item rows: n / 2 notes, every other one of the store (the
 // rest of another), numbered by 25 tills, with their payments and stock
