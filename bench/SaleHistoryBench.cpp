@@ -12,22 +12,21 @@
 // than in the rest, and made the larger databases seem faster than it).
 // Then the sales are made in rounds, a few in each database in turn, each
 // round starting with the database after the one the round before started
-// with, so that whatever else the
-// machine does weighs on the three alike and none is always the first to
-// meet the machine as the others left it. The ratio held against the goal
-// is the median, over the rounds, of each round's cost against the first
-// database's in the same round; the sums over all rounds are printed beside
-// it.
+// with, so that whatever else the machine does weighs on the three alike
+// and none is always the first to meet the machine as the others left it.
+// The ratio held against the goal is the median, over the rounds, of each
+// round's cost against the first database's in the same round; the sums
+// over all rounds are printed beside it.
 //
 // On PostgreSQL each database's statistics are taken again, untimed, before
 // a round once its item rows have grown by the share after which the
 // server's autovacuum would take them (50 rows and a tenth of what the
 // table held): the rounds add 27,000 item rows to the empty database, three
 // times what it held after its first sales, in a quarter of a minute, when
-// the daemon would visit it once or not at all, at a time of its own. Its
-// plans kept from statistics of 30 notes (the reservation trigger reading
-// every note for each item) made its sales twice as slow as the others' in
-// one run and not in the next. Statistics taken again make the server plan
+// the daemon would visit it once or not at all, at a time of its own.
+// Before they were taken, its plans kept from statistics of 30 notes (the
+// reservation trigger reading every note for each item) made its sales
+// twice as slow as the others' in one run and not in the next. Statistics taken again make the server plan
 // the till's kept statements again at their next run: a sale untimed
 // after them takes that, once, outside the round (the empty database has
 // its statistics taken again in most rounds, the largest in none, so the

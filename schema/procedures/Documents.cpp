@@ -289,22 +289,6 @@ void Sp_Insert_iteven(QSqlDatabase db, const QVariantMap& params)
 
 namespace {
 
-// The places of those columns among the columns written, in their order
-// (each written: the code's own lists).
-QList<qsizetype> placesIn(const QStringList& written, const QStringList& columns)
-{
-    QList<qsizetype> at;
-    for (const QString& c : columns)
-        for (qsizetype i = 0; i < written.size(); ++i)
-            if (written.at(i).compare(c, Qt::CaseInsensitive) == 0) {
-                at << i;
-                break;
-            }
-    if (at.size() != columns.size())
-        throw std::logic_error("a column of the items is not written");
-    return at;
-}
-
 // The work lines' columns the header and the items take (read at every
 // sale: a kept statement), of the session and terminal.
 const QString& documentLinesSql()
@@ -430,15 +414,14 @@ void insertDocumento(QSqlDatabase db, const Args& a, const QDateTime& serverTime
     // DTASAI, Codloj, Codcli, ITEPAG, SIMBOLOSUBTRIB, SITTRIB, Status, PERCEN,
     // saldoAtual, SaldoAnterior, idpedidodevolvido, dtpedidodevolvido,
     // ljpedidodevolvido, Cancelado, Cupom), bound once a statement
-    static const QList<qsizetype> kSaleOwn = placesIn(documentItemColumns(),
-                                                      {u"Numnfi"_s, u"DTASAI"_s, u"Codloj"_s, u"Codcli"_s, u"ITEPAG"_s,
-                                                       u"SIMBOLOSUBTRIB"_s, u"SITTRIB"_s, u"Status"_s, u"PERCEN"_s, u"saldoAtual"_s,
-                                                       u"SaldoAnterior"_s, u"idpedidodevolvido"_s, u"dtpedidodevolvido"_s,
-                                                       u"ljpedidodevolvido"_s, u"Cancelado"_s, u"Cupom"_s});
+    static const QList<qsizetype> kSaleOwn =
+        items.placesOf({u"Numnfi"_s, u"DTASAI"_s, u"Codloj"_s, u"Codcli"_s, u"ITEPAG"_s, u"SIMBOLOSUBTRIB"_s, u"SITTRIB"_s,
+                        u"Status"_s, u"PERCEN"_s, u"saldoAtual"_s, u"SaldoAnterior"_s, u"idpedidodevolvido"_s,
+                        u"dtpedidodevolvido"_s, u"ljpedidodevolvido"_s, u"Cancelado"_s, u"Cupom"_s});
     const QVariantList saleOwn{number, date, store, cliente, itepag, u""_s, u""_s, tpDoc, percen, 0, 0,
                                devolvido, dtDevolvido, ljDevolvido, 0, 0};
     // the item columns the stock step reads, by their places in a row
-    static const QList<qsizetype> stockColumns = placesIn(documentItemColumns(), documentStockColumns());
+    static const QList<qsizetype> stockColumns = items.placesOf(documentStockColumns());
     if (stockItems && rising)
         items.writeRowsSharing(kSaleOwn, saleOwn, std::move(rows), stockColumns, stockItems);
     else

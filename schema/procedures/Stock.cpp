@@ -305,8 +305,10 @@ public:
             return;
         }
         hourOf(now);
-        // (Codemp, Numdoc, Dtadoc, Tipdoc, ObsDoc, NomResp, Dtamov, Hormov, idOrigem, idDestino)
-        static const QList<qsizetype> kDocumentOwn = {1, 2, 3, 4, 9, 10, 11, 12, 14, 15};
+        // the document's own columns, in the order of own below
+        static const QList<qsizetype> kDocumentOwn =
+            m_w.placesOf({u"Codemp"_s, u"Numdoc"_s, u"Dtadoc"_s, u"Tipdoc"_s, u"ObsDoc"_s, u"NomResp"_s, u"Dtamov"_s, u"Hormov"_s,
+                          u"idOrigem"_s, u"idDestino"_s});
         const QVariantList own{a.codemp, a.numdoc, a.dtadoc, a.tipdoc, a.obs, a.resp, now, m_hour, a.origem, a.destino};
         for (const MovementRow& r : rows)
             all << QVariantList{first++, r.codprd, QVariant::fromValue(r.before), QVariant::fromValue(r.quantity),

@@ -498,9 +498,13 @@ void RowWriter::writeRowsSharing(const QList<qsizetype>& constantAt, QVariantLis
     QList<qsizetype> placeOf(width);
     for (qsizetype c = 0, constant = 0, other = 0; c < width; ++c)
         placeOf[c] = constant < k && constantAt.at(constant) == c ? constant++ : -1 - other++;
-    for (qsizetype i = 0; i < k; ++i)
-        if (!inColumnForm(m_defs.at(constantAt.at(i)), constants.at(i)))
-            constants[i] = convertFor(m_defs.at(constantAt.at(i)), constants.at(i));
+    // each value in its column's form, where it is not already
+    QList<const ColumnDef*> constantDefs, otherDefs;
+    constantDefs.reserve(k);
+    otherDefs.reserve(width - k);
+    for (qsizetype c = 0; c < width; ++c)
+        (placeOf.at(c) >= 0 ? constantDefs : otherDefs) << m_defs.at(c);
+    inColumnForms(constants, constantDefs);
     if (db::engineOf(m_db) != db::Engine::SQLite) {
         // every row whole (one statement of many rows, one round trip)
         QList<QVariantList> whole;
@@ -516,11 +520,6 @@ void RowWriter::writeRowsSharing(const QList<qsizetype>& constantAt, QVariantLis
         return;
     }
     // each row's values take their columns' forms where they stand
-    QList<const ColumnDef*> otherDefs;
-    otherDefs.reserve(width - k);
-    for (qsizetype c = 0; c < width; ++c)
-        if (placeOf.at(c) < 0)
-            otherDefs << m_defs.at(c);
     if (kept)
         kept->reserve(kept->size() + rows.size());
     for (QVariantList& row : rows) {
@@ -546,6 +545,20 @@ void RowWriter::writeRowsSharing(const QList<qsizetype>& constantAt, QVariantLis
         db::sendKeptRows(m_db, m_shape->sharedRowsSql(constantAt, n), bound, 0, n + 1);
         at += n;
     }
+}
+
+QList<qsizetype> RowWriter::placesOf(const QStringList& columns) const
+{
+    QList<qsizetype> at;
+    for (const QString& c : columns)
+        for (qsizetype i = 0; i < m_columns.size(); ++i)
+            if (m_columns.at(i).compare(c, Qt::CaseInsensitive) == 0) {
+                at << i;
+                break;
+            }
+    if (at.size() != columns.size())
+        throw std::logic_error("a column is not among the writer's");
+    return at;
 }
 
 qint64 lockCounter(QSqlDatabase db, const QString& name, const QString& key)

@@ -91,6 +91,9 @@ public:
     // binds the shared values once a statement.
     void writeRowsSharing(const QList<qsizetype>& constantAt, QVariantList constants, QList<QVariantList> rows,
                           const QList<qsizetype>& columns = {}, QList<QVariantList>* kept = nullptr);
+    // The places of those columns among the writer's, in their order (each
+    // one of the writer's: the code's own lists).
+    QList<qsizetype> placesOf(const QStringList& columns) const;
 
 private:
     QSqlDatabase m_db;
