@@ -576,26 +576,51 @@ TCertificadoAssinante LerCertificadoAssinanteDer(const std::string& der)
     };
     out.ValidoDe = seconds(X509_get0_notBefore(cert.get()));
     out.ValidoAte = seconds(X509_get0_notAfter(cert.get()));
+    // the last common name of the subject, its ":<digits>" ending off
+    X509_NAME* subject = X509_get_subject_name(cert.get());
+    int cn = -1;
+    for (int i = -1; (i = X509_NAME_get_index_by_NID(subject, NID_commonName, i)) >= 0;)
+        cn = i;
+    if (cn >= 0) {
+        unsigned char* utf8 = nullptr;
+        const int n = ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, cn)));
+        if (n > 0) {
+            out.Nome.assign(reinterpret_cast<const char*>(utf8), size_t(n));
+            const size_t colon = out.Nome.rfind(':');
+            if (colon != std::string::npos && colon + 1 < out.Nome.size()
+                && out.Nome.find_first_not_of("0123456789", colon + 1) == std::string::npos)
+                out.Nome.resize(colon);
+        }
+        OPENSSL_free(utf8);
+    }
     GENERAL_NAMES* names =
         static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(cert.get(), NID_subject_alt_name, nullptr, nullptr));
     if (!names)
         return out;
-    for (int i = 0; i < sk_GENERAL_NAME_num(names) && out.CNPJ.empty(); ++i) {
+    std::string company;
+    for (int i = 0; i < sk_GENERAL_NAME_num(names); ++i) {
         const GENERAL_NAME* g = sk_GENERAL_NAME_value(names, i);
         if (g->type != GEN_OTHERNAME)
             continue;
         char oid[64] = {};
         OBJ_obj2txt(oid, sizeof oid, g->d.otherName->type_id, 1);
-        if (std::string(oid) != "2.16.76.1.3.3")
+        const std::string field(oid);
+        if (field != "2.16.76.1.3.3" && field != "2.16.76.1.3.8")
             continue;
         const ASN1_TYPE* v = g->d.otherName->value;
         if (!v || (v->type != V_ASN1_OCTET_STRING && v->type != V_ASN1_PRINTABLESTRING && v->type != V_ASN1_UTF8STRING
                    && v->type != V_ASN1_IA5STRING))
             continue;
         const ASN1_STRING* str = v->value.asn1_string;
-        out.CNPJ.assign(reinterpret_cast<const char*>(ASN1_STRING_get0_data(str)), size_t(ASN1_STRING_length(str)));
+        const std::string value(reinterpret_cast<const char*>(ASN1_STRING_get0_data(str)), size_t(ASN1_STRING_length(str)));
+        if (field == "2.16.76.1.3.3" && out.CNPJ.empty())
+            out.CNPJ = value;
+        else if (field == "2.16.76.1.3.8" && company.empty())
+            company = value;
     }
     GENERAL_NAMES_free(names);
+    if (!company.empty())
+        out.Nome = company;
     return out;
 }
 

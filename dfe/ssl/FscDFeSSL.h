@@ -197,6 +197,14 @@ struct TCertificadoAssinante {
     bool Lido = false;
     std::string CNPJ;
     std::string Titular;
+    // The holder's name as the authority certified it: the company name of
+    // the ICP-Brasil other name 2.16.76.1.3.8 (a server's or an
+    // application's certificate, whose common name is a host), otherwise the
+    // subject's common name without its ":<CNPJ or CPF>" ending (a company's
+    // or a person's certificate). Never another field of the subject: every
+    // ICP-Brasil certificate names its authorities in the organisational
+    // units.
+    std::string Nome;
     long long ValidoDe = 0;
     long long ValidoAte = 0;
 };

@@ -30,7 +30,8 @@ EVP_PKEY* rsaKey()
 }
 
 X509* newCert(EVP_PKEY* key, const std::string& subjectCN, X509* issuer, EVP_PKEY* issuerKey, int fromDays,
-              int toDays, const std::array<unsigned char, 4>& serial, bool ca, const std::string& cnpj = {})
+              int toDays, const std::array<unsigned char, 4>& serial, bool ca, const std::string& cnpj = {},
+              const std::string& unit = {}, const std::string& companyName = {})
 {
     X509* c = X509_new();
     X509_set_version(c, 2);
@@ -44,6 +45,8 @@ X509* newCert(EVP_PKEY* key, const std::string& subjectCN, X509* issuer, EVP_PKE
     X509_NAME_add_entry_by_txt(n, "C", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("BR"), -1, -1, 0);
     X509_NAME_add_entry_by_txt(n, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("ICP-Brasil"), -1, -1,
                                0);
+    if (!unit.empty())
+        X509_NAME_add_entry_by_txt(n, "OU", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(unit.c_str()), -1, -1, 0);
     X509_NAME_add_entry_by_txt(n, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(subjectCN.c_str()), -1,
                                -1, 0);
     X509_set_issuer_name(c, issuer ? X509_get_subject_name(issuer) : n);
@@ -54,8 +57,11 @@ X509* newCert(EVP_PKEY* key, const std::string& subjectCN, X509* issuer, EVP_PKE
     X509_add_ext(c, ext, -1);
     X509_EXTENSION_free(ext);
     if (!cnpj.empty()) {
-        // the ICP-Brasil CNPJ field of a company's certificate
-        const std::string alt = "otherName:2.16.76.1.3.3;PRINTABLESTRING:" + cnpj;
+        // the ICP-Brasil CNPJ field of a company's certificate, and the
+        // company name field of a server's
+        std::string alt = "otherName:2.16.76.1.3.3;PRINTABLESTRING:" + cnpj;
+        if (!companyName.empty())
+            alt += ",otherName:2.16.76.1.3.8;UTF8:" + companyName;
         ext = X509V3_EXT_conf_nid(nullptr, &ctx, NID_subject_alt_name, alt.c_str());
         if (!ext)
             throw std::runtime_error("subjectAltName");
@@ -205,6 +211,31 @@ Certificate Issue(const Authority& authority, const std::string& folder, const s
     EVP_PKEY* key = rsaKey();
     static unsigned char serial = 0x10;
     X509* cert = newCert(key, holder + ":" + cnpj, ca, caKey, fromDays, toDays, {0, 0, 1, serial++}, false, cnpj);
+    return writtenAndFreed(folder, name, password, key, cert, ca, caKey);
+}
+
+Certificate IssueForKey(const Authority& authority, const std::string& folder, const std::string& name,
+                        const std::string& password, const std::string& keyPem, const std::string& holder,
+                        const std::string& cnpj, int fromDays, int toDays)
+{
+    X509* ca = readPem(authority.intermediatePem, PEM_read_bio_X509);
+    EVP_PKEY* caKey = readPem(authority.intermediateKeyPem, PEM_read_bio_PrivateKey);
+    EVP_PKEY* key = readPem(keyPem, PEM_read_bio_PrivateKey);
+    static unsigned char serial = 0x10;
+    X509* cert = newCert(key, holder + ":" + cnpj, ca, caKey, fromDays, toDays, {0, 0, 3, serial++}, false, cnpj);
+    return writtenAndFreed(folder, name, password, key, cert, ca, caKey);
+}
+
+Certificate IssueServer(const Authority& authority, const std::string& folder, const std::string& name,
+                        const std::string& password, const std::string& host, const std::string& companyName,
+                        const std::string& cnpj, int fromDays, int toDays)
+{
+    X509* ca = readPem(authority.intermediatePem, PEM_read_bio_X509);
+    EVP_PKEY* caKey = readPem(authority.intermediateKeyPem, PEM_read_bio_PrivateKey);
+    EVP_PKEY* key = rsaKey();
+    static unsigned char serial = 0x10;
+    X509* cert = newCert(key, host, ca, caKey, fromDays, toDays, {0, 0, 2, serial++}, false, cnpj,
+                         "Secretaria da Receita Federal do Brasil - RFB", companyName);
     return writtenAndFreed(folder, name, password, key, cert, ca, caKey);
 }
 

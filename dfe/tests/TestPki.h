@@ -39,6 +39,20 @@ Certificate Issue(const Authority& authority, const std::string& folder, const s
                   const std::string& password, const std::string& holder, const std::string& cnpj, int fromDays = -1,
                   int toDays = 365);
 
+// Another certificate of that intermediate for the key of `keyPem` (a
+// certificate that has expired since, of a key still at hand).
+Certificate IssueForKey(const Authority& authority, const std::string& folder, const std::string& name,
+                        const std::string& password, const std::string& keyPem, const std::string& holder,
+                        const std::string& cnpj, int fromDays = -1, int toDays = 365);
+
+// A server's certificate of that intermediate, as ICP-Brasil makes them:
+// subject "C=BR, O=ICP-Brasil, OU=Secretaria da Receita Federal do Brasil -
+// RFB, CN=<host>", the CNPJ field and the company name field
+// (2.16.76.1.3.8) in the subject alternative names.
+Certificate IssueServer(const Authority& authority, const std::string& folder, const std::string& name,
+                        const std::string& password, const std::string& host, const std::string& companyName,
+                        const std::string& cnpj, int fromDays = -1, int toDays = 365);
+
 // A SoftHSM2 token in `folder` (SOFTHSM2_CONF is set to it) labelled
 // `label` with user PIN `pin`, holding the key and certificate under id 01;
 // returns the PKCS#11 module. Raises when a tool fails.

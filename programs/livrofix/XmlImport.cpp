@@ -3,16 +3,22 @@
 #include "core/Counters.h"
 #include "core/Db.h"
 #include "core/ItemNumber.h"
+#include "core/Prompt.h"
 #include "dfe/component/FscNFe.h"
 #include "dfe/cte/FscCTe.h"
+#include "dfe/xml/XmlFileRead.h"
 #include "programs/livrofix/SpedFeeding.h"
+#include "programs/livrofix/SupplierNoteTrust.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlRecord>
 
 #include <stdexcept>
+
+using namespace Qt::StringLiterals;
 
 namespace spedapp {
 
@@ -43,6 +49,17 @@ Money PurchaseItemIcmsRate(const fscNFe::TDetCollectionItem& item)
     return icms.vICMSDeson.value_or(Money()).mul(Money::fromUnits(100)).div(item.prod.vProd);
 }
 
+XmlImport::XmlImport(QSqlDatabase db) : m_db(db) {}
+
+XmlImport::~XmlImport() = default;
+
+SupplierNoteTrust& XmlImport::Trust()
+{
+    if (!m_trust)
+        m_trust = std::make_unique<SupplierNoteTrust>(m_db);
+    return *m_trust;
+}
+
 QString XmlImport::nextCode(const QString& table, const QString& column, int width, const QString& where,
                             const QVariantList& params)
 {
@@ -65,16 +82,52 @@ int XmlImport::ImportFolder(const QString& folder, const std::function<void(int,
     int done = 0;
     if (progress)
         progress(0, int(files.size()));   // the gauge's maximum before the first file
+    std::vector<Doubtful> doubtful;
     for (const QString& f : files) {
-        ImportarDocumentoXML(QDir(folder).filePath(f));
+        importFile(QDir(folder).filePath(f), doubtful);
         ++done;
         if (progress)
             progress(done, int(files.size()));
     }
+    takeDoubtful(doubtful);
     return done;
 }
 
 bool XmlImport::ImportarDocumentoXML(const QString& file)
+{
+    std::vector<Doubtful> doubtful;
+    return importFile(file, doubtful) || takeDoubtful(doubtful) > 0;
+}
+
+int XmlImport::takeDoubtful(std::vector<Doubtful>& doubtful)
+{
+    if (doubtful.empty())
+        return 0;
+    QString list = u"AS NF-E ABAIXO NÃO PASSARAM NA VERIFICAÇÃO; CADA UMA SÓ SERÁ IMPORTADA SE CONFIRMADA:"_s;
+    for (const Doubtful& d : doubtful)
+        list += u"\r\n"_s + QFileInfo(d.file).fileName() + u": "_s + d.trust->Doubts() + u"."_s;
+    prompts::warning(list);
+    int taken = 0;
+    for (Doubtful& d : doubtful) {
+        if (!prompts::confirm(trusttexts::Unverified + u"\r\n"_s + QFileInfo(d.file).fileName() + u": "_s + d.trust->Doubts()
+                                  + u".\r\n\r\n"_s + trusttexts::KeepUnverified,
+                              QString(), false))
+            continue;
+        FscNFe::TFscNFe component;
+        FscNFe::TNotasFiscais& notes = component.NotasFiscais();
+        if (!notes.LoadFromString(d.xml) || notes.Count() == 0)
+            throw dfe::EFscDFeException("Arquivo sem NF-e: " + d.file.toStdString());
+        const fscNFe::TNFe& nfe = notes.Items(0).NFe();
+        db::Transaction t(m_db);
+        const bool done = !PurchaseNoteExists(nfe) && importPurchase(nfe, d.trust.get());
+        t.commit();
+        taken += done;
+    }
+    doubtful.clear();
+    return taken;
+}
+
+bool XmlImport::importFile(const QString& file, std::vector<Doubtful>& doubtful)
 {
     // A folder can hold both kinds: a file of the other kind is left for
     // the import of its own kind.
@@ -99,7 +152,6 @@ bool XmlImport::ImportarDocumentoXML(const QString& file)
         t.commit();
         return done;
     }
-    case ImportKind::PurchaseNFe:
     case ImportKind::Customer: {
         FscNFe::TFscNFe component;
         FscNFe::TNotasFiscais& notes = component.NotasFiscais();
@@ -108,11 +160,27 @@ bool XmlImport::ImportarDocumentoXML(const QString& file)
             throw dfe::EFscDFeException("Arquivo sem NF-e: " + file.toStdString());
         const fscNFe::TNFe& nfe = notes.Items(0).NFe();
         db::Transaction t(m_db);
-        bool done = false;
-        if (m_kind == ImportKind::Customer)
-            done = registerCustomer(nfe);
-        else
-            done = !PurchaseNoteExists(nfe) && importPurchase(nfe);
+        const bool done = registerCustomer(nfe);
+        t.commit();
+        return done;
+    }
+    case ImportKind::PurchaseNFe: {
+        // what is judged is what is taken: the file is read once
+        std::string xml = dfe::ReadXmlFile(file.toStdString());
+        FscNFe::TFscNFe component;
+        FscNFe::TNotasFiscais& notes = component.NotasFiscais();
+        if (!notes.LoadFromString(xml) || notes.Count() == 0)
+            throw dfe::EFscDFeException("Arquivo sem NF-e: " + file.toStdString());
+        const fscNFe::TNFe& nfe = notes.Items(0).NFe();
+        if (PurchaseNoteExists(nfe))
+            return false;
+        auto trust = std::make_unique<NoteTrust>(Trust().Check(xml, file));
+        if (!trust->Believed()) {
+            doubtful.push_back({file, std::move(xml), std::move(trust)});
+            return false;
+        }
+        db::Transaction t(m_db);
+        const bool done = !PurchaseNoteExists(nfe) && importPurchase(nfe);
         t.commit();
         return done;
     }
@@ -181,7 +249,7 @@ void XmlImport::registerCarrierOfCTe(const fscteCTe::TCTe& cte)
               left(a.xCpl, 35), QString::number(a.CEP), q(a.fone)});
 }
 
-bool XmlImport::importPurchase(const fscNFe::TNFe& nfe)
+bool XmlImport::importPurchase(const fscNFe::TNFe& nfe, const NoteTrust* kept)
 {
     if (nfe.det.Count() == 0)
         throw dfe::EFscDFeException("NF-e sem itens: " + nfe.infNFe.Id);
@@ -258,6 +326,8 @@ bool XmlImport::importPurchase(const fscNFe::TNFe& nfe)
     db::exec(m_db,
              QStringLiteral("INSERT INTO Notven (%1) VALUES (%2)").arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
              values);
+    if (kept)
+        Trust().MarkPurchaseNote(number, store, issued, *kept);
 
     int item = 0;
     for (const fscNFe::TDetCollectionItem& d : nfe.det) {

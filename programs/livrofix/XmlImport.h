@@ -10,6 +10,9 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace fscNFe { class TNFe; }
 namespace fscteCTe { class TCTe; }
@@ -19,6 +22,9 @@ class Money;
 
 namespace spedapp {
 
+class SupplierNoteTrust;
+struct NoteTrust;
+
 // The ICMS rate a purchase item keeps: its rate under situation 00,
 // otherwise its exempted ICMS over its value (0 without a value).
 Money PurchaseItemIcmsRate(const fscNFe::TDetCollectionItem& item);
@@ -27,7 +33,8 @@ enum class ImportKind { None = -1, PurchaseNFe = 0, CTe = 1, Customer = 2 };
 
 class XmlImport {
 public:
-    explicit XmlImport(QSqlDatabase db) : m_db(db) {}
+    explicit XmlImport(QSqlDatabase db);
+    ~XmlImport();
 
     void SetKind(ImportKind kind) { m_kind = kind; }
     ImportKind Kind() const { return m_kind; }
@@ -36,9 +43,19 @@ public:
     // progress(done, total) after each. The number of files read. A file that
     // cannot be read, or a database error, raises and stops the loop; the
     // files before it stay imported.
+    //
+    // A supplier NF-e is judged by the supplier-XML importer's routine
+    // (SupplierNoteTrust::Check: its signature and its authorisation): one
+    // it does not believe waits until the folder's other files are done;
+    // then the ones waiting are listed with their reasons and each is taken
+    // only when the user confirms it, its purchase note marked.
     int ImportFolder(const QString& folder, const std::function<void(int, int)>& progress = {});
-    // One file by the chosen kind; true when something was inserted.
+    // One file by the chosen kind; true when something was inserted (a
+    // supplier NF-e not believed: when the user confirmed it).
     bool ImportarDocumentoXML(const QString& file);
+    // The supplier notes' judge (the tests give its verifier their own test
+    // authority).
+    SupplierNoteTrust& Trust();
 
     bool PurchaseNoteExists(const fscNFe::TNFe& nfe);
     bool CTeExists(const fscteCTe::TCTe& cte);
@@ -48,7 +65,18 @@ public:
     void RegisterCarrierOfNFe(const fscNFe::TNFe& nfe);
 
 private:
-    bool importPurchase(const fscNFe::TNFe& nfe);
+    // A supplier NF-e the routine does not believe, as it was read.
+    struct Doubtful {
+        QString file;
+        std::string xml;
+        std::unique_ptr<NoteTrust> trust;
+    };
+    // One file; a supplier NF-e not believed goes to `doubtful`.
+    bool importFile(const QString& file, std::vector<Doubtful>& doubtful);
+    // The notes not believed, listed, each taken when the user confirms it;
+    // the number taken.
+    int takeDoubtful(std::vector<Doubtful>& doubtful);
+    bool importPurchase(const fscNFe::TNFe& nfe, const NoteTrust* kept = nullptr);
     bool importCTe(const fscteCTe::TCTe& cte);
     bool registerCustomer(const fscNFe::TNFe& nfe);
     void registerCarrierOfCTe(const fscteCTe::TCTe& cte);
@@ -57,6 +85,7 @@ private:
 
     QSqlDatabase m_db;
     ImportKind m_kind = ImportKind::None;
+    std::unique_ptr<SupplierNoteTrust> m_trust;
 };
 
 } // namespace spedapp

@@ -3,28 +3,17 @@
 #include "backoffice/general/DocumentNumbering.h"
 #include "core/Counters.h"
 #include "core/Db.h"
-#include "core/IniFile.h"
-#include "core/SecretStore.h"
-#include "core/TWinini.h"
 #include "core/ItemNumber.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "dfe/component/FscNFe.h"
-#include "dfe/component/FscNFeWebServices.h"
 #include "dfe/ssl/FscDFeSSL.h"
-#include "dfe/xml/DFeSchemas.h"
-#include "dfe/xml/XmlDocument.h"
 #include "dfe/xml/XmlFileRead.h"
-#include "dfe/xml/fscAuxiliar.h"
-#include "dfe/xml/fscRetornos.h"
-#include "dfe/xml/fscSignature.h"
 #include "programs/livrofix/SpedFeeding.h"
 #include "programs/livrofix/XmlImport.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
-#include <QTimeZone>
 #include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
@@ -99,13 +88,14 @@ QString FormatAmount(Money value, QStringView mask) { return value.format(mask, 
 XmlStaging::XmlStaging(QSqlDatabase db, bool clothing) : XmlStaging(db, clothing, nucleo::GetWorkstationName()) {}
 
 XmlStaging::XmlStaging(QSqlDatabase db, bool clothing, const QString& station)
-    : m_db(db), m_clothing(clothing), m_station(station.left(20)), m_component(std::make_unique<FscNFe::TFscNFe>())
+    : m_db(db), m_clothing(clothing), m_station(station.left(20)), m_component(std::make_unique<FscNFe::TFscNFe>()),
+      m_trust(std::make_unique<spedapp::SupplierNoteTrust>(db))
 {
 }
 
 XmlStaging::~XmlStaging() = default;
 
-FscDFeSSL::ICPBrasilTrust& XmlStaging::SignerTrust() { return m_component->SSL().ICPBrasil(); }
+FscDFeSSL::ICPBrasilTrust& XmlStaging::SignerTrust() { return m_trust->SignerTrust(); }
 
 const QStringList& XmlStaging::ListColumns()
 {
@@ -177,196 +167,15 @@ std::optional<QSqlRecord> XmlStaging::row(int seq)
     return db::fetchOne(m_db, u"SELECT * FROM ProdutoImportarXML WHERE Estacao = ? AND SEQ = ?"_s, {m_station, seq});
 }
 
-namespace {
-
-// A moment as a document writes it (ISO 8601 with its offset), in seconds
-// since 1970.
-std::optional<long long> momentOf(const QString& text)
-{
-    const QDateTime t = QDateTime::fromString(text, Qt::ISODate);
-    if (!t.isValid())
-        return std::nullopt;
-    return t.toSecsSinceEpoch();
-}
-
-// A signature proves the note only when it verifies with the key of its one
-// certificate, that certificate is of the issuer (its CNPJ field shares the
-// issuer's root, as SEFAZ itself requires), and ICP-Brasil certified it with
-// every link valid when the note was issued.
-QStringList signerDoubts(const FscDFeSSL::TAssinaturaVerificada& s, const QString& issuer)
-{
-    if (!s.Erro.empty())
-        return {u"a assinatura da nota não se verifica ("_s + q(s.Erro).simplified() + u")"_s};
-    const FscDFeSSL::TCertificadoAssinante& signer = s.Assinante;
-    if (!signer.Lido)
-        return {u"o certificado da assinatura não pôde ser lido"_s};
-    QStringList doubts;
-    const QString holder = q(signer.Titular);
-    const QString certCnpj = q(signer.CNPJ).remove(QRegularExpression(u"[^0-9A-Za-z]"_s));
-    if (certCnpj.isEmpty())
-        doubts << u"o certificado que assinou a nota (%1) não traz o campo CNPJ; o emitente é %2"_s.arg(holder, issuer);
-    else if (issuer.size() != 14 || certCnpj.size() != 14 || certCnpj.left(8) != issuer.left(8))
-        doubts << u"o certificado que assinou a nota é do CNPJ %1 (%2), não da raiz do CNPJ %3 do emitente"_s.arg(
-            certCnpj, holder, issuer);
-    if (!s.Cadeia.empty())
-        doubts << u"o certificado que assinou a nota não se verifica pela ICP-Brasil ("_s + q(s.Cadeia) + u")"_s;
-    return doubts;
-}
-
-} // namespace
-
-QString XmlStaging::CheckNote(const std::string& xml)
-{
-    const auto refuse = [&](const QString& why) {
-        return dfe::EFscDFeException((u"NF-e recusada ("_s + m_file + u"): "_s + why).toStdString());
-    };
-    const dfe::XmlDocument doc = dfe::XmlDocument::Parse(xml);
-    const xmlNodePtr root = doc.root();
-    const std::string ns = root && root->ns && root->ns->href ? reinterpret_cast<const char*>(root->ns->href) : "";
-    const std::string rootName = root ? dfe::xmlnode::name(root) : std::string();
-    if (ns != fscDFe::NAMESPACE_NFE || (rootName != "nfeProc" && rootName != "NFe"))
-        throw refuse(u"o documento não é uma NF-e (elemento \""_s + q(rootName) + u"\", namespace \""_s + q(ns) + u"\")."_s);
-    const xmlNodePtr nfe = rootName == "NFe" ? root : dfe::xmlnode::child(root, "NFe");
-    const xmlNodePtr inf = nfe ? dfe::xmlnode::child(nfe, "infNFe") : nullptr;
-    if (!inf)
-        throw refuse(u"o documento não traz infNFe."_s);
-    const QString version = q(dfe::xmlnode::attribute(inf, "versao"));
-    if (version != u"4.00"_s)
-        throw refuse(u"versão \""_s + version + u"\" do leiaute não é a 4.00."_s);
-    const QString key = q(dfe::xmlnode::attribute(inf, "Id")).mid(3);
-    QStringList doubts;
-    FscDFeSSL::TDFeSSL& ssl = m_component->SSL();
-    ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
-
-    // the supplier's signature, judged at the moment of issue
-    const QString issuedText = q(dfe::xmlnode::text(dfe::xmlnode::child(inf, "ide"), "dhEmi"));
-    const std::optional<long long> issued = momentOf(issuedText);
-    FscDFeSSL::TAssinaturaVerificada signature;
-    if (!issued) {
-        doubts << u"a data de emissão \"%1\" não se lê: a assinatura não pôde ser conferida"_s.arg(issuedText);
-    } else {
-        signature = ssl.VerificarAssinatura(xml, "infNFe", *issued, issuedText.toStdString());
-        doubts << signerDoubts(signature, q(dfe::xmlnode::text(dfe::xmlnode::child(inf, "emit"), "CNPJ")));
-    }
-
-    // SEFAZ's authorisation: its own signature, or SEFAZ asked by the key
-    const xmlNodePtr prot = rootName == "nfeProc" ? dfe::xmlnode::child(root, "protNFe") : nullptr;
-    const xmlNodePtr infProt = prot ? dfe::xmlnode::child(prot, "infProt") : nullptr;
-    if (!infProt) {
-        doubts << u"a nota não traz o protocolo de autorização"_s;
-    } else {
-        const QString status = q(dfe::xmlnode::text(infProt, "cStat"));
-        if (status != u"100"_s && status != u"150"_s)
-            doubts << u"o protocolo não autoriza o uso da nota (cStat "_s + status + u")"_s;
-        if (q(dfe::xmlnode::text(infProt, "chNFe")) != key)
-            doubts << u"o protocolo é de outra chave"_s;
-        const QString digest = q(dfe::xmlnode::text(infProt, "digVal"));
-        if (signature.Erro.empty() && issued && digest != q(signature.DigestValue))
-            doubts << u"o protocolo autoriza outro conteúdo (digVal %1; a assinatura da nota traz %2)"_s.arg(
-                digest, q(signature.DigestValue));
-        if (dfe::xmlnode::has(prot, "Signature")) {
-            const QString receivedText = q(dfe::xmlnode::text(infProt, "dhRecbto"));
-            const std::optional<long long> received = momentOf(receivedText);
-            const FscDFeSSL::TAssinaturaVerificada p =
-                received ? ssl.VerificarAssinatura(xml, "infProt", *received, receivedText.toStdString())
-                         : FscDFeSSL::TAssinaturaVerificada{};
-            if (!received)
-                doubts << u"a data de recebimento \"%1\" do protocolo não se lê: sua assinatura não pôde ser conferida"_s.arg(
-                    receivedText);
-            else if (!p.Erro.empty())
-                doubts << u"a assinatura do protocolo não confere ("_s + q(p.Erro).simplified() + u")"_s;
-            else if (!p.Cadeia.empty())
-                doubts << u"o certificado que assinou o protocolo não se verifica pela ICP-Brasil ("_s + q(p.Cadeia) + u")"_s;
-        } else {
-            const QString why = consultAuthorisation(key, q(dfe::xmlnode::text(dfe::xmlnode::child(inf, "dest"), "CNPJ")),
-                                                     q(dfe::xmlnode::text(dfe::xmlnode::child(inf, "ide"), "tpAmb")),
-                                                     q(dfe::xmlnode::text(infProt, "nProt")), digest);
-            if (!why.isEmpty())
-                doubts << u"o protocolo de autorização não traz assinatura e não foi confirmado na SEFAZ ("_s + why + u")"_s;
-        }
-    }
-    doubts.removeAll(QString());
-    return doubts.join(u"; "_s);
-}
-
-QString XmlStaging::consultAuthorisation(const QString& key, const QString& recipient, const QString& environmentCode,
-                                         const QString& protocol, const QString& digest)
-{
-    const QString asked = key + u'|' + protocol + u'|' + digest;
-    if (m_consulted && m_consulted->first == asked)
-        return m_consulted->second;
-    const QString answer = [&]() -> QString {
-        // the certificate of the recipient company, as the company register
-        // keeps it on this workstation, for the note's environment
-        QString company;
-        storeOf(m_db, recipient, nullptr, &company);
-        if (company.isEmpty())
-            return u"a empresa destinatária não está cadastrada"_s;
-        const int environment = environmentCode == u"2"_s ? 1 : 0;
-        const QString ini = TWinini::ResolveIniPath(u"config.ini"_s);
-        QString pfx, password, serial;
-        try {
-            const SecretStore secrets = SecretStore::fromIni(IniFile(ini));
-            pfx = secrets.get(FscDFeSSL::TDFeSSL::CertificateFileSecret(company, environment)).value_or(QString()).trimmed();
-            password = secrets.get(FscDFeSSL::TDFeSSL::CertificatePasswordSecret(company, environment)).value_or(QString());
-        } catch (const SecretStoreError& e) {
-            return u"os segredos desta estação não se abrem: "_s + QString::fromUtf8(e.what());
-        }
-        if (pfx.isEmpty())
-            serial = db::scalar(m_db,
-                                u"SELECT numcertifdigital FROM tbEmpresaCertifDigital WHERE idempresa = ? AND ambientecertifdigital = ?"_s,
-                                {company, environment})
-                         .toString()
-                         .trimmed();
-        if (pfx.isEmpty() && serial.isEmpty())
-            return u"nenhum certificado digital da empresa %1 está configurado nesta estação para a consulta"_s.arg(company);
-
-        FscNFe::TFscNFe query;
-        FscDFe::TConfiguracoesNFe& c = query.Configuracoes();
-        c.Geral().SetSSLLib(FscDFe::libWinCrypt);
-        c.Geral().SetSSLCryptLib(pfx.isEmpty() ? FscDFeSSL::cryWinCrypt : FscDFeSSL::cryOpenSSL);
-        c.Geral().SetSSLHttpLib(FscDFeSSL::httpWinHttp);
-        c.Geral().SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
-        c.Geral().SetModeloDF(FscDFe::moNFe);
-        c.Geral().VersaoDF = FscDFe::ve400;
-        // nothing of the query is kept in files: its answer is the doubt or none
-        c.Geral().Salvar = false;
-        c.Arquivos().Salvar = false;
-        c.Arquivos().SetPathSchemas(dfe::SchemaFolder());
-        c.Certificados().SetArquivoPFX(pfx.toStdString());
-        if (pfx.isEmpty())
-            c.Certificados().SetNumeroSerie(serial.toStdString());
-        c.Certificados().SetSenha(password.toStdString());
-        FscDFe::TWebServicesConf& w = c.WebServices();
-        w.Ambiente = environment == 1 ? fscConversao::taHomologacao : fscConversao::taProducao;
-        w.SetUF(fscAuxiliar::GetUFFromCode(key.left(2).toInt()));
-        // the transport settings every program of the workstation shares
-        query.ApplyWorkstationSettings(ini);
-        try {
-            query.Consultar(key.toStdString());
-        } catch (const std::exception& e) {
-            return u"a consulta falhou: "_s + QString::fromUtf8(e.what()).simplified();
-        }
-        const fscRetornos::TRetConsSitNFe& r = *query.WebServices().ProtocolQuery.Reply;
-        if (r.cStat != 100 && r.cStat != 150)
-            return u"a SEFAZ responde %1 - %2"_s.arg(r.cStat).arg(q(r.xMotivo));
-        if (q(r.protNFe.chNFe) != key || q(r.protNFe.nProt) != protocol)
-            return u"a SEFAZ dá à chave %1 o protocolo %2, não o %3 do arquivo"_s.arg(q(r.protNFe.chNFe), q(r.protNFe.nProt),
-                                                                                     protocol);
-        if (q(r.protNFe.digVal) != digest)
-            return u"a SEFAZ autorizou outro conteúdo (digVal %1, o arquivo traz %2)"_s.arg(q(r.protNFe.digVal), digest);
-        return {};
-    }();
-    m_consulted = std::make_pair(asked, answer);
-    return answer;
-}
+QString XmlStaging::CheckNote(const std::string& xml) { return m_trust->Check(xml, m_file).Doubts(); }
 
 const fscNFe::TNFe& XmlStaging::readNote(bool asking)
 {
     const std::string xml = dfe::ReadXmlFile(m_file.toStdString());
     if (asking)
-        m_consulted.reset();   // a note taken anew asks SEFAZ anew
-    const QString doubts = CheckNote(xml);
+        m_trust->ForgetAnswers();   // a note taken anew asks SEFAZ anew
+    spedapp::NoteTrust trust = m_trust->Check(xml, m_file);
+    const QString doubts = trust.Doubts();
     FscNFe::TNotasFiscais& notes = m_component->NotasFiscais();
     notes.Clear();
     if (!notes.LoadFromString(xml) || notes.Count() == 0)
@@ -387,11 +196,13 @@ const fscNFe::TNFe& XmlStaging::readNote(bool asking)
         return nfe;
     }
     m_unverified.clear();
+    m_kept.reset();
     if (!doubts.isEmpty()) {
         // only the user's explicit choice keeps it, and the purchase note says so
         if (!prompts::confirm(texts::Unverified + u"\r\n"_s + doubts + u".\r\n\r\n"_s + texts::KeepUnverified, QString(), false))
             throw dfe::EFscDFeException((u"NF-e recusada ("_s + m_file + u"): "_s + doubts + u"."_s).toStdString());
         m_unverified = doubts;
+        m_kept = std::make_unique<spedapp::NoteTrust>(std::move(trust));
     }
     return nfe;
 }
@@ -1065,9 +876,8 @@ bool XmlStaging::writePurchaseNote(const fscNFe::TNFe& nfe)
               issued, tot.vNF.toDb(), (tot.vDesc + tot.vICMSDeson).toDb(), tot.vProd.toDb(), base.toDb(), rate.toDb(),
               value.toDb(), tot.vBCST.toDb(), tot.vST.toDb(), operation, tot.vFrete.toDb(), tot.vSeg.toDb(), tot.vIPI.toDb(),
               tot.vOutro.toDb(), u"00"_s + store});
-    if (!m_unverified.isEmpty())
-        db::exec(m_db, u"UPDATE Notven SET InfAdicional5 = ? WHERE Numnfi = ? AND Codloj = ? AND Status = 3 AND Dtanfi = ?"_s,
-                 {(texts::UnverifiedMark + m_unverified).left(255), number, store, issued});
+    if (m_kept)
+        m_trust->MarkPurchaseNote(number, store, issued, *m_kept);
     for (int k = 0; k < nfe.det.Count(); ++k) {
         const fscNFe::TDetCollectionItem& d = nfe.det[k];
         const int seq = d.prod.nItem > 0 ? d.prod.nItem : k + 1;

@@ -12,6 +12,7 @@
 // margin over the unit cost.
 
 #include "core/Money.h"
+#include "programs/livrofix/SupplierNoteTrust.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -38,9 +39,11 @@ inline const QString StoreMissing = QStringLiteral("EMPRESA DESTINATÁRIA NÃO C
 inline const QString InvalidProduct = QStringLiteral("Informações inválidas do produto ");
 inline const QString ProductInNote = QStringLiteral("Produto já existe na nota!");
 inline const QString NoConnection = QStringLiteral("XMPORTA não conseguiu se conectar ao SQL Server.");
-inline const QString Unverified = QStringLiteral("ESTA NF-E NÃO PASSOU NA VERIFICAÇÃO:");
-inline const QString KeepUnverified = QStringLiteral("Importar mesmo assim? A nota de compra ficará marcada como não verificada.");
-inline const QString UnverifiedMark = QStringLiteral("XML NÃO VERIFICADO: ");
+// the supplier-note judge's, which the SPED generator's import shares
+inline const QString& Unverified = spedapp::trusttexts::Unverified;
+inline const QString& KeepUnverified = spedapp::trusttexts::KeepUnverified;
+inline const QString& UnverifiedMark = spedapp::trusttexts::UnverifiedMark;
+inline const QString& AuthorisationUnverified = spedapp::trusttexts::AuthorisationUnverified;
 } // namespace texts
 
 // Amounts as the importer reads and shows them: "." as the decimal point.
@@ -94,7 +97,9 @@ public:
     // namespace, hostile XML or an item of negative quantity or value raises
     // and nothing is staged); a note with a doubt (CheckNote) is kept only
     // when the user says so, and its purchase note is marked
-    // (InfAdicional5 "XML NÃO VERIFICADO: ..."); warns
+    // (spedapp::SupplierNoteTrust::MarkPurchaseNote: InfAdicional5
+    // "XML NÃO VERIFICADO: ...", AutorizacaoXml "AUTORIZAÇÃO NÃO
+    // VERIFICADA: ..." while SEFAZ has not confirmed it); warns
     // "NOTA JÁ IMPORTADA" when the note was written before and stages its
     // items; false when the recipient is no company (warning shown, no rows).
     bool LoadNote(const QString& file);
@@ -110,16 +115,21 @@ public:
     // signature the layout places verifies with the key of its one
     // certificate, a certificate of the issuer's CNPJ that chains to
     // ICP-Brasil with every link valid at dhEmi; and SEFAZ authorised that
-    // content, by a protocol signed the same way (valid at dhRecbto) or, when
-    // the protocol carries no signature, by SEFAZ's answer to a consultation
-    // by the key made with the recipient company's certificate configured on
-    // this workstation (none configured: not believed).
+    // content, by a protocol a tax authority signed (a certificate that
+    // chains the same way at dhRecbto, of no CNPJ root of the issuer or the
+    // recipient, held by a tax administration) or, failing that, by SEFAZ's
+    // answer to a consultation by the key made with the recipient company's
+    // certificate configured on this workstation (none configured: not
+    // believed). The routine is spedapp::SupplierNoteTrust::Check.
     QString CheckNote(const std::string& xml);
     // The roots and intermediates signers are judged by (the tests give it
     // their own test authority's root).
     FscDFeSSL::ICPBrasilTrust& SignerTrust();
     // The doubts the user chose to keep the loaded note with.
     const QString& Unverified() const { return m_unverified; }
+    // The judge of the supplier's notes (the imported ones whose
+    // authorisation is not verified, and their consultation).
+    spedapp::SupplierNoteTrust& Trust() { return *m_trust; }
 
     bool ProductExists(const QString& code);
     bool IsNoteImported(const fscNFe::TNFe& nfe);
@@ -179,11 +189,6 @@ private:
     // The note of m_file; asking: checked and, with doubts, kept only when
     // the user says so; otherwise it must be as it was when it was taken.
     const fscNFe::TNFe& readNote(bool asking = false);
-    // SEFAZ asked by the key whether it gave the protocol `protocol` to the
-    // content of digest `digest`: empty when it did, otherwise why not. One
-    // question a load: "Salvar" reads the answer the load had.
-    QString consultAuthorisation(const QString& key, const QString& recipient, const QString& environmentCode,
-                                 const QString& protocol, const QString& digest);
 
     QSqlDatabase m_db;
     bool m_clothing;
@@ -193,9 +198,12 @@ private:
     NoteHeader m_header;
     qint64 m_productCounter = 0;
     QString m_unverified;
-    std::optional<std::pair<QString, QString>> m_consulted;   // what was asked, and the answer
+    // The judgement the user kept the loaded note with (SEFAZ is asked once
+    // a load: "Salvar" reads the answer the load had).
+    std::unique_ptr<spedapp::NoteTrust> m_kept;
     qint64 m_highestProduct = -1;   // the catalogue's, read once a note
     std::unique_ptr<FscNFe::TFscNFe> m_component;
+    std::unique_ptr<spedapp::SupplierNoteTrust> m_trust;
 };
 
 } // namespace xmporta

@@ -338,6 +338,18 @@ void fiscalTables(CatalogueBuilder& b)
                "Aliquota money NOT NULL",
                "Total money NOT NULL default 0"})
         .pk(u"PK_tbReducaoZAliquota"_s, {u"Codloj"_s, u"Caixa"_s, u"DataMovimento"_s, u"Posicao"_s});
+
+    // A purchase note imported from a supplier's NF-e whose authorisation
+    // the file did not prove (no tax authority's protocol, SEFAZ not asked
+    // or not confirming): "AUTORIZAÇÃO NÃO VERIFICADA: " and the reason,
+    // until a consultation by the key confirms it; with what that
+    // consultation asks: the note's key, the digest of its signed content,
+    // the file's protocol number and the environment (tpAmb). Null on every
+    // other note.
+    b.table(u"Notven"_s)
+        .cols({"AutorizacaoXml varchar(1000) NULL", "ChaveXml varchar(44) NULL", "DigestXml varchar(44) NULL",
+               "ProtocoloXml varchar(15) NULL", "AmbienteXml varchar(1) NULL"})
+        .index(u"IX_Notven_AutorizacaoXml"_s, {u"AutorizacaoXml"_s});
 }
 
 } // namespace schema::fragments

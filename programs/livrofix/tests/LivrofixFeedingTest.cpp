@@ -6,6 +6,7 @@
 #include "sped/tests/EfdStructureCheck.h"
 
 #include "core/Db.h"
+#include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
 #include "schema/CreateDatabase.h"
 #include "programs/livrofix/SpedFeeding.h"
@@ -50,6 +51,9 @@ protected:
         sped.SetArquivo(u"SPED.TXT"_s);
         sped.SetDT_INI(QDate(2019, 12, 1));
         sped.SetDT_FIN(QDate(2019, 12, 31));
+        // the fixtures' supplier notes carry stand-in signatures: the import
+        // takes them as the user confirms each
+        responder->yesToAll();
     }
 
     // The month's sales and one purchase note.
@@ -135,6 +139,7 @@ protected:
     std::unique_ptr<testdb::TestDatabase> m_test;
     QSqlDatabase db;
     QTemporaryDir m_dir;
+    ScopedResponder responder;
     sped::TFscSPEDFiscal sped;
     QStringList errors;
     QByteArray bytes;

@@ -1,6 +1,8 @@
 #pragma once
-// The test supplier's note imported as a purchase: the registers its lines
-// are filed under, the three lines staged with them and the note saved.
+// The test supplier's note (or `file`, a copy of it: a question about it is
+// answered by the caller's responder) imported as a purchase: the registers
+// its lines are filed under, the three lines staged with them and the note
+// saved.
 // The purchase header written (Numnfi, Dtanfi, Codloj), empty when the
 // import failed.
 
@@ -12,7 +14,7 @@
 
 namespace xmportatest {
 
-inline QSqlRecord importPurchase(QSqlDatabase db)
+inline QSqlRecord importPurchase(QSqlDatabase db, const QString& file = notes().good)
 {
     using namespace Qt::StringLiterals;
     db::exec(db, u"INSERT INTO Empresas (codemp, RazSoc, CodCgc) VALUES ('0001', 'LOJA CENTRO MANAUS LTDA', '44.555.666/0001-81')"_s);
@@ -22,7 +24,7 @@ inline QSqlRecord importPurchase(QSqlDatabase db)
     db::exec(db, u"INSERT INTO Linhas (Codlin, Nomlin, codseg, codmar, codgrp, Und) VALUES ('000101', 'CAMISA', '01', '01', '01', 'UN')"_s);
     xmporta::XmlStaging s(db, false);
     trustTestAuthority(s);
-    if (!s.LoadNote(notes().good))
+    if (!s.LoadNote(file))
         return {};
     for (int seq : {1, 2, 3}) {
         for (const auto& [column, v] : {std::pair{"Segmento", "01"}, std::pair{"Marca", "01"}, std::pair{"Grupo", "01"},

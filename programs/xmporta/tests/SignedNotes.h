@@ -49,20 +49,24 @@ inline const testpki::Authority& lateAuthority()
     return a;
 }
 
-// The importer's verifier takes the authority's root for a root of
+// An importer's verifier takes the authority's root for a root of
 // ICP-Brasil, and the intermediates folder of the data folder holds its
 // intermediate. The data folder must be the test's own.
-inline void trustTestAuthority(xmporta::XmlStaging& s, const testpki::Authority& a = authority())
+inline void trustTestAuthority(FscDFeSSL::ICPBrasilTrust& trust, const testpki::Authority& a = authority())
 {
     const QString data = QDir(apppaths::dataFolder()).absolutePath();
     if (!data.startsWith(QDir::tempPath()))
         throw std::logic_error("the test's data folder is not set: " + data.toStdString());
-    s.SignerTrust().TrustRootForTests(testpki::ReadFile(a.rootPem));
+    trust.TrustRootForTests(testpki::ReadFile(a.rootPem));
     const QString intermediates = FscDFeSSL::ICPBrasilTrust::IntermediatesFolder();
     QDir().mkpath(intermediates);
     const std::string name = std::filesystem::path(a.intermediatePem).filename().string();
     testpki::WriteFile(QDir(intermediates).filePath(QString::fromStdString(name)).toStdString(),
                        testpki::ReadFile(a.intermediatePem));
+}
+inline void trustTestAuthority(xmporta::XmlStaging& s, const testpki::Authority& a = authority())
+{
+    trustTestAuthority(s.SignerTrust(), a);
 }
 
 // Whose certificate signs the note: the supplier's of the test authority
@@ -136,6 +140,36 @@ inline std::string withProtocolSignedBy(const std::string& xml, const testpki::C
     prot.replace(prot.find("<protNFe "), 9, "<protNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" ");
     prot.replace(prot.find("<infProt>"), 9, "<infProt Id=\"ID135190009876543\">");
     return xml.substr(0, from) + withoutDeclaration(ssl.SignXml(prot, "protNFe", "infProt")) + xml.substr(to);
+}
+
+// The supplier's certificate that has expired since (valid on the issue
+// date, a month out of validity now) and one of the same key valid now:
+// whatever `current` signs, `expired` carries (expiredSigned).
+struct ExpiredSupplier {
+    testpki::Certificate current, expired;
+};
+inline const ExpiredSupplier& expiredSupplier()
+{
+    static const ExpiredSupplier s = [] {
+        ExpiredSupplier out;
+        out.current = testpki::Issue(authority(), folder(), "fornecedor-chave", "senha", "CONFECCOES PAULISTA SA",
+                                     "77888999000181", -4000, 365);
+        out.expired = testpki::IssueForKey(authority(), folder(), "fornecedor-vencido", "senha", out.current.keyPem,
+                                           "CONFECCOES PAULISTA SA", "77888999000181", -4000, -30);
+        return out;
+    }();
+    return s;
+}
+// The signatures of `xml` made with the key of `s` shown with its expired
+// certificate, as its holder would have made them back then.
+inline std::string expiredSigned(const std::string& xml, const ExpiredSupplier& s = expiredSupplier())
+{
+    std::string out = xml;
+    const std::string now = FscDFeSSL::Base64Encode(testpki::ReadFile(s.current.certDer));
+    const std::string then = FscDFeSSL::Base64Encode(testpki::ReadFile(s.expired.certDer));
+    for (size_t p; (p = out.find(now)) != std::string::npos;)
+        out.replace(p, now.size(), then);
+    return out;
 }
 
 // SEFAZ's certificate of the test authority.

@@ -12,6 +12,7 @@
 #include "dfe/ssl/FscDFeSSL.h"
 #include "dfe/testing/MockSefaz.h"
 #include "programs/xmporta/XmlStaging.h"
+#include "programs/xmporta/tests/SefazConsultation.h"
 #include "programs/xmporta/tests/SignedNotes.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,7 @@ using namespace xmportatest;
 namespace {
 
 const std::string kDsig = "http://www.w3.org/2000/09/xmldsig#";
-const std::string kKey = "35191277888999000181550010000456781000456782";
+const std::string kKey = xmportatest::kNoteKey;
 
 std::string replacedFirst(std::string text, const std::string& a, const std::string& b)
 {
@@ -36,6 +37,7 @@ std::string replacedFirst(std::string text, const std::string& a, const std::str
 }
 
 std::string base64Of(const testpki::Certificate& c) { return FscDFeSSL::Base64Encode(testpki::ReadFile(c.certDer)); }
+
 
 // The note changed after the supplier signed it, signed again with `c` and
 // authorised (as SEFAZ would have authorised that content) by the test
@@ -67,8 +69,15 @@ protected:
         int questions = 0;      // "ESTA NF-E NÃO PASSOU NA VERIFICAÇÃO:" asked
         QString doubts;         // what the importer kept the note with
         QString mark;           // InfAdicional5 of the purchase note
+        QString authorisation;  // AutorizacaoXml of the purchase note
+        QString key, digest;    // ChaveXml and DigestXml: what a later consultation asks
         Money firstItemCost;    // PrcCus of its first line (the cost factor 1,1 applied)
     };
+
+    std::unique_ptr<dfetesting::MockSefaz> sefazAnswering(const std::vector<std::string>& replies)
+    {
+        return xmportatest::sefazAnswering(m_dir.path(), nucleo(), [this](const QString& ini) { writeConfig(ini); }, replies);
+    }
 
     // The note through the importer: loaded (a question answered "yes"),
     // its rows completed and saved.
@@ -95,6 +104,9 @@ protected:
         }
         EXPECT_TRUE(s.Save().noteWritten) << responder->texts().join(u" | "_s).toStdString();
         out.mark = value(u"SELECT InfAdicional5 FROM Notven WHERE Status = 3"_s).toString();
+        out.authorisation = value(u"SELECT AutorizacaoXml FROM Notven WHERE Status = 3"_s).toString();
+        out.key = value(u"SELECT ChaveXml FROM Notven WHERE Status = 3"_s).toString();
+        out.digest = value(u"SELECT DigestXml FROM Notven WHERE Status = 3"_s).toString();
         out.firstItemCost = Money::fromDb(value(u"SELECT PrcCus FROM Iteven WHERE Status = 3 ORDER BY Itens"_s));
         // the next note is a first import again, of products not registered
         for (const char* table : {"Iteven", "Notven", "Estoq", "Prodto", "Modelo", "tbProdutoFornecedor"})
@@ -193,24 +205,9 @@ TEST_F(XmlNoteTrust, EveryOtherArrangementIsMarkedNotVerifiedWithItsReason)
 // reads.
 TEST_F(XmlNoteTrust, AnUnsignedProtocolIsBelievedWhenSefazConfirmsIt)
 {
-    const std::string dir = m_dir.path().toStdString();
-    const dfetesting::ServerPki server =
-        dfetesting::MakeServerPki(dir, "sefaz", "AC SEFAZ TESTE", {"localhost"}, {"127.0.0.1"});
-    const testpki::Certificate store = testpki::Make(dir, "loja", "senha", "LOJA CENTRO MANAUS LTDA", "44555666000181");
     const std::string note = testpki::ReadFile(notes().protocolUnsigned.toStdString());
     const std::string digest = between(note, "<DigestValue>", "</DigestValue>");
-    const auto reply = [&](int cStat, const std::string& motivo, const std::string& protocol, const std::string& digVal) {
-        return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/"
-               "soap-envelope\"><soap:Body><nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/"
-               "NFeConsultaProtocolo4\"><retConsSitNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
-               "<tpAmb>1</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>"
-            + std::to_string(cStat) + "</cStat><xMotivo>" + motivo + "</xMotivo><cUF>35</cUF><dhRecbto>"
-            + "2024-03-15T10:45:00-03:00</dhRecbto><chNFe>" + kKey
-            + "</chNFe><protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" + kKey
-            + "</chNFe><dhRecbto>2019-12-03T09:16:02-03:00</dhRecbto><nProt>" + protocol + "</nProt><digVal>" + digVal
-            + "</digVal><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + motivo
-            + "</xMotivo></infProt></protNFe></retConsSitNFe></nfeResultMsg></soap:Body></soap:Envelope>";
-    };
+    const auto reply = xmportatest::situationReply;
     const struct {
         const char* name;
         std::string reply;
@@ -226,30 +223,11 @@ TEST_F(XmlNoteTrust, AnUnsignedProtocolIsBelievedWhenSefazConfirmsIt)
         {"the note was cancelled", reply(101, "Cancelamento de NF-e homologado", "135190009876543", digest),
          u"a SEFAZ responde 101 - Cancelamento de NF-e homologado"_s},
     };
-    std::string replies;
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const std::string file = dir + "/consulta" + std::to_string(i) + ".xml";
-        testpki::WriteFile(file, cases[i].reply);
-        replies += (replies.empty() ? "" : ";") + file;
-    }
-    dfetesting::MockSefaz::Options o;
-    o.server = server;
-    o.clientCaPem = store.caPem;
-    o.replies["/ws/NFeConsultaProtocolo4.asmx"] = replies;
-    o.recordFolder = dir + "/pedidos";
-    std::filesystem::create_directories(o.recordFolder);
-    dfetesting::MockSefaz mock(o);
-    const std::string services = dir + "/servicos.ini";
-    testpki::WriteFile(services, "[NFe_SP_P]\nNfeConsultaProtocolo_4.00=" + mock.url("/ws/NFeConsultaProtocolo4.asmx") + "\n");
-    // the schemas beside the program, as installed
-    ASSERT_TRUE(QFile::link(QCoreApplication::applicationDirPath() + u"/schemas"_s, m_dir.filePath(u"schemas"_s)));
-    writeConfig(u"[DFe]\nCABundle="_s + QString::fromStdString(server.caPem) + u"\nIniServicos="_s
-                + QString::fromStdString(services) + u"\n"_s);
-    // the store's certificate, as the company register keeps it
-    TfrmEmpresaRules companies(nucleo());
-    companies.FormShow();
-    ASSERT_EQ(companies.company(), u"0001"_s);
-    companies.SaveCertificate(0, QString(), u"senha"_s, QString(), QString(), QString::fromStdString(store.pfxPath));
+    std::vector<std::string> replies;
+    for (const auto& c : cases)
+        replies.push_back(c.reply);
+    const std::unique_ptr<dfetesting::MockSefaz> sefaz = sefazAnswering(replies);
+    dfetesting::MockSefaz& mock = *sefaz;
 
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
@@ -260,6 +238,7 @@ TEST_F(XmlNoteTrust, AnUnsignedProtocolIsBelievedWhenSefazConfirmsIt)
             EXPECT_EQ(got.questions, 0);
             EXPECT_TRUE(got.doubts.isEmpty()) << got.doubts.toStdString();
             EXPECT_TRUE(got.mark.isEmpty()) << got.mark.toStdString();
+            EXPECT_TRUE(got.authorisation.isEmpty()) << got.authorisation.toStdString();
             ASSERT_FALSE(mock.requests().empty());
             EXPECT_NE(mock.requests().back().body.find("<chNFe>" + kKey + "</chNFe>"), std::string::npos);
         } else {
@@ -268,8 +247,107 @@ TEST_F(XmlNoteTrust, AnUnsignedProtocolIsBelievedWhenSefazConfirmsIt)
                                             + c.doubt))
                 << got.doubts.toStdString();
             EXPECT_TRUE(got.mark.startsWith(xmporta::texts::UnverifiedMark)) << got.mark.toStdString();
+            EXPECT_TRUE(got.authorisation.startsWith(xmporta::texts::AuthorisationUnverified + u"o protocolo de autorização"_s))
+                << got.authorisation.toStdString();
+            EXPECT_EQ(got.key, QString::fromStdString(kKey));
         }
     }
+}
+
+// Whose signature makes a protocol SEFAZ's: only a tax authority's
+// certificate of ICP-Brasil. The issuer's own (one that has expired since,
+// over a note made now with the issue date of back then and its first item
+// at 0,01), another company's, a certificate holding the tax
+// administration's name under the issuer's CNPJ root and a municipality's
+// finance secretariat are not believed: the note is asked about, and its
+// purchase note says "AUTORIZAÇÃO NÃO VERIFICADA" with the reason, while
+// no consultation by the key confirms it. SEFAZ, asked by the key, makes the
+// issuer-signed note verified when it holds that very content, and not when
+// it authorised another.
+TEST_F(XmlNoteTrust, OnlyATaxAuthorityOrSefazAuthorisesTheNote)
+{
+    const std::string dir = xmportatest::folder();
+    const std::string fixture = testpki::ReadFile(kFixture.toStdString());
+    const std::string cheap = replaced(fixture, {{"<vUnCom>12.5000000000</vUnCom>", "<vUnCom>0.0100000000</vUnCom>"}});
+    const auto certificate = [&](const char* file, const char* holder, const char* cnpj) {
+        return testpki::Issue(authority(), dir, file, "senha", holder, cnpj, -4000, 365);
+    };
+    const testpki::Certificate supplier = certificate("fornecedor-atual", "CONFECCOES PAULISTA SA", "77888999000181");
+    const testpki::Certificate company = certificate("outra-empresa", "DISTRIBUIDORA RIO NEGRO LTDA", "11222333000181");
+    const testpki::Certificate disguised = certificate("fazenda-do-emitente", "SECRETARIA DA FAZENDA", "77888999000262");
+    const testpki::Certificate municipal =
+        certificate("fazenda-municipal", "SECRETARIA MUNICIPAL DA FAZENDA DE MANAUS", "11444777000161");
+    // the note as signed, its protocol made for that content and signed by `by`
+    const auto authorisedBy = [](const std::string& note, const testpki::Certificate& signer, const testpki::Certificate& by) {
+        return withProtocolSignedBy(withProtocolOfTheNote(signedWith(note, signer)), by);
+    };
+    const std::string backdated =
+        expiredSigned(authorisedBy(cheap, expiredSupplier().current, expiredSupplier().current));
+    const std::string honest = authorisedBy(fixture, supplier, supplier);
+    const struct {
+        const char* name;
+        std::string note;
+        QString reason;
+    } cases[] = {
+        {"the issuer's expired certificate signs the note made now and its protocol", backdated,
+         u"o protocolo de autorização foi assinado pelo próprio emitente (CONFECCOES PAULISTA SA, CNPJ 77888999000181), não "
+         "por uma autoridade fiscal"_s},
+        {"the issuer's certificate signs the protocol of its honest note", honest,
+         u"o protocolo de autorização foi assinado pelo próprio emitente (CONFECCOES PAULISTA SA, CNPJ 77888999000181)"_s},
+        {"another company's certificate", authorisedBy(fixture, supplier, company),
+         u"o protocolo de autorização foi assinado por DISTRIBUIDORA RIO NEGRO LTDA (CNPJ 11222333000181), que não é uma "
+         "autoridade fiscal"_s},
+        {"the tax administration's name under the issuer's root", authorisedBy(fixture, supplier, disguised),
+         u"o protocolo de autorização foi assinado pelo próprio emitente (SECRETARIA DA FAZENDA, CNPJ 77888999000262)"_s},
+        {"a municipality's finance secretariat", authorisedBy(fixture, supplier, municipal),
+         u"o protocolo de autorização foi assinado por SECRETARIA MUNICIPAL DA FAZENDA DE MANAUS (CNPJ 11444777000161), que "
+         "não é uma autoridade fiscal"_s},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Imported got = import(written(("protocolo" + std::to_string(++n) + ".xml").c_str(), c.note));
+        EXPECT_EQ(got.questions, 1);
+        EXPECT_TRUE(got.doubts.contains(xmporta::texts::AuthorisationUnverified + c.reason)) << got.doubts.toStdString();
+        EXPECT_TRUE(got.doubts.contains(u"a autorização não foi confirmada na SEFAZ (nenhum certificado digital da empresa 0001"_s))
+            << got.doubts.toStdString();
+        EXPECT_TRUE(got.mark.startsWith(xmporta::texts::UnverifiedMark)) << got.mark.toStdString();
+        EXPECT_TRUE(got.authorisation.startsWith(xmporta::texts::AuthorisationUnverified + c.reason)) << got.authorisation.toStdString();
+        EXPECT_EQ(got.key, QString::fromStdString(kKey));
+        EXPECT_EQ(got.digest, QString::fromStdString(between(c.note, "<DigestValue>", "</DigestValue>")));
+    }
+    // the forged price is there, under the marks
+    const Imported forged = import(written("protocolo-forjado.xml", backdated));
+    EXPECT_EQ(forged.firstItemCost, Money::parse(u"0,01"_s).value());
+    // a tax authority's signature (the test authority's SEFAZ, by a company's
+    // certificate and by a server's, as the authorisers sign): no question,
+    // no mark
+    const testpki::Certificate server = testpki::IssueServer(authority(), dir, "sefaz-servidor", "senha", "nfe.fazenda.sp.gov.br",
+                                                             "SECRETARIA DA FAZENDA E PLANEJAMENTO", "46377222000129", -4000, 365);
+    for (const testpki::Certificate* tax : {&sefaz(), &server}) {
+        const Imported good = import(written("protocolo-sefaz.xml", authorisedBy(fixture, supplier, *tax)));
+        EXPECT_EQ(good.questions, 0);
+        EXPECT_TRUE(good.doubts.isEmpty()) << good.doubts.toStdString();
+        EXPECT_TRUE(good.mark.isEmpty()) << good.mark.toStdString();
+        EXPECT_TRUE(good.authorisation.isEmpty()) << good.authorisation.toStdString();
+    }
+
+    // SEFAZ asked by the key holds the honest content: the issuer-signed
+    // protocol of that content is then believed; the backdated note made now
+    // is not what SEFAZ authorised
+    const std::string genuine = between(honest, "<DigestValue>", "</DigestValue>");
+    const std::unique_ptr<dfetesting::MockSefaz> sefazSays =
+        sefazAnswering({xmportatest::situationReply(100, "Autorizado o uso da NF-e", "135190009876543", genuine)});
+    const Imported confirmed = import(written("protocolo-emitente.xml", honest));
+    EXPECT_EQ(confirmed.questions, 0) << confirmed.doubts.toStdString();
+    EXPECT_TRUE(confirmed.mark.isEmpty()) << confirmed.mark.toStdString();
+    EXPECT_TRUE(confirmed.authorisation.isEmpty()) << confirmed.authorisation.toStdString();
+    const Imported refused = import(written("protocolo-vencido.xml", backdated));
+    EXPECT_EQ(refused.questions, 1);
+    EXPECT_TRUE(refused.authorisation.contains(u"a autorização não foi confirmada na SEFAZ (a SEFAZ autorizou outro conteúdo (digVal "_s
+                                                + QString::fromStdString(genuine)))
+        << refused.authorisation.toStdString();
+    EXPECT_EQ(sefazSays->requests().size(), 2u);
 }
 
 } // namespace

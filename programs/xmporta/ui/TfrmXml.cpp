@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"
 #include "core/Prompt.h"
+#include "core/ui/ListCells.h"
 
 #include <QBrush>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -172,6 +174,93 @@ bool TfrmPesquisa::eventFilter(QObject* o, QEvent* e)
     return true;
 }
 
+TfrmAutorizacoes::TfrmAutorizacoes(spedapp::SupplierNoteTrust& trust, QWidget* parent) : QDialog(parent), m_trust(trust)
+{
+    setWindowTitle(u"Autorizações não verificadas"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(u"NOTAS DE COMPRA COM AUTORIZAÇÃO NÃO VERIFICADA"_s, this));
+    m_grid = new QTableWidget(this);
+    m_grid->setObjectName(u"gridAutorizacoes"_s);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const std::pair<const char*, int> columns[] = {{"Data", 80},   {"Loja", 40},       {"Nota", 60},  {"Série", 40},
+                                                   {"Número", 80}, {"Fornecedor", 200}, {"Chave", 300}, {"Motivo", 600}};
+    m_grid->setColumnCount(int(std::size(columns)));
+    for (int i = 0; i < int(std::size(columns)); ++i) {
+        m_grid->setHorizontalHeaderItem(i, new QTableWidgetItem(QString::fromUtf8(columns[i].first)));
+        m_grid->setColumnWidth(i, columns[i].second);
+    }
+    m_grid->installEventFilter(this);
+    layout->addWidget(m_grid, 1);
+    auto* buttons = new QHBoxLayout;
+    auto* consult = new QPushButton(u"Consultar SEFAZ"_s, this);
+    consult->setObjectName(u"btnConsultar"_s);
+    auto* close = new QPushButton(u"Fechar"_s, this);
+    close->setObjectName(u"btnFechar"_s);
+    buttons->addStretch();
+    buttons->addWidget(consult);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(consult, &QPushButton::clicked, this, [this] { ConsultCurrent(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    resize(1000, 420);
+    Refresh();
+}
+
+void TfrmAutorizacoes::Refresh()
+{
+    const int keep = m_grid->currentRow();
+    m_rows = m_trust.UnverifiedNotes();
+    m_grid->setRowCount(int(m_rows.size()));
+    const QStringList fields = {u"Dtanfi"_s, u"Codloj"_s, u"Numnfi"_s,  u"Serie"_s,
+                                u"NumeroNF"_s, u"Razsoc"_s, u"ChaveXml"_s, u"AutorizacaoXml"_s};
+    for (int r = 0; r < m_rows.size(); ++r)
+        for (int c = 0; c < fields.size(); ++c) {
+            const QVariant v = m_rows[r].value(fields[c]);
+            m_grid->setItem(r, c, new QTableWidgetItem(c == 0 ? listcells::date(v) : v.toString().trimmed()));
+        }
+    if (!m_rows.isEmpty())
+        m_grid->selectRow(std::clamp(keep, 0, int(m_rows.size()) - 1));
+    m_grid->setFocus();
+}
+
+void TfrmAutorizacoes::ConsultCurrent()
+{
+    const int r = m_grid->currentRow();
+    if (r < 0 || r >= m_rows.size()) {
+        prompts::warning(u"Nenhuma nota de compra selecionada."_s);
+        return;
+    }
+    const QSqlRecord& note = m_rows[r];
+    const QString which = u"Nota %1, série %2 (nota de compra %3 da loja %4)"_s.arg(
+        note.value(u"NumeroNF"_s).toString().trimmed(), note.value(u"Serie"_s).toString().trimmed(),
+        note.value(u"Numnfi"_s).toString().trimmed(), note.value(u"Codloj"_s).toString().trimmed());
+    try {
+        const QString why = m_trust.ConsultAgain(note.value(u"Numnfi"_s).toString(), note.value(u"Codloj"_s).toString(),
+                                                 note.value(u"Dtanfi"_s));
+        if (why.isEmpty())
+            prompts::info(u"AUTORIZAÇÃO CONFIRMADA PELA SEFAZ:\r\n"_s + which + u"."_s);
+        else
+            prompts::warning(u"A SEFAZ NÃO CONFIRMOU A AUTORIZAÇÃO:\r\n"_s + which + u":\r\n"_s + why + u"."_s);
+    } catch (const std::exception& e) {
+        prompts::error(QString::fromUtf8(e.what()));
+    }
+    Refresh();
+}
+
+bool TfrmAutorizacoes::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_grid && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ConsultCurrent();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
 const QStringList& TfrmXml::Columns() { return xmporta::XmlStaging::ListColumns(); }
 
 TfrmXml::TfrmXml(xmporta::XmlStaging& staging, QWidget* parent)
@@ -186,8 +275,12 @@ TfrmXml::TfrmXml(xmporta::XmlStaging& staging, QWidget* parent)
     auto* save = new QPushButton(u"Salvar"_s, this);
     save->setToolTip(u"Cadastrar Itens"_s);
     save->setObjectName(u"btnInserir"_s);
+    auto* authorisations = new QPushButton(u"Autorizações"_s, this);
+    authorisations->setToolTip(u"Notas de compra com autorização não verificada"_s);
+    authorisations->setObjectName(u"btnAutorizacoes"_s);
     top->addWidget(load);
     top->addWidget(save);
+    top->addWidget(authorisations);
     top->addStretch();
     top->addWidget(new QLabel(u"XMPORTA"_s, this));
     layout->addLayout(top);
@@ -247,6 +340,7 @@ TfrmXml::TfrmXml(xmporta::XmlStaging& staging, QWidget* parent)
 
     connect(load, &QPushButton::clicked, this, [this] { chooseFile(); });
     connect(save, &QPushButton::clicked, this, [this] { Save(); });
+    connect(authorisations, &QPushButton::clicked, this, [this] { ShowAuthorisations(); });
     connect(m_registered, &QCheckBox::toggled, this, [this] { RefreshList(); });
     connect(m_new, &QCheckBox::toggled, this, [this] { RefreshList(); });
     connect(m_grid, &QTableWidget::cellChanged, this, [this](int r, int c) { cellEdited(r, c); });
@@ -332,6 +426,17 @@ void TfrmXml::Save()
     RefreshList();
     if (m_grid->rowCount() > 0)
         m_grid->setCurrentCell(0, 0);
+}
+
+void TfrmXml::ShowAuthorisations()
+{
+    try {
+        TfrmAutorizacoes dialog(m_staging.Trust(), this);
+        dialog.exec();
+    } catch (const std::exception& e) {
+        prompts::error(QString::fromUtf8(e.what()));
+    }
+    m_grid->setFocus();
 }
 
 int TfrmXml::currentSeq() const

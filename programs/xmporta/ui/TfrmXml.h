@@ -62,12 +62,36 @@ private:
     QSqlRecord m_chosen;
 };
 
+// The imported purchase notes whose authorisation is not verified, each
+// with its reason ("AUTORIZAÇÃO NÃO VERIFICADA: ..."). "Consultar SEFAZ",
+// or Enter on a row, asks SEFAZ again by the note's key: confirmed for the
+// same content, the note is verified and leaves the list; otherwise SEFAZ's
+// answer is shown and the note stays as it was.
+class TfrmAutorizacoes : public QDialog {
+public:
+    explicit TfrmAutorizacoes(spedapp::SupplierNoteTrust& trust, QWidget* parent = nullptr);
+
+    void Refresh();
+    // The consultation of the current row.
+    void ConsultCurrent();
+    QTableWidget* grid() const { return m_grid; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    spedapp::SupplierNoteTrust& m_trust;
+    QTableWidget* m_grid;
+    QList<QSqlRecord> m_rows;
+};
+
 class TfrmXml : public QWidget {
 public:
     explicit TfrmXml(xmporta::XmlStaging& staging, QWidget* parent = nullptr);
 
     void LoadFile(const QString& file);   // "Buscar Nota " with a chosen file
     void Save();                           // "Salvar"
+    void ShowAuthorisations();             // "Autorizações"
     void RefreshList();
     QTableWidget* grid() const { return m_grid; }
     QCheckBox* registeredBox() const { return m_registered; }
