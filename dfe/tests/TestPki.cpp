@@ -202,41 +202,45 @@ Authority MakeAuthority(const std::string& folder, const std::string& name, int 
     return out;
 }
 
+namespace {
+
+// A certificate of the authority's intermediate for `key` (freed with the
+// rest); `kind` numbers the serials of each kind of certificate.
+Certificate issued(const Authority& authority, const std::string& folder, const std::string& name,
+                   const std::string& password, EVP_PKEY* key, const std::string& subjectCN, unsigned char kind,
+                   const std::string& cnpj, int fromDays, int toDays, const std::string& unit = {},
+                   const std::string& companyName = {})
+{
+    X509* ca = readPem(authority.intermediatePem, PEM_read_bio_X509);
+    EVP_PKEY* caKey = readPem(authority.intermediateKeyPem, PEM_read_bio_PrivateKey);
+    static unsigned char serial = 0x10;
+    X509* cert = newCert(key, subjectCN, ca, caKey, fromDays, toDays, {0, 0, kind, serial++}, false, cnpj, unit, companyName);
+    return writtenAndFreed(folder, name, password, key, cert, ca, caKey);
+}
+
+} // namespace
+
 Certificate Issue(const Authority& authority, const std::string& folder, const std::string& name,
                   const std::string& password, const std::string& holder, const std::string& cnpj, int fromDays,
                   int toDays)
 {
-    X509* ca = readPem(authority.intermediatePem, PEM_read_bio_X509);
-    EVP_PKEY* caKey = readPem(authority.intermediateKeyPem, PEM_read_bio_PrivateKey);
-    EVP_PKEY* key = rsaKey();
-    static unsigned char serial = 0x10;
-    X509* cert = newCert(key, holder + ":" + cnpj, ca, caKey, fromDays, toDays, {0, 0, 1, serial++}, false, cnpj);
-    return writtenAndFreed(folder, name, password, key, cert, ca, caKey);
+    return issued(authority, folder, name, password, rsaKey(), holder + ":" + cnpj, 1, cnpj, fromDays, toDays);
 }
 
 Certificate IssueForKey(const Authority& authority, const std::string& folder, const std::string& name,
                         const std::string& password, const std::string& keyPem, const std::string& holder,
                         const std::string& cnpj, int fromDays, int toDays)
 {
-    X509* ca = readPem(authority.intermediatePem, PEM_read_bio_X509);
-    EVP_PKEY* caKey = readPem(authority.intermediateKeyPem, PEM_read_bio_PrivateKey);
-    EVP_PKEY* key = readPem(keyPem, PEM_read_bio_PrivateKey);
-    static unsigned char serial = 0x10;
-    X509* cert = newCert(key, holder + ":" + cnpj, ca, caKey, fromDays, toDays, {0, 0, 3, serial++}, false, cnpj);
-    return writtenAndFreed(folder, name, password, key, cert, ca, caKey);
+    return issued(authority, folder, name, password, readPem(keyPem, PEM_read_bio_PrivateKey), holder + ":" + cnpj, 3, cnpj,
+                  fromDays, toDays);
 }
 
 Certificate IssueServer(const Authority& authority, const std::string& folder, const std::string& name,
                         const std::string& password, const std::string& host, const std::string& companyName,
                         const std::string& cnpj, int fromDays, int toDays)
 {
-    X509* ca = readPem(authority.intermediatePem, PEM_read_bio_X509);
-    EVP_PKEY* caKey = readPem(authority.intermediateKeyPem, PEM_read_bio_PrivateKey);
-    EVP_PKEY* key = rsaKey();
-    static unsigned char serial = 0x10;
-    X509* cert = newCert(key, host, ca, caKey, fromDays, toDays, {0, 0, 2, serial++}, false, cnpj,
-                         "Secretaria da Receita Federal do Brasil - RFB", companyName);
-    return writtenAndFreed(folder, name, password, key, cert, ca, caKey);
+    return issued(authority, folder, name, password, rsaKey(), host, 2, cnpj, fromDays, toDays,
+                  "Secretaria da Receita Federal do Brasil - RFB", companyName);
 }
 
 std::string ReadFile(const std::string& path)

@@ -71,10 +71,15 @@ NoteTrust SupplierNoteTrust::Check(const std::string& xml, const QString& source
     if (out.check.Consultable()) {
         QString why;
         const QString company = companyOfTaxId(m_db, out.check.recipient);
+        const QString asked = out.check.key + u'|' + company + u'|' + out.check.protocol + u'|' + out.check.digest;
         if (company.isEmpty())
             why = u"a empresa destinatária não está cadastrada"_s;
-        else
+        else if (m_consulted && m_consulted->first == asked)
+            why = m_consulted->second;
+        else {
             why = consult(out.check.key, company, out.check.environment, out.check.protocol, out.check.digest);
+            m_consulted = std::make_pair(asked, why);
+        }
         out.authorisationDoubts = why.isEmpty() ? QStringList() : out.check.NotConfirmed(why);
     }
     return out;
@@ -83,61 +88,54 @@ NoteTrust SupplierNoteTrust::Check(const std::string& xml, const QString& source
 QString SupplierNoteTrust::consult(const QString& key, const QString& company, const QString& environmentCode,
                                    const QString& protocol, const QString& digest)
 {
-    const QString asked = key + u'|' + company + u'|' + protocol + u'|' + digest;
-    if (m_consulted && m_consulted->first == asked)
-        return m_consulted->second;
-    const QString answer = [&]() -> QString {
-        // the certificate of the company, as the company register keeps it
-        // on this workstation, for the note's environment
-        const int environment = environmentCode == u"2"_s ? 1 : 0;
-        const QString ini = TWinini::ResolveIniPath(u"config.ini"_s);
-        QString pfx, password, serial;
-        try {
-            const SecretStore secrets = SecretStore::fromIni(IniFile(ini));
-            pfx = secrets.get(FscDFeSSL::TDFeSSL::CertificateFileSecret(company, environment)).value_or(QString()).trimmed();
-            password = secrets.get(FscDFeSSL::TDFeSSL::CertificatePasswordSecret(company, environment)).value_or(QString());
-        } catch (const SecretStoreError& e) {
-            return u"os segredos desta estação não se abrem: "_s + QString::fromUtf8(e.what());
-        }
-        if (pfx.isEmpty())
-            serial = db::scalar(m_db,
-                                u"SELECT numcertifdigital FROM tbEmpresaCertifDigital WHERE idempresa = ? AND ambientecertifdigital = ?"_s,
-                                {company, environment})
-                         .toString()
-                         .trimmed();
-        if (pfx.isEmpty() && serial.isEmpty())
-            return u"nenhum certificado digital da empresa %1 está configurado nesta estação para a consulta"_s.arg(company);
+    // the certificate of the company, as the company register keeps it on
+    // this workstation, for the note's environment
+    const int environment = environmentCode == u"2"_s ? 1 : 0;
+    const QString ini = TWinini::ResolveIniPath(u"config.ini"_s);
+    QString pfx, password, serial;
+    try {
+        const SecretStore secrets = SecretStore::fromIni(IniFile(ini));
+        pfx = secrets.get(FscDFeSSL::TDFeSSL::CertificateFileSecret(company, environment)).value_or(QString()).trimmed();
+        password = secrets.get(FscDFeSSL::TDFeSSL::CertificatePasswordSecret(company, environment)).value_or(QString());
+    } catch (const SecretStoreError& e) {
+        return u"os segredos desta estação não se abrem: "_s + QString::fromUtf8(e.what());
+    }
+    if (pfx.isEmpty())
+        serial = db::scalar(m_db,
+                            u"SELECT numcertifdigital FROM tbEmpresaCertifDigital WHERE idempresa = ? AND ambientecertifdigital = ?"_s,
+                            {company, environment})
+                     .toString()
+                     .trimmed();
+    if (pfx.isEmpty() && serial.isEmpty())
+        return u"nenhum certificado digital da empresa %1 está configurado nesta estação para a consulta"_s.arg(company);
 
-        FscNFe::TFscNFe query;
-        FscDFe::TConfiguracoesNFe& c = query.Configuracoes();
-        c.Geral().SetSSLLib(FscDFe::libWinCrypt);
-        c.Geral().SetSSLCryptLib(pfx.isEmpty() ? FscDFeSSL::cryWinCrypt : FscDFeSSL::cryOpenSSL);
-        c.Geral().SetSSLHttpLib(FscDFeSSL::httpWinHttp);
-        c.Geral().SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
-        c.Geral().SetModeloDF(FscDFe::moNFe);
-        c.Geral().VersaoDF = FscDFe::ve400;
-        // nothing of the query is kept in files: its answer is the doubt or none
-        c.Geral().Salvar = false;
-        c.Arquivos().Salvar = false;
-        c.Arquivos().SetPathSchemas(dfe::SchemaFolder());
-        c.Certificados().SetArquivoPFX(pfx.toStdString());
-        if (pfx.isEmpty())
-            c.Certificados().SetNumeroSerie(serial.toStdString());
-        c.Certificados().SetSenha(password.toStdString());
-        FscDFe::TWebServicesConf& w = c.WebServices();
-        w.Ambiente = environment == 1 ? fscConversao::taHomologacao : fscConversao::taProducao;
-        w.SetUF(fscAuxiliar::GetUFFromCode(key.left(2).toInt()));
-        // the transport settings every program of the workstation shares
-        query.ApplyWorkstationSettings(ini);
-        try {
-            query.Consultar(key.toStdString());
-        } catch (const std::exception& e) {
-            return u"a consulta falhou: "_s + QString::fromUtf8(e.what()).simplified();
-        }
-        return FscNFe::JudgeConsultation(*query.WebServices().ProtocolQuery.Reply, key, protocol, digest);
-    }();
-    m_consulted = std::make_pair(asked, answer);
-    return answer;
+    FscNFe::TFscNFe query;
+    FscDFe::TConfiguracoesNFe& c = query.Configuracoes();
+    c.Geral().SetSSLLib(FscDFe::libWinCrypt);
+    c.Geral().SetSSLCryptLib(pfx.isEmpty() ? FscDFeSSL::cryWinCrypt : FscDFeSSL::cryOpenSSL);
+    c.Geral().SetSSLHttpLib(FscDFeSSL::httpWinHttp);
+    c.Geral().SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
+    c.Geral().SetModeloDF(FscDFe::moNFe);
+    c.Geral().VersaoDF = FscDFe::ve400;
+    // nothing of the query is kept in files: its answer is the doubt or none
+    c.Geral().Salvar = false;
+    c.Arquivos().Salvar = false;
+    c.Arquivos().SetPathSchemas(dfe::SchemaFolder());
+    c.Certificados().SetArquivoPFX(pfx.toStdString());
+    if (pfx.isEmpty())
+        c.Certificados().SetNumeroSerie(serial.toStdString());
+    c.Certificados().SetSenha(password.toStdString());
+    FscDFe::TWebServicesConf& w = c.WebServices();
+    w.Ambiente = environment == 1 ? fscConversao::taHomologacao : fscConversao::taProducao;
+    w.SetUF(fscAuxiliar::GetUFFromCode(key.left(2).toInt()));
+    // the transport settings every program of the workstation shares
+    query.ApplyWorkstationSettings(ini);
+    try {
+        query.Consultar(key.toStdString());
+    } catch (const std::exception& e) {
+        return u"a consulta falhou: "_s + QString::fromUtf8(e.what()).simplified();
+    }
+    return FscNFe::JudgeConsultation(*query.WebServices().ProtocolQuery.Reply, key, protocol, digest);
 }
 
 void SupplierNoteTrust::MarkPurchaseNote(const QString& number, const QString& store, const QVariant& day,
@@ -181,7 +179,6 @@ QString SupplierNoteTrust::ConsultAgain(const QString& number, const QString& st
     const QString company = companyOfStore(m_db, store);
     if (company.isEmpty())
         return u"a empresa da loja %1 não está cadastrada"_s.arg(store);
-    ForgetAnswers();
     const QString why = consult(key, company, note->value(4).toString().trimmed(), note->value(3).toString().trimmed(), digest);
     if (!why.isEmpty())
         return why;

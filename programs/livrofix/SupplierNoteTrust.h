@@ -88,7 +88,9 @@ public:
 private:
     // SEFAZ asked by the key with the certificate of company `company` for
     // the environment `environmentCode`: empty when it holds the protocol
-    // `protocol` (when not empty) for the content of `digest`.
+    // `protocol` (when not empty) for the content of `digest`. Asked every
+    // time: Check keeps its own answer (m_consulted), which a consultation
+    // of another note leaves as it was.
     QString consult(const QString& key, const QString& company, const QString& environmentCode, const QString& protocol,
                     const QString& digest);
 
