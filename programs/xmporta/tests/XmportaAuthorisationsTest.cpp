@@ -26,8 +26,23 @@ namespace {
 
 class XmportaAuthorisations : public BackOfficeTest {};
 
+
 TEST_F(XmportaAuthorisations, AnUnverifiedAuthorisationIsConfirmedLaterFromTheList)
 {
+    formkeys::installConventions();
+    // on a database without such notes the list is empty, and its button says so
+    {
+        xmporta::XmlStaging staging(db(), false);
+        xmportaui::TfrmAutorizacoes d(staging.Trust());
+        d.show();
+        EXPECT_EQ(d.grid()->rowCount(), 0);
+        auto* consult = d.findChild<QPushButton*>(u"btnConsultar"_s);
+        ASSERT_NE(consult, nullptr);
+        consult->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(consult, Qt::Key_Return);
+        EXPECT_EQ(responder->lastText(), u"Nenhuma nota de compra selecionada."_s);
+    }
+
     // the supplier's honest note, its protocol signed with its own certificate
     const testpki::Certificate supplier = testpki::Issue(authority(), xmportatest::folder(), "fornecedor-proprio", "senha",
                                                          "CONFECCOES PAULISTA SA", "77888999000181", -4000, 365);
@@ -49,7 +64,6 @@ TEST_F(XmportaAuthorisations, AnUnverifiedAuthorisationIsConfirmedLaterFromTheLi
         {situationReply(100, "Autorizado o uso da NF-e", "135190009876543", "AAAAAAAAAAAAAAAAAAAAAAAAAAA="),
          situationReply(100, "Autorizado o uso da NF-e", "135190009876543", digest)});
 
-    formkeys::installConventions();
     xmporta::XmlStaging staging(db(), false);
     xmportaui::TfrmXml window(staging);
     window.show();
