@@ -124,7 +124,9 @@ void TfrmListaContasPagar::command(int key, Qt::KeyboardModifiers)
         return;
     switch (key) {
     case Qt::Key_Insert:
-        openEntry(payables::PayableEntry::Mode::New);
+        // a saved entry reloads the list, so the last row is read from the rows the title joined
+        if (openEntry(payables::PayableEntry::Mode::New))
+            r.Ativa_Consulta_ContaPagar();
         r.setCurrent(r.rows().count() - 1);
         r.RememberAndReload();
         break;
@@ -200,12 +202,13 @@ void TfrmListaContasPagar::command(int key, Qt::KeyboardModifiers)
     showRows();
 }
 
-void TfrmListaContasPagar::openEntry(payables::PayableEntry::Mode mode)
+bool TfrmListaContasPagar::openEntry(payables::PayableEntry::Mode mode)
 {
     const QSqlRecord title = mode == payables::PayableEntry::Mode::New || !m_rules->currentRow() ? QSqlRecord() : *m_rules->currentRow();
     Tfrmcontpag entry(m_nucleo, *m_finance, m_rules->session(), mode, title, this);
     entry.openScreen = openScreen;
     finui::show(entry);
+    return entry.result() == QDialog::Accepted;
 }
 
 void TfrmListaContasPagar::print()

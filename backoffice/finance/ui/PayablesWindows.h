@@ -43,7 +43,8 @@ public:
 
 private:
     void showRows() override;
-    void openEntry(payables::PayableEntry::Mode mode);
+    // The title entry in the mode; true when it saved.
+    bool openEntry(payables::PayableEntry::Mode mode);
     void print();
     void forecast();
     // F12: the expenses by account, analytic or synthetic.

@@ -551,10 +551,22 @@ void TfrmListaMovHistorico::command(int key)
         break;
     }
     case Qt::Key_F5: {
-        // the search of the cash book's entries (on the cash-book list's filter)
-        cashbook::CashBookList list(m_nucleo, m_finance, m_session);
+        // the search of the cash book's entries by number, date and account
+        // name alone: with no date typed it covers every date (the cash-book
+        // list's period is not set before that list is first shown, and its
+        // filters are not the history's); the entry chosen is the one the
+        // cash-book list returns to
+        cashbook::ListState searched = cashbook::ListState::instance();
+        searched.filter = CashBookFilter();
+        searched.filter.from = QDate(1900, 1, 1);
+        searched.filter.to = QDate(2050, 12, 31);
+        cashbook::CashBookList list(m_nucleo, m_finance, m_session, searched);
         TfrmPesquisaCaixaEmpresa search(list, this);
         finui::show(search);
+        if (search.chosen()) {
+            cashbook::ListState::instance().relocateNumber = searched.relocateNumber;
+            cashbook::ListState::instance().relocateAccount = searched.relocateAccount;
+        }
         m_state.relocate = currentCode();
         Refresh();
         break;
