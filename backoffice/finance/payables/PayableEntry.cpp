@@ -227,7 +227,17 @@ PayableEntry::Outcome PayableEntry::Save(const Fields& f, bool withPlan, const Q
         return o;
     }
     if (m_mode == Mode::New && withPlan) {
-        const int n = std::min<qsizetype>(std::max(quantity, 0), plan.size());
+        // a quantity the plan's rows do not reach (the plan not built, or the
+        // quantity raised after it was) is refused: saving fewer titles than
+        // asked for, or none, would close the entry as though it had saved them
+        if (quantity > plan.size()) {
+            prompts::error(u"ERRO!!!\r\n\r\nO PLANO TEM "_s + QString::number(plan.size()) + u" PARCELA(S) PARA A QUANTIDADE "_s
+                               + QString::number(quantity) + u".\r\nTECLE ENTER NA QUANTIDADE PARA GERAR AS PARCELAS."_s,
+                           finance::Caption());
+            o.focus = u"quantity"_s;
+            return o;
+        }
+        const int n = std::max(quantity, 0);
         // every instalment is checked before any is written: a plan is saved whole or not at all
         QStringList numbers;
         for (int i = 0; i < n; ++i) {

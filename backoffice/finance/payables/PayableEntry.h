@@ -96,8 +96,9 @@ public:
     bool PlanAllowed();
 
     // Saving: the checks in order (the field at fault in `focus`), then the
-    // plan's instalments (every duplicate refused before anything is
-    // written, all in one transaction), the single title, or the edit; the
+    // plan's instalments (a quantity its rows do not reach and every
+    // duplicate refused before anything is written, all in one
+    // transaction), the single title, or the edit; the
     // last company, supplier and bank kept for the next entry.
     struct Outcome {
         bool saved = false;

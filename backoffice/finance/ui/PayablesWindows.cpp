@@ -358,15 +358,16 @@ Tfrmcontpag::Tfrmcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Sessi
     pnlPlano = new QGroupBox;
     auto* plan = new QGridLayout(pnlPlano);
     ckProvisionar = new QCheckBox(u"Provisionar Novas Parcelas"_s);
+    // two digits at most, each one optional: "3" is a quantity as "03" is
     edQtd = new QLineEdit(u"01"_s);
-    edQtd->setInputMask(u"99;_"_s);
+    edQtd->setInputMask(u"00;_"_s);
     rbIntervalo = new QRadioButton(u"Intervalo"_s);
     rbDiaFixo = new QRadioButton(u"Dia Fixo"_s);
     rbIntervalo->setChecked(true);
     edIntervalo = new QLineEdit(u"30"_s);
-    edIntervalo->setInputMask(u"99;_"_s);
+    edIntervalo->setInputMask(u"00;_"_s);
     edDiaFixo = new QLineEdit(u"01"_s);
-    edDiaFixo->setInputMask(u"99;_"_s);
+    edDiaFixo->setInputMask(u"00;_"_s);
     edIntervalo->hide();
     edDiaFixo->hide();
     plan->addWidget(ckProvisionar, 0, 0, 1, 2);
@@ -600,7 +601,7 @@ void Tfrmcontpag::focusOn(const QString& field)
 {
     finui::focusField({{u"titleNumber"_s, edNumdpl}, {u"account"_s, cbConta}, {u"company"_s, cbemp}, {u"supplier"_s, cbforn},
                        {u"issue"_s, edDtaemi}, {u"due"_s, edDtavct}, {u"value"_s, edVlrtit}, {u"interest"_s, edtVlrJur},
-                       {u"notary"_s, edtVlrCar}, {u"discount"_s, edVlrdes}, {u"plan"_s, grdPlano}},
+                       {u"notary"_s, edtVlrCar}, {u"discount"_s, edVlrdes}, {u"plan"_s, grdPlano}, {u"quantity"_s, edQtd}},
                       field);
 }
 

@@ -6,6 +6,8 @@
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/finance/ui/PayablesWindows.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/testing/RecordingPageOutput.h"
+#include "report/ui/ReportPrinter.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "schema/procedures/Procedures.h"
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTimer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -112,6 +115,7 @@ protected:
             return a->focusWidget();
         return nullptr;
     }
+    static QString nameOf(QWidget* w) { return w ? w->objectName() + u":"_s + QString::fromLatin1(w->metaObject()->className()) : u"-"_s; }
     static void press(int key) { QTest::keyClick(focused(), Qt::Key(key)); }
     static void typeText(const QString& text) { QTest::keyClicks(focused(), text); }
 
@@ -311,4 +315,62 @@ TEST_F(FinanceByKeys, ANewPayableLeavesTheListOnItsLastRow)
         }
     }));
     EXPECT_EQ(value(u"select count(*) from Duppag where Codfab = 'F1' and PlanoConta = '000007'"_s).toInt(), 3);
+}
+
+// "Provisionar Novas Parcelas" by keys: a quantity of one digit builds its
+// plan on Enter; raised after the plan was built, Salvar refuses it and
+// writes nothing until Enter builds the plan again.
+TEST_F(FinanceByKeys, APlanOfPayablesIsBuiltFromAQuantityOfOneDigit)
+{
+    sql(u"delete from tbPlanoContas"_s);
+    insertRow(u"tbPlanoContas"_s, {{u"Codigo"_s, u"000007"_s}, {u"Conta"_s, u"201000001"_s}, {u"Descricao"_s, u"ALUGUEL"_s}, {u"CD"_s, u"D"_s},
+                                   {u"Grau"_s, u"5"_s}, {u"Tipo"_s, u"A"_s}});
+    insertRow(u"tbDistribuidor"_s,
+              {{u"Codforn"_s, u"F1"_s}, {u"RAZSOC"_s, u"ACME DISTRIBUIDORA"_s}, {u"NomFan"_s, u"ACME"_s}, {u"idConta"_s, u"000007"_s}});
+    ASSERT_TRUE(fromMenu<TfrmListaContasPagar>(3004, [this](TfrmListaContasPagar& list) {
+        then<Tfrmcontpag>([this](Tfrmcontpag& f) {
+            press(Qt::Key_Return);
+            press(Qt::Key_Down);
+            press(Qt::Key_Return);
+            press(Qt::Key_Return);
+            press(Qt::Key_Return);
+            typeText(u"55"_s);
+            press(Qt::Key_Return);
+            press(Qt::Key_Return);
+            typeText(today.toString(u"ddMMyyyy"_s));
+            press(Qt::Key_Return);
+            typeText(today.toString(u"ddMMyyyy"_s));
+            press(Qt::Key_Return);
+            typeText(u"100"_s);
+            for (int i = 0; i < 12 && focused() != f.ckProvisionar; ++i)
+                press(Qt::Key_Return);
+            ASSERT_EQ(focused(), f.ckProvisionar);
+            press(Qt::Key_Space);
+            ASSERT_EQ(focused(), f.edQtd);
+            typeText(u"3"_s);
+            press(Qt::Key_Return);
+            ASSERT_EQ(f.grdPlano->rowCount(), 3);
+            for (int r = 0; r < 3; ++r) {
+                EXPECT_EQ(f.grdPlano->item(r, 0)->text(), u"55-0"_s + QString::number(r + 1) + u"/3"_s);
+                EXPECT_EQ(f.grdPlano->item(r, 2)->text(), today.addDays(30 * r).toString(u"dd/MM/yyyy"_s));
+            }
+            // four asked, three built
+            f.edQtd->setFocus();
+            f.edQtd->selectAll();
+            typeText(u"4"_s);
+            responder->clear();
+            f.cmdSalvar->click();
+            EXPECT_NE(f.result(), QDialog::Accepted);
+            EXPECT_EQ(responder->texts(), QStringList{u"ERRO!!!\r\n\r\nO PLANO TEM 3 PARCELA(S) PARA A QUANTIDADE 4.\r\nTECLE ENTER NA "
+                                                      u"QUANTIDADE PARA GERAR AS PARCELAS."_s});
+            EXPECT_EQ(value(u"select count(*) from Duppag"_s).toInt(), 0);
+            EXPECT_EQ(focused(), f.edQtd);
+            press(Qt::Key_Return);
+            ASSERT_EQ(f.grdPlano->rowCount(), 4);
+            f.cmdSalvar->click();
+            EXPECT_EQ(f.result(), QDialog::Accepted);
+        });
+        QTest::keyClick(list.grid, Qt::Key_Insert);
+    }));
+    EXPECT_EQ(value(u"select count(*) from Duppag where Numdpl like '55-0_/4'"_s).toInt(), 4);
 }
