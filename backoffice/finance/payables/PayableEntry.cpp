@@ -286,6 +286,8 @@ PayableEntry::Outcome PayableEntry::Save(const Fields& f, bool withPlan, const Q
         } else {
             TdmFinanceiro::PayableTitle edited = *t;
             edited.paid = m_title.value(u"STATUS"_s).toInt() != 0;
+            // the entry does not show the result centre: an edit writes back the
+            // title's own instead of wiping it
             edited.resultCentre = m_title.value(u"CentroResultado"_s).toString();
             m_finance.UpdatePayable(m_title.value(u"idxctp"_s).toInt(), edited, m_session.system, m_session.user);
         }

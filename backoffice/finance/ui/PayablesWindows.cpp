@@ -402,7 +402,8 @@ Tfrmcontpag::Tfrmcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Sessi
     cmdFechar = button(u"&Fechar"_s);
     finui::addConfirmAndClose(this, layout, cmdSalvar, cmdFechar, [this] { save(); });
 
-    // leaving the fields
+    // leaving the fields; the invoice goes in front of the title number once:
+    // passing through the box again does not put it there a second time
     connect(edNotfis, &QLineEdit::editingFinished, this, [this] {
         if (!edNotfis->text().isEmpty() && !edNumdpl->text().startsWith(edNotfis->text()))
             edNumdpl->setText(edNotfis->text() + edNumdpl->text());

@@ -567,7 +567,9 @@ TfrmFiltroCaixaEmpresa::TfrmFiltroCaixaEmpresa(TNucleo& nucleo, TdmFinanceiro& f
         edDe->setText(on ? dmy(m_state.filter.from) : u"01/01/1900"_s);
         edAte->setText(on ? dmy(m_state.filter.to) : u"31/12/2050"_s);
     });
-    // ticked or not, the box starts empty: nothing chosen is every account (company)
+    // ticked or not, the box starts empty, and "&OK" with nothing chosen
+    // filters every account (company): the box shows what the list is
+    // filtered by, never an account (company) the user did not see chosen
     connect(chkCaixa, &QCheckBox::toggled, this, [this] { cbCaixa->setCurrentIndex(-1); });
     connect(chkEmpresa, &QCheckBox::toggled, this, [this] { cbEmpresa->setCurrentIndex(-1); });
     connect(chkLancamento, &QCheckBox::toggled, this, [this](bool on) { edLancamento->setText(on ? m_state.filter.description : QString()); });

@@ -374,3 +374,72 @@ TEST_F(FinanceByKeys, APlanOfPayablesIsBuiltFromAQuantityOfOneDigit)
     }));
     EXPECT_EQ(value(u"select count(*) from Duppag where Numdpl like '55-0_/4'"_s).toInt(), 4);
 }
+
+TEST_F(FinanceByKeys, ExploreExpenses)
+{
+    ASSERT_TRUE(fromMenu<QDialog>(105, [this](QDialog& d) {
+        d.activateWindow();
+        QCoreApplication::processEvents();
+        qDebug() << "dialog" << d.objectName() << d.windowTitle() << nameOf(focused()) << d.size();
+        for (int i = 0; i < 10; ++i) {
+            QWidget* w = focused();
+            qDebug() << "at" << nameOf(w) << (qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w)->text() : QString());
+            if (qobject_cast<QPushButton*>(w))
+                break;
+            press(Qt::Key_Return);
+        }
+        m_steps.push_back([](QDialog& s) {
+            qDebug() << "setup" << s.objectName();
+            s.reject();
+        });
+        press(Qt::Key_Return);
+        qDebug() << "after ok" << responder->texts() << d.isVisible();
+    }));
+}
+
+TEST_F(FinanceByKeys, ExploreReceipt)
+{
+    insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"F1"_s}, {u"RAZSOC"_s, u"ACME DISTRIBUIDORA"_s}, {u"NomFan"_s, u"ACME"_s}});
+    m_financeiro->InsertCashAccount(u"0001"_s, QString(), u"CAIXA GERAL"_s, today.addYears(-1), Money(), true);
+    TdmFinanceiro::PayableTitle t;
+    t.company = u"0001"_s;
+    t.supplier = u"F1"_s;
+    t.noteNumber = u"1"_s;
+    t.issueDate = t.dueDate = today;
+    t.titleNumber = u"A1"_s;
+    t.value = Money::fromUnits(80);
+    t.observation = u"PRIMEIRO"_s;
+    const int a = m_financeiro->InsertPayable(t, u"WJX"_s, u"MARIA"_s);
+    t.titleNumber = u"A2"_s;
+    t.value = Money::fromUnits(100);
+    t.observation = u"SEGUNDO"_s;
+    const int b = m_financeiro->InsertPayable(t, u"WJX"_s, u"MARIA"_s);
+    TdmFinanceiro::PayablePayment pay;
+    pay.paymentDate = today;
+    pay.amount1 = Money::fromUnits(80);
+    pay.paymentCode1 = u"0001"_s;
+    m_financeiro->SettlePayable(a, pay);
+    m_financeiro->UpdatePayableStatus(a);
+    Q_UNUSED(b);
+    ASSERT_TRUE(fromMenu<TfrmListaContasPagar>(3004, [this](TfrmListaContasPagar& list) {
+        list.grListaContasPagar->selectInOrder({0, 1});
+        m_steps.push_back([](QDialog& d) { d.accept(); });
+        m_steps.push_back([](QDialog& d) {
+            auto* p = qobject_cast<reportui::ReportPreview*>(&d);
+            qDebug() << "receipt" << d.objectName() << (p ? textsOf(p->document()) : QStringList());
+        });
+        QTest::keyClick(list.grid, Qt::Key_F4);
+        // F11 on the paid one
+        list.grid->setCurrentCell(0, 0);
+        m_steps.push_back([this](QDialog& d) {
+            auto& h = *qobject_cast<TfrmHistoricoPagto*>(&d);
+            qDebug() << "history" << h.grdPagtos->rowCount() << nameOf(focused());
+            for (int r = 0; r < h.grdPagtos->rowCount(); ++r)
+                for (int c = 0; c < 6; ++c)
+                    qDebug() << h.grdPagtos->item(r, c)->text();
+            QTest::keyClick(h.grdPagtos, Qt::Key_Escape);
+            qDebug() << "closed" << h.isVisible();
+        });
+        QTest::keyClick(list.grid, Qt::Key_F11);
+    }));
+}
