@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTimer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -115,7 +114,6 @@ protected:
             return a->focusWidget();
         return nullptr;
     }
-    static QString nameOf(QWidget* w) { return w ? w->objectName() + u":"_s + QString::fromLatin1(w->metaObject()->className()) : u"-"_s; }
     static void press(int key) { QTest::keyClick(focused(), Qt::Key(key)); }
     static void typeText(const QString& text) { QTest::keyClicks(focused(), text); }
 
@@ -375,32 +373,41 @@ TEST_F(FinanceByKeys, APlanOfPayablesIsBuiltFromAQuantityOfOneDigit)
     EXPECT_EQ(value(u"select count(*) from Duppag where Numdpl like '55-0_/4'"_s).toInt(), 4);
 }
 
-TEST_F(FinanceByKeys, ExploreExpenses)
+// Screen 105 from the menu: Enter walks the store, the two dates (today),
+// the three texts and "Detalhado" to "&Ok", which asks for the output.
+TEST_F(FinanceByKeys, TheExpensesReportIsWalkedWithEnterToItsOutput)
 {
     ASSERT_TRUE(fromMenu<QDialog>(105, [this](QDialog& d) {
         d.activateWindow();
         QCoreApplication::processEvents();
-        qDebug() << "dialog" << d.objectName() << d.windowTitle() << nameOf(focused()) << d.size();
-        for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(d.objectName(), u"frmDlgRelatorioDespesas"_s);
+        QStringList walked;
+        for (int i = 0; i < 10 && !qobject_cast<QPushButton*>(focused()); ++i) {
             QWidget* w = focused();
-            qDebug() << "at" << nameOf(w) << (qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w)->text() : QString());
-            if (qobject_cast<QPushButton*>(w))
-                break;
+            ASSERT_NE(w, nullptr);
+            walked << QString::fromLatin1(w->metaObject()->className())
+                          + (qobject_cast<QLineEdit*>(w) ? u" "_s + qobject_cast<QLineEdit*>(w)->text() : QString());
             press(Qt::Key_Return);
         }
-        m_steps.push_back([](QDialog& s) {
-            qDebug() << "setup" << s.objectName();
+        const QString day = today.toString(u"dd/MM/yyyy"_s);
+        EXPECT_EQ(walked, (QStringList{u"QComboBox"_s, u"QLineEdit "_s + day, u"QLineEdit "_s + day, u"QLineEdit "_s, u"QLineEdit "_s,
+                                       u"QLineEdit "_s, u"QCheckBox"_s}));
+        bool asked = false;
+        m_steps.push_back([&asked](QDialog& s) {
+            asked = s.objectName() == u"TfrmSetupPrint"_s;
             s.reject();
         });
         press(Qt::Key_Return);
-        qDebug() << "after ok" << responder->texts() << d.isVisible();
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
     }));
 }
 
-TEST_F(FinanceByKeys, ExploreReceipt)
+// F4 over two selected titles, one paid 80,00 and one open of 100,00: the
+// receipt is of 180,00, with the number, creditor and text of the second.
+TEST_F(FinanceByKeys, TheReceiptOfTwoTitlesTakesWhatIsPaidOrOwed)
 {
     insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"F1"_s}, {u"RAZSOC"_s, u"ACME DISTRIBUIDORA"_s}, {u"NomFan"_s, u"ACME"_s}});
-    m_financeiro->InsertCashAccount(u"0001"_s, QString(), u"CAIXA GERAL"_s, today.addYears(-1), Money(), true);
     TdmFinanceiro::PayableTitle t;
     t.company = u"0001"_s;
     t.supplier = u"F1"_s;
@@ -409,37 +416,30 @@ TEST_F(FinanceByKeys, ExploreReceipt)
     t.titleNumber = u"A1"_s;
     t.value = Money::fromUnits(80);
     t.observation = u"PRIMEIRO"_s;
-    const int a = m_financeiro->InsertPayable(t, u"WJX"_s, u"MARIA"_s);
+    const int paid = m_financeiro->InsertPayable(t, u"WJX"_s, u"MARIA"_s);
     t.titleNumber = u"A2"_s;
     t.value = Money::fromUnits(100);
     t.observation = u"SEGUNDO"_s;
-    const int b = m_financeiro->InsertPayable(t, u"WJX"_s, u"MARIA"_s);
+    const int open = m_financeiro->InsertPayable(t, u"WJX"_s, u"MARIA"_s);
     TdmFinanceiro::PayablePayment pay;
     pay.paymentDate = today;
     pay.amount1 = Money::fromUnits(80);
-    pay.paymentCode1 = u"0001"_s;
-    m_financeiro->SettlePayable(a, pay);
-    m_financeiro->UpdatePayableStatus(a);
-    Q_UNUSED(b);
-    ASSERT_TRUE(fromMenu<TfrmListaContasPagar>(3004, [this](TfrmListaContasPagar& list) {
+    m_financeiro->SettlePayable(paid, pay);
+    m_financeiro->UpdatePayableStatus(paid);
+    QStringList texts;
+    ASSERT_TRUE(fromMenu<TfrmListaContasPagar>(3004, [&](TfrmListaContasPagar& list) {
+        ASSERT_EQ(list.grid->rowCount(), 2);
         list.grListaContasPagar->selectInOrder({0, 1});
-        m_steps.push_back([](QDialog& d) { d.accept(); });
-        m_steps.push_back([](QDialog& d) {
-            auto* p = qobject_cast<reportui::ReportPreview*>(&d);
-            qDebug() << "receipt" << d.objectName() << (p ? textsOf(p->document()) : QStringList());
+        m_steps.push_back([](QDialog& printer) { printer.accept(); });
+        m_steps.push_back([&texts](QDialog& d) {
+            auto* preview = qobject_cast<reportui::ReportPreview*>(&d);
+            ASSERT_NE(preview, nullptr);
+            texts = textsOf(preview->document());
         });
         QTest::keyClick(list.grid, Qt::Key_F4);
-        // F11 on the paid one
-        list.grid->setCurrentCell(0, 0);
-        m_steps.push_back([this](QDialog& d) {
-            auto& h = *qobject_cast<TfrmHistoricoPagto*>(&d);
-            qDebug() << "history" << h.grdPagtos->rowCount() << nameOf(focused());
-            for (int r = 0; r < h.grdPagtos->rowCount(); ++r)
-                for (int c = 0; c < 6; ++c)
-                    qDebug() << h.grdPagtos->item(r, c)->text();
-            QTest::keyClick(h.grdPagtos, Qt::Key_Escape);
-            qDebug() << "closed" << h.isVisible();
-        });
-        QTest::keyClick(list.grid, Qt::Key_F11);
     }));
+    EXPECT_TRUE(texts.contains(u"*180,00*"_s)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(u"Nº "_s + QString::number(open).rightJustified(10, u'0')));
+    EXPECT_TRUE(texts.contains(u"SEGUNDO"_s));
+    EXPECT_FALSE(texts.contains(u"PRIMEIRO"_s));
 }
