@@ -55,29 +55,6 @@ protected:
         m_menu->refreshAvailability();
     }
 
-    // Triggers the menu entry and runs `drive` on the screen it shows, then
-    // closes it. False when no screen of that class was shown.
-    template <class Form>
-    bool openFromMenu(int tag, const std::function<void(Form&)>& drive)
-    {
-        QAction* entry = m_menu->menuAction(tag);
-        EXPECT_TRUE(entry && entry->isEnabled()) << tag;
-        if (!entry)
-            return false;
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) {
-                shown = true;
-                drive(*form);
-                form->close();
-            }
-        });
-        entry->trigger();
-        // a refused opening shows nothing, so the timer finds no screen
-        QCoreApplication::processEvents();
-        return shown;
-    }
-
     void allow(const QString& right)
     {
         profile(QStringLiteral("001"), {right});
@@ -89,7 +66,7 @@ protected:
         profile(QStringLiteral("009"), {});
         logIn(QStringLiteral("009"));
         responder->clear();
-        EXPECT_FALSE(openFromMenu<QWidget>(tag, [](QWidget&) {})) << right.toStdString();
+        EXPECT_FALSE(fromMenu<QWidget>(tag, [](QWidget&) {})) << right.toStdString();
         EXPECT_FALSE(responder->shown().isEmpty());
         EXPECT_TRUE(responder->texts().join(QLatin1Char('|')).contains(QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO")));
     }
@@ -142,7 +119,7 @@ protected:
     {
         allow(QStringLiteral("WJXEmpresaAcessar"));
         bool shown = false;
-        const bool opened = openFromMenu<TfrmEmpresa>(1001, [&](TfrmEmpresa& f) {
+        const bool opened = fromMenu<TfrmEmpresa>(1001, [&](TfrmEmpresa& f) {
             f.btnEditar->click();
             QTimer::singleShot(0, [&] {
                 auto* a = qobject_cast<TfrmContabilista*>(QApplication::activeModalWidget());
@@ -180,7 +157,7 @@ TEST_F(RegisterScreens, JobRoles)
 {
     sql(QStringLiteral("insert into cCargo (Codcar, Descar, VLRCOM) values ('001', 'VENDEDOR', 0)"));
     allow(QStringLiteral("WJXCargoAcessar"));
-    EXPECT_TRUE(openFromMenu<TfrmcCargo>(2003, [&](TfrmcCargo& f) {
+    EXPECT_TRUE(fromMenu<TfrmcCargo>(2003, [&](TfrmcCargo& f) {
         EXPECT_EQ(f.txtCODCAR->text(), QStringLiteral("001"));
         EXPECT_FALSE(f.btnConfirmar->isEnabled());
         f.btnNovo->click();
@@ -213,7 +190,7 @@ TEST_F(RegisterScreens, Banks)
 {
     sql(QStringLiteral("insert into Bancos (CodBan, DesBan) values ('237', 'BRADESCO')"));
     allow(QStringLiteral("WJXBancoAcessar"));
-    EXPECT_TRUE(openFromMenu<TfrmBancos>(3001, [&](TfrmBancos& f) {
+    EXPECT_TRUE(fromMenu<TfrmBancos>(3001, [&](TfrmBancos& f) {
         EXPECT_EQ(f.edtCodBan->text(), QStringLiteral("237"));
         EXPECT_TRUE(f.edtDesBan->isReadOnly());
         f.btnNovo->click();
@@ -245,7 +222,7 @@ TEST_F(RegisterScreens, Employees)
     insertRow(QStringLiteral("tbFuncionarios"), {{QStringLiteral("Codfun"), QStringLiteral("00001")}, {QStringLiteral("Nomfun"), QStringLiteral("ANA")},
                                                  {QStringLiteral("Codloj"), QStringLiteral("01")}});
     allow(QStringLiteral("WJXFuncionarioAcessar"));
-    EXPECT_TRUE(openFromMenu<Tfrmcadfuncionarios>(2002, [&](Tfrmcadfuncionarios& f) {
+    EXPECT_TRUE(fromMenu<Tfrmcadfuncionarios>(2002, [&](Tfrmcadfuncionarios& f) {
         EXPECT_EQ(f.edNome->text(), QStringLiteral("ANA"));
         f.btnNovo->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("00002"));
@@ -348,7 +325,7 @@ TEST_F(RegisterScreens, Suppliers)
     insertRow(QStringLiteral("tbDistribuidor"), {{QStringLiteral("Codforn"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("ACME LTDA")},
                                                  {QStringLiteral("Nomfan"), QStringLiteral("ACME")}, {QStringLiteral("TipForn"), 1}});
     allow(QStringLiteral("WjxFornecedorAcessar"));
-    EXPECT_TRUE(openFromMenu<Tfrmfornecedores>(1003, [&](Tfrmfornecedores& f) {
+    EXPECT_TRUE(fromMenu<Tfrmfornecedores>(1003, [&](Tfrmfornecedores& f) {
         EXPECT_EQ(f.txtrs->text(), QStringLiteral("ACME LTDA"));
         f.btnNovo->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
@@ -416,7 +393,7 @@ TEST_F(RegisterScreens, Carriers)
     sql(QStringLiteral("insert into Transportadora (Codtrans, Razsoc, Nomfan, TipTransp, idPais, idEstado, idCidade) "
                        "values ('001', 'RAPIDO LTDA', 'RAPIDO', 1, 1058, '35', '50308')"));
     allow(QStringLiteral("WjxTransportadorAcessar"));
-    EXPECT_TRUE(openFromMenu<TfrmTransportadora>(1004, [&](TfrmTransportadora& f) {
+    EXPECT_TRUE(fromMenu<TfrmTransportadora>(1004, [&](TfrmTransportadora& f) {
         EXPECT_EQ(f.edtRazSoc->text(), QStringLiteral("RAPIDO LTDA"));
         EXPECT_EQ(f.cmbCidade->currentData().toString(), QStringLiteral("50308"));
         f.btnNovo->click();
@@ -476,7 +453,7 @@ TEST_F(RegisterScreens, Companies)
     insertRow(QStringLiteral("Estoq"), {{QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Codprd"), QStringLiteral("000001")},
                                         {QStringLiteral("Cod_produto"), QStringLiteral("000001")}});
     allow(QStringLiteral("WJXEmpresaAcessar"));
-    EXPECT_TRUE(openFromMenu<TfrmEmpresa>(1001, [&](TfrmEmpresa& f) {
+    EXPECT_TRUE(fromMenu<TfrmEmpresa>(1001, [&](TfrmEmpresa& f) {
         EXPECT_EQ(f.edtRazsoc->text(), QStringLiteral("MATRIZ LTDA"));
         EXPECT_EQ((QStringList{f.btnPrimeiro->toolTip(), f.btnAnterior->toolTip(), f.btnProximo->toolTip(), f.btnUltimo->toolTip()}),
                   (QStringList{QStringLiteral("Primeiro Registro"), QStringLiteral("Registro Anterior"), QStringLiteral("Próximo Registro"),
@@ -601,7 +578,7 @@ TEST_F(RegisterScreens, TheSimplesMonthDialogTakesRatesOnly)
                                            {QStringLiteral("idEstado"), QStringLiteral("35")}, {QStringLiteral("idCidade"), QStringLiteral("50308")}});
     allow(QStringLiteral("WJXEmpresaAcessar"));
     QStringList seen;
-    EXPECT_TRUE(openFromMenu<TfrmEmpresa>(1001, [&](TfrmEmpresa& f) {
+    EXPECT_TRUE(fromMenu<TfrmEmpresa>(1001, [&](TfrmEmpresa& f) {
         f.btnEditar->click();
         QTimer::singleShot(0, [&] {
             auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -721,7 +698,7 @@ TEST_F(RegisterScreens, ManufacturersAndBrands)
     sql(QStringLiteral("insert into Fornecedor (Codforn, Razsoc, Nomfan, idEstado, idCidade) values ('0001', 'ACME SA', 'ACME', '35', '50308')"));
     sql(QStringLiteral("insert into Marcas (Codmar, Codforn, Descri) values ('0001', '0001', 'ACME')"));
     allow(QStringLiteral("WjxFabricanteAcessar"));
-    EXPECT_TRUE(openFromMenu<TfrmFabricantes>(1002, [&](TfrmFabricantes& f) {
+    EXPECT_TRUE(fromMenu<TfrmFabricantes>(1002, [&](TfrmFabricantes& f) {
         EXPECT_EQ(f.lstMarcas->count(), 1);
         f.btnNovo->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
@@ -810,7 +787,7 @@ TEST_F(RegisterScreens, EnterReachesEveryBoxOfEveryPageBeforeConfirmar)
     logIn(QStringLiteral("001"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
-        EXPECT_TRUE(openFromMenu<TfrmPadrao>(c.tag, [&](TfrmPadrao& f) {
+        EXPECT_TRUE(fromMenu<TfrmPadrao>(c.tag, [&](TfrmPadrao& f) {
             f.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
             f.btnNovo->setFocus(Qt::TabFocusReason);
@@ -883,7 +860,7 @@ TEST_F(RegisterScreens, EscInTheEmployeeRegisterAsksBeforeTheTypingIsLost)
     allow(QStringLiteral("WJXFuncionarioAcessar"));
     const int before = value(QStringLiteral("select count(*) from tbFuncionarios")).toInt();
     bool closed = false;
-    EXPECT_TRUE(openFromMenu<Tfrmcadfuncionarios>(2002, [&](Tfrmcadfuncionarios& f) {
+    EXPECT_TRUE(fromMenu<Tfrmcadfuncionarios>(2002, [&](Tfrmcadfuncionarios& f) {
         f.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
         f.btnNovo->setFocus(Qt::TabFocusReason);
@@ -922,7 +899,7 @@ TEST_F(RegisterScreens, AnEmployeeRefusedForABoxOfAPageNotShownHasThatPageShown)
                                            {QStringLiteral("Nomfan"), QStringLiteral("CENTRO")}});
     allow(QStringLiteral("WJXFuncionarioAcessar"));
     const int before = value(QStringLiteral("select count(*) from tbFuncionarios")).toInt();
-    EXPECT_TRUE(openFromMenu<Tfrmcadfuncionarios>(2002, [&](Tfrmcadfuncionarios& f) {
+    EXPECT_TRUE(fromMenu<Tfrmcadfuncionarios>(2002, [&](Tfrmcadfuncionarios& f) {
         f.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
         f.btnNovo->setFocus(Qt::TabFocusReason);
@@ -974,7 +951,7 @@ TEST_F(RegisterScreens, APaymentTermIsKeyedByEnterAndEachRefusalLeadsToItsBox)
     sql(QStringLiteral("delete from Tipcrd"));
     insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("03")}, {QStringLiteral("NOMTIP"), QStringLiteral("CARTAO")}});
     allow(QStringLiteral("WjxAuxiliarAcessar"));
-    EXPECT_TRUE(openFromMenu<Tfrmcadauxiliares>(1010, [&](Tfrmcadauxiliares& f) {
+    EXPECT_TRUE(fromMenu<Tfrmcadauxiliares>(1010, [&](Tfrmcadauxiliares& f) {
         f.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         AuxPageWidget* page = f.pgPagamentos;
@@ -1023,7 +1000,7 @@ TEST_F(RegisterScreens, APaymentTermIsKeyedByEnterAndEachRefusalLeadsToItsBox)
 TEST_F(RegisterScreens, EnterWalksEveryBoxOfEachAuxiliaryPageToItsConfirmar)
 {
     allow(QStringLiteral("WjxAuxiliarAcessar"));
-    EXPECT_TRUE(openFromMenu<Tfrmcadauxiliares>(1010, [&](Tfrmcadauxiliares& f) {
+    EXPECT_TRUE(fromMenu<Tfrmcadauxiliares>(1010, [&](Tfrmcadauxiliares& f) {
         f.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
         for (AuxPageWidget* page : {f.pgDepartamentos, f.pgSecoes, f.pgTipos, f.pgPagamentos, f.pgCfop}) {
@@ -1078,7 +1055,7 @@ TEST_F(RegisterScreens, TheRecordNavigatorMovesByItsKeys)
 {
     formkeys::installConventions();   // as the programs start
     allow(QStringLiteral("WjxAuxiliarAcessar"));
-    EXPECT_TRUE(openFromMenu<Tfrmcadauxiliares>(1010, [&](Tfrmcadauxiliares& f) {
+    EXPECT_TRUE(fromMenu<Tfrmcadauxiliares>(1010, [&](Tfrmcadauxiliares& f) {
         f.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
         AuxPageWidget* page = f.pgDepartamentos;
@@ -1122,7 +1099,7 @@ TEST_F(RegisterScreens, AuxiliaryRegistersWithPaymentKindsAndTerms)
     insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("03")}, {QStringLiteral("NOMTIP"), QStringLiteral("CARTAO")}});
     allow(QStringLiteral("WjxAuxiliarAcessar"));
     listsearch::install();
-    EXPECT_TRUE(openFromMenu<Tfrmcadauxiliares>(1010, [&](Tfrmcadauxiliares& f) {
+    EXPECT_TRUE(fromMenu<Tfrmcadauxiliares>(1010, [&](Tfrmcadauxiliares& f) {
         EXPECT_EQ(f.pages->currentWidget(), f.pgSecoes);
         // the cities: "SAO PAULO" typed in the municipality column finds it
         {

@@ -16,7 +16,12 @@
 #include "core/TdtmSistema.h"
 #include "core/TNucleo.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
+
+#include <functional>
 
 class ShellTest : public BackOfficeTest {
 protected:
@@ -86,6 +91,29 @@ protected:
             return true;
         };
         return *m_startup;
+    }
+
+    // Triggers the menu entry and runs `drive` on the modal screen it shows,
+    // then closes it. False when no screen of that class was shown (a
+    // refused opening shows nothing, so the timer finds no screen).
+    template <class Form>
+    bool fromMenu(int tag, const std::function<void(Form&)>& drive)
+    {
+        QAction* entry = m_menu->menuAction(tag);
+        EXPECT_TRUE(entry && entry->isEnabled()) << tag;
+        if (!entry)
+            return false;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) {
+                shown = true;
+                drive(*form);
+                form->close();
+            }
+        });
+        entry->trigger();
+        QCoreApplication::processEvents();
+        return shown;
     }
 
     int auditRows(const QString& operation)

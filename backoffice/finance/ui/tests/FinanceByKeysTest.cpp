@@ -83,27 +83,43 @@ protected:
         }
         return list;
     }
-    // the box with the keyboard: the application's focus, else the active dialog's
-    // Triggers the menu entry and runs `drive` on the modal screen it shows.
-    template <class Form>
-    bool fromMenu(int tag, const std::function<void(Form&)>& drive)
+    // The only account of the chart (the new database's own taken out).
+    void chartAccount(const QString& code, const QString& number, const QString& description, const QString& nature)
     {
-        QAction* entry = m_menu->menuAction(tag);
-        EXPECT_TRUE(entry && entry->isEnabled()) << tag;
-        if (!entry)
-            return false;
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) {
-                shown = true;
-                drive(*form);
-                form->close();
-            }
-        });
-        entry->trigger();
-        QCoreApplication::processEvents();
-        return shown;
+        sql(u"delete from tbPlanoContas"_s);
+        insertRow(u"tbPlanoContas"_s, {{u"Codigo"_s, code}, {u"Conta"_s, number}, {u"Descricao"_s, description}, {u"CD"_s, nature},
+                                       {u"Grau"_s, u"5"_s}, {u"Tipo"_s, u"A"_s}});
     }
+    // A supplier whose default account is the chart's only one.
+    void supplierWithAccount()
+    {
+        chartAccount(u"000007"_s, u"201000001"_s, u"ALUGUEL"_s, u"D"_s);
+        insertRow(u"tbDistribuidor"_s,
+                  {{u"Codforn"_s, u"F1"_s}, {u"RAZSOC"_s, u"ACME DISTRIBUIDORA"_s}, {u"NomFan"_s, u"ACME"_s}, {u"idConta"_s, u"000007"_s}});
+    }
+    // A new payable keyed from its first box to its value: the only company,
+    // the supplier (its account), "Boleto", no bank, the invoice (the
+    // title's number), today as issue and due date, 100.
+    void keyTitle(Tfrmcontpag& f, const QString& number)
+    {
+        ASSERT_EQ(focused(), f.cbemp);
+        press(Qt::Key_Return);
+        if (f.cbforn->currentIndex() <= 0)
+            press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        EXPECT_EQ(finui::keyOf(f.cbConta), u"000007"_s);
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+        typeText(number);
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+        typeText(today.toString(u"ddMMyyyy"_s));
+        press(Qt::Key_Return);
+        typeText(today.toString(u"ddMMyyyy"_s));
+        press(Qt::Key_Return);
+        typeText(u"100"_s);
+    }
+    // the box with the keyboard: the application's focus, else the active dialog's
     static QWidget* focused()
     {
         if (QWidget* w = QApplication::focusWidget())
@@ -129,9 +145,7 @@ protected:
 // the register deletes an account without entries and refuses one with.
 TEST_F(FinanceByKeys, CashAccountsAndEntriesAreKeyedWithEnter)
 {
-    sql(u"delete from tbPlanoContas"_s);
-    insertRow(u"tbPlanoContas"_s, {{u"Codigo"_s, u"000001"_s}, {u"Conta"_s, u"101000001"_s}, {u"Descricao"_s, u"VENDAS"_s}, {u"CD"_s, u"C"_s},
-                                   {u"Grau"_s, u"5"_s}, {u"Tipo"_s, u"A"_s}});
+    chartAccount(u"000001"_s, u"101000001"_s, u"VENDAS"_s, u"C"_s);
     TFrmListaMovCaixaEmpresa* list = openCashBook();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->lblFiltro->text(), u"F6 - Filtro (Ativado)"_s);
@@ -278,30 +292,11 @@ TEST_F(FinanceByKeys, TheHistorySearchFindsEntriesBeforeTheCashBookWasShown)
 // account of the last title preset.
 TEST_F(FinanceByKeys, ANewPayableLeavesTheListOnItsLastRow)
 {
-    sql(u"delete from tbPlanoContas"_s);
-    insertRow(u"tbPlanoContas"_s, {{u"Codigo"_s, u"000007"_s}, {u"Conta"_s, u"201000001"_s}, {u"Descricao"_s, u"ALUGUEL"_s}, {u"CD"_s, u"D"_s},
-                                   {u"Grau"_s, u"5"_s}, {u"Tipo"_s, u"A"_s}});
-    insertRow(u"tbDistribuidor"_s,
-              {{u"Codforn"_s, u"F1"_s}, {u"RAZSOC"_s, u"ACME DISTRIBUIDORA"_s}, {u"NomFan"_s, u"ACME"_s}, {u"idConta"_s, u"000007"_s}});
+    supplierWithAccount();
     ASSERT_TRUE(fromMenu<TfrmListaContasPagar>(3004, [this](TfrmListaContasPagar& list) {
         for (const QString& number : {u"123"_s, u"124"_s, u"125"_s}) {
             then<Tfrmcontpag>([this, number](Tfrmcontpag& f) {
-                ASSERT_EQ(focused(), f.cbemp);
-                press(Qt::Key_Return);
-                if (f.cbforn->currentIndex() <= 0)
-                    press(Qt::Key_Down);
-                press(Qt::Key_Return);   // the supplier: its account
-                EXPECT_EQ(finui::keyOf(f.cbConta), u"000007"_s);
-                press(Qt::Key_Return);   // "Boleto"
-                press(Qt::Key_Return);   // no bank
-                typeText(number);
-                press(Qt::Key_Return);   // the invoice: the title's number
-                press(Qt::Key_Return);
-                typeText(today.toString(u"ddMMyyyy"_s));
-                press(Qt::Key_Return);
-                typeText(today.toString(u"ddMMyyyy"_s));
-                press(Qt::Key_Return);
-                typeText(u"100"_s);
+                keyTitle(f, number);
                 for (int i = 0; i < 12 && f.isVisible(); ++i)
                     press(Qt::Key_Return);
                 EXPECT_EQ(f.result(), QDialog::Accepted) << responder->texts().join(u'|').toStdString();
@@ -320,26 +315,10 @@ TEST_F(FinanceByKeys, ANewPayableLeavesTheListOnItsLastRow)
 // writes nothing until Enter builds the plan again.
 TEST_F(FinanceByKeys, APlanOfPayablesIsBuiltFromAQuantityOfOneDigit)
 {
-    sql(u"delete from tbPlanoContas"_s);
-    insertRow(u"tbPlanoContas"_s, {{u"Codigo"_s, u"000007"_s}, {u"Conta"_s, u"201000001"_s}, {u"Descricao"_s, u"ALUGUEL"_s}, {u"CD"_s, u"D"_s},
-                                   {u"Grau"_s, u"5"_s}, {u"Tipo"_s, u"A"_s}});
-    insertRow(u"tbDistribuidor"_s,
-              {{u"Codforn"_s, u"F1"_s}, {u"RAZSOC"_s, u"ACME DISTRIBUIDORA"_s}, {u"NomFan"_s, u"ACME"_s}, {u"idConta"_s, u"000007"_s}});
+    supplierWithAccount();
     ASSERT_TRUE(fromMenu<TfrmListaContasPagar>(3004, [this](TfrmListaContasPagar& list) {
         then<Tfrmcontpag>([this](Tfrmcontpag& f) {
-            press(Qt::Key_Return);
-            press(Qt::Key_Down);
-            press(Qt::Key_Return);
-            press(Qt::Key_Return);
-            press(Qt::Key_Return);
-            typeText(u"55"_s);
-            press(Qt::Key_Return);
-            press(Qt::Key_Return);
-            typeText(today.toString(u"ddMMyyyy"_s));
-            press(Qt::Key_Return);
-            typeText(today.toString(u"ddMMyyyy"_s));
-            press(Qt::Key_Return);
-            typeText(u"100"_s);
+            keyTitle(f, u"55"_s);
             for (int i = 0; i < 12 && focused() != f.ckProvisionar; ++i)
                 press(Qt::Key_Return);
             ASSERT_EQ(focused(), f.ckProvisionar);

@@ -109,26 +109,6 @@ protected:
         return m_financeiro->InsertReceivableTitle(t, {{u"01"_s, today, value, u"000123"_s, true, {}, {}}}, u"WJX"_s, u"MARIA"_s).instalmentId;
     }
 
-    // Triggers the menu entry and runs `drive` on the modal screen it shows.
-    template <class Form>
-    bool fromMenu(int tag, const std::function<void(Form&)>& drive)
-    {
-        QAction* entry = m_menu->menuAction(tag);
-        EXPECT_TRUE(entry && entry->isEnabled()) << tag;
-        if (!entry)
-            return false;
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) {
-                shown = true;
-                drive(*form);
-                form->close();
-            }
-        });
-        entry->trigger();
-        QCoreApplication::processEvents();
-        return shown;
-    }
 
     QString printed()
     {

@@ -85,25 +85,6 @@ protected:
         pickers::shower() = [](QDialog& d) { d.exec(); };
         ShellTest::TearDown();
     }
-    template <class Form>
-    bool fromMenu(int tag, const std::function<void(Form&)>& drive)
-    {
-        QAction* entry = m_menu->menuAction(tag);
-        EXPECT_TRUE(entry && entry->isEnabled()) << tag;
-        if (!entry)
-            return false;
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) {
-                shown = true;
-                drive(*form);
-                form->close();
-            }
-        });
-        entry->trigger();
-        QCoreApplication::processEvents();
-        return shown;
-    }
     const QDate today = QDate::currentDate();
 };
 
