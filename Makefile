@@ -3,7 +3,7 @@
 #   make test   install, build, run every test on SQLite and on PostgreSQL
 #   make test-asan  the same in a Debug build with AddressSanitizer and UBSan (build-asan)
 #   make bench  build and run every benchmark on SQLite and on PostgreSQL
-#   make install PREFIX=/opt/quorvel   build and install the programs under PREFIX
+#   make install PREFIX=/opt/quorvel   build the programs alone (no tests, no benchmarks) and install them under PREFIX
 
 BUILD     ?= build
 BUILDTYPE ?= Release
@@ -43,8 +43,9 @@ test-asan: deps
 bench: build
 	@./scripts/run-benchmarks $(BUILD)
 
-install: build
-	@cmake --install $(BUILD) --prefix "$(PREFIX)"
+install: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target suite_programs
+	@cmake --install $(BUILD) --prefix "$(PREFIX)" --component programs
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

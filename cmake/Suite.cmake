@@ -357,7 +357,7 @@ function(suite_program name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   suite_target_options(${name})
-  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
   if(ARG_FISCAL_PRINTER)
     set_property(GLOBAL APPEND PROPERTY SUITE_FISCAL_PRINTER_PROGRAMS ${name})
@@ -394,7 +394,18 @@ function(suite_paf_identification)
     set(_bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
     suite_write_paf_identification(\"${staged}\"${installed})
     file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\" TYPE FILE FILES \"${staged}\")
-  ")
+  " COMPONENT programs)
+endfunction()
+
+# suite_programs_target(): once every program is known, the target
+# suite_programs, which builds the programs and the files installed beside
+# them and nothing else (no test, no benchmark): what `make install` builds
+# before `cmake --install BUILD --component programs` copies them. The
+# component holds every install rule of the suite.
+function(suite_programs_target)
+  get_property(programs GLOBAL PROPERTY SUITE_PROGRAMS)
+  add_custom_target(suite_programs)
+  add_dependencies(suite_programs ${programs} paf_identification dfe_schemas)
 endfunction()
 
 # suite_test(name SOURCES ... [DEPS ...] [DATABASE [ENTRY entry]] [WIDGETS])

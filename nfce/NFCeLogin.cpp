@@ -48,6 +48,10 @@ TfrmLoginNFCeRules::Result TfrmLoginNFCeRules::Ok(const QString& typedName, cons
         prompts::info(u"Usuário Não Cadastrado!"_s, Tmsn::defaultCaption());
         return Result{false, true, true, Focus::Name};
     }
+    if (check == login::PasswordCheck::NoPassword) {
+        prompts::info(login::NoPasswordText(), Tmsn::defaultCaption());
+        return Result{false, true, true, Focus::Name};
+    }
     if (check == login::PasswordCheck::WrongPassword) {
         prompts::info(u"Senha Inválida!"_s, Tmsn::defaultCaption());
         m_access.accessGranted = false;

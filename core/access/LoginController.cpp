@@ -194,6 +194,10 @@ LoginController::Result LoginController::Ok(const QString& typedName, const QStr
         box(Prompt::Icon::Information, QStringLiteral("Senha Inválida!"));
         return Result{false, false, true, Focus::Password};
     }
+    if (check == login::PasswordCheck::NoPassword) {
+        box(Prompt::Icon::Information, login::NoPasswordText());
+        return Result{false, true, true, Focus::Name};
+    }
 
     const QString profileName = user.profileName;
     const int level = user.level;

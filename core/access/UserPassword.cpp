@@ -21,8 +21,18 @@ PasswordCheck CheckUserPassword(QSqlDatabase db, const QString& name, const QStr
     user.profileCode = row->value(4).toString();
     user.soma = row->value(5).toInt();
     const QString stored = row->value(1).toString();
-    const bool match = stored.isEmpty() ? password.isEmpty() : passwordhash::verify(password, stored);
-    return match ? PasswordCheck::Match : PasswordCheck::WrongPassword;
+    // a user without a password (never given one, or given an empty one)
+    // is never let in
+    if (stored.isEmpty())
+        return PasswordCheck::NoPassword;
+    if (!passwordhash::verify(password, stored))
+        return PasswordCheck::WrongPassword;
+    return password.isEmpty() ? PasswordCheck::NoPassword : PasswordCheck::Match;
+}
+
+QString NoPasswordText()
+{
+    return QStringLiteral("Usuário Sem Senha Cadastrada!\r\n\r\nDefina a senha na retaguarda, em Sistema > Usuários (F3 - SENHA).");
 }
 
 } // namespace login

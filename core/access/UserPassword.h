@@ -19,12 +19,17 @@ struct StoredUser {
     int soma = 0;
 };
 
-enum class PasswordCheck { UnknownUser, WrongPassword, Match };
+enum class PasswordCheck { UnknownUser, WrongPassword, NoPassword, Match };
 
 // The user of that name (at most 70 characters, as the column keeps them)
-// with its profile. A user who was never given a password has an empty one;
-// any other stored text must be a hash of the typed password. The row is
-// filled whenever the user exists.
+// with its profile. A user who was never given a password is refused with
+// NoPassword whatever was typed, as is one given an empty password who types
+// it. Any other stored text must be a hash of the typed password. The row
+// is filled whenever the user exists.
 PasswordCheck CheckUserPassword(QSqlDatabase db, const QString& name, const QString& password, StoredUser& user);
+
+// The refusal every login shows for NoPassword: the reason, and where the
+// password is set.
+QString NoPasswordText();
 
 } // namespace login

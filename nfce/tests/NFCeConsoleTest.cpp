@@ -7,6 +7,7 @@
 #include "core/SecretStore.h"
 #include "core/TWinini.h"
 #include "core/access/PasswordHash.h"
+#include "core/access/UserPassword.h"
 #include "dfe/component/FscNFe.h"
 #include "nfce/NFCeConsole.h"
 #include "nfce/NFCeLogin.h"
@@ -66,6 +67,9 @@ TEST_F(NFCeConsoleRules, TheLoginChecksTheUserThePasswordAndTheRight)
     addUser(u"BETO"_s, u"outra"_s, u"011"_s, false);
     addUser(u"CHEFE"_s, u"chefe"_s, u"000"_s, false);
     addUser(u"ADMIN"_s, u"suporte"_s, u"011"_s, false);
+    // a user of the register never given a password
+    insertRow(u"senhas"_s, {{u"se_Nomope"_s, u"NOVA"_s}, {u"CodPerfil"_s, u"010"_s}});
+    const QByteArray noPassword = login::NoPasswordText().toUtf8();
     struct Case {
         const char* name;
         const char* password;
@@ -82,6 +86,9 @@ TEST_F(NFCeConsoleRules, TheLoginChecksTheUserThePasswordAndTheRight)
         // the support login takes today's support password only, not a
         // password registered for that name
         {"admin", "suporte", false, false, true, false, "Senha Inválida!"},
+        // refused whatever is typed, naming why
+        {"NOVA", "", false, true, true, false, noPassword.constData()},
+        {"nova", "x", false, true, true, false, noPassword.constData()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

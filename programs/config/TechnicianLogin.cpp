@@ -21,8 +21,15 @@ TechnicianLogin::Result TechnicianLogin::ValidaLogin(const QString& user, const 
         return m_accepted ? Result::Accepted : Result::WrongPassword;
     }
     login::StoredUser stored;
-    if (login::CheckUserPassword(m_nucleo.conexao().GetAdoConnection(), name, password, stored) != login::PasswordCheck::Match)
+    switch (login::CheckUserPassword(m_nucleo.conexao().GetAdoConnection(), name, password, stored)) {
+    case login::PasswordCheck::Match:
+        break;
+    case login::PasswordCheck::NoPassword:
+        return Result::NoPassword;
+    case login::PasswordCheck::UnknownUser:
+    case login::PasswordCheck::WrongPassword:
         return Result::WrongPassword;
+    }
     if (!m_nucleo.conexao().CheckAccessRight(kConfigRight, stored.profileCode, false))
         return Result::NoRight;
     m_accepted = true;

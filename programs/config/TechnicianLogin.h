@@ -14,7 +14,7 @@ inline const QString kConfigRight = QStringLiteral("ConfigAcessar");
 
 class TechnicianLogin {
 public:
-    enum class Result { Accepted, WrongPassword, NoRight };
+    enum class Result { Accepted, WrongPassword, NoPassword, NoRight };
 
     explicit TechnicianLogin(TNucleo& nucleo);
 

@@ -5,6 +5,8 @@
 
 #include "core/access/tests/LoginFixture.h"
 
+#include "core/access/UserPassword.h"
+
 using namespace Qt::StringLiterals;
 
 TEST_F(Login, AUserWithItsPasswordOpensTheBackOffice)
@@ -31,6 +33,8 @@ TEST_F(Login, WrongPasswordsAndUnknownUsersKeepTheDialogOpen)
 {
     addUser(u"ORFAO"_s, u"099"_s);   // a profile that does not exist
     addUser(u"NOVO"_s, u"001"_s);    // never given a password
+    const QString none;
+    addUser(u"VAZIO"_s, u"001"_s, &none);   // given an empty one
     db::exec(db(), u"insert into senhas (se_Nomope, SE_NSENHA, CodPerfil) values ('LEGADO', 'texto-antigo', '001')"_s);
     struct Case {
         QString name;
@@ -44,7 +48,11 @@ TEST_F(Login, WrongPasswordsAndUnknownUsersKeepTheDialogOpen)
         {u"CAIXA1"_s, u"caixa1"_s, u"Senha Inválida!"_s, false, F::Password},   // case matters
         {u"CAIXA1"_s, u""_s, u"Senha Inválida!"_s, false, F::Password},
         {u"CAIXA1"_s, u"Caixa1 "_s, u"Senha Inválida!"_s, false, F::Password},
-        {u"NOVO"_s, u"x"_s, u"Senha Inválida!"_s, false, F::Password},
+        // a user without a password is refused whatever is typed, naming why
+        {u"NOVO"_s, u"x"_s, login::NoPasswordText(), true, F::Name},
+        {u"NOVO"_s, u""_s, login::NoPasswordText(), true, F::Name},
+        {u"vazio"_s, u""_s, login::NoPasswordText(), true, F::Name},
+        {u"VAZIO"_s, u"x"_s, u"Senha Inválida!"_s, false, F::Password},
         {u"LEGADO"_s, u"texto-antigo"_s, u"Senha Inválida!"_s, false, F::Password},   // only hashes match
         {u"NINGUEM"_s, u"x"_s, u"Usuário Não Cadastrado!"_s, true, F::Name},
         {u"ORFAO"_s, u""_s, u"Usuário Não Cadastrado!"_s, true, F::Name},
@@ -67,9 +75,12 @@ TEST_F(Login, WrongPasswordsAndUnknownUsersKeepTheDialogOpen)
     EXPECT_FALSE(c.loggedIn());
     EXPECT_TRUE(login::session().userName.isEmpty());
     EXPECT_TRUE(auditRows().isEmpty());
-    // a user who was never given a password enters with an empty one
+    // once given a password, that user enters with it
+    const QString set = u"Novo1"_s;
+    db::exec(db(), u"delete from senhas where se_Nomope = 'NOVO'"_s);
+    addUser(u"NOVO"_s, u"001"_s, &set);
     responder->clear();
-    EXPECT_TRUE(c.Ok(u"NOVO"_s, QString()).close);
+    EXPECT_TRUE(c.Ok(u"NOVO"_s, set).close);
     EXPECT_TRUE(c.loggedIn());
 }
 

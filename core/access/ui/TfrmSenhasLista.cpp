@@ -75,8 +75,12 @@ void TfrmSenhasLista::insertUser()
 {
     TfrmUsuarios form(m_dtm, UserEditor::Insert, QString(), this);
     form.SetModuleAndUser(m_system, m_user);
-    form.exec();
+    const bool added = form.exec() == QDialog::Accepted;
     reopen();
+    // a new user has no password, and no login takes one without it: it is
+    // asked at once (left, it is set later with F3)
+    if (added)
+        askPassword(form.rules().name);
 }
 
 void TfrmSenhasLista::editUser()
@@ -92,7 +96,11 @@ void TfrmSenhasLista::editUser()
 
 void TfrmSenhasLista::changePassword()
 {
-    const QString name = selectedUser();
+    askPassword(selectedUser());
+}
+
+void TfrmSenhasLista::askPassword(const QString& name)
+{
     if (name.isEmpty())
         return;
     TfrmSenha dlg(m_dtm, name, this);

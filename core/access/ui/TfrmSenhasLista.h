@@ -1,6 +1,7 @@
 #pragma once
-// The user list ("LISTA DE USUÁRIOS"): Insert adds a user, F2 edits, F3 sets
-// the password, F4 opens the profiles, Delete removes the selected user.
+// The user list ("LISTA DE USUÁRIOS"): Insert adds a user (and asks its
+// password at once), F2 edits, F3 sets the password, F4 opens the profiles,
+// Delete removes the selected user.
 // It owns the data module of the user screens while it is open.
 #include "core/access/TdtmSenhas.h"
 #include "core/forms/ui/TfrmPadraoLista.h"
@@ -27,6 +28,8 @@ protected:
 
 private:
     void reopen();
+    // The password dialog of that user.
+    void askPassword(const QString& name);
 
     TdtmSenhas m_dtm;
     QString m_system;

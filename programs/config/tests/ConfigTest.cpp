@@ -121,6 +121,9 @@ TEST_F(Config, TheTechnicianLogsInWithTheRightOfTheProgramOnly)
     config::TechnicianLogin login(nucleo());
     EXPECT_EQ(login.ValidaLogin(firstadmin::kUserName.toLower(), u"errada"_s), config::TechnicianLogin::Result::WrongPassword);
     EXPECT_EQ(login.ValidaLogin(u"NINGUEM"_s, password), config::TechnicianLogin::Result::WrongPassword);
+    // a user of the profile never given a password is refused, saying so
+    sql(u"insert into Senhas (SE_NOMOPE, CodPerfil, Desconto) values ('NOVO', '005', 0)"_s);
+    EXPECT_EQ(login.ValidaLogin(u"novo"_s, QString()), config::TechnicianLogin::Result::NoPassword);
     EXPECT_FALSE(login.accepted());
     // a user of a profile without the right is refused even with its password
     sql(u"update tbPerfilUsuarios set ConfigAcessar = 0 where CodPerfil = '005'"_s);

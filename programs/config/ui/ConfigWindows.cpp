@@ -11,6 +11,7 @@
 #include "core/Tmsn.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginController.h"
+#include "core/access/UserPassword.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/NucleoWidgets.h"
 #include "core/ui/ScreenFit.h"
@@ -224,6 +225,9 @@ void TfrmSenha::ValidaLogin()
         break;
     case config::TechnicianLogin::Result::WrongPassword:
         message(Prompt::Icon::Warning, config::TechnicianLogin::WrongText());
+        break;
+    case config::TechnicianLogin::Result::NoPassword:
+        message(Prompt::Icon::Warning, login::NoPasswordText());
         break;
     }
     txtSenha->setFocus();
