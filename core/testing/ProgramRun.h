@@ -2,8 +2,13 @@
 // Runs one of the suite's programs as a person at a terminal would, with no
 // standard input, and keeps what it printed.
 
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +50,40 @@ inline Run run(const QString& program, const QStringList& arguments, const QStri
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+// What a run driven by a file of keys (the start check's QUORVEL_START_KEYS,
+// core/ui/StartCheck.h) did wrong, each line beginning with `name`: an exit
+// other than 0 or a crash, and the line of keys it waited for in vain with
+// the window it waited at.
+inline QStringList keyRunProblems(const QString& name, const Run& r)
+{
+    QStringList problems;
+    if (r.crashed || r.exitCode != 0)
+        problems << name + QStringLiteral(": exit ") + QString::number(r.exitCode) + (r.crashed ? QStringLiteral(" (crashed)") : QString())
+                        + QStringLiteral(": ") + r.err.right(600);
+    const QRegularExpressionMatch waited =
+        QRegularExpression(QStringLiteral("KEYS WAITING FOR: ([^\\n]*)\\nFIRST WINDOW: ([^\\n]*)")).match(r.err);
+    if (waited.hasMatch())
+        problems << name + QStringLiteral(": waited for /") + waited.captured(1) + QStringLiteral("/ at \"") + waited.captured(2)
+                        + QLatin1Char('"');
+    return problems;
+}
+
+// Every entry under a folder (its path from there, size and time), sorted:
+// the same list before and after shows nothing was written, changed or
+// removed there.
+inline QStringList folderSnapshot(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        out << QDir(folder).relativeFilePath(f.filePath()) + QLatin1Char(' ') + QString::number(f.size()) + QLatin1Char(' ')
+                   + QString::number(f.lastModified().toMSecsSinceEpoch());
+    }
+    out.sort();
+    return out;
 }
 
 } // namespace testprog

@@ -67,18 +67,6 @@ const Program kPrograms[] = {
 };
 
 // Every file under folder with its size and time of change.
-QStringList snapshot(const QString& folder)
-{
-    QStringList out;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo f(it.next());
-        out << QDir(folder).relativeFilePath(f.filePath()) + u' ' + QString::number(f.size()) + u' '
-                   + QString::number(f.lastModified().toMSecsSinceEpoch());
-    }
-    out.sort();
-    return out;
-}
 
 class EveryProgramStarts : public testprog::MadeShop {
 protected:
@@ -227,17 +215,17 @@ TEST_F(EveryProgramStarts, FromAReadOnlyInstall)
     ASSERT_TRUE(paf.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLatin1(paf.readAll()), identification);
     ASSERT_EQ(QProcess::execute(u"chmod"_s, {u"-R"_s, u"a-w"_s, prefix}), 0);
-    const QStringList before = snapshot(prefix);
+    const QStringList before = testprog::folderSnapshot(prefix);
 
     const QStringList problems = startEvery(bin);
 
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u"\n"_s).toStdString();
     // nothing was written, changed or removed under the prefix; the till's
     // local work database is in the data folder
-    EXPECT_EQ(snapshot(prefix), before);
+    EXPECT_EQ(testprog::folderSnapshot(prefix), before);
     EXPECT_TRUE(QFileInfo::exists(QDir(dataFolder()).filePath(u"TEMP/dbLocal.db"_s))
                 || QFileInfo::exists(QDir(dataFolder()).filePath(u"Temp/dbLocal.db"_s)))
-        << snapshot(dataFolder()).join(u"\n"_s).toStdString();
+        << testprog::folderSnapshot(dataFolder()).join(u"\n"_s).toStdString();
     QProcess::execute(u"chmod"_s, {u"-R"_s, u"u+w"_s, prefix});
 }
 

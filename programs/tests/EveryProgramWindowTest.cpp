@@ -1037,13 +1037,7 @@ protected:
             env.insert(u"QUORVEL_START_LOGIN"_s, login);
         const testprog::Run r =
             testprog::run(QDir(QStringLiteral(PROGRAM_FOLDER)).filePath(name), {u"--config"_s, config()}, m_dir.path(), env);
-        QStringList problems;
-        if (r.crashed || r.exitCode != 0)
-            problems << name + u": exit "_s + QString::number(r.exitCode) + (r.crashed ? u" (crashed)"_s : QString()) + u": "_s
-                            + r.err.right(600);
-        const QRegularExpressionMatch waited = QRegularExpression(u"KEYS WAITING FOR: ([^\\n]*)\\nFIRST WINDOW: ([^\\n]*)"_s).match(r.err);
-        if (waited.hasMatch())
-            problems << name + u": waited for /"_s + waited.captured(1) + u"/ at \""_s + waited.captured(2) + u'"';
+        QStringList problems = testprog::keyRunProblems(name, r);
         // every window walked, and the one it ended at
         int walked = 0;
         auto it = QRegularExpression(u"(?:WINDOW WALKED|FIRST WINDOW): ([^\\n]*)\\n(?:WALKED|WINDOW) MISSES: ([^\\n]*)"_s).globalMatch(r.err);

@@ -214,18 +214,6 @@ const Walk kTill = {
     "^QMessageBox \\|.*O caixa foi encerrado com sucesso\t{Enter}\n"
     "^TFrmFuncoes \\|\t{Exit}\n"};
 
-// The files under a folder with their sizes and times, sorted.
-QStringList snapshot(const QString& root)
-{
-    QStringList out;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo f(it.next());
-        out << f.filePath() + u' ' + QString::number(f.size()) + u' ' + QString::number(f.lastModified().toMSecsSinceEpoch());
-    }
-    out.sort();
-    return out;
-}
 
 } // namespace
 
@@ -397,14 +385,7 @@ protected:
         env.insert(u"QUORVEL_START_KEYS_WAIT"_s, u"20"_s);
         env.insert(u"QUORVEL_START_LOGIN"_s, login);
         const testprog::Run r = testprog::run(QDir(bin()).filePath(name), {}, m_dir.path(), env);
-        QStringList problems;
-        if (r.crashed || r.exitCode != 0)
-            problems << name + u": exit "_s + QString::number(r.exitCode) + (r.crashed ? u" (crashed)"_s : QString()) + u": "_s
-                            + r.err.right(600);
-        const QRegularExpressionMatch waited = QRegularExpression(u"KEYS WAITING FOR: ([^\\n]*)\\nFIRST WINDOW: ([^\\n]*)"_s).match(r.err);
-        if (waited.hasMatch())
-            problems << name + u" (README step \""_s + QString::fromUtf8(w.step) + u"\"): waited for /"_s + waited.captured(1)
-                            + u"/ at \""_s + waited.captured(2) + u'"';
+        QStringList problems = testprog::keyRunProblems(name + u" (README step \""_s + QString::fromUtf8(w.step) + u"\")"_s, r);
         const qsizetype lines = QByteArray(w.keys).count('\n');
         const qsizetype walked = r.err.count(u"WINDOW WALKED: "_s);
         if (walked != lines)
@@ -464,7 +445,7 @@ TEST_F(InstalledFirstDay, TheReadmesFirstDayFromAnEmptyPrefixByKeys)
     readmeSays("installing", u"The %1 programs go to `/opt/quorvel/bin`"_s.arg(programs.size()));
     EXPECT_EQ(programs.size(), 19) << programs.join(u' ').toStdString();
     ASSERT_EQ(QProcess::execute(u"chmod"_s, {u"-R"_s, u"a-w"_s, prefix()}), 0);
-    const QStringList before = snapshot(prefix());
+    const QStringList before = testprog::folderSnapshot(prefix());
 
     // 2. the workstation's config.ini in the user's data folder, as the
     // README writes it for the engine, and the README's commands
@@ -557,7 +538,7 @@ TEST_F(InstalledFirstDay, TheReadmesFirstDayFromAnEmptyPrefixByKeys)
     // 4. what the day left: the registers' rows, the pre-sale paid and its
     // NFC-e authorised by the stand-in, printed and filed, the stock, the
     // shift closed, and nothing written under the prefix
-    EXPECT_EQ(snapshot(prefix()), before);
+    EXPECT_EQ(testprog::folderSnapshot(prefix()), before);
     EXPECT_EQ(value(u"select CRT from Empresas where Codemp = '0001'"_s).toString().trimmed(), u"3"_s);
     EXPECT_EQ(value(u"select Codcar from tbFuncionarios where Codfun = '00001'"_s).toString(),
               value(u"select Codcar from cCargo where Descar = 'CAIXA'"_s).toString());

@@ -1733,17 +1733,7 @@ TEST_F(ShopMonth, TheFirstNfceAsTheReadmeSaysFromTheBuildAndFromAReadOnlyInstall
     ASSERT_TRUE(install.waitForFinished(-1));
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
     ASSERT_EQ(QProcess::execute(u"chmod"_s, {u"-R"_s, u"a-w"_s, prefix}), 0);
-    const auto snapshot = [](const QString& root) {
-        QStringList out;
-        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QFileInfo f(it.next());
-            out << f.filePath() + u' ' + QString::number(f.size()) + u' ' + QString::number(f.lastModified().toMSecsSinceEpoch());
-        }
-        out.sort();
-        return out;
-    };
-    const QStringList installed = snapshot(prefix);
+    const QStringList installed = testprog::folderSnapshot(prefix);
 
     // the cashier at the till: the shift's opening the first time, the
     // day's date, the product's bar code, the payment in cash
@@ -1795,7 +1785,7 @@ TEST_F(ShopMonth, TheFirstNfceAsTheReadmeSaysFromTheBuildAndFromAReadOnlyInstall
     standin.process->kill();
     standin.process->waitForFinished();
     // nothing was written under the prefix
-    EXPECT_EQ(snapshot(prefix), installed);
+    EXPECT_EQ(testprog::folderSnapshot(prefix), installed);
     QProcess::execute(u"chmod"_s, {u"-R"_s, u"u+w"_s, prefix});
 
     // two notes, numbered one after the other, each authorised by the
