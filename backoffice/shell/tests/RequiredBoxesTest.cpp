@@ -353,6 +353,23 @@ protected:
         };
     }
 
+    // The user form, from Insert in the user list; the password dialog the
+    // list opens once the form saved its user is left (F3 sets it later).
+    std::function<void(const std::function<void(QWidget*)>&)> users()
+    {
+        return [this](const std::function<void(QWidget*)>& check) {
+            QTimer left;
+            left.setInterval(10);
+            QObject::connect(&left, &QTimer::timeout, [] {
+                auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (d && d->objectName() == u"frmSenha"_s)
+                    d->reject();
+            });
+            left.start();
+            byKeyFrom(99001, Qt::Key_Insert, u"grdTabelaLista"_s)(check);
+        };
+    }
+
     // The accountant register, from the "..." of the company register.
     std::function<void(const std::function<void(QWidget*)>&)> accountants()
     {
@@ -747,7 +764,7 @@ TEST_F(RequiredBoxes, EachRequiredBoxEmptyAloneIsRefusedInItsBox)
         {"Cidades", "tbMunicipio", auxiliaryPage(u"Cidades"_s), "a list of the municipalities to read, nothing keyed"},
         {"Contabilistas", "tbContabilista", accountants()},
         {"Produtos", "Prodto", products()},
-        {"Usuários", "Senhas", byKeyFrom(99001, Qt::Key_Insert, u"grdTabelaLista"_s)},
+        {"Usuários", "Senhas", users()},
         {"Perfis de Usuários", "tbPerfilUsuarios", profiles()},
         {"Plano de Contas", "tbPlanoContas", byKeyFrom(3002, Qt::Key_Insert, QString())},
         {"Históricos de Lançamento", "tbMovHistoricos", byKeyFrom(3007, Qt::Key_Insert, QString())},
