@@ -206,6 +206,35 @@ TEST_F(Cupomar, ARefusedShiftRightEndsTheProgram)
     EXPECT_EQ(value(u"select count(*) from tbLogOperadorCaixa"_s).toInt(), 0);
 }
 
+// With no shift open Cupomar asks for the till's opening first: left by
+// Esc, the program ends and nothing is opened.
+TEST_F(Cupomar, TheOpeningLeftByEscEndsTheProgram)
+{
+    CupomarStartup startup(nucleo());
+    ASSERT_TRUE(startup.Create());
+    QStringList seen;
+    m_driver.setInterval(20);
+    QObject::connect(&m_driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* login = qobject_cast<nfceui::TfrmLoginNFCe*>(modal)) {
+            seen << u"login"_s;
+            login->txtnome->setText(firstadmin::kUserName);
+            login->txtsenha->setText(m_password);
+            login->cmdOK->click();
+        } else if (auto* shift = qobject_cast<TfrmDlgMovCaixaLoja*>(modal); shift && !seen.contains(u"shift"_s)) {
+            seen << u"shift"_s;
+            shift->edtOperador->setFocus();
+            QTest::keyClick(shift->edtOperador, Qt::Key_Escape);
+        }
+    });
+    m_driver.start();
+    EXPECT_FALSE(startup.Show());
+    m_driver.stop();
+    EXPECT_TRUE(nucleo().TerminationRequested());
+    EXPECT_EQ(seen, (QStringList{u"login"_s, u"shift"_s}));
+    EXPECT_EQ(value(u"select count(*) from tbLogOperadorCaixa"_s).toInt(), 0);
+}
+
 TEST_F(Cupomar, WithoutTheStoreParameterTheProgramEnds)
 {
     setParameter(u"idEstoqueAcabado"_s, QString());
