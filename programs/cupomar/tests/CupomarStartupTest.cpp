@@ -60,11 +60,12 @@ protected:
         setParameter(u"caixa"_s, u"01"_s);
     }
     // Answers the console's login with the password given, then the shift
-    // and the opening date as a cashier would.
-    void drive(const QString& password)
+    // (left by Esc when `leaveTheShift`) and the opening date as a cashier
+    // would.
+    void drive(const QString& password, bool leaveTheShift = false)
     {
         m_driver.setInterval(20);
-        QObject::connect(&m_driver, &QTimer::timeout, [this, password] {
+        QObject::connect(&m_driver, &QTimer::timeout, [this, password, leaveTheShift] {
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* login = qobject_cast<nfceui::TfrmLoginNFCe*>(modal)) {
                 m_seen << u"login"_s;
@@ -74,6 +75,10 @@ protected:
             } else if (auto* shift = qobject_cast<TfrmDlgMovCaixaLoja*>(modal)) {
                 m_seen << u"shift"_s;
                 shift->edtOperador->setFocus();
+                if (leaveTheShift) {
+                    QTest::keyClick(shift->edtOperador, Qt::Key_Escape);
+                    return;
+                }
                 shift->edtOperador->setText(u"1"_s);
                 QTest::keyClick(shift->edtOperador, Qt::Key_Return);
                 shift->edtValor->setText(u"20,00"_s);
@@ -212,26 +217,11 @@ TEST_F(Cupomar, TheOpeningLeftByEscEndsTheProgram)
 {
     CupomarStartup startup(nucleo());
     ASSERT_TRUE(startup.Create());
-    QStringList seen;
-    m_driver.setInterval(20);
-    QObject::connect(&m_driver, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* login = qobject_cast<nfceui::TfrmLoginNFCe*>(modal)) {
-            seen << u"login"_s;
-            login->txtnome->setText(firstadmin::kUserName);
-            login->txtsenha->setText(m_password);
-            login->cmdOK->click();
-        } else if (auto* shift = qobject_cast<TfrmDlgMovCaixaLoja*>(modal); shift && !seen.contains(u"shift"_s)) {
-            seen << u"shift"_s;
-            shift->edtOperador->setFocus();
-            QTest::keyClick(shift->edtOperador, Qt::Key_Escape);
-        }
-    });
-    m_driver.start();
+    drive(m_password, true);
     EXPECT_FALSE(startup.Show());
     m_driver.stop();
     EXPECT_TRUE(nucleo().TerminationRequested());
-    EXPECT_EQ(seen, (QStringList{u"login"_s, u"shift"_s}));
+    EXPECT_EQ(m_seen, (QStringList{u"login"_s, u"shift"_s}));
     EXPECT_EQ(value(u"select count(*) from tbLogOperadorCaixa"_s).toInt(), 0);
 }
 
