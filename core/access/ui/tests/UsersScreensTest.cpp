@@ -135,7 +135,8 @@ TEST_F(Users, AUserIsAddedByEnterAndTheProfileRefusalLeadsToItsBox)
     password.setInterval(20);
     QObject::connect(&password, &QTimer::timeout, [&] {
         auto* dlg = qobject_cast<TfrmSenha*>(QApplication::activeModalWidget());
-        if (!dlg)
+        // the dialog is answered once it holds the focus, as the user meets it
+        if (!dlg || !dlg->isActiveWindow() || !QApplication::focusWidget())
             return;
         password.stop();
         asked = true;
