@@ -133,6 +133,22 @@ Money cellMoney(const QSqlRecord& r, const QString& name)
     return Money::fromDb(r.value(name));
 }
 
+// A tax code of a sale's item (Sp_Ver_Pedido: the item's columns, then its
+// product's of the same names): the item's own when its row keeps one,
+// else its product's. The till's rows keep none (the sale is registered
+// from the cart), so without the product's the CF-e went without its
+// origin, CST, CSOSN and NCM.
+QString itemOrProduct(const QSqlRecord& r, const QString& name)
+{
+    for (int i = 0; i < r.count(); ++i)
+        if (r.fieldName(i).compare(name, Qt::CaseInsensitive) == 0) {
+            const QString v = r.value(i).toString().trimmed();
+            if (!v.isEmpty())
+                return v;
+        }
+    return QString();
+}
+
 // The payment-kind code of the CF-e from the kind's flags (the last set wins).
 QString paymentCode(const QSqlRecord& r)
 {
@@ -417,7 +433,7 @@ Money TdtmMFE::WriteCFeIni(const QString& identifier, const QList<QSqlRecord>& r
         ini.put(prod, u"infAdProd"_s, QString());
         ini.put(prod, u"cEAN"_s, cellText(r, u"Codprd"_s));
         ini.put(prod, u"xProd"_s, cellText(r, u"DESPRD"_s));
-        ini.put(prod, u"NCM"_s, cellText(r, u"NCM"_s));
+        ini.put(prod, u"NCM"_s, itemOrProduct(r, u"NCM"_s));
         ini.put(prod, u"CFOP"_s, cfop);
         ini.put(prod, u"uCom"_s, cellText(r, u"Undped"_s));
         ini.put(prod, u"Combustivel"_s, u"0"_s);
@@ -429,11 +445,11 @@ Money TdtmMFE::WriteCFeIni(const QString& identifier, const QList<QSqlRecord>& r
         ini.put(prod, u"vItem12741"_s, value.mul(rate12741));
         ini.put(u"ObsFiscoDet"_s + k + u"001"_s, u"xCampoDet"_s, QString());
         ini.put(u"ObsFiscoDet"_s + k + u"001"_s, u"xTextoDet"_s, QString());
-        ini.put(u"ICMS"_s + k, u"Orig"_s, cellText(r, u"CSTORIGEM"_s));
-        ini.put(u"ICMS"_s + k, u"CST"_s, cellText(r, u"CSTICMS"_s));
-        ini.put(u"ICMS"_s + k, u"CSOSN"_s, cellText(r, u"CSOSN"_s));
-        ini.put(u"PIS"_s + k, u"CST"_s, cellText(r, u"CSTPIS"_s));
-        ini.put(u"COFINS"_s + k, u"CST"_s, cellText(r, u"CSTCOFINS"_s));
+        ini.put(u"ICMS"_s + k, u"Orig"_s, itemOrProduct(r, u"CSTORIGEM"_s));
+        ini.put(u"ICMS"_s + k, u"CST"_s, itemOrProduct(r, u"CSTICMS"_s));
+        ini.put(u"ICMS"_s + k, u"CSOSN"_s, itemOrProduct(r, u"CSOSN"_s));
+        ini.put(u"PIS"_s + k, u"CST"_s, itemOrProduct(r, u"CSTPIS"_s));
+        ini.put(u"COFINS"_s + k, u"CST"_s, itemOrProduct(r, u"CSTCOFINS"_s));
         total += value - discount + surcharge;
         discountLeft = (discountLeft - discount).round2();
         if (discountLeft.isNegative())

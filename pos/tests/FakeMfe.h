@@ -3,6 +3,7 @@
 // every wait step of the till they read the files the till wrote and
 // answer as the outside programs do.
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,14 +26,36 @@ inline void writeText(const QString& path, const QString& text)
         f.write(text.toUtf8());
 }
 
+// The key of a CF-e as a SAT makes it: the state, the year and month, the
+// issuer's CNPJ, model 59, the SAT's serial number, the CF-e's number, a
+// code and the check digit (modulo 11, weights 2 to 9 from the right).
+inline QString satKey(const QString& uf, const QDate& day, const QString& cnpj, const QString& serial, int number, int code)
+{
+    QString key = uf + day.toString(QStringLiteral("yyMM")) + cnpj + QStringLiteral("59") + serial
+                  + QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0')) + QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0'));
+    int sum = 0, weight = 2;
+    for (qsizetype i = key.size() - 1; i >= 0; --i) {
+        sum += key.at(i).digitValue() * weight;
+        weight = weight == 9 ? 2 : weight + 1;
+    }
+    const int dv = 11 - sum % 11;
+    return key + QString::number(dv >= 10 ? 0 : dv);
+}
+
 // The monitor: reads the command file at every pause of the till and
-// answers the issue and the cancellation commands.
+// answers the issue and the cancellation commands. By default every CF-e
+// it issues is the same one; likeASat gives each its own number (from
+// 001234 on) and a key of its own, as a SAT with that serial number does
+// for the issuer the CF-e's INI names.
 struct FakeMonitor {
     QString in, out, folder;
     enum class Mode { Issues, Silent, Refuses } mode = Mode::Issues;
     QString cancelCode = QStringLiteral("7000");
     QStringList commands;
     QString lastSession;
+    bool likeASat = false;
+    QString satSerial = QStringLiteral("900012345"), uf = QStringLiteral("35");
+    int nextNumber = 1234;
 
     void step()
     {
@@ -48,8 +71,26 @@ struct FakeMonitor {
             const QString ini = command.mid(19).chopped(1);
             lastSession = QFileInfo(ini).completeBaseName();
             const QString xml = QDir(folder).filePath(QStringLiteral("CFe") + lastSession + QStringLiteral(".xml"));
-            writeText(xml, QStringLiteral("<?xml version=\"1.0\"?><CFe><infCFe Id=\"CFe35240312345678000195590000123450001234567890\" "
-                                          "versao=\"0.07\"><ide><nCFe>001234</nCFe></ide></infCFe></CFe>"));
+            QString key = QStringLiteral("35240312345678000195590000123450001234567890"), number = QStringLiteral("001234");
+            if (likeASat) {
+                // the issuer the INI names
+                QString cnpj;
+                bool issuer = false;
+                for (const QString& l : readText(ini).split(QLatin1Char('\n'))) {
+                    const QString t = l.trimmed();
+                    if (t.startsWith(QLatin1Char('[')))
+                        issuer = t == QStringLiteral("[Emitente]");
+                    else if (issuer && t.startsWith(QStringLiteral("CNPJ=")))
+                        for (QChar c : t.mid(5))
+                            if (c.isDigit())
+                                cnpj += c;
+                }
+                const int n = nextNumber++;
+                number = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+                key = satKey(uf, QDate::currentDate(), cnpj, satSerial, n, 100000 + n);
+            }
+            writeText(xml, QStringLiteral("<?xml version=\"1.0\"?><CFe><infCFe Id=\"CFe") + key
+                               + QStringLiteral("\" versao=\"0.07\"><ide><nCFe>") + number + QStringLiteral("</nCFe></ide></infCFe></CFe>"));
             if (mode == Mode::Refuses)
                 writeText(out, QStringLiteral("codigoDeRetorno=6010\nArquivo=\nnumeroSessao=") + lastSession
                                    + QStringLiteral("\nRetornoStr=Erro de validacao|\n"));

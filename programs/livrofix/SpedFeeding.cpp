@@ -2,6 +2,9 @@
 
 #include "core/Db.h"
 #include "core/DocumentNumbers.h"
+#include "dfe/model/fscConversao.h"
+#include "dfe/xml/fscAuxiliar.h"
+#include "dfe/xml/fscNFeR.h"
 
 #include <QSet>
 #include <QSqlRecord>
@@ -46,9 +49,169 @@ struct Document {
     QString tipo, modelo, numnfi, codPart, situacao, serie, numeroNF, chave;
     QVariant dtanfiRaw; // the row's own date value, to find its items
     QDate dtDoc, dtES;
-    Money vlrnfi, descon, vlrtab, bcicms, icms, vicms, vfrete;
+    Money vlrnfi, descon, vlrtab, bcicms, icms, vicms, vfrete, outras;
     QString cfop;
+    QString xml;   // an NFC-e's document as authorised, when kept
 };
+
+// One analytical line (C190, C490, C850): the operations of one CST, CFOP
+// and rate, their ICMS base and ICMS, the ST's base and value and what a
+// reduction of the base left untaxed.
+struct Analytic {
+    QString cst, cfop;
+    Money rate, operation, base, icms, stBase, st, reduction;
+};
+
+void addTo(QList<Analytic>& all, const Analytic& a)
+{
+    auto found = std::find_if(all.begin(), all.end(),
+                              [&](const Analytic& x) { return x.cst == a.cst && x.cfop == a.cfop && x.rate == a.rate; });
+    if (found == all.end()) {
+        all << a;
+        return;
+    }
+    found->operation += a.operation;
+    found->base += a.base;
+    found->icms += a.icms;
+    found->stBase += a.stBase;
+    found->st += a.st;
+    found->reduction += a.reduction;
+}
+
+// The situations (the CST's last two digits) whose item has an ICMS base
+// of its own: taxed in full, the own operation of one under ST, a reduced
+// base, deferred, reduced under ST, others. The exempt (40), not taxed
+// (41), suspended (50), ST-only (30) and ST-charged-before (60) items have
+// none.
+bool hasOwnBase(const QString& situation)
+{
+    static const QStringList own{QStringLiteral("00"), QStringLiteral("10"), QStringLiteral("20"),
+                                 QStringLiteral("51"), QStringLiteral("70"), QStringLiteral("90")};
+    return own.contains(situation);
+}
+
+QString noteText(const Document& d) { return QStringLiteral("A NFC-e ") + d.numnfi + QStringLiteral(" da série ") + d.serie; }
+
+// The analytical lines of an NFC-e from its document as authorised: each
+// item's CST (origin and situation, or the CSOSN), CFOP and rate, its
+// operation (goods less discount plus the other charges, freight,
+// insurance and ST), and the base, ICMS and ST the document gives it. A
+// service item (ISSQN) is not an ICMS operation.
+QList<Analytic> nfceAnalyticFromXml(const Document& d)
+{
+    fscNFe::TNFe nfe;
+    fscNFeR::TNFeR reader(nfe);
+    if (!reader.LerXml(d.xml.toStdString()))
+        throw std::runtime_error((noteText(d) + QStringLiteral(" tem um XML guardado que não pôde ser lido: ")
+                                  + QString::fromStdString(reader.Erro))
+                                     .toStdString());
+    QList<Analytic> out;
+    for (int i = 0; i < nfe.det.Count(); ++i) {
+        const auto& item = nfe.det.Items(i);
+        const fscNFe::TProd& p = item.prod;
+        const fscNFe::TICMS& icms = item.imposto.ICMS;
+        if (!item.imposto.ISSQN.cListServ.empty())
+            continue;
+        Analytic a;
+        a.cst = icms.CSOSN != fscConversao::csosnVazio
+                    ? QString::fromStdString(fscConversao::CSOSNIcmsToStr(icms.CSOSN))
+                    : QString::fromStdString(fscConversao::OrigToStr(icms.orig) + fscConversao::CSTICMSToStr(icms.CST));
+        a.cfop = QString::fromStdString(p.CFOP);
+        a.rate = icms.pICMS;
+        const Money goods = p.vProd - p.vDesc + p.vOutro + p.vFrete + p.vSeg;
+        a.operation = goods + icms.vICMSST + icms.vFCPST;
+        a.base = icms.vBC;
+        a.icms = icms.vICMS;
+        a.stBase = icms.vBCST;
+        a.st = icms.vICMSST;
+        const QString situation = a.cst.right(2);
+        if ((situation == QLatin1String("20") || situation == QLatin1String("70")) && goods > a.base)
+            a.reduction = goods - a.base;
+        addTo(out, a);
+    }
+    return out;
+}
+
+// The analytical lines (C190) of an authorised NFC-e. Each item's base is
+// the one its CST carries: only an item of a situation with a base of its
+// own (hasOwnBase) adds to VL_BC_ICMS and VL_ICMS, the ST of an item under
+// ST is apart, and the increases stay in the operation (the note's
+// VL_OUT_DA holds them). Taking every item's operation as its base, as
+// the lines were once summed, put the sales of CST 40 and 60 in a base
+// the note does not have, so the lines no longer added up to their note.
+// The figures are the document's, as authorised (tbNFCe.XML); a note kept
+// without it (rows of an older system) takes its items' rows, whose base
+// is their operation where the CST has an own base that is not reduced:
+// those rows keep no reduction, so an item of CST 20 or 70 is refused.
+QList<Analytic> nfceAnalytic(QSqlDatabase db, const Document& d, const QString& taxId)
+{
+    if (!d.xml.trimmed().isEmpty())
+        return nfceAnalyticFromXml(d);
+    QList<Analytic> out;
+    for (const QSqlRecord& r : db::fetchAll(
+             db,
+             QStringLiteral("SELECT i.Item, i.Cst, i.Cst_Icms, i.Origem, i.Cfop, i.Perc_Icms, i.Valor, i.Quantidade, i.Desconto,"
+                            " i.Acrescimo, i.Valor_Icms"
+                            " FROM tbNFCe t JOIN tbNFCeItem i ON i.Doc_Emit = t.Doc_Emit"
+                            " AND i.Ambiente = t.Ambiente AND i.Serie = t.Serie AND i.NumNFCe = t.NumNFCe"
+                            " WHERE t.Serie = ? AND t.NumNFCe = ? AND t.Situacao LIKE ? AND t.Doc_Emit = ?"
+                            " ORDER BY i.Item"),
+             {d.serie, d.numnfi, QStringLiteral("Autorizado%"), taxId})) {
+        // origin and situation: the column that keeps both, else the
+        // situation with the item's origin
+        QString cst = trimmed(r, "Cst");
+        if (cst.size() != 3) {
+            cst = trimmed(r, "Cst_Icms");
+            if (cst.size() == 2)
+                cst = (trimmed(r, "Origem").isEmpty() ? QStringLiteral("0") : trimmed(r, "Origem").left(1)) + cst;
+        }
+        const QString situation = cst.right(2);
+        Analytic a;
+        a.cst = cst;
+        a.cfop = trimmed(r, "Cfop").isEmpty() ? d.cfop : trimmed(r, "Cfop");
+        a.operation = money(r, "Valor").mul(money(r, "Quantidade")) - money(r, "Desconto") + money(r, "Acrescimo");
+        if (hasOwnBase(situation)) {
+            if (situation == QLatin1String("20") || situation == QLatin1String("70"))
+                throw std::runtime_error((noteText(d) + QStringLiteral(" não tem o XML guardado, e o item ") + trimmed(r, "Item")
+                                          + QStringLiteral(" (CST ") + cst
+                                          + QStringLiteral(") tem a base reduzida, que só o XML diz."))
+                                             .toStdString());
+            a.rate = money(r, "Perc_Icms");
+            a.base = a.operation;
+            a.icms = money(r, "Valor_Icms");
+        }
+        addTo(out, a);
+    }
+    return out;
+}
+
+// The lines of a coupon (a fiscal printer's day, C490, or a CF-e, C850) by
+// CST, CFOP and rate, each line at its net (CouponDay.h): the base only
+// where the situation is taxed (00 or 20 at a rate above zero), its ICMS
+// that base at the rate, to the cent; the coupon's own operation a sale to
+// the consumer, of goods under tax substitution when the situation says so.
+QList<Analytic> couponAnalytic(const QList<sintegra::CouponLine>& lines, bool withCancelled)
+{
+    QList<Analytic> out;
+    for (const sintegra::CouponLine& l : lines) {
+        if ((l.cancelled && !withCancelled) || !l.quantity.isPositive())
+            continue;
+        const QString cst = l.cst.isEmpty() ? QStringLiteral("000") : l.cst.rightJustified(3, QLatin1Char('0'));
+        const QString situation = cst.right(2);
+        const bool taxed = situation == QLatin1String("00") || situation == QLatin1String("20");
+        Analytic a;
+        a.cst = cst;
+        a.rate = taxed ? l.rate : Money();
+        a.cfop = situation == QLatin1String("60") ? QStringLiteral("5405") : QStringLiteral("5102");
+        a.operation = l.net;
+        if (taxed && a.rate.isPositive())
+            a.base = l.net;
+        addTo(out, a);
+    }
+    for (Analytic& a : out)
+        a.icms = a.base.percent(a.rate).round2();
+    return out;
+}
 
 } // namespace
 
@@ -449,7 +612,7 @@ void SpedFeeding::FillBlockC(const std::function<void()>& afterDocument)
     for (const QSqlRecord& r : db::fetchAll(
              m_db,
              QStringLiteral("SELECT DISTINCT NumNFCe, Situacao, Serie, Chave_Acesso, Data, Vlr_Liquido, Desconto,"
-                            " Vlr_Bruto, Bc_Icms, Valor_Icms, Cfop FROM tbNFCe"
+                            " Vlr_Bruto, Bc_Icms, Valor_Icms, Cfop, Acrescimo, Xml FROM tbNFCe"
                             " WHERE Ambiente LIKE ? AND (Situacao LIKE ? OR Situacao LIKE ? OR Situacao LIKE ?)"
                             " AND Data >= ? AND Data < ? AND Doc_Emit = ? ORDER BY NumNFCe"),
              {QStringLiteral("P%"), situations[0], situations[1], situations[2], from(),
@@ -472,18 +635,21 @@ void SpedFeeding::FillBlockC(const std::function<void()>& afterDocument)
         d.vicms = money(r, "Valor_Icms");
         d.icms = rateOf(d.vicms, d.bcicms);
         d.cfop = trimmed(r, "Cfop");
+        d.outras = money(r, "Acrescimo");
+        d.xml = txt(r, "Xml");
         docs << d;
     }
     for (Document& d : docs)
         if (d.situacao == QLatin1String("Cancelamen") || d.situacao == QLatin1String("Uso Denega")) {
             d.codPart.clear();
-            d.vlrnfi = d.descon = d.vlrtab = d.bcicms = d.icms = d.vicms = d.vfrete = Money();
+            d.vlrnfi = d.descon = d.vlrtab = d.bcicms = d.icms = d.vicms = d.vfrete = d.outras = Money();
         }
     std::stable_sort(docs.begin(), docs.end(), [](const Document& a, const Document& b) { return a.codPart < b.codPart; });
 
     TBloco_C& bc = *m_sped.Bloco_C();
     const bool printers = fillFiscalPrinters();
-    bc.RegistroC001()->IND_MOV = docs.isEmpty() && !printers ? imSemDados : imComDados;
+    const bool cfe = fillCFes();
+    bc.RegistroC001()->IND_MOV = docs.isEmpty() && !printers && !cfe ? imSemDados : imComDados;
     const Money hundred = Money::fromUnits(100);
     for (const Document& d : docs) {
         TRegistroC100& c = *bc.AddRegistroC100();
@@ -512,6 +678,7 @@ void SpedFeeding::FillBlockC(const std::function<void()>& afterDocument)
         c.VL_DOC = d.vlrnfi;
         c.VL_DESC = d.descon;
         c.VL_MERC = d.vlrtab + d.vfrete;
+        c.VL_OUT_DA = d.outras;
         c.VL_BC_ICMS = d.bcicms;
         c.VL_ICMS = d.vicms;
 
@@ -552,13 +719,20 @@ void SpedFeeding::FillBlockC(const std::function<void()>& afterDocument)
             }
         }
 
-        struct Analytic {
-            QString cst, cfop;
-            Money rate, operation, base;
-        };
         QList<Analytic> analytic;
+        // the ICMS of a purchase's or an NF-e's line: its base at its rate
+        const auto taxOf = [&](const QString& cst, const QString& cfop, Money rate, Money operation, Money base) {
+            Analytic a;
+            a.cst = cst;
+            a.cfop = cfop;
+            a.rate = rate;
+            a.operation = operation;
+            a.base = base;
+            a.icms = base.mul(rate).div(hundred);
+            return a;
+        };
         if (entry) {
-            analytic << Analytic{QStringLiteral("000"), d.cfop, rateOf(d.vicms, d.bcicms), d.vlrnfi, d.bcicms};
+            analytic << taxOf(QStringLiteral("000"), d.cfop, rateOf(d.vicms, d.bcicms), d.vlrnfi, d.bcicms);
         } else if (!cancelled && d.modelo == QLatin1String("55")) {
             for (const QSqlRecord& a : db::fetchAll(
                      m_db,
@@ -568,30 +742,19 @@ void SpedFeeding::FillBlockC(const std::function<void()>& afterDocument)
                                     " WHERE t.Ser_NFe = ? AND t.Num_NFe = ? AND t.Sit_NFe LIKE ? AND t.Doc_Emit = ?"
                                     " GROUP BY i.CST, i.CFOP, i.Icms ORDER BY i.CST, i.CFOP, i.Icms"),
                      {d.serie, d.numnfi, situations[0], taxId}))
-                analytic << Analytic{trimmed(a, "CST"), trimmed(a, "CFOP"), money(a, "Icms"), money(a, "Operacao"),
-                                     money(a, "Operacao")};
+                analytic << taxOf(trimmed(a, "CST"), trimmed(a, "CFOP"), money(a, "Icms"), money(a, "Operacao"),
+                                  money(a, "Operacao"));
         } else if (!cancelled) {
-            for (const QSqlRecord& a : db::fetchAll(
-                     m_db,
-                     QStringLiteral("SELECT i.Cst_Icms, i.Cfop, i.Perc_Icms, i.Valor, i.Quantidade, i.Desconto, i.Acrescimo"
-                                    " FROM tbNFCe t JOIN tbNFCeItem i ON i.Doc_Emit = t.Doc_Emit"
-                                    " AND i.Ambiente = t.Ambiente AND i.Serie = t.Serie AND i.NumNFCe = t.NumNFCe"
-                                    " WHERE t.Serie = ? AND t.NumNFCe = ? AND t.Situacao LIKE ? AND t.Doc_Emit = ?"
-                                    " ORDER BY i.Item"),
-                     {d.serie, d.numnfi, situations[0], taxId})) {
-                const QString cst = trimmed(a, "Cst_Icms"), cfop = trimmed(a, "Cfop");
-                const Money rate = money(a, "Perc_Icms");
-                const Money value = money(a, "Valor").mul(money(a, "Quantidade")) - money(a, "Desconto") +
-                                    money(a, "Acrescimo");
-                auto found = std::find_if(analytic.begin(), analytic.end(), [&](const Analytic& x) {
-                    return x.cst == cst && x.cfop == cfop && x.rate == rate;
-                });
-                if (found == analytic.end())
-                    analytic << Analytic{cst, cfop, rate, value, value};
-                else {
-                    found->operation += value;
-                    found->base += value;
-                }
+            analytic = nfceAnalytic(m_db, d, taxId);
+            // the note's totals are its lines': its base and ICMS those of
+            // the items that have a base of their own (an item of CST 40,
+            // 41, 50 or 60 has none), its ST the ST of its items
+            c.VL_BC_ICMS = c.VL_ICMS = c.VL_BC_ICMS_ST = c.VL_ICMS_ST = Money();
+            for (const Analytic& a : analytic) {
+                c.VL_BC_ICMS += a.base;
+                c.VL_ICMS += a.icms;
+                c.VL_BC_ICMS_ST += a.stBase;
+                c.VL_ICMS_ST += a.st;
             }
         }
         for (const Analytic& a : analytic) {
@@ -601,7 +764,10 @@ void SpedFeeding::FillBlockC(const std::function<void()>& afterDocument)
             r.ALIQ_ICMS = a.rate;
             r.VL_OPR = a.operation;
             r.VL_BC_ICMS = a.base;
-            r.VL_ICMS = a.base.mul(a.rate).div(hundred);
+            r.VL_ICMS = a.icms;
+            r.VL_BC_ICMS_ST = a.stBase;
+            r.VL_ICMS_ST = a.st;
+            r.VL_RED_BC = a.reduction;
             r.COD_OBS = QStringLiteral("000");
         }
         if (entry)
@@ -647,7 +813,11 @@ QList<SpedFeeding::PrinterDay> SpedFeeding::printerDays()
     return out;
 }
 
-void SpedFeeding::CheckFiscalPrinterDays() { printerDays(); }
+void SpedFeeding::CheckFiscalPrinterDays()
+{
+    printerDays();
+    cfes();
+}
 
 bool SpedFeeding::fillFiscalPrinters()
 {
@@ -677,33 +847,8 @@ bool SpedFeeding::fillFiscalPrinters()
         r.NUM_COO_FIN = int(z.coo);
         r.GT_FIN = z.grandTotal;
 
-        // C490: the live coupons' lines by CST, CFOP and rate, each line
-        // at its net (CouponDay.h)
-        struct Analytic {
-            QString cst, cfop;
-            Money rate, operation, base;
-        };
-        QList<Analytic> analytic;
-        for (const sintegra::CouponLine& l : d.rows.lines) {
-            if (l.cancelled || !l.quantity.isPositive())
-                continue;
-            QString cst = l.cst.isEmpty() ? QStringLiteral("000") : l.cst.rightJustified(3, QLatin1Char('0'));
-            const QString situation = cst.right(2);
-            const bool taxed = situation == QLatin1String("00") || situation == QLatin1String("20");
-            const Money rate = taxed ? l.rate : Money();
-            // the coupon's own operation: a sale to the consumer, of goods
-            // under tax substitution when the situation says so
-            const QString cfop = situation == QLatin1String("60") ? QStringLiteral("5405") : QStringLiteral("5102");
-            auto found = std::find_if(analytic.begin(), analytic.end(),
-                                      [&](const Analytic& a) { return a.cst == cst && a.cfop == cfop && a.rate == rate; });
-            if (found == analytic.end()) {
-                analytic << Analytic{cst, cfop, rate, Money(), Money()};
-                found = analytic.end() - 1;
-            }
-            found->operation += l.net;
-            if (taxed && rate.isPositive())
-                found->base += l.net;
-        }
+        // C490: the live coupons' lines by CST, CFOP and rate
+        const QList<Analytic> analytic = couponAnalytic(d.rows.lines, false);
         Money sold;
         for (const Analytic& a : analytic) {
             TRegistroC490& l = *r.RegistroC490.New();
@@ -713,7 +858,7 @@ bool SpedFeeding::fillFiscalPrinters()
             l.VL_OPR = a.operation;
             l.VL_BC_ICMS = a.base;
             // the printer's ICMS of the rate's totaliser
-            l.VL_ICMS = a.base.percent(a.rate).round2();
+            l.VL_ICMS = a.icms;
             m_salesIcms += l.VL_ICMS;
             sold += a.operation;
         }
@@ -745,6 +890,130 @@ bool SpedFeeding::fillFiscalPrinters()
         totaliser(QStringLiteral("Can-T"), t.cancellations);
     }
     return !days.isEmpty();
+}
+
+// ---- the CF-e of the MF-e (C800) ---------------------------------------------------
+
+QList<SpedFeeding::CFe> SpedFeeding::cfes()
+{
+    const QString taxId = EstablishmentTaxId();
+    // the sales the CF-e document, read as the printer's coupons are; a
+    // sale of the day before the period may have its CF-e in it
+    std::map<std::pair<QDate, QString>, QList<sintegra::CouponLine>> sales;
+    for (const sintegra::CouponDay& d : sintegra::ReadCouponDays(m_db, m_store, QString(), m_start.addDays(-1), m_end,
+                                                                 sintegra::SaleDocuments::Mfe))
+        for (const sintegra::CouponLine& l : d.lines)
+            sales[{d.day, l.document}] << l;
+    const auto digitsOnly = [](const QString& t) {
+        return !t.isEmpty() && std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    QList<CFe> out;
+    for (const QSqlRecord& r : db::fetchAll(
+             m_db,
+             QStringLiteral("SELECT idPedido, dtPedido, dtMFe, idDestinatario, ValorTotal, NumeroDocumentoCFe, ChaveAcessoCFe,"
+                            " XMLCancelamento FROM tbFiscalMFe WHERE idEmitente = ? AND idRetorno = '6000'"
+                            " AND dtMFe >= ? AND dtMFe < ? ORDER BY dtMFe, NumeroDocumentoCFe"),
+             {QStringLiteral("00") + m_store, from(), until()})) {
+        CFe c;
+        c.number = trimmed(r, "NumeroDocumentoCFe");
+        c.day = db::toDateTime(r.value(QStringLiteral("dtMFe"))).date();
+        const QString sale = trimmed(r, "idPedido");
+        const QDate saleDay = db::toDateTime(r.value(QStringLiteral("dtPedido"))).date();
+        const QString what = QStringLiteral("O CF-e ") + c.number + QStringLiteral(" (venda ") + sale + QStringLiteral(" de ")
+                             + saleDay.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(")");
+        const auto refuse = [&](const QString& why) {
+            throw sintegra::LayoutError(what + QLatin1Char(' ') + why + QStringLiteral(" Nenhum arquivo foi gerado."));
+        };
+        // the access key as the MF-e gave it ("CFe" and its 44 digits): of
+        // model 59, of this establishment, with its check digit; its SAT's
+        // serial number and the CF-e's number are within it
+        const QString stored = trimmed(r, "ChaveAcessoCFe");
+        c.key = stored.startsWith(QStringLiteral("CFe"), Qt::CaseInsensitive) ? stored.mid(3) : stored;
+        int check = -1;
+        if (c.key.size() != 44 || !digitsOnly(c.key) || !fscAuxiliar::ComputeKeyCheckDigit(c.key.left(43).toStdString(), check)
+            || check != c.key.right(1).toInt() || c.key.mid(20, 2) != QLatin1String("59"))
+            refuse(QStringLiteral("tem a chave de acesso \"") + stored
+                   + QStringLiteral("\", que não é a de um CF-e (44 dígitos do modelo 59 com o seu dígito verificador)."));
+        if (c.key.mid(6, 14) != taxId)
+            refuse(QStringLiteral("tem a chave de acesso de outro emitente (CNPJ ") + c.key.mid(6, 14) + QStringLiteral(")."));
+        if (c.number.size() > 6 || !digitsOnly(c.number) || c.number.toInt() != c.key.mid(31, 6).toInt())
+            refuse(QStringLiteral("não tem o número da sua chave de acesso (") + c.key.mid(31, 6) + QStringLiteral(")."));
+        c.number = c.number.rightJustified(6, QLatin1Char('0'));
+        c.satSerial = c.key.mid(22, 9);
+        c.recipient = docnumbers::OnlyDigits(txt(r, "idDestinatario"));
+        if (c.recipient.size() > 14)
+            refuse(QStringLiteral("tem o documento do consumidor \"") + trimmed(r, "idDestinatario")
+                   + QStringLiteral("\", que não é um CPF nem um CNPJ."));
+        c.cancelled = !trimmed(r, "XMLCancelamento").isEmpty();
+        if (c.cancelled) {
+            out << c;
+            continue;
+        }
+        // its total as stored (the workstation's decimal separator), and
+        // the lines of the sale it documents, which must add up to it
+        QString total = trimmed(r, "ValorTotal");
+        total.replace(QLatin1Char(','), QLatin1Char('.'));
+        const std::optional<Money> value = Money::parseSql(total);
+        if (!value)
+            refuse(QStringLiteral("tem o total \"") + trimmed(r, "ValorTotal") + QStringLiteral("\", que não é um valor."));
+        c.total = *value;
+        c.lines = sales[{saleDay, sale}];
+        Money net;
+        for (const sintegra::CouponLine& l : c.lines)
+            if (l.quantity.isPositive()) {
+                c.goods += l.gross;
+                c.discounts += l.discount;
+                c.increases += l.increase;
+                net += l.net;
+            }
+        if (c.lines.isEmpty())
+            refuse(QStringLiteral("não tem os itens da sua venda (nenhuma venda da loja com o número do CF-e)."));
+        if (net != c.total)
+            refuse(QStringLiteral("tem o total ") + c.total.format(u"###,###,##0.00") + QStringLiteral(", e os itens da sua venda somam ")
+                   + net.format(u"###,###,##0.00") + QLatin1Char('.'));
+        out << c;
+    }
+    return out;
+}
+
+bool SpedFeeding::fillCFes()
+{
+    // one C800 per CF-e: the profile of the file (A, 0000) books each
+    // document on its own, as C100 does the NF-e and NFC-e; C860 and C890
+    // are the day's summary by equipment of the files of profile B
+    const QList<CFe> all = cfes();
+    TRegistroC001& c001 = *m_sped.Bloco_C()->RegistroC001();
+    for (const CFe& c : all) {
+        TRegistroC800& r = *c001.RegistroC800.New();
+        r.COD_MOD = QStringLiteral("59");
+        r.NUM_CFE = c.number;
+        r.NR_SAT = c.satSerial;
+        r.CHV_CFE = c.key;
+        if (c.cancelled) {
+            // a cancelled CF-e: its identification alone
+            r.COD_SIT = sdCancelado;
+            continue;
+        }
+        r.COD_SIT = sdRegular;
+        r.DT_DOC = c.day;
+        r.CNPJ_CPF = c.recipient;
+        r.VL_CFE = c.total;
+        r.VL_MERC = c.goods;
+        r.VL_DESC = c.discounts;
+        r.VL_OUT_DA = c.increases;
+        for (const Analytic& a : couponAnalytic(c.lines, true)) {
+            TRegistroC850& l = *r.RegistroC850.New();
+            l.CST_ICMS = a.cst;
+            l.CFOP = a.cfop;
+            l.ALIQ_ICMS = a.rate;
+            l.VL_OPR = a.operation;
+            l.VL_BC_ICMS = a.base;
+            l.VL_ICMS = a.icms;
+            r.VL_ICMS += a.icms;
+        }
+        m_salesIcms += r.VL_ICMS;
+    }
+    return !all.isEmpty();
 }
 
 // ---- blocks D, E, H, K and 1 ----------------------------------------------------

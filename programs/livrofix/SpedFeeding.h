@@ -1,8 +1,9 @@
 #pragma once
 // The SPED generator's feeding of each block from the shared database: the
 // establishment (company "00" + store code), its accountant, participants,
-// units, items and operation codes (block 0), the period's goods documents
-// and the fiscal printers' days with their coupon sales (block C), the CT-e received (block D), the ICMS assessment (block E), the
+// units, items and operation codes (block 0), the period's goods documents,
+// the fiscal printers' days with their coupon sales and the CF-e of the
+// MF-e (block C), the CT-e received (block D), the ICMS assessment (block E), the
 // February inventory (block H), the empty production block (K) and block 1.
 // Every value reaches SQL as a bound parameter, and dates are compared as
 // half-open ranges of the period. The feeding reads the shared tables and
@@ -42,7 +43,9 @@ public:
 
     // Refuses (sintegra::LayoutError naming the till and the day) a period
     // with a fiscal printer's day whose coupons do not agree with its Z
-    // reduction; the window asks it before anything is written.
+    // reduction, and (naming the CF-e) one with a CF-e whose stored key,
+    // number or total the file cannot take; the window asks it before
+    // anything is written.
     void CheckFiscalPrinterDays();
 
     void FillBlock0();
@@ -82,6 +85,23 @@ private:
         sintegra::CouponDay rows;
     };
     QList<PrinterDay> printerDays();
+    // The C800 group: one C800 per CF-e the store's MF-e issued in the
+    // period (a cancelled one with its situation alone), with its sale's
+    // lines by CST, CFOP and rate in C850, whose ICMS is added to the
+    // sales' total. False when the period has no CF-e.
+    bool fillCFes();
+    // The period's CF-e as stored (tbFiscalMFe) with the lines of the sale
+    // each one documents, each checked: a key of model 59 of the
+    // establishment with its check digit and the CF-e's number, its total
+    // that of its sale's lines.
+    struct CFe {
+        QString number, key, satSerial, recipient;
+        QDate day;
+        bool cancelled = false;
+        Money total, goods, discounts, increases;
+        QList<sintegra::CouponLine> lines;
+    };
+    QList<CFe> cfes();
 
     QSqlDatabase m_db;
     sped::TFscSPEDFiscal& m_sped;

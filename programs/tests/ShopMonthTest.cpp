@@ -105,6 +105,9 @@
 #include "pos/ui/TfrmListaPrevenda.h"
 #include "pos/SaleScreenRules.h"
 #include "pos/TillParameters.h"
+#include "pos/MfeMonitor.h"
+#include "pos/TdtmMFE.h"
+#include "pos/tests/FakeMfe.h"
 #include "programs/config/ParameterFields.h"
 #include "programs/config/ParameterRow.h"
 #include "attendance/AttendanceSettings.h"
@@ -139,6 +142,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimeZone>
 #include <QUrl>
 #include <QUrlQuery>
@@ -2376,4 +2380,320 @@ TEST_F(ShopMonth, AnNfceTillsDayIsInC100AndC190WithThePrintersTotals)
     EXPECT_EQ(icms, cents(1236));
     ASSERT_EQ(records(lines, "E110").size(), 1);
     EXPECT_EQ(records(lines, "E110")[0][1], "12,36");
+}
+
+// The NFC-e till's day and the MF-e till's day of one store in the month's
+// files. The NFC-e till sells a coffee (CST 00 at 18 %), a soft drink under
+// tax substitution (CST 60) and a carton of milk (CST 40) with an increase
+// of 1,33 on the coupon, then two coffees; the MF-e till (the monitor's
+// stand-in answering as a SAT does) sells a coffee and a soft drink, then
+// two cartons of milk and a coffee with a discount of 0,50. The EFD written
+// by livrofix's feeding and writer books each NFC-e in C100 with its lines
+// in C190 (a base only for the CST 00 items, the increase in VL_OUT_DA and
+// in the lines' operations, the note's totals its lines'), each CF-e in
+// C800 with its lines in C850, and E110 counts the ICMS of both; every
+// record has the fields of the layout version the file declares. The
+// Sintegra manual has no record for an NFC-e or a CF-e: the notes list's
+// file has its 10, 11 and 90 alone.
+TEST_F(ShopMonth, AnNfceDayAndAnMfeDayAreBookedInTheEfdEachDocumentWithItsLines)
+{
+    const QDate today = QDate::currentDate();
+    const QDate monthStart(today.year(), today.month(), 1);
+    const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
+    registerTheShop();
+    ASSERT_FALSE(HasFailure());
+    const QString milk = u"7890000000048"_s;
+    product(milk, u"000003"_s, u"LEITE LONGA VIDA 1L"_s, u"4,2000"_s, u"04012010"_s, QString(), u"40"_s, u"0,00"_s);
+    ASSERT_FALSE(HasFailure());
+    const auto quantity = [&](TfrmOrcamento* screen, int n, const QString& code) {
+        screen->txtcod->setFocus();
+        QTest::keyClicks(screen->txtcod, QString::number(n));
+        QTest::keyClick(screen->txtcod, Qt::Key_Asterisk);
+        key(screen, code);
+    };
+
+    // ---- the NFC-e till
+    configureNfce();
+    setParameter(u"ECF"_s, 8);
+    setParameter(u"modoCaixa"_s, 0);
+    setParameter(u"permiteEstoqueNegativo"_s, 1);
+    setParameter(u"GeralDescontoValorMaximo"_s, 50);
+    TfrmOrcamento* screen = startTill();
+    ASSERT_TRUE(screen);
+    {
+        const std::unique_ptr<QTimer> sefazClerk = authorisingSefaz();
+        key(screen, kCoffee);
+        key(screen, kSoda);
+        key(screen, milk);
+        ASSERT_EQ(screen->TotalCupom->text(), u"22,70"_s) << said().toStdString();
+        tilldriving::couponDiscount(screen, u"0,00"_s, u"1,33"_s);
+        ASSERT_EQ(screen->TotalCupom->text(), u"24,03"_s) << said().toStdString();
+        pay(screen, u"1"_s, u"24,03"_s);
+        EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+        quantity(screen, 2, kCoffee);
+        pay(screen, u"1"_s, u"21,00"_s);
+        EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+        sefazClerk->stop();
+    }
+    ASSERT_EQ(count(u"tbNFCe"_s, u"SITUACAO = ?"_s, {QString(nfce::kAuthorised)}), 2) << said().toStdString();
+    const QString increased = value(u"select NUMNFCe from tbNFCe where VLR_LIQUIDO = ?"_s, {cents(2403).toDb()}).toString();
+    ASSERT_FALSE(increased.isEmpty());
+
+    // ---- the MF-e till: a workstation of its own (till "05"), the
+    // monitor's files under the test's folder
+    mfefakes::FakeMonitor monitor;
+    monitor.in = QDir(folder()).filePath(u"Monitor/ENT.TXT"_s);
+    monitor.out = QDir(folder()).filePath(u"Monitor/SAI.TXT"_s);
+    monitor.folder = QDir(folder()).filePath(u"Monitor"_s);
+    monitor.likeASat = true;
+    QDir().mkpath(monitor.folder);
+    WriteIniValues(configFile(), {{u"Conexao"_s, u"TI"_s, u"5"_s}, {u"MFE"_s, u"ENTRADAMONITOR"_s, monitor.in},
+                                  {u"MFE"_s, u"SAIDAMONITOR"_s, monitor.out},
+                                  {u"MFE"_s, u"ENTRADAINTEGRADOR"_s, QDir(folder()).filePath(u"Integrador/Input"_s)},
+                                  {u"MFE"_s, u"SAIDAINTEGRADOR"_s, QDir(folder()).filePath(u"Integrador/Output"_s)}});
+    nucleo().winini().LoadConnectionKeys(u"config.ini"_s, true);
+    computers::ComputerRegistration(nucleo(), u"tbParametroSistema"_s);
+    sql(u"update tbParametroSistema set idEstoqueAcabado = ?, caixa = '05', terminal = '05', checkoutCFOP = '5102', "
+        "GeralBalancaTruncarValor = 0, ECF = 9, modoCaixa = 0, permiteEstoqueNegativo = 1, GeralDescontoValorMaximo = 50 "
+        "where TI = 5"_s,
+        {kStore});
+    TillSettings::instance() = TillSettings();
+    const auto previousPause = mfemonitor::pause();
+    mfemonitor::pause() = [&](int) { monitor.step(); };
+    const auto restorePause = qScopeGuard([&] { mfemonitor::pause() = previousPause; });
+    TfrmOrcamento* mfeTill = startTill();
+    ASSERT_TRUE(mfeTill);
+    mfeTill->mfe().answerTimeoutMs = 3000;
+    mfeTill->mfe().waitStep = [&](int) {
+        monitor.step();
+        return true;
+    };
+    key(mfeTill, kCoffee);
+    key(mfeTill, kSoda);
+    ASSERT_EQ(mfeTill->TotalCupom->text(), u"18,50"_s) << said().toStdString();
+    pay(mfeTill, u"1"_s, u"18,50"_s);
+    EXPECT_EQ(mfeTill->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+    quantity(mfeTill, 2, milk);
+    key(mfeTill, kCoffee);
+    tilldriving::couponDiscount(mfeTill, u"0,50"_s);
+    ASSERT_EQ(mfeTill->TotalCupom->text(), u"18,40"_s) << said().toStdString();
+    pay(mfeTill, u"1"_s, u"18,40"_s);
+    EXPECT_EQ(mfeTill->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+    // a third coffee, its CF-e cancelled at once from the fiscal menu
+    key(mfeTill, kCoffee);
+    pay(mfeTill, u"1"_s, u"10,50"_s);
+    EXPECT_EQ(mfeTill->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+    {
+        const QString sale = lastSale();
+        const pickers::Shower previous = pickers::shower();
+        pickers::shower() = [&](QDialog& d) {
+            auto* cancel = qobject_cast<TfrmCancelarCFe*>(&d);
+            if (!cancel) {
+                previous(d);
+                return;
+            }
+            cancel->show();
+            cancel->edtNumeroNota->setFocus();
+            QTest::keyClicks(cancel->edtNumeroNota, sale);
+            QTest::keyClick(cancel->edtNumeroNota, Qt::Key_Return);
+            cancel->btnOK->click();
+        };
+        responder->clear();
+        tilldriving::fiscalMenu(mfeTill, [](TFrmFuncoes& menu) { menu.button(u"Cancelar MF-e"_s)->click(); });
+        pickers::shower() = previous;
+        EXPECT_TRUE(responder->texts().contains(u"MFE CANCELADO COM SUCESSO"_s)) << said().toStdString();
+    }
+    ASSERT_EQ(count(u"tbFiscalMFe"_s, u"idRetorno = '6000'"_s), 3) << monitor.commands.join(u" | "_s).toStdString() << " "
+                                                                     << said().toStdString();
+    ASSERT_EQ(count(u"tbFiscalMFe"_s, u"coalesce(XMLCancelamento, '') <> ''"_s), 1);
+    // the CF-e as the monitor gave them
+    QMap<QString, QString> keys;   // number: key
+    QMap<QString, Money> issued;   // number: the sale's total
+    QMap<QString, QSet<QString>> sent;   // number: the origins and CSTs of its INI
+    for (const QSqlRecord& r : db::fetchAll(db(), u"select m.NumeroDocumentoCFe, m.ChaveAcessoCFe, n.Vlrnfi, m.idMFe from tbFiscalMFe m "
+                                                  "join Notven n on n.Numnfi = m.idPedido and n.Status = 1 and n.NumeroNF = m.NumeroDocumentoCFe"_s)) {
+        const QString number = r.value(0).toString();
+        keys[number] = r.value(1).toString().mid(3);
+        issued[number] = Money::fromDb(r.value(2));
+        // the tax situation of each item went to the monitor
+        IniFile ini(TdtmMFE::IniPathOf(r.value(3).toString()));
+        for (int k = 1; ini.contains(u"ICMS%1"_s.arg(k, 3, 10, QLatin1Char('0')), u"CST"_s); ++k) {
+            const QString section = u"ICMS%1"_s.arg(k, 3, 10, QLatin1Char('0'));
+            sent[number] << ini.readString(section, u"Orig"_s) + ini.readString(section, u"CST"_s);
+        }
+    }
+    EXPECT_EQ(sent, (QMap<QString, QSet<QString>>{
+                        {u"001234"_s, {u"000"_s, u"060"_s}}, {u"001235"_s, {u"000"_s, u"040"_s}}, {u"001236"_s, {u"000"_s}}}));
+    EXPECT_EQ(issued, (QMap<QString, Money>{{u"001234"_s, cents(1850)}, {u"001235"_s, cents(1840)}, {u"001236"_s, cents(1050)}}));
+
+    // ---- the month's EFD
+    const QByteArray bytes = monthsEfd(monthStart, monthEnd);
+    // every record with the fields of the version the file declares
+    efdtest::expectStructure(bytes);
+    const QList<QByteArray> lines = efdtest::fileLines(bytes);
+    const auto amount = [](const QByteArray& f) { return Money::parse(QString::fromLatin1(f)).value_or(Money::fromUnits(-99999)); };
+    ASSERT_EQ(records(lines, "C001").size(), 1);
+    EXPECT_EQ(records(lines, "C001")[0][1], "0");
+    // the NFC-e: C100 with their C190 (C100 fields 1-based after REG: 11
+    // VL_DOC, 13 VL_DESC, 15 VL_MERC, 19 VL_OUT_DA, 20 VL_BC_ICMS, 21
+    // VL_ICMS; C190: 1 CST, 2 CFOP, 3 rate, 4 VL_OPR, 5 VL_BC_ICMS, 6 VL_ICMS)
+    Money nfceIcms, nfceSold;
+    int notes = 0;
+    bool inNote = false;
+    QList<QByteArray> note;
+    Money opr, base, icms;
+    QMap<QByteArray, Money> byCst;
+    const auto closeNote = [&] {
+        if (!inNote)
+            return;
+        EXPECT_EQ(amount(note[11]), opr) << "the note's VL_DOC and its lines' operations " << note.join('|').toStdString();
+        EXPECT_EQ(amount(note[20]), base) << note.join('|').toStdString();
+        EXPECT_EQ(amount(note[21]), icms) << note.join('|').toStdString();
+        EXPECT_EQ(amount(note[15]) - amount(note[13]) + amount(note[19]), amount(note[11])) << note.join('|').toStdString();
+        if (QString::fromLatin1(note[7]).toInt() == increased.toInt()) {
+            EXPECT_EQ(note[19], "1,33") << "the increase in VL_OUT_DA";
+            EXPECT_EQ(note[15], "22,70");
+            EXPECT_EQ(note[11], "24,03");
+        } else {
+            EXPECT_EQ(note[19], "0,00");
+            EXPECT_EQ(note[11], "21,00");
+        }
+        nfceIcms += icms;
+        nfceSold += opr;
+        inNote = false;
+    };
+    for (const QByteArray& l : lines) {
+        const QList<QByteArray> f = l.split('|').mid(1);
+        if (f.isEmpty())
+            continue;
+        if (f[0] == "C100") {
+            closeNote();
+            if (f[4] == "65") {
+                inNote = true;
+                ++notes;
+                note = f;
+                opr = base = icms = Money();
+            }
+        } else if (f[0] == "C190" && inNote) {
+            opr += amount(f[4]);
+            base += amount(f[5]);
+            icms += amount(f[6]);
+            byCst[f[1]] += amount(f[4]);
+            if (f[1] == "060" || f[1] == "040") {
+                // no ICMS base of their own
+                EXPECT_EQ(f[3], "0,00") << l.toStdString();
+                EXPECT_EQ(f[5], "0,00") << l.toStdString();
+                EXPECT_EQ(f[6], "0,00") << l.toStdString();
+            } else {
+                EXPECT_EQ(f[1], "000") << l.toStdString();
+                EXPECT_EQ(f[3], "18,00") << l.toStdString();
+                EXPECT_EQ(f[5], f[4]) << "a CST 00 line's base is its operation: " << l.toStdString();
+                EXPECT_EQ(amount(f[6]), amount(f[5]).percent(Money::fromUnits(18)).round2()) << l.toStdString();
+            }
+        } else if (f[0] != "C190") {
+            closeNote();
+        }
+    }
+    closeNote();
+    EXPECT_EQ(notes, 2);
+    // 22,70 + 1,33 and 21,00 sold; the increase in the lines' operations
+    EXPECT_EQ(nfceSold, cents(4503));
+    EXPECT_EQ(byCst.keys(), (QList<QByteArray>{"000", "040", "060"}));
+    EXPECT_GE(byCst.value("060"), cents(800));
+    EXPECT_GE(byCst.value("040"), cents(420));
+
+    // the CF-e: C800 with their C850 (C800 fields: 1 COD_MOD, 2 COD_SIT, 3
+    // NUM_CFE, 4 DT_DOC, 5 VL_CFE, 9 NR_SAT, 10 CHV_CFE, 11 VL_DESC, 12
+    // VL_MERC, 13 VL_OUT_DA, 14 VL_ICMS)
+    QList<QList<QByteArray>> c800;
+    for (const auto& f : records(lines, "C800")) {
+        if (f[3] != "001236") {
+            c800 << f;
+            continue;
+        }
+        // the cancelled one: its identification alone, no line
+        EXPECT_EQ(f[2], "02");
+        EXPECT_EQ(QString::fromLatin1(f[10]), keys.value(u"001236"_s));
+        EXPECT_EQ(QString::fromLatin1(f[9]), monitor.satSerial);
+        for (int i : {4, 5, 11, 12, 13, 14})
+            EXPECT_EQ(f[i], "") << i;
+    }
+    ASSERT_EQ(c800.size(), 2) << bytes.toStdString();
+    EXPECT_TRUE(records(lines, "C860").isEmpty());
+    Money cfeIcms, cfeSold;
+    QMap<QString, QStringList> analytic;   // number: CST|CFOP|rate|VL_OPR|VL_BC_ICMS|VL_ICMS
+    QString current;
+    for (const QByteArray& l : lines) {
+        const QList<QByteArray> f = l.split('|').mid(1);
+        if (f.value(0) == "C800")
+            current = QString::fromLatin1(f[3]);
+        else if (f.value(0) == "C850")
+            analytic[current] << QString::fromLatin1(f.mid(1, 6).join('|'));
+    }
+    EXPECT_FALSE(analytic.contains(u"001236"_s));
+    for (const auto& f : c800) {
+        const QString number = QString::fromLatin1(f[3]);
+        EXPECT_EQ(f[1], "59");
+        EXPECT_EQ(f[2], "00");
+        EXPECT_EQ(QString::fromLatin1(f[4]), today.toString(u"ddMMyyyy"_s));
+        EXPECT_EQ(amount(f[5]), issued.value(number)) << number.toStdString();
+        EXPECT_EQ(QString::fromLatin1(f[9]), monitor.satSerial);
+        EXPECT_EQ(QString::fromLatin1(f[10]), keys.value(number));
+        EXPECT_EQ(amount(f[12]) - amount(f[11]) + amount(f[13]), amount(f[5])) << f.join('|').toStdString();
+        Money sum, sumIcms;
+        for (const QString& a : analytic.value(number)) {
+            const QStringList x = a.split(u'|');
+            sum += Money::parse(x[3]).value_or(Money());
+            sumIcms += Money::parse(x[5]).value_or(Money());
+            if (x[0] != u"000"_s) {
+                EXPECT_EQ(x[2], u"0,00"_s) << a.toStdString();
+                EXPECT_EQ(x[4], u"0,00"_s) << a.toStdString();
+            }
+        }
+        EXPECT_EQ(sum, amount(f[5])) << number.toStdString();
+        QSet<QString> csts;
+        for (const QString& a : analytic.value(number))
+            csts << a.section(u'|', 0, 0);
+        EXPECT_EQ(csts, sent.value(number)) << "the CSTs the CF-e carries: " << number.toStdString();
+        EXPECT_EQ(sumIcms, amount(f[14])) << number.toStdString();
+        cfeIcms += amount(f[14]);
+        cfeSold += amount(f[5]);
+    }
+    // the first CF-e: the coffee at 18 % and the soft drink, to the cent
+    EXPECT_EQ(analytic.value(u"001234"_s), (QStringList{u"000|5102|18,00|10,50|10,50|1,89"_s, u"060|5405|0,00|8,00|0,00|0,00"_s}));
+    // the second: 0,50 off 18,90
+    const auto second = std::find_if(c800.cbegin(), c800.cend(), [](const auto& f) { return f[3] == "001235"; });
+    ASSERT_NE(second, c800.cend());
+    EXPECT_EQ((*second)[11], "0,50");
+    EXPECT_EQ((*second)[12], "18,90");
+    EXPECT_EQ(cfeSold, cents(1850 + 1840));
+    // E110: the ICMS of the NFC-e and of the CF-e, no credit
+    ASSERT_EQ(records(lines, "E110").size(), 1);
+    EXPECT_EQ(amount(records(lines, "E110")[0][1]), nfceIcms + cfeIcms);
+    EXPECT_TRUE((nfceIcms + cfeIcms).isPositive());
+
+    // ---- the month's Sintegra file from the notes list: no record of the
+    // manual holds an NFC-e or a CF-e
+    const QString sintegraPath = QDir(folder()).filePath(u"Sintegra.Txt"_s);
+    {
+        TfrmListaNotas list(nucleo());
+        list.chooseSintegraFile = [&] { return sintegraPath; };
+        list.openFile = [](const QString&) {};
+        list.edDataIni->setDate(monthStart);
+        list.edDataFim->setDate(monthEnd);
+        list.edLoja->setText(kStore);
+        responder->clear();
+        list.WriteSintegra();
+    }
+    QFile sintegra(sintegraPath);
+    ASSERT_TRUE(sintegra.open(QIODevice::ReadOnly)) << said().toStdString();
+    QStringList types;
+    for (const QString& l : QString::fromLatin1(sintegra.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts)) {
+        EXPECT_EQ(l.size(), 126) << l.toStdString();
+        types << l.left(2);
+    }
+    EXPECT_EQ(types, (QStringList{u"10"_s, u"11"_s, u"90"_s}));
+    m_host->setScreen(nullptr);
+    m_startup.reset();
+    TillSettings::instance() = TillSettings();
 }

@@ -80,7 +80,7 @@ QString TillDayText(const CouponDay& d)
 }
 
 std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, const QString& till, const QDate& from,
-                                      const QDate& to)
+                                      const QDate& to, SaleDocuments which)
 {
     QVariantList params{store};
     params << db::wholeDays(from, to);
@@ -102,7 +102,9 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
             + u" AND COALESCE(n.TROCA, 0) = 0 AND COALESCE(n.NumeroNF, '') <> '' "
               "AND NOT EXISTS (SELECT 1 FROM tbNFCe e WHERE e.Numnfi = n.Numnfi AND (e.NUMNFCE = n.NumeroNF "
               "OR 'CT-' || e.NUMNFCE = n.NumeroNF OR 'CT-' || SUBSTR(e.NUMNFCE, 4, 6) = n.NumeroNF)) "
-              "AND NOT EXISTS (SELECT 1 FROM tbFiscalMFe m WHERE m.idPedido = n.Numnfi AND m.idRetorno = '6000' "
+              "AND "_s
+            + (which == SaleDocuments::Mfe ? u""_s : u"NOT "_s)
+            + u"EXISTS (SELECT 1 FROM tbFiscalMFe m WHERE m.idPedido = n.Numnfi AND m.idRetorno = '6000' "
               "AND m.NumeroDocumentoCFe = n.NumeroNF) "
               "ORDER BY n.Dtanfi, n.CodCaixa, n.Numnfi, i.ITENS"_s,
         params);

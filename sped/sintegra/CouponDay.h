@@ -34,7 +34,9 @@
 // contingency "CT-" and the note's nine digits as the till writes it or
 // their last six as the NFC-e console writes it) or by an MF-e (the CF-e's number, its tbFiscalMFe row
 // authorised, "6000") is no coupon of the printer and is left out. Lines with a
-// quantity of zero or below are in no total.
+// quantity of zero or below are in no total. The MF-e's own reading
+// (SaleDocuments::Mfe) takes those sales alone, by the same columns: each
+// "coupon" is then a CF-e, its number the CF-e's.
 
 #include "core/ZReading.h"
 #include "sped/sintegra/SintegraRecords.h"
@@ -81,11 +83,15 @@ struct CouponDay {
     }
 };
 
+// Which sales a reading takes: the fiscal printer's coupons, or the sales
+// documented by an authorised MF-e (CF-e).
+enum class SaleDocuments { PrinterCoupons, Mfe };
+
 // The coupon days of the store in the period, of one till (empty: of every
 // till), by day and till. Throws LayoutError for a coupon number that is
 // not one, or a line whose tax situation cannot be told.
 std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, const QString& till, const QDate& from,
-                                      const QDate& to);
+                                      const QDate& to, SaleDocuments which = SaleDocuments::PrinterCoupons);
 
 // The situations of the printer's partial totalisers, as TaxSituation
 // names them ("1800", "F", "I", "N"; ISS rates as "ISS"), the zero ones

@@ -12,6 +12,7 @@
 #include "programs/livrofix/SpedFeeding.h"
 #include "sped/sintegra/PrinterDays.h"
 #include "programs/livrofix/XmlImport.h"
+#include "dfe/xml/fscAuxiliar.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,8 @@ QVariant day(QSqlDatabase db, int y, int m, int d)
     return db::bindable(QDateTime(QDate(y, m, d), QTime(0, 0)), db::engineOf(db));
 }
 QVariant money(const char* text) { return Money::parse(QString::fromLatin1(text)).value().toDb(); }
+// An amount written with a decimal point.
+QVariant dec(const char* text) { return Money::parseSql(QString::fromLatin1(text)).value().toDb(); }
 
 class LivrofixFeeding : public ::testing::Test {
 protected:
@@ -627,3 +630,164 @@ TEST_F(LivrofixFeeding, EstablishmentStateAndMunicipalityFromEachCompanysRegiste
 }
 
 } // namespace
+
+// An NFC-e kept without its document (rows of an older system): its C190
+// take the rows' operations, the base and ICMS only for the item whose CST
+// has a base of its own (00), none for 60 and 40 (their rate 0 too), the
+// increases in the operations; the note's VL_OUT_DA holds the increase and
+// its base and ICMS are its lines'. A reduced base (CST 20) is in the
+// document alone: such a note without it is refused, naming it.
+TEST_F(LivrofixFeeding, AnNfceWithoutItsDocumentTakesTheBaseOfItsRowsByTheirCst)
+{
+    db::exec(db,
+             u"INSERT INTO tbNFCe (Doc_Emit, Ambiente, Serie, NumNFCe, Situacao, Data, Chave_Acesso, Vlr_Liquido, Desconto,"
+             " Vlr_Bruto, Acrescimo, Bc_Icms, Valor_Icms, Cfop) VALUES (?, 'Producao', '001', '000000078',"
+             " 'Autorizado o uso da NF-e', ?, '13191244555666000181650010000000781000000783', ?, 0, ?, ?, ?, ?, '5102')"_s,
+             {kShop, day(db, 2019, 12, 12), dec("23.70"), dec("22.70"), money("1"), dec("22.70"), dec("1.98")});
+    struct Item {
+        int item;
+        const char *cst, *cfop, *rate, *value, *increase, *icms;
+    };
+    for (const Item& i : {Item{1, "00", "5102", "18", "10.50", "0.50", "1.98"}, Item{2, "60", "5405", "0", "8", "0.30", "0"},
+                          Item{3, "40", "5102", "0", "4.20", "0.20", "0"}})
+        db::exec(db,
+                 u"INSERT INTO tbNFCeItem (Doc_Emit, Ambiente, Serie, NumNFCe, Item, Cst_Icms, Origem, Cfop, Perc_Icms, Valor,"
+                 " Quantidade, Desconto, Acrescimo, Valor_Icms) VALUES (?, 'Producao', '001', '000000078', ?, ?, '0', ?, ?, ?, ?, 0, ?, ?)"_s,
+                 {kShop, i.item, QString::fromLatin1(i.cst), QString::fromLatin1(i.cfop), dec(i.rate), dec(i.value), dec("1"),
+                  dec(i.increase), dec(i.icms)});
+    const QList<QByteArray> lines = generate();
+    efdtest::expectStructure(bytes);
+    const auto c100 = records(lines, "C100");
+    ASSERT_EQ(c100.size(), 1);
+    EXPECT_EQ(c100[0][12], "23,70");   // VL_DOC
+    EXPECT_EQ(c100[0][16], "22,70");   // VL_MERC
+    EXPECT_EQ(c100[0][20], "1,00");    // VL_OUT_DA
+    EXPECT_EQ(c100[0][21], "11,00");   // VL_BC_ICMS: the CST 00 item's alone
+    EXPECT_EQ(c100[0][22], "1,98");
+    QStringList c190;
+    for (const auto& f : records(lines, "C190"))
+        c190 << QString::fromLatin1(f.mid(2, 6).join('|'));
+    EXPECT_EQ(c190, (QStringList{u"000|5102|18,00|11,00|11,00|1,98"_s, u"060|5405|0,00|8,30|0,00|0,00"_s,
+                                 u"040|5102|0,00|4,40|0,00|0,00"_s}));
+    EXPECT_EQ(records(lines, "E110")[0][2], "1,98");
+
+    db::exec(db, u"UPDATE tbNFCeItem SET Cst_Icms = '20' WHERE Item = 1"_s);
+    sped::TFscSPEDFiscal refused;
+    spedapp::SpedFeeding feed(db, refused);
+    feed.SetStore(u"01"_s);
+    feed.SetPeriod(QDate(2019, 12, 1), QDate(2019, 12, 31));
+    try {
+        feed.FillBlockC();
+        ADD_FAILURE() << "a reduced base taken from rows that do not keep it";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  u"A NFC-e 000000078 da série 001 não tem o XML guardado, e o item 1 (CST 020) tem a base reduzida, que só o XML diz."_s);
+    }
+}
+
+namespace {
+// A CF-e key as an MF-e gives it: state, year and month, the issuer, model
+// 59, the SAT's serial, the CF-e's number, a code and the check digit.
+QString cfeKey(const QString& cnpj, const QString& serial, const QString& number)
+{
+    const QString key43 = u"13"_s + u"1912"_s + cnpj + u"59"_s + serial + number + u"000777"_s;
+    int dv = 0;
+    fscAuxiliar::ComputeKeyCheckDigit(key43.toStdString(), dv);
+    return key43 + QString::number(dv);
+}
+} // namespace
+
+// The CF-e of the month, as the till stored them (tbFiscalMFe) with the
+// sale each one documents: one C800 each with its sale's lines in C850, a
+// cancelled one with its identification alone, their ICMS a sales debit.
+// A CF-e the file cannot take is refused before anything is written,
+// naming it and why: a key that is no CF-e's, another issuer's, a number
+// that is not its key's, a total that is not its sale's.
+TEST_F(LivrofixFeeding, TheCfeOfTheMonthAreC800WithTheirSalesLines)
+{
+    const auto sale = [&](const char* number, const char* cfe, const char* total) {
+        db::exec(db,
+                 u"INSERT INTO Notven (Numnfi, Dtanfi, Codloj, Status, Cupom, Cancelado, NumeroNF, CodCaixa, Descon, Vlrtab, Vlrnfi, Troca)"
+                 " VALUES (?, ?, '01', 1, 1, 0, ?, '05', 0, ?, ?, 0)"_s,
+                 {QString::fromLatin1(number), day(db, 2019, 12, 10), QString::fromLatin1(cfe), dec(total), dec(total)});
+    };
+    const auto line = [&](const char* number, int item, const char* total, const char* rate, const char* cst) {
+        db::exec(db,
+                 u"INSERT INTO Iteven (Numnfi, Dtasai, Codloj, Status, Itens, Codprd, Quanti, PrecoTotal, Icms, CSTICMS)"
+                 " VALUES (?, ?, '01', 1, ?, '000123', ?, ?, ?, ?)"_s,
+                 {QString::fromLatin1(number), day(db, 2019, 12, 10), item, dec("1"), dec(total), dec(rate),
+                  QString::fromLatin1(cst)});
+    };
+    const auto cfe = [&](const char* number, const char* cfe, const QString& key, const char* total, const char* cancelled) {
+        db::exec(db,
+                 u"INSERT INTO tbFiscalMFe (idEmitente, docEmitente, idMFe, dtMFe, idPedido, dtPedido, idDestinatario, ValorTotal,"
+                 " NumeroDocumentoCFe, ChaveAcessoCFe, idRetorno, XMLCancelamento) VALUES ('0001', ?, ?, ?, ?, ?, '52998224725', ?, ?,"
+                 " ?, '6000', ?)"_s,
+                 {kShop, u"10-12-2019-01-05-"_s + QString::fromLatin1(number),
+                  db::bindable(QDateTime(QDate(2019, 12, 10), QTime(10, 5)), db::engineOf(db)), QString::fromLatin1(number),
+                  day(db, 2019, 12, 10), QString::fromLatin1(total), QString::fromLatin1(cfe), u"CFe"_s + key,
+                  QString::fromLatin1(cancelled)});
+    };
+    sale("000501", "000041", "35.50");
+    line("000501", 1, "20", "18", "000");
+    line("000501", 2, "15.50", "0", "060");
+    cfe("000501", "000041", cfeKey(kShop, u"900004321"_s, u"000041"_s), "35,5", "");
+    sale("000502", "000042", "9");
+    line("000502", 1, "9", "18", "000");
+    cfe("000502", "000042", cfeKey(kShop, u"900004321"_s, u"000042"_s), "9", "/mfe/ADC000042.xml");
+
+    const QList<QByteArray> lines = generate();
+    efdtest::expectStructure(bytes);
+    EXPECT_EQ(records(lines, "C001")[0][2], "0");
+    const auto c800 = records(lines, "C800");
+    ASSERT_EQ(c800.size(), 2);
+    EXPECT_EQ(QString::fromLatin1(c800[0].mid(2).join('|')), u"59|00|000041|10122019|35,50|0,00|0,00|52998224725|900004321|"_s
+                                                                 + cfeKey(kShop, u"900004321"_s, u"000041"_s)
+                                                                 + u"|0,00|35,50|0,00|3,60|0,00|0,00|"_s);
+    EXPECT_EQ(QString::fromLatin1(c800[1].mid(2).join('|')),
+              u"59|02|000042||||||900004321|"_s + cfeKey(kShop, u"900004321"_s, u"000042"_s) + u"|||||||"_s);
+    QStringList c850;
+    for (const auto& f : records(lines, "C850"))
+        c850 << QString::fromLatin1(f.mid(2, 6).join('|'));
+    EXPECT_EQ(c850, (QStringList{u"000|5102|18,00|20,00|20,00|3,60"_s, u"060|5405|0,00|15,50|0,00|0,00"_s}));
+    EXPECT_EQ(sales, Money::fromCents(360));
+    EXPECT_EQ(records(lines, "E110")[0][2], "3,60");
+
+    // what the file cannot take, each refused before anything is written
+    const QString good = cfeKey(kShop, u"900004321"_s, u"000041"_s);
+    QString badDigit = good;
+    badDigit[43] = QChar(u'0' + (good.at(43).digitValue() + 1) % 10);
+    struct Case {
+        const char* name;
+        QString key;
+        const char *number, *total;
+        QString refusal;
+    };
+    const QString what = u"O CF-e 000041 (venda 000501 de 10/12/2019) "_s;
+    const Case cases[] = {
+        {"not 44 digits", u"1319124455566600018159"_s, "000041", "35,5",
+         what + u"tem a chave de acesso \"CFe1319124455566600018159\", que não é a de um CF-e (44 dígitos do modelo 59 com o seu dígito verificador)."_s},
+        {"its check digit", badDigit, "000041", "35,5",
+         what + u"tem a chave de acesso \"CFe"_s + badDigit + u"\", que não é a de um CF-e (44 dígitos do modelo 59 com o seu dígito verificador)."_s},
+        {"another issuer", cfeKey(u"11222333000181"_s, u"900004321"_s, u"000041"_s), "000041", "35,5",
+         what + u"tem a chave de acesso de outro emitente (CNPJ 11222333000181)."_s},
+        {"another number", cfeKey(kShop, u"900004321"_s, u"000040"_s), "000041", "35,5",
+         what + u"não tem o número da sua chave de acesso (000040)."_s},
+        {"another total", good, "000041", "35,4", what + u"tem o total 35,40, e os itens da sua venda somam 35,50."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(db, u"UPDATE tbFiscalMFe SET ChaveAcessoCFe = ?, ValorTotal = ? WHERE NumeroDocumentoCFe = '000041'"_s,
+                 {u"CFe"_s + c.key, QString::fromLatin1(c.total)});
+        sped::TFscSPEDFiscal refused;
+        spedapp::SpedFeeding feed(db, refused);
+        feed.SetStore(u"01"_s);
+        feed.SetPeriod(QDate(2019, 12, 1), QDate(2019, 12, 31));
+        try {
+            feed.CheckFiscalPrinterDays();
+            ADD_FAILURE() << "taken";
+        } catch (const sintegra::LayoutError& e) {
+            EXPECT_EQ(e.message(), c.refusal + u" Nenhum arquivo foi gerado."_s);
+        }
+    }
+}
