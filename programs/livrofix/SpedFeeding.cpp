@@ -78,6 +78,18 @@ void addTo(QList<Analytic>& all, const Analytic& a)
     found->reduction += a.reduction;
 }
 
+// The fields the analytical records (C190, C490, C850) share.
+template <class Record>
+void fillAnalytic(Record& r, const Analytic& a)
+{
+    r.CST_ICMS = a.cst;
+    r.CFOP = a.cfop;
+    r.ALIQ_ICMS = a.rate;
+    r.VL_OPR = a.operation;
+    r.VL_BC_ICMS = a.base;
+    r.VL_ICMS = a.icms;
+}
+
 // The situations (the CST's last two digits) whose item has an ICMS base
 // of its own: taxed in full, the own operation of one under ST, a reduced
 // base, deferred, reduced under ST, others. The exempt (40), not taxed
@@ -759,12 +771,7 @@ void SpedFeeding::FillBlockC(const std::function<void()>& afterDocument)
         }
         for (const Analytic& a : analytic) {
             TRegistroC190& r = *bc.AddRegistroC190();
-            r.CST_ICMS = a.cst;
-            r.CFOP = a.cfop;
-            r.ALIQ_ICMS = a.rate;
-            r.VL_OPR = a.operation;
-            r.VL_BC_ICMS = a.base;
-            r.VL_ICMS = a.icms;
+            fillAnalytic(r, a);
             r.VL_BC_ICMS_ST = a.stBase;
             r.VL_ICMS_ST = a.st;
             r.VL_RED_BC = a.reduction;
@@ -851,15 +858,9 @@ bool SpedFeeding::fillFiscalPrinters()
         const QList<Analytic> analytic = couponAnalytic(d.rows.lines, false);
         Money sold;
         for (const Analytic& a : analytic) {
-            TRegistroC490& l = *r.RegistroC490.New();
-            l.CST_ICMS = a.cst;
-            l.CFOP = a.cfop;
-            l.ALIQ_ICMS = a.rate;
-            l.VL_OPR = a.operation;
-            l.VL_BC_ICMS = a.base;
-            // the printer's ICMS of the rate's totaliser
-            l.VL_ICMS = a.icms;
-            m_salesIcms += l.VL_ICMS;
+            // the ICMS the printer's totaliser of the rate charged
+            fillAnalytic(*r.RegistroC490.New(), a);
+            m_salesIcms += a.icms;
             sold += a.operation;
         }
         if (!z.totals) {
@@ -1002,13 +1003,7 @@ bool SpedFeeding::fillCFes()
         r.VL_DESC = c.discounts;
         r.VL_OUT_DA = c.increases;
         for (const Analytic& a : couponAnalytic(c.lines, true)) {
-            TRegistroC850& l = *r.RegistroC850.New();
-            l.CST_ICMS = a.cst;
-            l.CFOP = a.cfop;
-            l.ALIQ_ICMS = a.rate;
-            l.VL_OPR = a.operation;
-            l.VL_BC_ICMS = a.base;
-            l.VL_ICMS = a.icms;
+            fillAnalytic(*r.RegistroC850.New(), a);
             r.VL_ICMS += a.icms;
         }
         m_salesIcms += r.VL_ICMS;

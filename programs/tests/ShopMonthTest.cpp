@@ -646,6 +646,17 @@ protected:
         console.settings.general.synchronisation = 0;
         return screen;
     }
+    // An NFC-e till (model 8) in checkout mode, started with its NFC-e
+    // settings, selling beyond the stock and with discounts up to 50 %.
+    TfrmOrcamento* startNfceTill()
+    {
+        configureNfce();
+        setParameter(u"ECF"_s, 8);
+        setParameter(u"modoCaixa"_s, 0);
+        setParameter(u"permiteEstoqueNegativo"_s, 1);
+        setParameter(u"GeralDescontoValorMaximo"_s, 50);
+        return startTill();
+    }
     // The NFC-e settings of the till: the company's A1 certificate of the
     // test authority, production, São Paulo, the batch and its result.
     void configureNfce()
@@ -770,6 +781,14 @@ protected:
         screen->txtcod->setFocus();
         QTest::keyClicks(screen->txtcod, text);
         QTest::keyClick(screen->txtcod, Qt::Key_Return);
+    }
+    // n of the product: the quantity, "*", then its code.
+    void quantity(TfrmOrcamento* screen, int n, const QString& code)
+    {
+        screen->txtcod->setFocus();
+        QTest::keyClicks(screen->txtcod, QString::number(n));
+        QTest::keyClick(screen->txtcod, Qt::Key_Asterisk);
+        key(screen, code);
     }
     void pay(TfrmOrcamento* screen, const QString& operation, const QString& amount)
     {
@@ -2309,28 +2328,17 @@ TEST_F(ShopMonth, AnNfceTillsDayIsInC100AndC190WithThePrintersTotals)
     product(u"7890000000031"_s, u"000005"_s, u"SABAO EM PO"_s, u"10,0000"_s, u"34022000"_s, QString(), u"00"_s, u"12,00"_s);
     ASSERT_FALSE(HasFailure());
     const QString cafe = u"7890000000017"_s, acucar = u"7890000000024"_s, sabao = u"7890000000031"_s;
-    configureNfce();
-    setParameter(u"ECF"_s, 8);
-    setParameter(u"modoCaixa"_s, 0);
-    setParameter(u"permiteEstoqueNegativo"_s, 1);
-    setParameter(u"GeralDescontoValorMaximo"_s, 50);
-    TfrmOrcamento* screen = startTill();
+    TfrmOrcamento* screen = startNfceTill();
     ASSERT_TRUE(screen);
     const std::unique_ptr<QTimer> sefazClerk = authorisingSefaz();
-    const auto quantity = [&](int n, const QString& code) {
-        screen->txtcod->setFocus();
-        QTest::keyClicks(screen->txtcod, QString::number(n));
-        QTest::keyClick(screen->txtcod, Qt::Key_Asterisk);
-        key(screen, code);
-    };
     // 1. CAFE and two ACUCAR
     key(screen, cafe);
-    quantity(2, acucar);
+    quantity(screen, 2, acucar);
     ASSERT_EQ(screen->TotalCupom->text(), u"24,90"_s) << said().toStdString();
     pay(screen, u"1"_s, u"24,90"_s);
     EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
     // 2. three SABAO and an ACUCAR
-    quantity(3, sabao);
+    quantity(screen, 3, sabao);
     key(screen, acucar);
     pay(screen, u"1"_s, u"34,50"_s);
     // 3. CAFE and SABAO with a coupon discount of 2,00 (function 2)
@@ -2405,20 +2413,9 @@ TEST_F(ShopMonth, AnNfceDayAndAnMfeDayAreBookedInTheEfdEachDocumentWithItsLines)
     const QString milk = u"7890000000048"_s;
     product(milk, u"000003"_s, u"LEITE LONGA VIDA 1L"_s, u"4,2000"_s, u"04012010"_s, QString(), u"40"_s, u"0,00"_s);
     ASSERT_FALSE(HasFailure());
-    const auto quantity = [&](TfrmOrcamento* screen, int n, const QString& code) {
-        screen->txtcod->setFocus();
-        QTest::keyClicks(screen->txtcod, QString::number(n));
-        QTest::keyClick(screen->txtcod, Qt::Key_Asterisk);
-        key(screen, code);
-    };
 
     // ---- the NFC-e till
-    configureNfce();
-    setParameter(u"ECF"_s, 8);
-    setParameter(u"modoCaixa"_s, 0);
-    setParameter(u"permiteEstoqueNegativo"_s, 1);
-    setParameter(u"GeralDescontoValorMaximo"_s, 50);
-    TfrmOrcamento* screen = startTill();
+    TfrmOrcamento* screen = startNfceTill();
     ASSERT_TRUE(screen);
     {
         const std::unique_ptr<QTimer> sefazClerk = authorisingSefaz();

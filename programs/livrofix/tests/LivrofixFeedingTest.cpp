@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -128,6 +129,22 @@ protected:
         sped.GenerateFile();
         bytes = efdtest::readFile(m_dir.filePath(u"SPED.TXT"_s));
         return efdtest::fileLines(bytes);
+    }
+
+    // What the feeding of store 01's December refuses at a step (empty:
+    // nothing), on a file of its own.
+    QString refusalOf(const std::function<void(spedapp::SpedFeeding&)>& step)
+    {
+        sped::TFscSPEDFiscal other;
+        spedapp::SpedFeeding feed(db, other);
+        feed.SetStore(u"01"_s);
+        feed.SetPeriod(QDate(2019, 12, 1), QDate(2019, 12, 31));
+        try {
+            step(feed);
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
     }
 
     static QList<QList<QByteArray>> records(const QList<QByteArray>& lines, const char* reg)
@@ -300,17 +317,9 @@ TEST_F(LivrofixFeeding, FiscalPrinterDaysAreC400WithTheirCoupons)
     // the other till's day without its Z: refused before anything is written
     db::exec(db, u"DELETE FROM tbReducaoZ WHERE Caixa = '02'"_s);
     {
-        sped::TFscSPEDFiscal refused;
-        spedapp::SpedFeeding feed(db, refused);
-        feed.SetStore(u"01"_s);
-        feed.SetPeriod(QDate(2019, 12, 1), QDate(2019, 12, 31));
-        try {
-            feed.CheckFiscalPrinterDays();
-            ADD_FAILURE() << "a day of coupons without its Z was taken";
-        } catch (const sintegra::LayoutError& e) {
-            EXPECT_TRUE(e.message().startsWith(u"O dia 10/12/2019 do caixa 02 tem cupons fiscais e nenhuma redução Z guardada"_s))
-                << e.message().toStdString();
-        }
+        const QString refusal = refusalOf([](spedapp::SpedFeeding& f) { f.CheckFiscalPrinterDays(); });
+        EXPECT_TRUE(refusal.startsWith(u"O dia 10/12/2019 do caixa 02 tem cupons fiscais e nenhuma redução Z guardada"_s))
+            << refusal.toStdString();
     }
     // a month without printer days (nor coupons) leaves block C without data
     db::exec(db, u"DELETE FROM tbReducaoZ"_s);
@@ -672,17 +681,8 @@ TEST_F(LivrofixFeeding, AnNfceWithoutItsDocumentTakesTheBaseOfItsRowsByTheirCst)
     EXPECT_EQ(records(lines, "E110")[0][2], "1,98");
 
     db::exec(db, u"UPDATE tbNFCeItem SET Cst_Icms = '20' WHERE Item = 1"_s);
-    sped::TFscSPEDFiscal refused;
-    spedapp::SpedFeeding feed(db, refused);
-    feed.SetStore(u"01"_s);
-    feed.SetPeriod(QDate(2019, 12, 1), QDate(2019, 12, 31));
-    try {
-        feed.FillBlockC();
-        ADD_FAILURE() << "a reduced base taken from rows that do not keep it";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()),
-                  u"A NFC-e 000000078 da série 001 não tem o XML guardado, e o item 1 (CST 020) tem a base reduzida, que só o XML diz."_s);
-    }
+    EXPECT_EQ(refusalOf([](spedapp::SpedFeeding& f) { f.FillBlockC(); }),
+              u"A NFC-e 000000078 da série 001 não tem o XML guardado, e o item 1 (CST 020) tem a base reduzida, que só o XML diz."_s);
 }
 
 namespace {
@@ -779,15 +779,6 @@ TEST_F(LivrofixFeeding, TheCfeOfTheMonthAreC800WithTheirSalesLines)
         SCOPED_TRACE(c.name);
         db::exec(db, u"UPDATE tbFiscalMFe SET ChaveAcessoCFe = ?, ValorTotal = ? WHERE NumeroDocumentoCFe = '000041'"_s,
                  {u"CFe"_s + c.key, QString::fromLatin1(c.total)});
-        sped::TFscSPEDFiscal refused;
-        spedapp::SpedFeeding feed(db, refused);
-        feed.SetStore(u"01"_s);
-        feed.SetPeriod(QDate(2019, 12, 1), QDate(2019, 12, 31));
-        try {
-            feed.CheckFiscalPrinterDays();
-            ADD_FAILURE() << "taken";
-        } catch (const sintegra::LayoutError& e) {
-            EXPECT_EQ(e.message(), c.refusal + u" Nenhum arquivo foi gerado."_s);
-        }
+        EXPECT_EQ(refusalOf([](spedapp::SpedFeeding& f) { f.CheckFiscalPrinterDays(); }), c.refusal + u" Nenhum arquivo foi gerado."_s);
     }
 }
