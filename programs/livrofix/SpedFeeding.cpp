@@ -659,9 +659,9 @@ void SpedFeeding::FillBlockC(const std::function<void()>& afterDocument)
     std::stable_sort(docs.begin(), docs.end(), [](const Document& a, const Document& b) { return a.codPart < b.codPart; });
 
     TBloco_C& bc = *m_sped.Bloco_C();
-    const bool printers = fillFiscalPrinters();
-    const bool cfe = fillCFes();
-    bc.RegistroC001()->IND_MOV = docs.isEmpty() && !printers && !cfe ? imSemDados : imComDados;
+    // with documents the block has data; without, no pass has written C001
+    // before the printers' days and the CF-e below tell
+    bc.RegistroC001()->IND_MOV = docs.isEmpty() ? imSemDados : imComDados;
     const Money hundred = Money::fromUnits(100);
     for (const Document& d : docs) {
         TRegistroC100& c = *bc.AddRegistroC100();
@@ -784,6 +784,14 @@ void SpedFeeding::FillBlockC(const std::function<void()>& afterDocument)
         if (afterDocument)
             afterDocument();
     }
+    // the printers' days (C400) and the CF-e (C800) after the goods
+    // documents: a pass writes the groups of what it holds in the layout's
+    // order, so filled before the first document's pass they went into the
+    // write-as-fed file between its C100
+    const bool printers = fillFiscalPrinters();
+    const bool cfe = fillCFes();
+    if (printers || cfe)
+        bc.RegistroC001()->IND_MOV = imComDados;
 }
 
 // ---- the fiscal printers' days (C400) ----------------------------------------------

@@ -123,6 +123,7 @@
 #include "schema/testing/TableRows.h"
 #include "programs/livrofix/SpedFeeding.h"
 #include "programs/livrofix/tests/MonthsEfd.h"
+#include "programs/livrofix/ui/TfrmSpedFiscal.h"
 #include "sped/efd/FscSPEDFiscal.h"
 
 #include <QAbstractButton>
@@ -835,6 +836,29 @@ protected:
         const QStringList errors = livrofixtest::WriteMonthsEfd(db(), kStore, from, to, folder());
         EXPECT_TRUE(errors.isEmpty()) << errors.join(u" | "_s).toStdString();
         return efdtest::readFile(QDir(folder()).filePath(u"SPED.TXT"_s));
+    }
+    // The month's EFD as livrofix's window writes it by default: block by
+    // block as fed ("Gerar Concomitante"), each block's button pressed in
+    // turn, closed by block 9; its bytes (empty when a button refused).
+    QByteArray windowsEfd(const QDate& from, const QDate& to)
+    {
+        const QString path = QDir(folder()).filePath(u"SPED-JANELA.TXT"_s);
+        spedappui::TfrmSpedFiscal w;
+        spedapp::LivrofixSettings settings;
+        settings.store = kStore;
+        w.StartWith(db(), settings);
+        w.findChild<QDateEdit*>(u"edtDI"_s)->setDate(from);
+        w.findChild<QDateEdit*>(u"edtDF"_s)->setDate(to);
+        w.findChild<QLineEdit*>(u"edtFile"_s)->setText(path);
+        for (const char* name : {"btnB_0", "btnB_C", "btnB_D", "btnB_E", "btnB_H", "btnB_K", "btnB_1", "btnB_9"}) {
+            QPushButton* b = w.findChild<QPushButton*>(QLatin1String(name));
+            if (!b || !b->isEnabled()) {
+                ADD_FAILURE() << name << " " << said().toStdString();
+                return {};
+            }
+            b->click();
+        }
+        return efdtest::readFile(path);
     }
     // The sale registered last at the till.
     QString lastSale() { return value(u"select max(Numnfi) from Notven where Status = 1 and Cupom = 1"_s).toString(); }
@@ -2523,10 +2547,15 @@ TEST_F(ShopMonth, AnNfceDayAndAnMfeDayAreBookedInTheEfdEachDocumentWithItsLines)
                         {u"001234"_s, {u"000"_s, u"060"_s}}, {u"001235"_s, {u"000"_s, u"040"_s}}, {u"001236"_s, {u"000"_s}}}));
     EXPECT_EQ(issued, (QMap<QString, Money>{{u"001234"_s, cents(1850)}, {u"001235"_s, cents(1840)}, {u"001236"_s, cents(1050)}}));
 
-    // ---- the month's EFD
-    const QByteArray bytes = monthsEfd(monthStart, monthEnd);
+    // ---- the month's EFD, written by the window as fed (its groups in the
+    // layout's order: the CF-e after the last NFC-e), the same as written
+    // whole
+    responder->clear();
+    const QByteArray bytes = windowsEfd(monthStart, monthEnd);
+    EXPECT_FALSE(said().contains(u"Nenhum arquivo"_s)) << said().toStdString();
     // every record with the fields of the version the file declares
     efdtest::expectStructure(bytes);
+    EXPECT_EQ(bytes, monthsEfd(monthStart, monthEnd));
     const QList<QByteArray> lines = efdtest::fileLines(bytes);
     const auto amount = [](const QByteArray& f) { return Money::parse(QString::fromLatin1(f)).value_or(Money::fromUnits(-99999)); };
     ASSERT_EQ(records(lines, "C001").size(), 1);

@@ -812,4 +812,11 @@ inline const FieldList kFieldLists[] = {
     {"K302", {"REG C 4 -", "COD_ITEM C 60 -", "QTD N - 6"}},
 };
 
+// The groups right under the opening record of blocks C and D, in the
+// order of the guide's record list: a file holds each group (its records
+// with their children) before the groups listed after it.
+inline constexpr const char* kBlockGroups[] = {"C100", "C300", "C350", "C400", "C495", "C500", "C600", "C700", "C800",
+                                               "C860", "D100", "D300", "D350", "D400", "D500", "D600", "D695", "D700",
+                                               "D750"};
+
 } // namespace efdtest

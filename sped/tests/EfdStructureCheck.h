@@ -2,8 +2,9 @@
 // An independent reading of a whole EFD ICMS/IPI file against the published
 // layout (EfdReferenceLayout.h): the layout version declared in 0000 and the
 // one its period calls for, the order of the blocks with their opening and
-// closing records, the bookkeeping of 9900, 9990, 9999 and the x990 records,
-// the number of fields of every record under the declared version, and the
+// closing records and of the groups within a block, the bookkeeping of
+// 9900, 9990, 9999 and the x990 records, the number of fields of every
+// record under the declared version, and the
 // form of every numeric field (digits, the decimals the layout gives, no
 // sign) and the length of every field with a size.
 
@@ -16,7 +17,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace efdtest {
 
@@ -118,6 +121,21 @@ inline void expectStructure(const QByteArray& bytes)
         }
     }
     EXPECT_TRUE(opened.isEmpty()) << "block " << opened.constData() << " not closed";
+
+    // within a block, its groups in the guide's order
+    int group = -1;
+    for (int i = 1; i < lines.size() - 1; ++i) {
+        const QByteArray reg = registerOf(lines[i]);
+        if (reg.endsWith("001"))
+            group = -1;
+        const auto at = std::find_if(std::begin(kBlockGroups), std::end(kBlockGroups),
+                                     [&](const char* g) { return reg == g; });
+        if (at == std::end(kBlockGroups))
+            continue;
+        const int index = int(at - std::begin(kBlockGroups));
+        EXPECT_GE(index, group) << reg.constData() << " after " << kBlockGroups[group] << " (line " << i + 1 << ")";
+        group = index;
+    }
 
     for (const QByteArray& l : lines) {
         const QStringList f = QString::fromLatin1(l).split(QLatin1Char('|')).mid(1);   // REG first
