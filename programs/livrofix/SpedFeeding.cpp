@@ -150,7 +150,10 @@ QList<Analytic> nfceAnalyticFromXml(const Document& d)
 // ST is apart, and the increases stay in the operation (the note's
 // VL_OUT_DA holds them). Taking every item's operation as its base, as
 // the lines were once summed, put the sales of CST 40 and 60 in a base
-// the note does not have, so the lines no longer added up to their note.
+// the note does not have, so the lines no longer added up to their note;
+// and each line's ICMS is its items' as the note gives them, not its base
+// at the rate once more, so the lines add up to the note's ICMS to the
+// cent.
 // The figures are the document's, as authorised (tbNFCe.XML); a note kept
 // without it (rows of an older system) takes its items' rows, whose base
 // is their operation where the CST has an own base that is not reduced:
