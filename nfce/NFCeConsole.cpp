@@ -11,6 +11,7 @@
 #include "core/TdtmSistema.h"
 #include "core/Tmsn.h"
 #include "core/Tparametro.h"
+#include "dfe/component/FscConfiguracoesNFe.h"
 #include "dfe/component/FscNFe.h"
 #include "dfe/component/FscNFeAvisos.h"
 #include "dfe/xml/DFeSchemas.h"
@@ -20,6 +21,7 @@
 #include "pos/TillParameters.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTime>
 #include <QTimeZone>
 
@@ -531,6 +533,49 @@ bool NFCeConsole::CancelButton()
         return false;
     LoadConfiguration();
     return true;
+}
+
+QString NFCeConsole::ReadCertificateSecrets()
+{
+    // what the console's settings saved since this program read them: the
+    // file in config.ini, the password and the CSC in the secret store
+    const NFCeSettings saved = ReadSettings(TWinini::ResolveIniPath(u"config.ini"_s), m_nucleo.secrets(),
+                                            TillParameters(m_nucleo).GetIdEmitenteNFCE());
+    CertificateFields& c = settings.certificate;
+    const CertificateFields& now = saved.certificate;
+    FscDFe::TConfiguracoesNFe& conf = m_component->Configuracoes();
+    if (now.path != c.path || now.serialNumber != c.serialNumber || now.password != c.password) {
+        if (!now.path.trimmed().isEmpty()) {
+            conf.Geral().SetSSLLib(FscDFe::libOpenSSL);
+            conf.Certificados().SetArquivoPFX(std8(now.path.trimmed()));
+        } else {
+            conf.Geral().SetSSLLib(FscDFe::libWinCrypt);
+            conf.Certificados().SetNumeroSerie(std8(now.serialNumber.trimmed()));
+        }
+        conf.Certificados().SetSenha(std8(now.password.trimmed()));
+    }
+    if (now.cscId != c.cscId || now.csc != c.csc) {
+        conf.Geral().SetIdCSC(std8(now.cscId.trimmed()));
+        conf.Geral().SetCSC(std8(now.csc.trimmed()));
+    }
+    c = now;
+    const QString where = u"\r\nGRAVE-O NO CUPOMAR (Config, Configurações, Certificado) E EMITA A NFC-e DE NOVO."_s;
+    if (!c.path.trimmed().isEmpty() && c.password.isEmpty())
+        return u"A SENHA DO CERTIFICADO DIGITAL ("_s + QDir::toNativeSeparators(c.path.trimmed())
+               + u") NÃO ESTÁ GRAVADA NESTA ESTAÇÃO: NENHUMA NFC-e É ASSINADA SEM ELA."_s + where;
+    if (c.cscId.trimmed().isEmpty() || c.csc.trimmed().isEmpty())
+        return u"O CSC DA NFC-e ("_s + (c.cscId.trimmed().isEmpty() ? u"ID CSC"_s : u"Número do CSC"_s)
+               + u") NÃO ESTÁ GRAVADO NESTA ESTAÇÃO: SEM ELE O QR CODE DA NFC-e NÃO VALE."_s + where;
+    return QString();
+}
+
+QString NFCeConsole::SchemasMissingText() const
+{
+    const QString folder = QString::fromStdString(m_component->Configuracoes().Arquivos().PathSchemas());
+    if (QFileInfo::exists(QDir(folder).filePath(u"nfe_v4.00.xsd"_s)))
+        return QString();
+    return u"OS SCHEMAS DA NF-e NÃO FORAM ENCONTRADOS NA PASTA:\r\n"_s + QDir::toNativeSeparators(folder)
+           + u"\r\nNENHUMA NFC-e É EMITIDA SEM ELES: REINSTALE OS PROGRAMAS OU ACIONE O SUPORTE TÉCNICO."_s;
 }
 
 CertificateCheck NFCeConsole::CheckCertificate(const QDate& today)

@@ -212,6 +212,16 @@ public:
     bool CancelButton();
     // The certificate check with its warning and status panel.
     CertificateCheck CheckCertificate(const QDate& today = QDate::currentDate());
+    // The certificate (its file, password, ID CSC and CSC) as the console's
+    // settings last saved it, read again before a note is signed (a till
+    // keeps its console for its whole run) and given to the component when
+    // it changed; the text saying what is missing for the note to be
+    // signed, empty when nothing is.
+    QString ReadCertificateSecrets();
+    // The text saying that the schemas the notes are checked against are
+    // not where the programs look for them (and where that is); empty when
+    // they are there.
+    QString SchemasMissingText() const;
     // The environment the component works in (ObrigarEmissaoNFeProducao
     // forces production).
     int environment() const { return m_environment; }
@@ -249,14 +259,39 @@ public:
     // protocol and send date in one transaction; an authorised note's file
     // is the one in NFCE/AUT (the one it waited in goes), a denied one's
     // goes to NFCE/DENEGADA, a refused one stays where it waits.
+    // An authorised note's DANFCe is written as a PDF into pdfFolder()
+    // unless `writeDanfce` is false (the caller prints it at once); `type`
+    // (when given) is the emission type the row takes with the answer.
+    // Other files of the note's number (an earlier attempt's) go once it is
+    // authorised or denied.
     void RecordAnswer(const QSqlRecord& row, FscNFe::NotaFiscal* note, int cStat, const QString& situation,
-                      const QDate& received);
+                      const QDate& received, bool writeDanfce = true, const QString& type = QString());
+    // The files in `folder` of the number of the note filed as `keptPath`
+    // (named by its key, whose first 34 digits say the number), but that one.
+    static void RemoveOtherFilesOfNumber(const QString& folder, const QString& keptPath);
+    // One sale, one note: the row goes only while no other note of its sale
+    // keeps it (it keeps it from then on); a row that went before (an error,
+    // a duplicate, an answer of SEFAZ) is first consulted by its key and
+    // goes again only when SEFAZ does not have it (217). An answer that
+    // SEFAZ holds the note, or a note of its number (204, 539...), is
+    // followed by the consultation, whose authorisation is recorded as the
+    // note's. A number whose issue never left is never sent.
     void SendCurrentNFCe(bool print, bool synchronous);
     // At most 50 pending notes of the list as one compressed batch, then a
     // consultation of each pending row. Errors are logged, shown unless
     // hidden, and not passed on.
     void SendPendingBatch();
-    int ConsultCurrentNFCe();
+    // SEFAZ's status code for the current row (recorded on it), 0 when it
+    // could not be asked; with `retryDialog` false an error gives 0 at once,
+    // without the retry dialog. SEFAZ holding a note of the number under
+    // another key leads to the file of that note, when an earlier attempt
+    // of the number left it: authorised, it is the row's note.
+    int ConsultCurrentNFCe(bool retryDialog = true);
+    // SEFAZ holds a note of the current row's number under another key (the
+    // reason may name it): the files earlier attempts of the number left,
+    // consulted in turn; the first SEFAZ authorised is recorded as the
+    // row's note. Its status code, 0 when none was.
+    int ConsultKeptAttempts(const QString& reason);
     bool CheckServiceStatus();
     void SetEmissionMode(int index);
     QString emissionModeText() const { return m_modeText; }
@@ -328,6 +363,10 @@ public:
 
     // ---- re-issue of the current row from its sale (F2: offline
     // contingency, F3: normal)
+    // The list's key: the question of every validated note, the re-issue of
+    // each (or of the current row), each on what the database holds of its
+    // row at that moment, and the list read again.
+    void ReissueKey(bool contingency);
     bool ReissueCurrent(bool contingency, bool interactive);
     // The rebuild itself, without the re-issue's checks: the current row's
     // note built again from its sale with the same number, series, code and
@@ -365,7 +404,10 @@ private:
     // The PDF to the configured printer through the spooler; what the
     // spooler said when it refused it goes to `failure`.
     bool spoolPdf(const QString& pdf, QString* failure = nullptr);
-    bool currentRow(QSqlRecord& row) const;
+    // The list's current row as the database holds it now (written back
+    // into the list); false when there is none, or it is gone.
+    bool currentRow(QSqlRecord& row);
+
     QString m_modeText = QStringLiteral("ON-LINE");
     TNucleo& m_nucleo;
     TdmNFCe& m_dm;

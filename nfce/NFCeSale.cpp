@@ -728,9 +728,15 @@ bool NFCeSale::Generate(bool send)
         return false;
     if (!RecipientChecked())
         return false;
+    // the certificate's password and the CSC as the console last saved them
+    if (const QString missing = m_console.ReadCertificateSecrets(); !missing.isEmpty()) {
+        prompts::warning(missing, Tmsn::defaultCaption());
+        return false;
+    }
     prompts::WaitNotice wait(u"Aguarde..."_s);
-    if (checkServiceFirst && m_console.settings.general.emissionForm == 0)
-        m_console.CheckServiceStatus();
+    if (checkServiceFirst && m_console.settings.general.emissionForm == 0 && !m_console.CheckServiceStatus()
+        && !m_console.SchemasMissingText().isEmpty())
+        return false;   // said by the status check: nothing is built without the schemas
 
     // the number is handed out under the counter's lock, with the row that
     // holds it: no other till gets it, and an earlier attempt of this sale
@@ -751,6 +757,11 @@ bool NFCeSale::Generate(bool send)
     held.purpose = u"NORMAL"_s;
     held.date = QDateTime::currentDateTime();
     const TdmNFCe::Attempt taken = m_dm.TakeIssueNumber(held);
+    if (taken.number.isEmpty()) {
+        wait.close();
+        prompts::warning(TdmNFCe::SaleHasItsNoteText(orderNumber, taken), Tmsn::defaultCaption());
+        return false;
+    }
     number = taken.number;
     NoteInputs in;
     in.orderNumber = orderNumber;
@@ -838,6 +849,7 @@ bool NFCeSale::Generate(bool send)
     h.store = store;
     h.saleDate = orderDate;
     h.cnf = QStringLiteral("%1").arg(note.NFe().ide.cNF, 8, 10, QLatin1Char('0'));
+    h.key = QString::fromStdString(note.GetAccessKey());
     // the row and its file name are written together
     step(u"NFCe: Gravando"_s);
     m_dm.StoreNote(h, lastPath);
@@ -847,16 +859,8 @@ bool NFCeSale::Generate(bool send)
     // and the file of an attempt stopped before its row was stored (the
     // program killed): the same issuer, month, series and number, its own
     // code, named by no row
-    if (taken.again) {
-        const QFileInfo stored(lastPath);
-        const QString sameNumber = stored.fileName().left(34);
-        if (sameNumber.size() == 34 && taxids::AllDigits(sameNumber)) {
-            const QDir here = stored.dir();
-            for (const QString& name : here.entryList({sameNumber + u"*"_s}, QDir::Files))
-                if (name != stored.fileName())
-                    QFile::remove(here.filePath(name));
-        }
-    }
+    if (taken.again)
+        NFCeConsole::RemoveOtherFilesOfNumber(QFileInfo(lastPath).absolutePath(), lastPath);
     wait.close();
 
     ClearRecipient();

@@ -28,7 +28,7 @@ std::string std8(const QString& s) { return s.toStdString(); }
 
 QDate dateOf(const dfe::DateTime& d) { return d.isZero() ? QDate::currentDate() : QDate(d.year, d.month, d.day); }
 
-bool authorised(int cStat) { return cStat == 100 || cStat == 150; }
+using nfcestates::AuthorisedStatus;
 // "Rejeição: NF-e não consta na base de dados da SEFAZ"
 constexpr int kNotAtSefaz = 217;
 
@@ -81,6 +81,9 @@ bool NFCeTill::EmiteNFCe(const QString& saleNumber, const QString& store, const 
     m_received = QDate();
     EmissionFormGuard keepForm(m_console.settings.general.emissionForm);
     try {
+        // what the console's settings saved since the till started (the
+        // certificate's password, the CSC) is used from this note on
+        m_console.ReadCertificateSecrets();
         say(u"NFCe: Localizando Pedido"_s);
         const std::optional<QString> order = orderNumber(saleNumber);
         if (!order)
@@ -103,6 +106,13 @@ bool NFCeTill::EmiteNFCe(const QString& saleNumber, const QString& store, const 
         switch (NFCeSend()) {
         case Send::Authorised:
             NFCeUpdateAfterAuthorisation();
+            m_outcome = Outcome::Authorised;
+            printDanfce();
+            return true;
+        case Send::Recorded:
+            // SEFAZ's authorisation, asked by the key, is on the row already
+            say(u"NFCe: Atualizando Lista"_s);
+            m_console.StandOn(m_number);
             m_outcome = Outcome::Authorised;
             printDanfce();
             return true;
@@ -136,19 +146,13 @@ NFCeTill::Earlier NFCeTill::earlierNote(const QString& order, const QString& sto
     TdmNFCe& dm = m_console.dm();
     const std::optional<TdmNFCe::SaleNote> note =
         dm.LatestNoteOfSale(m_console.settings.emitter.cnpj, m_console.environment(), order, store, saleDate);
-    if (!note)
+    // a note SEFAZ refused, denied or that was cancelled gives its sale
+    // free: a new one is asked for as any issue. One that keeps its sale
+    // (core/NFCeNoteStates.h) is this sale's note: never another
+    if (!note || !note->keepsSale)
         return Earlier::None;
     const bool authorisedNote = note->situation == kAuthorised;
     const bool contingency = note->type == u"CONTIG.NFCe"_s;
-    // no answer of SEFAZ on the row: the request may have left, and SEFAZ
-    // may hold the note although the till never heard it
-    // (217: SEFAZ has no note of its key, the stored note may still go)
-    const bool unanswered = !IsFinalSituation(note->situation)
-                            && (note->cStat == 0 || note->cStat == 103 || note->cStat == 105 || note->cStat == kNotAtSefaz);
-    // a note SEFAZ refused, denied or that was cancelled is no issue of the
-    // sale: a new one is asked for as any issue
-    if (!authorisedNote && !contingency && !unanswered)
-        return Earlier::None;
     m_number = note->number;
     m_series = note->series;
     m_key = note->key;
@@ -182,14 +186,12 @@ NFCeTill::Earlier NFCeTill::earlierNote(const QString& order, const QString& sto
     }
     // SEFAZ asked by the note's key before anything is sent again
     const int cStat = consultCurrent();
-    if (authorised(cStat)) {
+    if (AuthorisedStatus(cStat)) {
         m_cStat = cStat;
         say(u"NFCe: Atualizando Lista"_s);
         m_console.StandOn(m_number);
         return finish(Outcome::Authorised);
     }
-    if (cStat == 101 || cStat == 151 || cStat == 155)
-        return Earlier::None;
     if (cStat == 0) {
         // out of reach: the note is issued in contingency under its number
         say(u"NFCe: Emitindo em Contingência"_s);
@@ -197,15 +199,41 @@ NFCeTill::Earlier NFCeTill::earlierNote(const QString& order, const QString& sto
         return Earlier::Finished;
     }
     // SEFAZ does not have it: the stored note goes as it was signed
-    return Earlier::NotAtSefaz;
+    if (cStat == kNotAtSefaz)
+        return Earlier::NotAtSefaz;
+    const QString reason = currentSituation();
+    if (!nfcestates::AnswerKeepsSale(cStat, reason))
+        return Earlier::None;   // cancelled or refused: recorded, the sale is free
+    // SEFAZ holds a note of this number the till cannot tell: nothing is
+    // sent or issued for the sale until the console sees to it
+    heldElsewhere(cStat, reason);
+    return Earlier::Finished;
 }
 
-int NFCeTill::consultCurrent()
+QString NFCeTill::currentSituation()
+{
+    m_console.StandOn(m_number);
+    return m_console.dm().qrNFCe().value(u"SITUACAO"_s).toString();
+}
+
+void NFCeTill::heldElsewhere(int cStat, const QString& reason)
+{
+    m_cStat = cStat;
+    m_reason = reason;
+    m_outcome = Outcome::Rejected;
+    prompts::warning(u"A SEFAZ TEM UMA NFC-e DO NÚMERO "_s + m_number + u" DESTA VENDA:\r\n \r\n"_s + QString::number(cStat)
+                         + u" - "_s + reason
+                         + u"\r\n \r\nNENHUMA OUTRA NFC-e É EMITIDA PARA A VENDA: CONSULTE A NOTA NA LISTA DE NFC-e."_s,
+                     u"Erro NFCe"_s);
+}
+
+int NFCeTill::consultCurrent(bool retryDialog)
 {
     say(u"NFCe: Consultando XML"_s);
     std::function<void()> previous = std::exchange(m_console.consultFailed, [this] { say(u"NFCe: Erro ao consultar XML"_s); });
     const Finally restore([&] { m_console.consultFailed = std::move(previous); });
-    return m_console.ConsultCurrentNFCe();
+    m_console.StandOn(m_number);
+    return m_console.ConsultCurrentNFCe(retryDialog);
 }
 
 void NFCeTill::printDanfce()
@@ -259,7 +287,61 @@ NFCeTill::Send NFCeTill::NFCeSend()
     FscNFe::TWebServices& ws = component.WebServices();
     const bool synchronous = m_console.settings.general.synchronisation != 0;
     const QString path = m_console.dm().qrNFCe().value(u"PATH"_s).toString();
+    // after a request that may have reached SEFAZ (no answer, a broken
+    // connection, an answer that SEFAZ holds the note) the note is asked
+    // about by its key, never sent blindly again: authorised, that is
+    // recorded; unknown to SEFAZ, the same note goes again
+    bool mayHaveLeft = false;
+    int lastAnswer = 0;
+    QString lastReason;
+    int duplicates = 0;
+    const auto alert = [&](const QString& text) {
+        Prompt p;
+        p.icon = Prompt::Icon::Error;
+        p.buttons = Prompt::Buttons::YesNo;
+        p.caption = u"Erro NFCe"_s;
+        p.heading = u"ALERTA NFC-e"_s;
+        p.text = text;
+        p.yesText = u"&Tentar Novamente"_s;
+        p.noText = u"Emitir em &Contingência"_s;
+        // Enter tries again, which asks SEFAZ first: the safe way
+        p.defaultYes = true;
+        return prompts::ask(p).button != PromptAnswer::Button::No;
+    };
     for (;;) {
+        if (mayHaveLeft) {
+            const int cStat = consultCurrent(false);
+            if (AuthorisedStatus(cStat)) {
+                m_cStat = cStat;
+                return Send::Recorded;
+            }
+            if (cStat == 0) {
+                if (!alert(u"A SEFAZ NÃO RESPONDEU À CONSULTA DA NFC-e "_s + m_number
+                           + u". A NOTA PODE TER CHEGADO À SEFAZ: ELA É CONSULTADA ANTES DE QUALQUER NOVO ENVIO."_s))
+                    return Send::Unreachable;
+                continue;
+            }
+            const bool duplicate = nfcestates::DuplicateAnswer(lastAnswer, lastReason);
+            if (duplicate && AuthorisedStatus(m_console.ConsultKeptAttempts(lastReason))) {
+                // the note an earlier attempt of the number left is the one SEFAZ authorised
+                m_cStat = 100;
+                return Send::Recorded;
+            }
+            const QString reason = currentSituation();
+            const QString named = nfcestates::KeyNamedIn(lastReason);
+            const bool otherKey = !named.isEmpty() && named != m_key;
+            if (cStat != kNotAtSefaz || (duplicate && (otherKey || duplicates > 1))) {
+                if (nfcestates::AnswerKeepsSale(cStat, reason)) {
+                    heldElsewhere(lastAnswer ? lastAnswer : cStat, lastReason.isEmpty() ? reason : lastReason);
+                    return Send::Rejected;
+                }
+                m_cStat = cStat;
+                m_reason = reason;
+                prompts::warning(RejectionText(cStat, reason), u"Erro NFCe"_s);
+                return Send::Rejected;
+            }
+            mayHaveLeft = false;   // SEFAZ has no note of the key: it goes again
+        }
         say(u"NFCe: Enviando XML"_s);
         ws.Submission.Limpar();
         ws.BatchResult.Limpar();
@@ -269,6 +351,7 @@ NFCeTill::Send NFCeTill::NFCeSend()
             // the stored signed XML goes out as it was signed
             notes.LoadFromFile(std8(path));
             notes.ValidateAll();
+            m_key = q(notes.Count() > 0 ? notes.Items(0).GetAccessKey() : std::string());
             ws.Submission.idLote = std8(m_number);
             ws.Submission.indSinc = synchronous;
             ws.Submission.Compressed = false;
@@ -281,8 +364,7 @@ NFCeTill::Send NFCeTill::NFCeSend()
                     return Send::Unreachable;   // no result in time: the contingency's consultation decides
             }
             m_cStat = cStat;
-            if (authorised(cStat)) {
-                m_key = q(notes.Count() > 0 ? notes.Items(0).GetAccessKey() : std::string());
+            if (AuthorisedStatus(cStat)) {
                 if (m_received.isNull())
                     m_received = dateOf(ws.Submission.dhRecbto);
                 return Send::Authorised;
@@ -290,8 +372,16 @@ NFCeTill::Send NFCeTill::NFCeSend()
             if (cStat == 0)
                 throw NFCeDataError(u"A SEFAZ não respondeu."_s);
             // the row says what SEFAZ answered before the cashier reads it
-            m_console.RecordAnswer(*m_console.dm().qrNFCe().row(), notes.Count() > 0 ? &notes.Items(0) : nullptr, cStat,
-                                   m_reason, QDate::currentDate());
+            m_console.RecordAnswer(*m_console.dm().qrNFCe().row(), notes.Count() > 0 ? &notes.Items(0) : nullptr, cStat, m_reason,
+                                   QDate::currentDate());
+            if (nfcestates::DuplicateAnswer(cStat, m_reason)) {
+                // SEFAZ holds the note, or one of its number: asked by the key
+                lastAnswer = cStat;
+                lastReason = m_reason;
+                ++duplicates;
+                mayHaveLeft = true;
+                continue;
+            }
             prompts::warning(RejectionText(cStat, m_reason), u"Erro NFCe"_s);
             return Send::Rejected;
         } catch (const std::exception& e) {
@@ -301,19 +391,19 @@ NFCeTill::Send NFCeTill::NFCeSend()
                 m_reason = q(ws.Submission.Retorno.xMotivo);
                 m_cStat = answered;
                 m_console.RecordAnswer(*m_console.dm().qrNFCe().row(), nullptr, answered, m_reason, QDate::currentDate());
+                if (nfcestates::DuplicateAnswer(answered, m_reason)) {
+                    lastAnswer = answered;
+                    lastReason = m_reason;
+                    ++duplicates;
+                    mayHaveLeft = true;
+                    continue;
+                }
                 prompts::warning(RejectionText(answered, m_reason), u"Erro NFCe"_s);
                 return Send::Rejected;
             }
-            Prompt p;
-            p.icon = Prompt::Icon::Error;
-            p.buttons = Prompt::Buttons::YesNo;
-            p.caption = u"Erro NFCe"_s;
-            p.heading = u"ALERTA NFC-e"_s;
-            p.text = QString::fromUtf8(e.what());
-            p.yesText = u"&Tentar Novamente"_s;
-            p.noText = u"Emitir em &Contingência"_s;
-            p.defaultYes = true;
-            if (prompts::ask(p).button == PromptAnswer::Button::No)
+            // the request may have reached SEFAZ: what it holds is asked next
+            mayHaveLeft = true;
+            if (!alert(QString::fromUtf8(e.what())))
                 return Send::Unreachable;
         }
     }
@@ -380,7 +470,7 @@ void NFCeTill::NFCeContingencyPrint(const QString& store, const QDate& saleDate,
     // a note SEFAZ received while the answer was lost is authorised already
     // (its row records it with the sale)
     const int cStat = consult && !(offline && offline()) ? consultCurrent() : 0;
-    if (authorised(cStat)) {
+    if (AuthorisedStatus(cStat)) {
         m_console.StandOn(m_number);
         m_outcome = Outcome::Authorised;
         printDanfce();

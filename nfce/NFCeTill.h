@@ -65,7 +65,10 @@ public:
     static QString RejectionText(int cStat, const QString& reason);
 
 private:
-    enum class Send { Authorised, Rejected, Unreachable };
+    // Authorised: by the send's answer; Recorded: SEFAZ's authorisation,
+    // asked by the key after a request that may have reached it, is on the
+    // row already.
+    enum class Send { Authorised, Recorded, Rejected, Unreachable };
     // What an earlier attempt left of the sale's note: nothing to go on
     // from, a note finished now (the outcome says how), or a stored note
     // SEFAZ does not have, to be sent.
@@ -78,9 +81,15 @@ private:
     // Waits on the event loop for the batch's result; SEFAZ's status code
     // of the note, 0 when the time ran out.
     int awaitBatchResult();
-    // The list's current note consulted at SEFAZ (its answer recorded);
-    // SEFAZ's status code, 0 when it could not be asked.
-    int consultCurrent();
+    // The note consulted at SEFAZ (its answer recorded); SEFAZ's
+    // status code, 0 when it could not be asked (after the console's retry
+    // dialog, or at once without it).
+    int consultCurrent(bool retryDialog = true);
+    // The situation the note's row holds now.
+    QString currentSituation();
+    // SEFAZ holds a note of the sale's number the till cannot take as its
+    // own: said, and the sale left to the console.
+    void heldElsewhere(int cStat, const QString& reason);
     void NFCeUpdateAfterAuthorisation();
     // consult: SEFAZ is asked first whether it holds the note.
     void NFCeContingencyPrint(const QString& store, const QDate& saleDate, bool consult = true);

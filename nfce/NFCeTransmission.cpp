@@ -10,6 +10,7 @@
 #include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
+#include "core/TaxIds.h"
 #include "core/TNucleo.h"
 #include "core/TdtmSistema.h"
 #include "core/Tmsn.h"
@@ -86,8 +87,10 @@ fscConversao::TfscTipoImpressao ConsoleDanfeType(int danfe)
     return danfe == 1 ? fscConversao::tiPaisagem : fscConversao::tiRetrato;
 }
 
-// The DANFCe of the component's first note as a PDF in `folder`; its path.
-static QString writeDanfcePdf(FscNFe::TFscNFe& component, const QString& folder, const GeneralFields& g)
+// The DANFCe of a note of the component (its first unless given) as a PDF
+// in `folder`; its path.
+static QString writeDanfcePdf(FscNFe::TFscNFe& component, const QString& folder, const GeneralFields& g,
+                              const fscNFe::TNFe* note = nullptr)
 {
     Printout p(component, g);
     // the console's "Logo Marca"
@@ -96,7 +99,7 @@ static QString writeDanfcePdf(FscNFe::TFscNFe& component, const QString& folder,
     fscDANFE::ApplyDanfceLayout(fscDANFE::DanfceLayoutOf(g.printoutType), p.danfe, p.danfe.DANFCe);
     QDir().mkpath(folder);
     p.danfe.setPathPDF(folder);
-    p.danfe.ImprimirDANFEPDF(&component.NotasFiscais().Items(0).NFe());
+    p.danfe.ImprimirDANFEPDF(note ? note : &component.NotasFiscais().Items(0).NFe());
     return p.danfe.ArquivoPDF;
 }
 
@@ -108,12 +111,21 @@ static QByteArray danfceEscPos(FscNFe::TFscNFe& component, const GeneralFields& 
     return fscDANFE::DanfceEscPos(component.NotasFiscais().Items(0).NFe(), p.danfe, report::RollWidth::Mm80, &p.danfe.DANFCe);
 }
 
-bool NFCeConsole::currentRow(QSqlRecord& row) const
+bool NFCeConsole::currentRow(QSqlRecord& row)
 {
-    const QSqlRecord* r = m_dm.qrNFCe().row();
+    RowSet& list = m_dm.qrNFCe();
+    const QSqlRecord* r = list.row();
     if (!r)
         return false;
-    row = *r;
+    // what the database holds at this moment, not what the list read: another
+    // workstation, or this one's last operation, may have changed the row
+    const std::optional<QSqlRecord> now =
+        m_dm.ReadListRow(r->value(u"DOC_EMIT"_s).toString(), r->value(u"AMBIENTE"_s).toString(), r->value(u"SERIE"_s).toString(),
+                         r->value(u"NUMNFCe"_s).toString());
+    if (!now)
+        return false;
+    list.rows[list.current] = *now;
+    row = *now;
     return true;
 }
 
@@ -200,22 +212,57 @@ QString NFCeConsole::ProposedVoidingNumber()
 
 // ---- sending and consulting
 
+using nfcestates::AuthorisedStatus;
+using nfcestates::DeniedStatus;
+using nfcestates::DuplicateAnswer;
+
 namespace {
-bool authorisedStatus(int cStat) { return cStat == 100 || cStat == 150; }
-bool deniedStatus(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302 || cStat == 303; }
+
+// The status and reason SEFAZ gave the note of the last send: the
+// protocol of the batch's result, else the submission's (a synchronous
+// answer carries the note's protocol); 0 when it gave none.
+int sentAnswer(FscNFe::TFscNFe& component, QString& reason)
+{
+    FscNFe::TWebServices& ws = component.WebServices();
+    const auto& reply = ws.BatchResult.BatchReply;
+    if (reply && !reply->ProtDFe.empty() && reply->ProtDFe.front().cStat > 0) {
+        reason = q(reply->ProtDFe.front().xMotivo);
+        return reply->ProtDFe.front().cStat;
+    }
+    reason = q(ws.Submission.Retorno.xMotivo);
+    return ws.Submission.Retorno.cStat;
+}
+
+// The emission type a note's key says (its 35th digit, tpEmis).
+QString typeOfKey(const QString& key) { return key.size() == 44 && key.at(34) == u'9' ? u"CONTIG.NFCe"_s : u"NORMAL"_s; }
+
 } // namespace
 
+void NFCeConsole::RemoveOtherFilesOfNumber(const QString& folder, const QString& keptPath)
+{
+    // the files are named by the note's key: its first 34 digits are the
+    // state, month, issuer, model, series and number
+    const QString sameNumber = QFileInfo(keptPath).fileName().left(34);
+    if (folder.isEmpty() || sameNumber.size() != 34 || !taxids::AllDigits(sameNumber))
+        return;
+    const QDir here(folder);
+    for (const QString& name : here.entryList({sameNumber + u"*"_s}, QDir::Files))
+        if (here.filePath(name) != QFileInfo(keptPath).absoluteFilePath() && QFileInfo(here.filePath(name)) != QFileInfo(keptPath))
+            QFile::remove(here.filePath(name));
+}
+
 void NFCeConsole::RecordAnswer(const QSqlRecord& row, FscNFe::NotaFiscal* note, int cStat, const QString& situation,
-                               const QDate& received)
+                               const QDate& received, bool writeDanfce, const QString& type)
 {
     const QString series = text(row, "SERIE"), number = text(row, "NUMNFCe"), issuer = text(row, "DOC_EMIT");
     const QString waiting = text(row, "PATH");
     const QString key = note ? q(note->GetAccessKey()) : text(row, "CHAVE_ACESSO");
     const QString protocol = note ? q(note->NFe().procNFe.nProt).trimmed() : QString();
-    if (note && (authorisedStatus(cStat) || deniedStatus(cStat))) {
+    if (note && (AuthorisedStatus(cStat) || DeniedStatus(cStat))) {
+        const bool authorisedNote = AuthorisedStatus(cStat);
         // the note with its protocol, in the folder of its state
         const std::string aut = note->BuildFileName();
-        if (authorisedStatus(cStat)) {
+        if (authorisedNote) {
             note->SaveXml();
         } else {
             note->SaveXml({}, std8(NoteFolder(kDeniedFolder, note->NFe().ide.dEmi)));
@@ -227,41 +274,105 @@ void NFCeConsole::RecordAnswer(const QSqlRecord& row, FscNFe::NotaFiscal* note, 
         // transaction that records it: a till stopped after it finds the
         // sale issued (an outside order source is marked by its send)
         db::Transaction t(m_dm.connection());
-        m_dm.RecordSefazAnswer(series, number, issuer, m_environment, authorisedStatus(cStat) ? kAuthorised : situation, key,
-                               cStat, protocol, received, path);
-        if (authorisedStatus(cStat) && m_dm.orderSource == 0)
+        const QString other =
+            m_dm.RecordSefazAnswer(series, number, issuer, m_environment, authorisedNote ? kAuthorised : situation, key, cStat,
+                                   protocol, received, path, type);
+        if (authorisedNote && other.isEmpty() && m_dm.orderSource == 0)
             markSaleOrder(row, number);
         t.commit();
+        // the file it waited in goes, and what any other attempt of its
+        // number left (the note a contingency note took the place of)
         if (!waiting.isEmpty() && waiting != path)
             QFile::remove(waiting);
+        RemoveOtherFilesOfNumber(waiting.isEmpty() ? QString() : QFileInfo(waiting).absolutePath(), path);
+        RemoveOtherFilesOfNumber(NoteFolder(kValidated, note->NFe().ide.dEmi), path);
+        if (!authorisedNote)
+            return;
+        if (!other.isEmpty()) {
+            // an older program's second note of the sale, authorised all the same
+            const QString said = u"A NFC-e "_s + number + u" FOI AUTORIZADA, MAS A VENDA "_s + text(row, "NUMNFI")
+                                 + u" JÁ TEM A NFC-e "_s + other + u". CANCELE UMA DELAS NA SEFAZ."_s;
+            logError(u"ConsultarNFCe-"_s, said);
+            if (!(settings.general.sendMode == 1 && hideReturnMessages))
+                prompts::warning(said, Tmsn::defaultCaption());
+        }
+        // every authorised note has its DANFCe, whichever way it came
+        if (writeDanfce) {
+            try {
+                writeDanfcePdf(*m_component, pdfFolder(), settings.general, &note->NFe());
+            } catch (const std::exception& e) {
+                logError(u"DANFCe-"_s, QString::fromUtf8(e.what()));
+            }
+        }
         return;
     }
-    m_dm.RecordSefazAnswer(series, number, issuer, m_environment, situation, key, cStat, protocol, received);
+    m_dm.RecordSefazAnswer(series, number, issuer, m_environment, situation, key, cStat, protocol, received, QString(), type);
 }
 
 void NFCeConsole::SendCurrentNFCe(bool print, bool synchronous)
 {
     QSqlRecord row;
-    if (!currentRow(row) || IsFinalSituation(row.value(u"SITUACAO"_s).toString()))
+    // a number whose issue never left is no note: it is never sent
+    if (!currentRow(row) || IsFinalSituation(row.value(u"SITUACAO"_s).toString()) || IsUnissued(text(row, "SITUACAO")))
         return;
     busy = true;
     const QString series = text(row, "SERIE"), number = text(row, "NUMNFCe"), issuer = text(row, "DOC_EMIT");
     try {
         FscNFe::TNotasFiscais& notes = m_component->NotasFiscais();
-        notes.Clear();
-        // the stored signed XML goes out as it was signed
-        notes.LoadFromFile(std8(text(row, "PATH")));
         const int form = settings.general.emissionForm;
         if (form == 0) {
-            m_component->EnviarLoteNumero(batchNumber, false, synchronous, false, false);
+            // one sale, one note: this one goes only while no other note
+            // of its sale keeps it, and keeps it from now on
+            if (const QString other = m_dm.TakeSaleForSending(series, number, issuer, m_environment); !other.isEmpty())
+                throw NFCeDataError(u"A VENDA "_s + text(row, "NUMNFI") + u" TEM A NFC-e "_s + other + u": ESTA NÃO É ENVIADA."_s);
+            // a note that went before (an error, a duplicate, an answer of
+            // SEFAZ) is asked about by its key first: only one SEFAZ does
+            // not have goes again
+            if (text(row, "SITUACAO") != kValidated) {
+                const int cStat = ConsultCurrentNFCe();
+                if (cStat != 217) {
+                    if (print && AuthorisedStatus(cStat))
+                        ReprintCurrent();
+                    busy = false;
+                    return;
+                }
+                if (!currentRow(row)) {
+                    busy = false;
+                    return;
+                }
+            }
+            notes.Clear();
+            // the stored signed XML goes out as it was signed
+            notes.LoadFromFile(std8(text(row, "PATH")));
+            try {
+                m_component->EnviarLoteNumero(batchNumber, false, synchronous, false, false);
+            } catch (const std::exception& e) {
+                QString reason;
+                const int answered = sentAnswer(*m_component, reason);
+                if (!DuplicateAnswer(answered, reason.isEmpty() ? QString::fromUtf8(e.what()) : reason))
+                    throw;
+                // SEFAZ holds this note, or another of its number: what it
+                // holds is asked by the key and recorded as the note's
+                ++batchNumber;
+                RecordAnswer(row, nullptr, answered, reason, QDate::currentDate());
+                int cStat = ConsultCurrentNFCe();
+                if (!AuthorisedStatus(cStat))
+                    cStat = ConsultKeptAttempts(reason);
+                if (!AuthorisedStatus(cStat) && currentRow(row))
+                    RecordAnswer(row, nullptr, answered, reason, QDate::currentDate());
+                if (print && AuthorisedStatus(cStat))
+                    ReprintCurrent();
+                busy = false;
+                return;
+            }
             markSaleOrder(row, number);
             bool stored = false;
             if (synchronous) {
                 // the synchronous reply carries the note's protocol
                 FscNFe::NotaFiscal& n = notes.Items(0);
                 const int cStat = n.GetStatusCode();
-                if (authorisedStatus(cStat)) {
-                    RecordAnswer(row, &n, cStat, kAuthorised, protocolDate(n));
+                if (AuthorisedStatus(cStat)) {
+                    RecordAnswer(row, &n, cStat, kAuthorised, protocolDate(n), !print);
                     stored = true;
                 }
             }
@@ -273,13 +384,15 @@ void NFCeConsole::SendCurrentNFCe(bool print, bool synchronous)
         } else if (form == 5) {
             // offline contingency: printed here, sent once the connection is
             // back; the sale reads "CT-" and the last six of the nine digits
+            notes.Clear();
+            notes.LoadFromFile(std8(text(row, "PATH")));
             if (print)
                 printLoadedNote();
             markSaleOrder(row, u"CT-"_s + number.mid(3, 6));
         }
     } catch (const std::exception& e) {
         const QString message = QString::fromUtf8(e.what());
-        m_dm.SetSituationKeyAndDate(series, number, QString(), message, issuer, m_environment, QDate::currentDate());
+        m_dm.SetSituationKeyAndDate(series, number, text(row, "CHAVE_ACESSO"), message, issuer, m_environment, QDate::currentDate());
         logError(u"EnviaNFCe-"_s, message);
     }
     busy = false;
@@ -294,18 +407,35 @@ void NFCeConsole::SendPendingBatch()
         RowSet& list = m_dm.qrNFCe();
         // the list's row of each note loaded, in the notes' order
         QList<QSqlRecord> loaded;
-        for (const QSqlRecord& r : list.rows) {
-            if (notes.Count() >= 50)
-                break;
-            if (!IsFinalSituation(r.value(u"SITUACAO"_s).toString()) && !text(r, "PATH").isEmpty()) {
-                const int before = notes.Count();
-                notes.LoadFromFile(std8(text(r, "PATH")));
-                for (int i = before; i < notes.Count(); ++i)
-                    loaded << r;
+        for (int i = 0; i < list.count() && notes.Count() < 50; ++i) {
+            list.current = i;
+            QSqlRecord r;
+            if (!currentRow(r) || IsFinalSituation(r.value(u"SITUACAO"_s).toString()) || IsUnissued(text(r, "SITUACAO"))
+                || text(r, "PATH").isEmpty())
+                continue;
+            // one sale, one note: a note whose sale another note keeps does not go
+            if (const QString other = m_dm.TakeSaleForSending(text(r, "SERIE"), text(r, "NUMNFCe"), text(r, "DOC_EMIT"), m_environment);
+                !other.isEmpty()) {
+                logError(u"EnviaNFCeLote-"_s, u"A VENDA "_s + text(r, "NUMNFI") + u" TEM A NFC-e "_s + other + u": A NFC-e "_s
+                                                  + text(r, "NUMNFCe") + u" NÃO É ENVIADA."_s);
+                continue;
             }
+            const int before = notes.Count();
+            notes.LoadFromFile(std8(text(r, "PATH")));
+            for (int n = before; n < notes.Count(); ++n)
+                loaded << r;
         }
         if (notes.Count() > 0) {
-            m_component->EnviarLoteNumero(batchNumber, false, false, true, false);
+            try {
+                m_component->EnviarLoteNumero(batchNumber, false, false, true, false);
+            } catch (const std::exception&) {
+                // SEFAZ answered the batch (a note refused, a duplicate): the
+                // consultations below record what it holds; no answer at all
+                // is the batch's error
+                const auto& reply = m_component->WebServices().BatchResult.BatchReply;
+                if (!(reply && !reply->ProtDFe.empty()))
+                    throw;
+            }
             ++batchNumber;
         }
         // the sale of each note taken: its number without the contingency
@@ -326,10 +456,21 @@ void NFCeConsole::SendPendingBatch()
                                              QStringLiteral("%1").arg(n.NFe().ide.nNF, 6, 10, QLatin1Char('0')),
                                              QDate::currentDate().year());
             }
+        // the duplicates of another key SEFAZ named: the notes of their rows
+        QHash<QString, QString> namedElsewhere;
+        if (const auto& reply = m_component->WebServices().BatchResult.BatchReply)
+            for (const auto& prot : reply->ProtDFe)
+                if (DuplicateAnswer(prot.cStat, q(prot.xMotivo)) && !nfcestates::KeyNamedIn(q(prot.xMotivo)).isEmpty())
+                    namedElsewhere.insert(q(prot.chDFe).trimmed(), q(prot.xMotivo));
         for (int i = 0; i < list.count(); ++i) {
             list.current = i;
-            if (!IsFinalSituation(list.rows[i].value(u"SITUACAO"_s).toString()))
-                ConsultCurrentNFCe();
+            QSqlRecord r;
+            if (!currentRow(r) || IsFinalSituation(r.value(u"SITUACAO"_s).toString()))
+                continue;
+            const int cStat = ConsultCurrentNFCe();
+            const auto named = namedElsewhere.constFind(text(r, "CHAVE_ACESSO"));
+            if (!AuthorisedStatus(cStat) && named != namedElsewhere.cend())
+                ConsultKeptAttempts(*named);
         }
     } catch (const std::exception& e) {
         const QString message = QString::fromUtf8(e.what());
@@ -358,15 +499,15 @@ Consulted consulted(FscNFe::TFscNFe& component)
     if (c.Reply && !c.Reply->procEventoNFe.empty() && !c.Reply->procEventoNFe.back()->retEvento.empty()
         && q(c.Reply->procEventoNFe.back()->retEvento.back().xEvento).startsWith(u"Cancelamento"_s))
         r.situation = kCancelled;
-    if (authorisedStatus(r.cStat))
+    if (AuthorisedStatus(r.cStat))
         r.situation = kAuthorised;
-    else if (r.cStat == 101 || r.cStat == 151 || r.cStat == 155)
+    else if (nfcestates::CancelledStatus(r.cStat))
         r.situation = kCancelled;
     return r;
 }
 } // namespace
 
-int NFCeConsole::ConsultCurrentNFCe()
+int NFCeConsole::ConsultCurrentNFCe(bool retryDialog)
 {
     QSqlRecord row;
     if (!currentRow(row))
@@ -386,13 +527,18 @@ int NFCeConsole::ConsultCurrentNFCe()
             const Consulted c = consulted(*m_component);
             FscNFe::NotaFiscal* n = notes.Count() > 0 ? &notes.Items(0) : nullptr;
             RecordAnswer(row, n, c.cStat, c.situation, n ? protocolDate(*n) : QDate::currentDate());
+            // SEFAZ holds a note of this number under another key: the one
+            // an earlier attempt of the number left, when it is there
+            if (!AuthorisedStatus(c.cStat) && DuplicateAnswer(c.cStat, c.situation))
+                if (const int kept = ConsultKeptAttempts(c.situation); kept > 0)
+                    return kept;
             return c.cStat;
         } catch (const std::exception& e) {
             const QString message = QString::fromUtf8(e.what());
             if (consultFailed)
                 consultFailed();
             logError(u"ConsultarNFCe-"_s, message);
-            if (settings.general.sendMode == 1 && hideReturnMessages)
+            if (!retryDialog || (settings.general.sendMode == 1 && hideReturnMessages))
                 return 0;
             FscNFe::TRetentarNFCe retry;
             retry.SetMensagem(message);
@@ -403,8 +549,63 @@ int NFCeConsole::ConsultCurrentNFCe()
     }
 }
 
+int NFCeConsole::ConsultKeptAttempts(const QString& reason)
+{
+    QSqlRecord row;
+    if (!currentRow(row))
+        return 0;
+    const QString own = text(row, "PATH");
+    const QString ownKey = text(row, "CHAVE_ACESSO");
+    const QString sameNumber = (ownKey.size() == 44 ? ownKey : QFileInfo(own).fileName()).left(34);
+    if (sameNumber.size() != 34 || !taxids::AllDigits(sameNumber))
+        return 0;
+    // the folders the attempts of the number wait in: the row's own, and the
+    // validated notes' of its emission's month
+    QStringList folders;
+    if (!own.isEmpty())
+        folders << QFileInfo(own).absolutePath();
+    const QDateTime emitted = row.value(u"DATA"_s).toDateTime();
+    if (emitted.isValid())
+        folders << QDir(NoteFolder(kValidated, dfe::DateTime(emitted.date().year(), emitted.date().month(), emitted.date().day())))
+                       .absolutePath();
+    folders.removeDuplicates();
+    const QString named = nfcestates::KeyNamedIn(reason);
+    QStringList candidates;
+    for (const QString& folder : std::as_const(folders)) {
+        const QDir here(folder);
+        for (const QString& name : here.entryList({sameNumber + u"*-nfe.xml"_s}, QDir::Files)) {
+            const QString file = here.filePath(name);
+            if (QFileInfo(file) == QFileInfo(own) || candidates.contains(file))
+                continue;
+            if (!named.isEmpty() && name.startsWith(named))
+                candidates.prepend(file);
+            else
+                candidates << file;
+        }
+    }
+    FscNFe::TNotasFiscais& notes = m_component->NotasFiscais();
+    for (const QString& file : std::as_const(candidates)) {
+        notes.Clear();
+        notes.LoadFromFile(std8(file));
+        m_component->Consultar();
+        const Consulted c = consulted(*m_component);
+        if (!AuthorisedStatus(c.cStat) || notes.Count() == 0)
+            continue;
+        // the note SEFAZ authorised under this number is the row's
+        FscNFe::NotaFiscal& n = notes.Items(0);
+        RecordAnswer(row, &n, c.cStat, kAuthorised, protocolDate(n), true, typeOfKey(q(n.GetAccessKey())));
+        return c.cStat;
+    }
+    return 0;
+}
+
 bool NFCeConsole::CheckServiceStatus()
 {
+    // no request is made without the schemas: that is no failed connection
+    if (const QString missing = SchemasMissingText(); !missing.isEmpty()) {
+        prompts::warning(missing, Tmsn::defaultCaption());
+        return false;
+    }
     try {
         FscNFe::TNFeStatusServico& s = m_component->WebServices().StatusService;
         s.Processar();
@@ -1004,6 +1205,32 @@ bool NFCeConsole::ImportXmlFile(const QString& path)
 
 // ---- re-issue
 
+void NFCeConsole::ReissueKey(bool contingency)
+{
+    if (m_nucleo.parametro().GetWJXClienteTipoCadastro() == 2) {
+        prompts::warning(u"FUNÇÃO NÃO DISPONÍVEL PARA ESTE MÓDULO."_s, Tmsn::defaultCaption());
+        return;
+    }
+    QSqlRecord row;
+    const QString remembered = currentRow(row) ? text(row, "NUMNFCe") : currentNumber;
+    const bool all = prompts::confirm(contingency ? u"Deseja mudar para Contigência todas as notas validadas agora?"_s
+                                                  : u"Deseja mudar para Normal todas as notas validadas agora?"_s,
+                                      u"Contigência"_s, false);
+    // each row as the database holds it when its turn comes (currentRow)
+    if (all) {
+        RowSet& list = m_dm.qrNFCe();
+        for (int i = 0; i < list.count(); ++i) {
+            list.current = i;
+            ReissueCurrent(contingency, false);
+        }
+    } else {
+        ReissueCurrent(contingency, true);
+    }
+    // the list read again, standing where it stood
+    currentNumber = remembered;
+    RefreshList();
+}
+
 bool NFCeConsole::ReissueCurrent(bool contingency, bool interactive)
 {
     QSqlRecord row;
@@ -1112,9 +1339,15 @@ bool NFCeConsole::RebuildCurrent(bool contingency, bool interactive)
     n.Sign();
     n.Validate();
     // the new file is written beside the old one and then put in its place,
-    // so a failure leaves the old note whole
+    // so a failure leaves the old note whole. A note of another key (the
+    // contingency's tpEmis is part of the key) goes in a file of its own and
+    // the old one stays: the note it holds may have reached SEFAZ, whose
+    // answer of the number names it (RecordAnswer removes it once the
+    // number's note is authorised)
     const QString oldPath = text(row, "PATH");
-    const QString target = oldPath.isEmpty() ? q(n.BuildFileName({}, std8(NoteFolder(kValidated, n.NFe().ide.dEmi)))) : oldPath;
+    const QString newKey = q(n.GetAccessKey());
+    const bool sameKey = !oldPath.isEmpty() && QFileInfo(oldPath).fileName().startsWith(newKey);
+    const QString target = sameKey ? oldPath : q(n.BuildFileName({}, std8(NoteFolder(kValidated, n.NFe().ide.dEmi))));
     const QString temporary = target + u".novo"_s;
     QDir().mkpath(QFileInfo(target).absolutePath());
     {
@@ -1131,7 +1364,7 @@ bool NFCeConsole::RebuildCurrent(bool contingency, bool interactive)
     const QString issuer = text(row, "DOC_EMIT");
     m_dm.SetEmissionType(sale.series, sale.number, contingency ? u"CONTIG.NFCe"_s : u"NORMAL"_s, issuer, m_environment,
                          totals.baseIcms);
-    m_dm.SetSituationKeyAndDate(sale.series, sale.number, QString(), kValidated, issuer, m_environment, QDate());
+    m_dm.SetSituationKeyAndDate(sale.series, sale.number, newKey, kValidated, issuer, m_environment, QDate());
     m_dm.SetPathAndLoadXml(sale.series, sale.number, target, issuer, m_environment);
     sale.ClearRecipient();
     m_dm.ClearTempItemTable();

@@ -73,6 +73,21 @@ QDate parseFilterDate(const QString& text)
 
 QVariant money(Money m) { return QVariant::fromValue(m); }
 
+// The columns of the console's list.
+const QString kListColumns =
+    u"SITUACAO AS Situacao, DOC_EMIT, AMBIENTE, SERIE, NUMNFCe, NUMNFI, DATA, IDCAIXA, IDOPERADOR, CFOP, "
+    "VLR_BRUTO, DESCONTO, VLR_LIQUIDO, VLR_PAGO, TROCO, STATUS, DOC_DEST, CHAVE_ACESSO, PROT_ACEITACAO, PROT_CANCEL, "
+    "DATA_PROT_CANCEL, JUSTIF_CANCEL, CONTINGENCIA, HORA, BC_ICMS, VALOR_ICMS, VALOR_PIS, VALOR_COFINS, QRCODE, "
+    "RETORNO, PATH, TIPO, FINALIDADE, VALOR_ISS, DATA_ENVIO, CODLOJ, DTANFI, CNF, NOTA_VIVA"_s;
+
+// The situation on one line, as the list shows it.
+void situationOnOneLine(QSqlRecord& r)
+{
+    QString s = r.value(u"Situacao"_s).toString();
+    s.replace(u'\r', u' ').replace(u'\n', u' ');
+    r.setValue(u"Situacao"_s, s);
+}
+
 
 } // namespace
 
@@ -176,6 +191,20 @@ TdmNFCe::Attempt TdmNFCe::TakeIssueNumber(const HeaderRow& h)
     counters::lock(c, kCounter, key);
     Attempt a;
     if (!h.saleNumber.isEmpty() && h.saleDate.isValid()) {
+        // one sale, one note: a note SEFAZ holds or may hold, of any
+        // series, keeps the sale from another number
+        const auto held =
+            db::fetchOne(c,
+                         u"SELECT SERIE, NUMNFCe, SITUACAO FROM tbNFCe WHERE DOC_EMIT = ? AND AMBIENTE = ? AND NUMNFI = ? "
+                         "AND COALESCE(CODLOJ, '') = ? AND DTANFI >= ? AND DTANFI < ? AND NOTA_VIVA = 1 ORDER BY NUMNFCe LIMIT 1"_s,
+                         {h.issuer, env, h.saleNumber, h.store, h.saleDate, dayAfter(h.saleDate)});
+        if (held) {
+            a.heldSeries = held->value(0).toString().trimmed();
+            a.heldBy = held->value(1).toString().trimmed();
+            a.heldSituation = held->value(2).toString().simplified();
+            t.commit();
+            return a;
+        }
         const QList<QSqlRecord> earlier =
             db::fetchAll(c,
                          u"SELECT NUMNFCe, CNF, SITUACAO, PATH FROM tbNFCe WHERE DOC_EMIT = ? AND AMBIENTE = ? AND SERIE = ? AND NUMNFI = ? "
@@ -203,6 +232,13 @@ TdmNFCe::Attempt TdmNFCe::TakeIssueNumber(const HeaderRow& h)
     }
     t.commit();
     return a;
+}
+
+QString TdmNFCe::SaleHasItsNoteText(const QString& saleNumber, const Attempt& refused)
+{
+    return u"A VENDA "_s + saleNumber + u" JÁ TEM A NFC-e "_s + refused.heldBy
+           + (refused.heldSituation.isEmpty() ? QString() : u" ("_s + refused.heldSituation + u")"_s)
+           + u", QUE A SEFAZ TEM OU PODE TER RECEBIDO.\r\nNENHUMA OUTRA NFC-e É EMITIDA PARA ELA: CONSULTE ESSA NOTA NA LISTA DE NFC-e."_s;
 }
 
 void TdmNFCe::RecordUnissued(const QString& series, const QString& number, const QString& issuerCnpj, int environment,
@@ -259,15 +295,21 @@ void TdmNFCe::InsertHeaderRow(const HeaderRow& r)
     QSqlDatabase c = connection();
     db::Transaction t(c);
     raiseCounter(r.issuer, r.series, env, r.number);
+    checkLength(r.key, 50, u"Chave"_s);
+    // a note of a sale keeps it from its row's first statement (a number
+    // whose issue never left does not); the unique key refuses a second
+    const bool keepsSale = !r.saleNumber.trimmed().isEmpty() && nfcestates::RowKeepsSale(r.situation, 0);
     db::exec(c,
              u"INSERT INTO tbNFCe (DOC_EMIT, AMBIENTE, SERIE, NUMNFCe, CFOP, NUMNFI, DOC_DEST, SITUACAO, PATH, TIPO, FINALIDADE, "
              "IDCAIXA, IDOPERADOR, DATA, VLR_BRUTO, DESCONTO, VLR_LIQUIDO, TROCO, BC_ICMS, VALOR_ICMS, VALOR_PIS, VALOR_COFINS, "
-             "VALOR_ISS, VLR_PAGO, ACRESCIMO, CODLOJ, DTANFI, CNF) "
-             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+             "VALOR_ISS, VLR_PAGO, ACRESCIMO, CODLOJ, DTANFI, CNF, CHAVE_ACESSO, NOTA_VIVA) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
              {r.issuer, env, r.series, r.number, r.cfop, r.saleNumber, r.recipient, r.situation.left(200), r.path, r.type, r.purpose,
               r.registerCode, r.operatorCode, r.date, money(r.gross), money(r.discount), money(r.net), money(r.change),
               money(r.icmsBase), money(r.icms), money(r.pis), money(r.cofins), money(r.iss), money(r.paid), money(r.surcharge),
-              r.store, r.saleDate.isValid() ? QVariant(r.saleDate) : QVariant(), r.cnf});
+              r.store, r.saleDate.isValid() ? QVariant(r.saleDate) : QVariant(), r.cnf,
+              r.key.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r.key),
+              keepsSale ? QVariant(1) : QVariant(QMetaType(QMetaType::Int))});
     t.commit();
 }
 
@@ -308,19 +350,42 @@ void TdmNFCe::SetSituationKeyAndDate(const QString& series, const QString& numbe
         sql += u", DATA_ENVIO = ?"_s;
         params << sendDate;
     }
+    // a cancelled note or a voided number gives its sale free
+    if (situation == kCancelled || situation == kVoided)
+        sql += u", NOTA_VIVA = NULL"_s;
     sql += u" WHERE SERIE = ? AND NUMNFCe = ? AND DOC_EMIT = ?"_s + environmentCondition(environment);
     params << series << number << issuerCnpj;
     db::exec(connection(), sql, params);
 }
 
-void TdmNFCe::RecordSefazAnswer(const QString& series, const QString& number, const QString& issuerCnpj, int environment,
-                                const QString& situation, const QString& key, int cStat, const QString& protocol,
-                                const QDate& sendDate, const QString& path)
+QString TdmNFCe::otherNoteKeepingSale(const QString& series, const QString& number, const QString& issuerCnpj, int environment)
+{
+    QSqlDatabase c = connection();
+    const auto self = db::fetchOne(c,
+                                   u"SELECT AMBIENTE, CODLOJ, NUMNFI, DTANFI FROM tbNFCe WHERE SERIE = ? AND NUMNFCe = ? AND DOC_EMIT = ?"_s
+                                       + environmentCondition(environment),
+                                   {series, number, issuerCnpj});
+    if (!self || self->value(2).toString().trimmed().isEmpty() || self->isNull(3) || self->isNull(1))
+        return QString();
+    return db::scalar(c,
+                      u"SELECT MIN(NUMNFCe) FROM tbNFCe WHERE DOC_EMIT = ? AND AMBIENTE = ? AND CODLOJ = ? AND NUMNFI = ? AND DTANFI = ? "
+                      "AND NOTA_VIVA = 1 AND NOT (SERIE = ? AND NUMNFCe = ?)"_s,
+                      {issuerCnpj, self->value(0), self->value(1), self->value(2), self->value(3), series, number})
+        .toString()
+        .trimmed();
+}
+
+QString TdmNFCe::RecordSefazAnswer(const QString& series, const QString& number, const QString& issuerCnpj, int environment,
+                                   const QString& situation, const QString& key, int cStat, const QString& protocol,
+                                   const QDate& sendDate, const QString& path, const QString& type)
 {
     checkLength(key, 50, u"Chave"_s);
     const QString status = cStat > 0 ? QString::number(cStat) : QString();
     checkLength(status, 3, u"Status"_s);
     checkLength(protocol, 20, u"Protocolo de autorização"_s);
+    checkLength(type, 20, u"Tipo"_s);
+    QSqlDatabase c = connection();
+    db::Transaction t(c);
     // an answer without a status or protocol (an error) leaves the ones SEFAZ gave before
     QString sql = u"UPDATE tbNFCe SET SITUACAO = ?, CHAVE_ACESSO = ?, STATUS = COALESCE(?, STATUS), "
                   "PROT_ACEITACAO = COALESCE(?, PROT_ACEITACAO)"_s;
@@ -329,6 +394,19 @@ void TdmNFCe::RecordSefazAnswer(const QString& series, const QString& number, co
     if (sendDate.isValid() && sendDate > QDate(1899, 12, 30)) {
         sql += u", DATA_ENVIO = ?"_s;
         params << sendDate;
+    }
+    // SEFAZ's answer says whether the note keeps its sale; an error says nothing
+    QString other;
+    if (cStat > 0) {
+        const bool keeps = nfcestates::AnswerKeepsSale(cStat, situation);
+        if (keeps)
+            other = otherNoteKeepingSale(series, number, issuerCnpj, environment);
+        sql += u", NOTA_VIVA = CASE WHEN COALESCE(NUMNFI, '') <> '' THEN CAST(? AS SMALLINT) END"_s;
+        params << (keeps && other.isEmpty() ? QVariant(1) : QVariant(QMetaType(QMetaType::Int)));
+    }
+    if (!type.isEmpty()) {
+        sql += u", TIPO = ?"_s;
+        params << type;
     }
     QString xml;
     if (!path.isEmpty()) {
@@ -342,7 +420,24 @@ void TdmNFCe::RecordSefazAnswer(const QString& series, const QString& number, co
     }
     sql += u" WHERE SERIE = ? AND NUMNFCe = ? AND DOC_EMIT = ?"_s + environmentCondition(environment);
     params << series << number << issuerCnpj;
-    db::exec(connection(), sql, params);
+    db::exec(c, sql, params);
+    t.commit();
+    return other;
+}
+
+QString TdmNFCe::TakeSaleForSending(const QString& series, const QString& number, const QString& issuerCnpj, int environment)
+{
+    QSqlDatabase c = connection();
+    db::Transaction t(c);
+    const QString other = otherNoteKeepingSale(series, number, issuerCnpj, environment);
+    if (!other.isEmpty())
+        return other;
+    db::exec(c,
+             u"UPDATE tbNFCe SET NOTA_VIVA = 1 WHERE COALESCE(NUMNFI, '') <> '' AND SERIE = ? AND NUMNFCe = ? AND DOC_EMIT = ?"_s
+                 + environmentCondition(environment),
+             {series, number, issuerCnpj});
+    t.commit();
+    return QString();
 }
 
 void TdmNFCe::SetSituationAndKey(const QString& series, const QString& number, const QString& key, const QString& situation,
@@ -350,9 +445,10 @@ void TdmNFCe::SetSituationAndKey(const QString& series, const QString& number, c
 {
     checkLength(key, 50, u"Chave"_s);
     // the column keeps 200 characters on every engine
+    const bool gone = situation == kCancelled || situation == kVoided;
     db::exec(connection(),
-             u"UPDATE tbNFCe SET SITUACAO = ?, CHAVE_ACESSO = ? WHERE SERIE = ? AND NUMNFCe = ? AND DOC_EMIT = ?"_s
-                 + environmentCondition(environment),
+             u"UPDATE tbNFCe SET SITUACAO = ?, CHAVE_ACESSO = ?"_s + (gone ? u", NOTA_VIVA = NULL"_s : QString())
+                 + u" WHERE SERIE = ? AND NUMNFCe = ? AND DOC_EMIT = ?"_s + environmentCondition(environment),
              {situation.left(200), key, series, number, issuerCnpj});
 }
 
@@ -448,10 +544,10 @@ std::optional<TdmNFCe::SaleNote> TdmNFCe::LatestNoteOfSale(const QString& issuer
 {
     const db::Dialect d = db::Dialect::of(connection());
     const auto r = db::fetchOne(connection(),
-                                u"SELECT SERIE, NUMNFCe, SITUACAO, TIPO, CHAVE_ACESSO, STATUS, DATA_IMPRESSAO FROM tbNFCe WHERE DOC_EMIT = ? "
-                                "AND NUMNFI = ? AND COALESCE(CODLOJ, '') = ? AND DTANFI >= ? AND DTANFI < ? AND NOT "_s
+                                u"SELECT SERIE, NUMNFCe, SITUACAO, TIPO, CHAVE_ACESSO, STATUS, DATA_IMPRESSAO, NOTA_VIVA FROM tbNFCe "
+                                "WHERE DOC_EMIT = ? AND NUMNFI = ? AND COALESCE(CODLOJ, '') = ? AND DTANFI >= ? AND DTANFI < ? AND NOT "_s
                                     + d.ciLike(u"COALESCE(SITUACAO, '')"_s, u"?"_s) + environmentCondition(environment)
-                                    + u" ORDER BY DATA DESC, NUMNFCe DESC LIMIT 1"_s,
+                                    + u" ORDER BY COALESCE(NOTA_VIVA, 0) DESC, DATA DESC, NUMNFCe DESC LIMIT 1"_s,
                                 {issuerCnpj, saleNumber, store, saleDate, dayAfter(saleDate), kUnissued + u"%"_s});
     if (!r)
         return std::nullopt;
@@ -463,6 +559,7 @@ std::optional<TdmNFCe::SaleNote> TdmNFCe::LatestNoteOfSale(const QString& issuer
     n.key = r->value(4).toString().trimmed();
     n.cStat = r->value(5).toString().trimmed().toInt();
     n.printed = !r->isNull(6);
+    n.keepsSale = r->value(7).toInt() == 1;
     return n;
 }
 
@@ -519,6 +616,18 @@ QString TdmNFCe::listConditions(const ListFilter& f, QVariantList& params) const
     return sql;
 }
 
+std::optional<QSqlRecord> TdmNFCe::ReadListRow(const QString& issuerCnpj, const QString& environmentText, const QString& series,
+                                               const QString& number)
+{
+    std::optional<QSqlRecord> r = db::fetchOne(connection(),
+                                               u"SELECT "_s + kListColumns
+                                                   + u" FROM tbNFCe WHERE DOC_EMIT = ? AND AMBIENTE = ? AND SERIE = ? AND NUMNFCe = ?"_s,
+                                               {issuerCnpj, environmentText, series, number});
+    if (r)
+        situationOnOneLine(*r);
+    return r;
+}
+
 int TdmNFCe::FilterNFCeList(const ListFilter& filter, const QString& consoleIssuerCnpj, ListFilter* used, const QDate& today)
 {
     ListFilter f = filter;
@@ -542,22 +651,14 @@ int TdmNFCe::FilterNFCeList(const ListFilter& filter, const QString& consoleIssu
         f.operatorCode = u"%%"_s;
 
     QVariantList params;
-    QString sql = u"SELECT SITUACAO AS Situacao, DOC_EMIT, AMBIENTE, SERIE, NUMNFCe, NUMNFI, DATA, IDCAIXA, IDOPERADOR, CFOP, "
-                  "VLR_BRUTO, DESCONTO, VLR_LIQUIDO, VLR_PAGO, TROCO, STATUS, DOC_DEST, CHAVE_ACESSO, PROT_ACEITACAO, PROT_CANCEL, "
-                  "DATA_PROT_CANCEL, JUSTIF_CANCEL, CONTINGENCIA, HORA, BC_ICMS, VALOR_ICMS, VALOR_PIS, VALOR_COFINS, QRCODE, "
-                  "RETORNO, PATH, TIPO, FINALIDADE, VALOR_ISS, DATA_ENVIO, CODLOJ, DTANFI FROM tbNFCe"_s
-                  + listConditions(f, params) + u" ORDER BY NUMNFCe"_s;
+    QString sql = u"SELECT "_s + kListColumns + u" FROM tbNFCe"_s + listConditions(f, params) + u" ORDER BY NUMNFCe"_s;
     if (f.limit > 0) {
         sql += u" LIMIT ?"_s;
         params << f.limit;
     }
     QList<QSqlRecord> rows = db::fetchAll(connection(), sql, params);
-    // the situation on one line
-    for (QSqlRecord& r : rows) {
-        QString s = r.value(u"Situacao"_s).toString();
-        s.replace(u'\r', u' ').replace(u'\n', u' ');
-        r.setValue(u"Situacao"_s, s);
-    }
+    for (QSqlRecord& r : rows)
+        situationOnOneLine(r);
     m_list.rows = rows;
     m_list.last();
     if (!f.locateNumber.isEmpty())

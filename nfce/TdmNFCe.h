@@ -19,6 +19,7 @@
 // counter past it in the same transaction.
 
 #include "core/Money.h"
+#include "core/NFCeNoteStates.h"
 #include "core/RowSet.h"
 
 #include <QDate>
@@ -34,19 +35,19 @@ class TNucleo;
 
 namespace nfce {
 
-// "VALIDADA": generated and signed, never accepted by SEFAZ.
-inline const QString kValidated = QStringLiteral("VALIDADA");
-// "NÃO EMITIDA": a number an issue took that has not left: the row is
-// written with the number, linked to its sale, in the transaction that
-// takes it, and holds it until the issue is done. An attempt refused
-// before anything left (its data, the schema, the signature) stays so,
-// followed by ": " and the reason; the sale's next issue takes the same
-// number, or the console proposes voiding it.
-inline const QString kUnissued = QStringLiteral("NÃO EMITIDA");
+// The situations of a note (core/NFCeNoteStates.h): "VALIDADA" (generated
+// and signed, never accepted by SEFAZ); "NÃO EMITIDA", a number an issue
+// took that has not left: the row is written with the number, linked to its
+// sale, in the transaction that takes it, and holds it until the issue is
+// done. An attempt refused before anything left (its data, the schema, the
+// signature) stays so, followed by ": " and the reason; the sale's next
+// issue takes the same number, or the console proposes voiding it.
+inline const QString& kValidated = nfcestates::kValidated;
+inline const QString& kUnissued = nfcestates::kUnissued;
 bool IsUnissued(const QString& situation);
-inline const QString kAuthorised = QStringLiteral("Autorizado o uso da NF-e");
-inline const QString kCancelled = QStringLiteral("Cancelamento de NFC-e Homologado");
-inline const QString kVoided = QStringLiteral("Inutilizacao de numero homologado");
+inline const QString& kAuthorised = nfcestates::kAuthorised;
+inline const QString& kCancelled = nfcestates::kCancelled;
+inline const QString& kVoided = nfcestates::kVoided;
 
 // "PRODUÇÃO" (0), "HOMOLOGAÇÃO" (1); empty for any other value.
 QString EnvironmentText(int environment);
@@ -95,6 +96,7 @@ struct TempItem {
 
 struct HeaderRow {
     QString issuer, series, number, cfop, saleNumber, recipient, situation, path, type, purpose, registerCode, operatorCode;
+    QString key;   // the note's access key (empty: none yet)
     int environment = 0;
     QDateTime date;
     Money gross, discount, net, change, icmsBase, icms, pis, cofins, iss;
@@ -136,17 +138,23 @@ public:
 
     // ---- an issue's number
     struct Attempt {
-        QString number;
+        QString number;       // empty: none taken (the sale has its note)
         QString cnf;          // the code of an earlier attempt (empty: drawn anew)
         bool again = false;   // the number of an earlier attempt of the sale
         QString path;         // the file that attempt left (empty: none)
+        // The sale's note that SEFAZ holds or may hold (any series), when
+        // it has one: no number is taken for it.
+        QString heldBy, heldSeries, heldSituation;
     };
     // The number of the note of a sale (header: issuer, environment,
-    // series, sale, store, sale date, till, operator, type, date): the one
-    // an earlier attempt of the sale took and did not issue, else the next
-    // number handed out; under the counter's lock, in one transaction with
-    // its row written "NÃO EMITIDA".
+    // series, sale, store, sale date, till, operator, type, date): none
+    // while the sale has a note that keeps it (core/NFCeNoteStates.h);
+    // else the one an earlier attempt of the sale took and did not issue,
+    // else the next number handed out; under the counter's lock, in one
+    // transaction with its row written "NÃO EMITIDA".
     Attempt TakeIssueNumber(const HeaderRow& header);
+    // Text for the refusal of a sale that has its note already.
+    static QString SaleHasItsNoteText(const QString& saleNumber, const Attempt& refused);
     // The attempt stopped before it left: "NÃO EMITIDA: " and the reason
     // (cut to the column's 200 characters), the key and code it was built
     // with, the file of what it made (empty: none).
@@ -166,10 +174,22 @@ public:
     // What SEFAZ answered for a note, in one transaction: the situation (cut
     // to 200), the access key, the send date, SEFAZ's status code (STATUS)
     // and protocol (PROT_ACEITACAO); with a path, the note's file and text
-    // as well (the authorised note with its protocol).
-    void RecordSefazAnswer(const QString& series, const QString& number, const QString& issuerCnpj, int environment,
-                           const QString& situation, const QString& key, int cStat, const QString& protocol,
-                           const QDate& sendDate, const QString& path = QString());
+    // as well (the authorised note with its protocol); with a type, the
+    // emission type (TIPO). An answer (cStat above 0) also says whether the
+    // note keeps its sale (NOTA_VIVA): it does not when SEFAZ refused,
+    // denied or cancelled it, nor when another note of the sale keeps it
+    // already, whose number is then the result (empty otherwise).
+    QString RecordSefazAnswer(const QString& series, const QString& number, const QString& issuerCnpj, int environment,
+                              const QString& situation, const QString& key, int cStat, const QString& protocol,
+                              const QDate& sendDate, const QString& path = QString(), const QString& type = QString());
+    // A note about to go to SEFAZ (again) keeps its sale from now on: the
+    // number of another note of the sale that keeps it when this one may
+    // not go (nothing is changed then), empty otherwise.
+    QString TakeSaleForSending(const QString& series, const QString& number, const QString& issuerCnpj, int environment);
+    // The row of the list of a note as the database holds it now (the
+    // environment as the row stores it); none when it is gone.
+    std::optional<QSqlRecord> ReadListRow(const QString& issuerCnpj, const QString& environmentText, const QString& series,
+                                          const QString& number);
     // Deletes the note's items, then its header.
     void DeleteNFCe(const QString& series, const QString& number, const QString& issuerCnpj, int environment);
     // Situation (cut to its 200 characters), access key and, when given, the
@@ -195,12 +215,14 @@ public:
 
     bool NFCeExists(const QString& issuerCnpj, const QString& series, const QString& number);
     bool SaleHasNFCe(const QString& issuerCnpj, const QString& saleNumber, const QDate& saleDate, int environment);
-    // The latest note of a sale of the store (a number whose issue never
-    // left is none), as an interrupted finalisation left it.
+    // The note of a sale of the store that keeps it, else its latest (a
+    // number whose issue never left is none), as an interrupted
+    // finalisation left it.
     struct SaleNote {
         QString series, number, situation, type, key;
         int cStat = 0;          // SEFAZ's last status code (0: none)
         bool printed = false;   // its DANFCe went to the printer
+        bool keepsSale = false; // SEFAZ holds or may hold it (NOTA_VIVA)
     };
     std::optional<SaleNote> LatestNoteOfSale(const QString& issuerCnpj, int environment, const QString& saleNumber,
                                              const QString& store, const QDate& saleDate);
@@ -284,6 +306,9 @@ public:
 
 private:
     qint64 highestNumber(const QString& issuerCnpj, const QString& series, const QString& environmentText);
+    // The note of the sale of a row other than the row itself that keeps
+    // the sale; empty when none.
+    QString otherNoteKeepingSale(const QString& series, const QString& number, const QString& issuerCnpj, int environment);
     void raiseCounter(const QString& issuerCnpj, const QString& series, const QString& environmentText, const QString& number);
     QString listConditions(const ListFilter& f, QVariantList& params) const;
     QString environmentCondition(int environment) const;

@@ -340,7 +340,7 @@ TableFragment& TableFragment::index(const QString& name, const QStringList& colu
             return *this;
         }
     }
-    t.indexes.append({name, columns, unique, {}});
+    t.indexes.append({name, columns, unique, {}, {}});
     return *this;
 }
 
@@ -350,6 +350,15 @@ TableFragment& TableFragment::replacing(const QString& earlierIndex)
     Q_ASSERT(!t.indexes.isEmpty());
     if (!t.indexes.isEmpty())
         t.indexes.last().replaces.append(earlierIndex);
+    return *this;
+}
+
+TableFragment& TableFragment::onlyWhere(const QString& condition)
+{
+    TableDef& t = m_b->m_c.m_tables[m_table];
+    Q_ASSERT(!t.indexes.isEmpty());
+    if (!t.indexes.isEmpty())
+        t.indexes.last().where = condition;
     return *this;
 }
 
@@ -539,7 +548,7 @@ void Catalogue::removeLaterColumns(int build)
         {1600, "tbContas01", "idxcr0"},   {1600, "tbContas01", "Saldo"},    {2000, "tbConversaoUND", "Codprd"},
         {2000, "tbPCP01", "idEstoque"},   {2000, "tbPCP02", "vlrCusto"},    {2000, "tbPCP02", "totCusto"},
         {2000, "tbPCP02", "vlrVenda"},    {2000, "tbPCP02", "totVenda"},    {2500, "Prodto", "kit"},
-        {2500, "Prodto", "DecomporNaVenda"}, {2500, "Iteven", "CSTICMS"},
+        {2500, "Prodto", "DecomporNaVenda"}, {2500, "Iteven", "CSTICMS"}, {2500, "tbNFCe", "NOTA_VIVA"},
     };
     for (const Column& a : later)
         if (a.build >= build)
@@ -547,7 +556,10 @@ void Catalogue::removeLaterColumns(int build)
                 if (t.name.compare(QLatin1String(a.table), Qt::CaseInsensitive) == 0) {
                     const auto named = [&](const QString& n) { return n.compare(QLatin1String(a.column), Qt::CaseInsensitive) == 0; };
                     t.columns.removeIf([&](const ColumnDef& col) { return named(col.name); });
-                    t.indexes.removeIf([&](const IndexDef& i) { return std::any_of(i.columns.begin(), i.columns.end(), named); });
+                    t.indexes.removeIf([&](const IndexDef& i) {
+                        return std::any_of(i.columns.begin(), i.columns.end(), named)
+                               || i.where.contains(QLatin1String(a.column), Qt::CaseInsensitive);
+                    });
                 }
 }
 
@@ -774,7 +786,8 @@ QString createIndex(const TableDef& t, const IndexDef& i, const db::Dialect& d)
     for (const QString& c : i.columns)
         cols.append(ident(c));
     return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-        .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), i.name, ident(t.name), cols.join(QStringLiteral(", ")));
+               .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), i.name, ident(t.name), cols.join(QStringLiteral(", ")))
+           + (i.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.where);
 }
 
 namespace {

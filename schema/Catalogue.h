@@ -60,6 +60,9 @@ struct IndexDef {
     // the names of earlier indexes this one takes the place of: the update
     // drops them once this one is there
     QStringList replaces;
+    // a partial index: the condition of the rows it holds (both engines
+    // take CREATE INDEX ... WHERE); empty: every row
+    QString where{};
 };
 
 // A search by part of a text column through the engine's own text index,
@@ -135,6 +138,8 @@ public:
     TableFragment& index(const QString& name, const QStringList& columns, bool unique = false);
     // the index declared last takes the place of an earlier index by that name
     TableFragment& replacing(const QString& earlierIndex);
+    // the index declared last holds only the rows of the condition
+    TableFragment& onlyWhere(const QString& condition);
     TableFragment& textIndex(const QString& column);
     TableFragment& foreignKey(const QString& name, const QStringList& columns, const QString& refTable,
                               const QStringList& refColumns);

@@ -9,6 +9,7 @@
 
 #include "core/Db.h"
 #include "core/Money.h"
+#include "core/NFCeNoteStates.h"
 #include "core/Dialect.h"
 #include "core/ParameterDefaults.h"
 #include "schema/Catalogue.h"
@@ -19,6 +20,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <tuple>
 
 namespace schema {
@@ -265,6 +267,83 @@ void TdmAtualiza2::addColumnsWithFirstValues()
             });
     }
     addSprintColumnsWithFirstValues(first);
+    markSalesNotes();
+}
+
+void TdmAtualiza2::markSalesNotes()
+{
+    // tbNFCe.NOTA_VIVA marks the row whose note keeps its sale, and the
+    // catalogue's unique key over the sale of those rows (step 4 makes it
+    // right after) holds one such note a sale. The rows an older program
+    // wrote are read as the programs read them (nfcestates::RowKeepsSale),
+    // by their situation and status. A sale with more than one such note
+    // (what an older program could leave: a second note after an answer
+    // that was lost) keeps one: an authorised note first (the one the
+    // sale's NumeroNF names, else the earliest), then one in contingency
+    // (the consumer holds its DANFCe), then the one NumeroNF names, then the
+    // earliest; each other is reported by its number and situation, for the
+    // shop to cancel it when SEFAZ authorised it, or to void its number.
+    // Such a note is never sent again: the sale's note is another.
+    addColumnWithFirstValues(
+        u8("tbNFCe"), u8("NOTA_VIVA"), u8("tabela: tbNFCe.NOTA_VIVA"),
+        {u8("NUMNFI"), u8("DTANFI"), u8("CODLOJ"), u8("SITUACAO"), u8("STATUS"), u8("TIPO"), u8("DATA")}, [&] {
+            const QString sale = QStringLiteral("COALESCE(NUMNFI, '') <> '' AND DTANFI IS NOT NULL");
+            for (const QSqlRecord& r : db::fetchAll(m_db, QStringLiteral("SELECT DISTINCT COALESCE(SITUACAO, ''), COALESCE(STATUS, '') "
+                                                                         "FROM tbNFCe WHERE ") + sale)) {
+                const QString situation = r.value(0).toString(), status = r.value(1).toString();
+                if (nfcestates::RowKeepsSale(situation.trimmed(), status.trimmed().toInt()))
+                    run(QStringLiteral("UPDATE tbNFCe SET NOTA_VIVA = 1 WHERE ") + sale
+                            + QStringLiteral(" AND COALESCE(SITUACAO, '') = ? AND COALESCE(STATUS, '') = ?"),
+                        {situation, status});
+            }
+            const QList<QSqlRecord> shared = db::fetchAll(
+                m_db, QStringLiteral("SELECT DOC_EMIT, AMBIENTE, CODLOJ, NUMNFI, DTANFI FROM tbNFCe WHERE NOTA_VIVA = 1 AND CODLOJ IS NOT NULL "
+                                     "GROUP BY DOC_EMIT, AMBIENTE, CODLOJ, NUMNFI, DTANFI HAVING COUNT(*) > 1"));
+            for (const QSqlRecord& s : shared) {
+                const QVariantList key{s.value(0), s.value(1), s.value(2), s.value(3), s.value(4)};
+                const QString where = QStringLiteral(" WHERE NOTA_VIVA = 1 AND DOC_EMIT = ? AND AMBIENTE = ? AND CODLOJ = ? AND NUMNFI = ? "
+                                                     "AND DTANFI = ?");
+                QList<QSqlRecord> notes =
+                    db::fetchAll(m_db, QStringLiteral("SELECT SERIE, NUMNFCe, SITUACAO, TIPO, DATA FROM tbNFCe") + where, key);
+                const QDate day = db::toDate(s.value(4));
+                const QString recorded = db::scalar(m_db,
+                                                    QStringLiteral("SELECT MAX(NumeroNF) FROM Notven WHERE Numnfi = ? AND Codloj = ? "
+                                                                   "AND Status = 1 AND Dtanfi >= ? AND Dtanfi < ?"),
+                                                    {s.value(3), s.value(2), day, day.addDays(1)})
+                                             .toString()
+                                             .trimmed();
+                const auto rank = [&](const QSqlRecord& n) {
+                    const QString number = n.value(1).toString().trimmed();
+                    const bool named = !recorded.isEmpty() && (recorded == number || recorded.endsWith(number.right(6)));
+                    const bool authorised = n.value(2).toString().trimmed() == nfcestates::kAuthorised;
+                    const bool contingency = n.value(3).toString().trimmed() == u8("CONTIG.NFCe");
+                    return authorised ? (named ? 0 : 1) : contingency ? 2 : named ? 3 : 4;
+                };
+                // the earliest first (a note without a date last), then by number
+                std::stable_sort(notes.begin(), notes.end(), [](const QSqlRecord& a, const QSqlRecord& b) {
+                    const QDateTime x = a.value(4).toDateTime(), y = b.value(4).toDateTime();
+                    if (x.isValid() != y.isValid())
+                        return x.isValid();
+                    if (x != y)
+                        return x < y;
+                    return a.value(1).toString() < b.value(1).toString();
+                });
+                std::stable_sort(notes.begin(), notes.end(), [&](const QSqlRecord& a, const QSqlRecord& b) { return rank(a) < rank(b); });
+                const QString kept = notes.first().value(1).toString().trimmed();
+                for (qsizetype i = 1; i < notes.size(); ++i) {
+                    const QSqlRecord& n = notes.at(i);
+                    run(QStringLiteral("UPDATE tbNFCe SET NOTA_VIVA = NULL WHERE DOC_EMIT = ? AND AMBIENTE = ? AND SERIE = ? AND NUMNFCe = ?"),
+                        {s.value(0), s.value(1), n.value(0), n.value(1)});
+                    const bool authorised = n.value(2).toString().trimmed() == nfcestates::kAuthorised;
+                    say(u8("tabela: tbNFCe: a venda %1 de %2 tem a NFC-e %3; a NFC-e %4 (%5) é outra nota da mesma venda e não será "
+                           "enviada: %6")
+                            .arg(s.value(3).toString().trimmed(), day.toString(QStringLiteral("dd/MM/yyyy")), kept,
+                                 n.value(1).toString().trimmed(), n.value(2).toString().simplified(),
+                                 authorised ? u8("CANCELE-A NA SEFAZ.")
+                                            : u8("CONSULTE-A; AUTORIZADA, CANCELE-A; SE NÃO CONSTAR NA SEFAZ, INUTILIZE O NÚMERO.")));
+                }
+            }
+        });
 }
 
 void TdmAtualiza2::keepProductionPlans()

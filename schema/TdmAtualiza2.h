@@ -127,6 +127,7 @@ private:
     QString computerParameter(const QString& column);
     void addSprintColumnsWithFirstValues(int first);
     void keepProductionPlans();
+    void markSalesNotes();
     void build500LinesAndProducts();
     void removeOldOperationCodes();
     void widenCustomerCodes();

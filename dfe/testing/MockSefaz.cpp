@@ -178,6 +178,10 @@ MockSefaz::MockSefaz(Options options) : m_options(std::move(options))
         args << QStringLiteral("--answer");
     if (m_options.delaySeconds > 0)
         args << QStringLiteral("--delay") << QString::number(m_options.delaySeconds);
+    if (!m_options.stateFile.empty())
+        args << QStringLiteral("--state") << QString::fromStdString(m_options.stateFile);
+    for (const auto& [service, count] : m_options.lose)
+        args << QStringLiteral("--lose") << QString::fromStdString(service + "=" + std::to_string(count));
     QString first;
     m_process = StartScript(MockSefazScript(), args, &first);
     if (!first.startsWith(QStringLiteral("PORT ")))

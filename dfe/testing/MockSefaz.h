@@ -42,6 +42,8 @@ public:
         bool answer = false;                                     // a path without replies answered from its request
         double delaySeconds = 0;
         std::string recordFolder;                                // empty: not recorded
+        std::string stateFile;                                   // what it authorised, kept across restarts
+        std::map<std::string, int> lose;                         // service -> its first requests left unanswered
     };
     explicit MockSefaz(Options options);
     ~MockSefaz();

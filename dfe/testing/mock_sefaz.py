@@ -10,13 +10,22 @@ stay silent (--silent: reads the request and never answers) or answer late
 that dies cannot leave it behind.
 
 With --answer it answers a path it has no recorded reply for from what the
-request says, as a homologation SEFAZ that authorises every note: the
-status (107), the submission (104 with each note's protocol when it asks
-for a synchronous answer, else 103 and the batch result under its
-receipt), the protocol query (101 once the note's cancellation was
-registered), events (135) and voidings (102)."""
+request says, as a homologation SEFAZ: the status (107), the submission
+(104 with each note's protocol when it asks for a synchronous answer, else
+103 and the batch result under its receipt), the protocol query (101 once
+the note's cancellation was registered), events (135) and voidings (102).
+It authorises a key once: the key sent again is answered 204 ("Duplicidade
+de NF-e") with the first protocol, another key of a number it authorised
+539 naming the key it holds, and the query of such a key 613. With
+--state FILE what it authorised, cancelled and received survives its
+restart (the file is read at the start and written at each change). Its
+times carry the offset of its clock's zone. --lose SERVICE=N handles the
+first N requests of the service (the last part of its path without
+".asmx", e.g. NFeAutorizacao4) and closes the connection without
+answering, as an answer lost on its way back."""
 
 import argparse
+import json
 import os
 import re
 import socket
@@ -40,7 +49,10 @@ def parse_args():
     p.add_argument("--port", type=int, default=0)
     p.add_argument("--lifetime", type=float, default=300.0)
     p.add_argument("--answer", action="store_true",
-                   help="answer the services from the requests (a SEFAZ that authorises every note)")
+                   help="answer the services from the requests (a SEFAZ that authorises each note once)")
+    p.add_argument("--state", help="file keeping what it authorised across its restarts")
+    p.add_argument("--lose", action="append", default=[],
+                   help="SERVICE=N: the first N requests of the service handled and left unanswered")
     return p.parse_args()
 
 
@@ -54,7 +66,11 @@ def soap(result, wsdl, body):
 
 
 def now():
-    return time.strftime("%Y-%m-%dT%H:%M:%S") + "-03:00"
+    """The clock's time in its zone, with that zone's offset."""
+    t = time.localtime()
+    offset = t.tm_gmtoff // 60
+    sign = "-" if offset < 0 else "+"
+    return time.strftime("%Y-%m-%dT%H:%M:%S", t) + "%s%02d:%02d" % (sign, abs(offset) // 60, abs(offset) % 60)
 
 
 def first(pattern, text, default=""):
@@ -63,25 +79,72 @@ def first(pattern, text, default=""):
 
 
 class Answers:
-    """The replies of a SEFAZ that authorises every note it is sent."""
+    """The replies of a SEFAZ that authorises each note it is sent once."""
 
-    def __init__(self):
+    def __init__(self, state=None):
         self.lock = threading.RLock()
-        self.protocols = {}    # key -> protNFe
-        self.receipts = {}     # nRec -> [keys]
+        self.state = state
+        self.protocols = {}    # key -> protNFe of its authorisation
+        self.first_receipt = {}  # key -> the receipt of the batch that authorised it
+        self.numbers = {}      # issuer, model, series and number -> the key authorised
+        self.receipts = {}     # nRec -> [protNFe of each note of the batch]
         self.cancelled = set() # keys whose cancellation was registered
         self.count = 0
+        if state and os.path.exists(state):
+            with open(state, encoding="utf-8") as f:
+                kept = json.load(f)
+            self.protocols = kept.get("protocols", {})
+            self.first_receipt = kept.get("first_receipt", {})
+            self.numbers = kept.get("numbers", {})
+            self.receipts = kept.get("receipts", {})
+            self.cancelled = set(kept.get("cancelled", []))
+            self.count = kept.get("count", 0)
+
+    def save(self):
+        if not self.state:
+            return
+        with self.lock:
+            kept = {"protocols": self.protocols, "first_receipt": self.first_receipt, "numbers": self.numbers,
+                    "receipts": self.receipts, "cancelled": sorted(self.cancelled), "count": self.count}
+            temporary = self.state + ".tmp"
+            with open(temporary, "w", encoding="utf-8") as f:
+                json.dump(kept, f)
+            os.replace(temporary, self.state)
 
     def number(self):
         with self.lock:
             self.count += 1
             return self.count
 
-    def protocol(self, key, digest, amb):
+    @staticmethod
+    def number_of(key):
+        # the issuer, model, series and number of an access key
+        return key[6:34]
+
+    def protocol(self, key, digest, amb, status, motivo, nprot=""):
         return ('<protNFe versao="4.00"><infProt><tpAmb>%s</tpAmb><verAplic>STANDIN_4.00</verAplic><chNFe>%s</chNFe>'
-                '<dhRecbto>%s</dhRecbto><nProt>1%s%010d</nProt><digVal>%s</digVal><cStat>100</cStat>'
-                '<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>'
-                % (amb, key, now(), key[:2] + key[2:4], self.number(), digest))
+                '<dhRecbto>%s</dhRecbto>%s<digVal>%s</digVal><cStat>%s</cStat><xMotivo>%s</xMotivo></infProt></protNFe>'
+                % (amb, key, now(), "<nProt>%s</nProt>" % nprot if nprot else "", digest, status, motivo))
+
+    def authorise(self, key, digest, amb, receipt):
+        """The protocol of one note of a submission: authorised once, a
+        duplicate afterwards."""
+        with self.lock:
+            first = self.protocols.get(key)
+            if first:
+                nprot = first_tag(first, "nProt")
+                return self.protocol(key, digest, amb, 204, "Duplicidade de NF-e [nRec:%s]"
+                                     % self.first_receipt.get(key, receipt), nprot)
+            held = self.numbers.get(self.number_of(key))
+            if held:
+                return self.protocol(key, digest, amb, 539, "Duplicidade de NF-e com diferença na Chave de Acesso "
+                                     "[chNFe: %s][nRec:%s]" % (held, self.first_receipt.get(held, receipt)))
+            prot = self.protocol(key, digest, amb, 100, "Autorizado o uso da NF-e",
+                                 "1%s%010d" % (key[:2] + key[2:4], self.number()))
+            self.protocols[key] = prot
+            self.first_receipt[key] = receipt
+            self.numbers[self.number_of(key)] = key
+            return prot
 
     def reply(self, path, body):
         text = body.decode("utf-8", "replace")
@@ -91,7 +154,7 @@ class Answers:
         if "RetAutorizacao" in path:
             rec = first(r"<nRec>(\d+)</nRec>", text)
             with self.lock:
-                prots = "".join(self.protocols.get(k, "") for k in self.receipts.get(rec, []))
+                prots = "".join(self.receipts.get(rec, []))
             return soap("nfeResultMsg", "NFeRetAutorizacao4",
                         '<retConsReciNFe versao="4.00" xmlns="%s">%s<nRec>%s</nRec><cStat>104</cStat>'
                         '<xMotivo>Lote processado</xMotivo><cUF>%s</cUF><dhRecbto>%s</dhRecbto>%s</retConsReciNFe>'
@@ -99,19 +162,15 @@ class Answers:
         if "Autorizacao" in path:
             keys = re.findall(r'<infNFe[^>]*Id="NFe(\d{44})"', text)
             digests = re.findall(r"<DigestValue>([^<]*)</DigestValue>", text)
-            prots = []
+            rec = "%s1%012d" % (uf, self.number())
             with self.lock:
-                for i, key in enumerate(keys):
-                    prot = self.protocol(key, digests[i] if i < len(digests) else "", amb)
-                    self.protocols[key] = prot
-                    prots.append(prot)
+                prots = [self.authorise(key, digests[i] if i < len(digests) else "", amb, rec) for i, key in enumerate(keys)]
+                self.receipts[rec] = prots
+            self.save()
             if first(r"<indSinc>(\d)</indSinc>", text) == "1":
                 return soap("nfeResultMsg", "NFeAutorizacao4",
                             '<retEnviNFe versao="4.00" xmlns="%s">%s<cStat>104</cStat><xMotivo>Lote processado</xMotivo>'
                             '<cUF>%s</cUF><dhRecbto>%s</dhRecbto>%s</retEnviNFe>' % (NFE, head, uf, now(), "".join(prots)))
-            rec = "%s1%012d" % (uf, self.number())
-            with self.lock:
-                self.receipts[rec] = keys
             return soap("nfeResultMsg", "NFeAutorizacao4",
                         '<retEnviNFe versao="4.00" xmlns="%s">%s<cStat>103</cStat><xMotivo>Lote recebido com sucesso'
                         '</xMotivo><cUF>%s</cUF><dhRecbto>%s</dhRecbto><infRec><nRec>%s</nRec><tMed>1</tMed></infRec>'
@@ -126,10 +185,13 @@ class Answers:
             with self.lock:
                 prot = self.protocols.get(key)
                 cancelled = key in self.cancelled
+                other = self.numbers.get(self.number_of(key)) if key else None
             if prot and cancelled:
                 status = "<cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo>"
             elif prot:
                 status = "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+            elif other:
+                status = "<cStat>613</cStat><xMotivo>Rejeicao: Chave de Acesso difere da existente em BD</xMotivo>"
             else:
                 status = "<cStat>217</cStat><xMotivo>Rejeicao: NF-e nao consta na base de dados da SEFAZ</xMotivo>"
             return soap("nfeResultMsg", "NFeConsultaProtocolo4",
@@ -143,6 +205,7 @@ class Answers:
             if kind == "110111":
                 with self.lock:
                     self.cancelled.add(key)
+                self.save()
             return soap("nfeResultMsg", "NFeRecepcaoEvento4",
                         '<retEnvEvento versao="1.00" xmlns="%s"><idLote>1</idLote>%s<cOrgao>%s</cOrgao><cStat>128'
                         '</cStat><xMotivo>Lote de Evento Processado</xMotivo><retEvento versao="1.00"><infEvento>%s'
@@ -160,6 +223,10 @@ class Answers:
         return None
 
 
+def first_tag(xml, name):
+    return first(r"<%s>([^<]*)</%s>" % (name, name), xml)
+
+
 class Mock:
     def __init__(self, args):
         self.args = args
@@ -169,8 +236,17 @@ class Mock:
             file, _, status = rest.partition(",")
             self.replies[path] = (file.split(";"), int(status or "200"))
         self.served = {}
-        self.answers = Answers() if args.answer else None
+        self.answers = Answers(args.state) if args.answer else None
+        self.lose = {}
+        for item in args.lose:
+            service, _, count = item.partition("=")
+            self.lose[service] = int(count or "1")
+        # a stand-in started again goes on numbering the requests it records
         self.count = 0
+        if args.record and os.path.isdir(args.record):
+            for name in os.listdir(args.record):
+                if name.endswith(".body") and name[:-5].isdigit():
+                    self.count = max(self.count, int(name[:-5]))
         self.lock = threading.Lock()
         self.stop = threading.Event()
         ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
@@ -241,6 +317,14 @@ class Mock:
                 answered = self.answers.reply(path, body)
                 if answered is not None:
                     payload, status = answered, 200
+            # the request handled, its answer lost on the way back
+            service = path.rsplit("/", 1)[-1].split(".", 1)[0]
+            with self.lock:
+                lost = self.lose.get(service, 0) > 0
+                if lost:
+                    self.lose[service] -= 1
+            if lost:
+                return
             reason = {200: "OK", 202: "Accepted", 404: "Not Found", 500: "Internal Server Error"}.get(status, "X")
             tls.sendall(("HTTP/1.1 %d %s\r\nContent-Type: application/soap+xml; charset=utf-8\r\n"
                          "Content-Length: %d\r\nConnection: close\r\n\r\n" % (status, reason, len(payload)))

@@ -172,6 +172,110 @@ TEST_F(NFCeData, AnIssuesNumberStaysWithItsSaleUntilItsNoteIsStored)
     EXPECT_FALSE(m_dm->SaleHasNFCe(kA, u"000124"_s, day, 1));
 }
 
+// One sale, one note SEFAZ may hold: while the sale has one (validated,
+// sent, authorised, answered as a duplicate, unknown to SEFAZ), the issue
+// takes no number for it; a refusal, a denial or a cancellation gives the
+// sale free. The database's unique key refuses a second such note, and a
+// note refused before goes to SEFAZ again only while the sale has no other.
+TEST_F(NFCeData, ASaleKeepsOneNoteSefazMayHoldAndTakesNoOtherNumberMeanwhile)
+{
+    const QDate day = QDate::currentDate();
+    nfce::HeaderRow h;
+    h.issuer = kA;
+    h.environment = 1;
+    h.series = u"001"_s;
+    h.saleNumber = u"000123"_s;
+    h.store = u"01"_s;
+    h.saleDate = day;
+    h.registerCode = u"01"_s;
+    h.operatorCode = u"00001"_s;
+    h.type = u"NORMAL"_s;
+    h.purpose = u"NORMAL"_s;
+    h.date = QDateTime::currentDateTime();
+    const auto store = [&](const QString& number) {
+        nfce::HeaderRow n = h;
+        n.number = number;
+        n.situation = nfce::kValidated;
+        m_dm->InsertHeaderRow(n);
+    };
+    const auto keeps = [&](const QString& number) {
+        return value(u"select NOTA_VIVA from tbNFCe where NUMNFCe = ?"_s, {number}).toInt() == 1;
+    };
+    const TdmNFCe::Attempt first = m_dm->TakeIssueNumber(h);
+    ASSERT_EQ(first.number, u"000000001"_s);
+    EXPECT_FALSE(keeps(first.number));   // a number whose issue never left is no note
+    m_dm->DeleteNFCe(u"001"_s, first.number, kA, 1);
+    store(first.number);
+    EXPECT_TRUE(keeps(first.number));
+
+    // what SEFAZ answers says whether the note keeps its sale
+    struct Answer {
+        int cStat;
+        const char* reason;
+        bool keeps;
+    };
+    const Answer answers[] = {
+        {100, "Autorizado o uso da NF-e", true},
+        {204, "Duplicidade de NF-e [nRec:351000000000001]", true},
+        {539, "Duplicidade de NF-e com diferença na Chave de Acesso [chNFe: 35261211222333000181650010000000011123456786]", true},
+        {217, "Rejeicao: NF-e nao consta na base de dados da SEFAZ", true},
+        {105, "Lote em processamento", true},
+        {999, "Rejeição: Duplicidade de NF-e de outro lote", true},
+        {110, "Uso Denegado", false},
+        {101, "Cancelamento de NF-e homologado", false},
+        {778, "Rejeicao: Informado NCM inexistente", false},
+    };
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(a.cStat);
+        EXPECT_EQ(m_dm->RecordSefazAnswer(u"001"_s, first.number, kA, 1, QString::fromUtf8(a.reason), QString(), a.cStat, QString(),
+                                          day),
+                  QString());
+        EXPECT_EQ(keeps(first.number), a.keeps);
+        const TdmNFCe::Attempt next = m_dm->TakeIssueNumber(h);
+        if (a.keeps) {
+            // no number for the sale: its note is named
+            EXPECT_EQ(next.number, QString());
+            EXPECT_EQ(next.heldBy, first.number);
+            EXPECT_TRUE(TdmNFCe::SaleHasItsNoteText(u"000123"_s, next).startsWith(u"A VENDA 000123 JÁ TEM A NFC-e 000000001"_s));
+            EXPECT_THROW(store(u"000000002"_s), db::Error);
+        } else {
+            EXPECT_FALSE(next.number.isEmpty());
+            m_dm->DeleteNFCe(u"001"_s, next.number, kA, 1);
+        }
+        // an error keeps what SEFAZ's answer said
+        m_dm->SetSituationKeyAndDate(u"001"_s, first.number, QString(), u"Falha na conexão"_s, kA, 1, day);
+        EXPECT_EQ(keeps(first.number), a.keeps);
+        // the note about to go again keeps its sale
+        EXPECT_EQ(m_dm->TakeSaleForSending(u"001"_s, first.number, kA, 1), QString());
+        EXPECT_TRUE(keeps(first.number));
+    }
+    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 1);
+
+    // refused, the sale takes another note; the refused one does not go
+    // again while that one keeps the sale
+    m_dm->RecordSefazAnswer(u"001"_s, first.number, kA, 1, u"Rejeicao: Informado NCM inexistente"_s, QString(), 778, QString(), day);
+    const TdmNFCe::Attempt second = m_dm->TakeIssueNumber(h);
+    ASSERT_FALSE(second.number.isEmpty());
+    m_dm->DeleteNFCe(u"001"_s, second.number, kA, 1);
+    store(second.number);
+    EXPECT_EQ(m_dm->TakeSaleForSending(u"001"_s, first.number, kA, 1), second.number);
+    EXPECT_FALSE(keeps(first.number));
+    // cancelled, the sale is free and the refused note may go again
+    m_dm->SetSituationAndKey(u"001"_s, second.number, QString(), nfce::kCancelled, kA, 1);
+    EXPECT_FALSE(keeps(second.number));
+    EXPECT_EQ(m_dm->TakeSaleForSending(u"001"_s, first.number, kA, 1), QString());
+    EXPECT_TRUE(keeps(first.number));
+    // an authorisation of a second note of the sale (an older program's) is
+    // recorded all the same, without the sale, and names the sale's note
+    EXPECT_EQ(m_dm->RecordSefazAnswer(u"001"_s, second.number, kA, 1, nfce::kAuthorised, QString(), 100, QString(), day),
+              first.number);
+    EXPECT_EQ(value(u"select SITUACAO from tbNFCe where NUMNFCe = ?"_s, {second.number}).toString(), nfce::kAuthorised);
+    EXPECT_FALSE(keeps(second.number));
+    // a sale of another store, day or issuer is another sale
+    h.store = u"02"_s;
+    EXPECT_FALSE(m_dm->TakeIssueNumber(h).number.isEmpty());
+}
+
 // SEFAZ's answer reaches the row in one statement: the situation, its
 // status code and protocol and the note's file and text; an answer without
 // them (an error) keeps the ones given before; a value the columns cannot

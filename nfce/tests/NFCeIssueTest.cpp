@@ -15,10 +15,13 @@
 #include "core/testing/TestDatabase.h"
 #include "core/TNucleo.h"
 #include "dfe/component/FscNFe.h"
+#include "dfe/xml/DFeSchemas.h"
 #include "dfe/xml/XmlDocument.h"
 #include "report/PageOutput.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -559,6 +562,38 @@ TEST_F(NFCeIssue, ChecksStopTheIssueBeforeAnythingIsWritten)
     EXPECT_TRUE(nfce::NFCeSale::IsValidCpf(u"52998224725"_s));
     EXPECT_TRUE(nfce::NFCeSale::IsValidCnpj(u"11.222.333/0001-81"_s));
     EXPECT_FALSE(nfce::NFCeSale::IsValidCnpj(u"00000000000000"_s));
+}
+
+// The console's issue on an installation without the schemas the programs
+// ship: the status check says the schemas are missing and where they were
+// looked for (no failed connection, no contingency), and nothing is built,
+// signed, kept or sent.
+TEST_F(NFCeIssue, WithoutTheSchemasTheConsoleSaysWhereItLookedAndIssuesNothing)
+{
+    startSefaz({}, true);
+    QTemporaryDir noSchemas;
+    ASSERT_TRUE(noSchemas.isValid());
+    dfe::SetSchemaFolder(noSchemas.path().toStdString());
+    m_console->LoadConfiguration();
+    const QDate day = QDate::currentDate();
+    addSale(u"000123"_s, day);
+    nfce::NFCeSale sale(*m_console);
+    sale.shown = true;
+    ASSERT_TRUE(sale.LoadSale(u"000123"_s, day));
+    responder->clear();
+    const bool issued = sale.Generate(true);
+    dfe::SetSchemaFolder({});
+    EXPECT_FALSE(issued);
+    EXPECT_TRUE(responder->lastText().startsWith(u"OS SCHEMAS DA NF-e NÃO FORAM ENCONTRADOS NA PASTA:"_s))
+        << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(responder->lastText().contains(QDir::toNativeSeparators(noSchemas.path()))) << responder->lastText().toStdString();
+    EXPECT_FALSE(responder->texts().join(u' ').contains(u"CONEXÃO FALHOU"_s));
+    EXPECT_EQ(m_console->settings.general.emissionForm, 0);
+    EXPECT_EQ(m_console->emissionModeText(), u"ON-LINE"_s);
+    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 0);
+    QDirIterator files(folder() + u"/NFCE"_s, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(files.hasNext()) << files.next().toStdString();
+    EXPECT_TRUE(m_sefaz->requests().empty());
 }
 
 // The issuer's registrations go into the note without their formatting; a

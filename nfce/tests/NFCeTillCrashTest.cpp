@@ -11,6 +11,9 @@
 #include "core/IniFile.h"
 #include "core/TWinini.h"
 #include "core/testing/ProgramRun.h"
+#include "dfe/component/FscConfiguracoesNFe.h"
+#include "dfe/component/FscNFe.h"
+#include "dfe/component/FscNFeWebServices.h"
 #include "pos/SaleFinalisation.h"
 #include "schema/procedures/Procedures.h"
 
@@ -18,10 +21,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
+
+// The texts compared, as they read.
+void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 
 namespace {
 
@@ -186,4 +194,118 @@ TEST_F(NFCeTillCrash, ATillStoppedAtEachStatementFromTheRegistrationToTheCartsRe
     EXPECT_EQ(QSet<QString>(sent.cbegin(), sent.cend()).size(), statements + 1);
     for (const QSqlRecord& r : db::fetchAll(db(), u"select CHAVE_ACESSO from tbNFCe"_s))
         EXPECT_TRUE(sent.contains(r.value(0).toString())) << r.value(0).toString().toStdString();
+}
+
+// SEFAZ authorises the note and its answer is lost on the way back (and the
+// answer of the first consultation too, in the later cases): the till's
+// finalisation, with whatever the operator presses at each question, asks
+// SEFAZ by the key before anything goes again, and a note it issued in
+// contingency meanwhile is resolved by the console's send. Every sale ends
+// with one authorised note, its number in the sale, its DANFCe written, and
+// SEFAZ authorised each key once; "A nota já foi emitida?" is never asked.
+TEST_F(NFCeTillCrash, AnAnswerLostAfterTheAuthorisationLeavesEachSaleOneNoteWhateverTheOperatorPresses)
+{
+    struct Case {
+        const char* name;
+        QStringList lost;        // the stand-in's options
+        QString pressed;         // the buttons of the questions, in turn
+        int questions;           // the questions the operator is asked
+        bool hidden = false;     // OcultarAvisosNFCe 1
+        bool synchronous = false;
+        bool contingency = false;  // the till ends with the note in contingency
+        // the console's send mode manual: a consultation that fails asks to
+        // try again (the automatic mode gives up at once, without asking)
+        bool manual = false;
+    };
+    const QStringList send{u"--lose-answers"_s, u"1"_s};
+    const QStringList sendAndQuery{u"--lose-answers"_s, u"1"_s, u"--lose-queries"_s, u"1"_s};
+    const Case cases[] = {
+        {"Enter on the alert", send, u"enter,yes,yes"_s, 1},
+        {"Tentar Novamente", send, u"yes,yes,yes"_s, 1},
+        {"Emitir em Contingência", send, u"no,yes,yes"_s, 1},
+        {"the alert's window closed", send, u"cancel,yes,yes"_s, 1},
+        {"Enter with the warnings hidden", send, u"enter,yes,yes"_s, 1, true},
+        {"Enter on a synchronous send", send, u"enter,yes,yes"_s, 1, false, true},
+        {"the consultation lost too, Enter twice", sendAndQuery, u"enter,enter,yes"_s, 2},
+        {"the consultation lost too, contingency at once", sendAndQuery, u"no,yes,yes"_s, 1, false, false, true},
+        {"the consultation lost too, contingency, then Tentar Novamente", sendAndQuery, u"no,yes,yes"_s, 2, false, false, false, true},
+        {"the consultation lost too, contingency, then Tentar Mais Tarde", sendAndQuery, u"no,no,yes"_s, 2, false, false, true, true},
+    };
+    const QString ini = TWinini::ResolveIniPath(u"config.ini"_s);
+    QStringList sales;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // the stand-in started again in its folder, knowing what it authorised
+        m_standin.process->kill();
+        m_standin.process->waitForFinished();
+        m_standin = nfcetest::StartStandIn(QStringLiteral(NFCE_STANDIN_SCRIPT), nfcetest::kIssuer, standinFolder(), c.lost);
+        ASSERT_TRUE(m_standin.process) << m_standin.printed.join(u'\n').toStdString();
+        WriteIniValues(ini, m_standin.edits);
+        WriteIniValues(ini, {{u"Geral"_s, u"Sincronizacao"_s, c.synchronous ? u"1"_s : u"0"_s},
+                             {u"Geral"_s, u"Processamento"_s, c.manual ? u"0"_s : u"1"_s}});
+        setParameter(u"OcultarAvisosNFCe"_s, c.hidden ? 1 : 0);
+
+        const Printed sold = drill({u"sell"_s, folder(), kProduct, u"0"_s, c.pressed});
+        ASSERT_EQ(sold.run.exitCode, 0) << sold.said();
+        ASSERT_EQ(sold.of(u"sale"_s).size(), 1) << sold.said();
+        const QString sale = sold.of(u"sale"_s).first();
+        const QStringList asked = sold.of(u"message"_s).filter(u"(sem tela: respondido"_s);
+        EXPECT_EQ(asked.size(), c.questions) << sold.said();
+        EXPECT_TRUE(sold.of(u"message"_s).filter(u"A nota já foi emitida"_s).isEmpty()) << sold.said();
+        EXPECT_EQ(value(u"select count(*) from tbNFCe where NUMNFI = ?"_s, {sale}).toInt(), 1) << sold.said();
+        const QString number = value(u"select NUMNFCe from tbNFCe where NUMNFI = ?"_s, {sale}).toString();
+        if (c.contingency) {
+            // SEFAZ could not be asked: the note went to the consumer in
+            // contingency; the console's send finds the one SEFAZ holds
+            EXPECT_EQ(value(u"select TIPO from tbNFCe where NUMNFI = ?"_s, {sale}).toString(), u"CONTIG.NFCe"_s);
+            EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = ? and Status = 1"_s, {sale}).toString(), u"CT-"_s + number);
+            m_console->LoadConfiguration();
+            // the stand-in's table names its new port
+            m_console->component().Configuracoes().WebServices().Params.clear();
+            m_console->component().LoadServiceParams(false);
+            ASSERT_TRUE(m_console->StandOn(number));
+            m_console->SendCurrentNFCe(false, c.synchronous);
+            EXPECT_EQ(value(u"select TIPO from tbNFCe where NUMNFI = ?"_s, {sale}).toString(), u"NORMAL"_s);
+        }
+        expectFinished(sale);
+        // the authorised note's DANFCe, whichever way it came
+        const QString key = value(u"select CHAVE_ACESSO from tbNFCe where NUMNFI = ?"_s, {sale}).toString();
+        EXPECT_TRUE(QFile::exists(folder() + u"/NFCe/Temp/"_s + key + u"-nfe.pdf"_s)) << key.toStdString();
+        if (HasFailure())
+            return;
+        sales << sale;
+    }
+    // SEFAZ authorised each key once, and only the keys of the sales' notes
+    QFile state(standinFolder() + u"/autorizadas.json"_s);
+    ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+    const QJsonObject authorised = QJsonDocument::fromJson(state.readAll()).object().value(u"protocols"_s).toObject();
+    const QList<QSqlRecord> notes = db::fetchAll(db(), u"select CHAVE_ACESSO, NUMNFCe, NUMNFI from tbNFCe order by NUMNFCe"_s);
+    ASSERT_EQ(notes.size(), sales.size());
+    EXPECT_EQ(authorised.size(), notes.size());
+    for (const QSqlRecord& n : notes)
+        EXPECT_TRUE(authorised.contains(n.value(0).toString())) << n.value(1).toString().toStdString();
+
+    // started again, the stand-in still knows the first sale's note: its
+    // query says authorised, and the note sent again is a duplicate with the
+    // first protocol
+    m_standin.process->kill();
+    m_standin.process->waitForFinished();
+    m_standin = nfcetest::StartStandIn(QStringLiteral(NFCE_STANDIN_SCRIPT), nfcetest::kIssuer, standinFolder());
+    ASSERT_TRUE(m_standin.process) << m_standin.printed.join(u'\n').toStdString();
+    WriteIniValues(ini, m_standin.edits);
+    m_console->LoadConfiguration();
+    m_console->component().Configuracoes().WebServices().Params.clear();
+    m_console->component().LoadServiceParams(false);
+    const QString first = value(u"select NUMNFCe from tbNFCe where NUMNFI = ?"_s, {sales.first()}).toString();
+    ASSERT_TRUE(m_console->StandOn(first));
+    EXPECT_EQ(m_console->ConsultCurrentNFCe(), 100);
+    FscNFe::TNotasFiscais& again = m_console->component().NotasFiscais();
+    again.Clear();
+    again.LoadFromFile(value(u"select PATH from tbNFCe where NUMNFCe = ?"_s, {first}).toString().toStdString());
+    EXPECT_ANY_THROW(m_console->component().EnviarLoteNumero(99, false, true, false, false));
+    const auto& answer = m_console->component().WebServices().Submission.SyncReply;
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->protNFe.cStat, 204);
+    EXPECT_TRUE(QString::fromStdString(answer->protNFe.xMotivo).startsWith(u"Duplicidade de NF-e"_s));
+    EXPECT_EQ(QString::fromStdString(answer->protNFe.nProt), value(u"select PROT_ACEITACAO from tbNFCe where NUMNFCe = ?"_s, {first}).toString());
 }

@@ -11,11 +11,13 @@
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
 #include "core/SecretStore.h"
+#include "dfe/component/FscConfiguracoesNFe.h"
 #include "dfe/ssl/FscDFeSSL.h"
 #include "dfe/xml/DFeSchemas.h"
 #include "nfce/NFCeTill.h"
 #include "dfe/xml/XmlDocument.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -230,6 +232,13 @@ TEST_F(NFCeTillIssue, TheReadmesStandInAuthorisesTheFirstNote)
     EXPECT_EQ(schemaErrors("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml.substr(from, to + 6 - from)), "");
     EXPECT_EQ(tag(xml, "cStat"), "100");
     EXPECT_EQ(tag(xml, "nProt").size(), 15u);
+    // the authorisation's time is the stand-in's clock in the offset it
+    // states: the note's offset, within minutes of its emission
+    const QDateTime emitted = QDateTime::fromString(QString::fromStdString(tag(xml, "dhEmi")), Qt::ISODate);
+    const QDateTime received = QDateTime::fromString(QString::fromStdString(tag(xml, "dhRecbto")), Qt::ISODate);
+    ASSERT_TRUE(emitted.isValid() && received.isValid()) << tag(xml, "dhEmi") << " " << tag(xml, "dhRecbto");
+    EXPECT_EQ(tag(xml, "dhRecbto").substr(19), tag(xml, "dhEmi").substr(19));
+    EXPECT_LT(std::abs(emitted.secsTo(received)), 300) << tag(xml, "dhEmi") << " " << tag(xml, "dhRecbto");
     ASSERT_EQ(m_spooled.size(), 1);
     const QString pdf = m_spooled[0].last();
     EXPECT_TRUE(pdf.endsWith(QString::fromStdString(keyOf(xml)) + u"-nfe.pdf"_s));
@@ -602,4 +611,85 @@ TEST_F(NFCeTillIssue, ADanfceThePrinterRefusesIsSaidWithTheWayToPrintItAgain)
     EXPECT_TRUE(m_console->ReprintCurrent());
     EXPECT_TRUE(responder->texts().isEmpty());
     EXPECT_EQ(m_spooled.size(), 1);
+}
+
+// A till started before the certificate's password and the CSC were typed
+// in the console: its sale says what is missing and takes no number; once
+// the console's settings save them (cupomar, its own console on the same
+// database), the till's next attempt is signed with that password, its QR
+// code made with that CSC, and SEFAZ authorises it, without a restart.
+TEST_F(NFCeTillIssue, TheSecretsTheConsoleSavesAfterTheTillStartedAreUsedWithoutARestart)
+{
+    const QString passwordSecret = FscDFeSSL::TDFeSSL::CertificatePasswordSecret(u"0001"_s, 1);
+    const QString cscSecret = FscDFe::TGeralConfNFe::CSCSecret(u"0001"_s, 1);
+    nucleo().secrets().remove(passwordSecret);
+    nucleo().secrets().remove(cscSecret);
+    WriteIniValues(TWinini::ResolveIniPath(u"config.ini"_s), {{u"Certificado"_s, u"IdToken"_s, QString()}});
+    m_console->LoadConfiguration();
+    m_console->settings.general.printer = u"Caixa 1"_s;
+    m_console->settings.general.synchronisation = 1;
+    startSefaz({}, true);
+
+    EXPECT_FALSE(issueSale());
+    EXPECT_TRUE(responder->lastText().startsWith(u"A SENHA DO CERTIFICADO DIGITAL"_s)) << responder->lastText().toStdString();
+    EXPECT_TRUE(responder->lastText().contains(u"Config, Configurações, Certificado"_s));
+    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 0);
+    // the password alone: the CSC is named next
+    nucleo().secrets().set(passwordSecret, u"senha123"_s);
+    responder->clear();
+    EXPECT_FALSE(issueSale());
+    EXPECT_TRUE(responder->lastText().startsWith(u"O CSC DA NFC-e (ID CSC)"_s)) << responder->lastText().toStdString();
+    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 0);
+    nucleo().secrets().remove(passwordSecret);
+
+    // typed in cupomar's configuration
+    nfce::TdmNFCe cupomarModule(nucleo());
+    nfce::NFCeConsole cupomar(nucleo(), cupomarModule);
+    cupomar.LoadConfiguration();
+    cupomar.settings.certificate.password = u"senha123"_s;
+    cupomar.settings.certificate.cscId = u"000002"_s;
+    cupomar.settings.certificate.csc = u"CSC-DIGITADO-NO-CUPOMAR-01"_s;
+    cupomar.SaveConfiguration();
+
+    responder->clear();
+    ASSERT_TRUE(issueSale()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(m_till->outcome(), nfce::NFCeTill::Outcome::Authorised);
+    EXPECT_EQ(rowValue(m_till->number(), u"SITUACAO"_s), nfce::kAuthorised);
+    EXPECT_EQ(saleNumberField(), m_till->number());
+    const std::string xml = fileText(rowValue(m_till->number(), u"PATH"_s));
+    expectSignedAndValid(xml);
+    // the QR code's hash is taken over the CSC typed, under its ID
+    std::string qr = tag(xml, "qrCode");
+    if (qr.rfind("<![CDATA[", 0) == 0)
+        qr = qr.substr(9, qr.size() - 12);
+    const QString p = QString::fromStdString(qr).section(u"?p="_s, 1);
+    const QStringList parts = p.split(u'|');
+    ASSERT_EQ(parts.size(), 5) << qr;
+    EXPECT_EQ(parts[3], u"2"_s);
+    const QByteArray hashed = (parts.mid(0, 3).join(u'|') + u"|2CSC-DIGITADO-NO-CUPOMAR-01"_s).toUtf8();
+    EXPECT_EQ(parts[4].toUpper(), QString::fromLatin1(QCryptographicHash::hash(hashed, QCryptographicHash::Sha1).toHex()).toUpper());
+}
+
+// A note stored and never answered (the till stopped before its send) meets
+// SEFAZ out of reach at the restart: it goes to contingency under its
+// number, and its row takes the contingency note's key.
+TEST_F(NFCeTillIssue, AtTheRestartOutOfReachTheContingencyNotesKeyIsOnItsRow)
+{
+    startSefaz({});
+    nfce::NFCeSale sale(*m_console);
+    sale.shown = false;
+    sale.checkServiceFirst = false;
+    ASSERT_TRUE(sale.LoadSale(u"000123"_s, m_day));
+    ASSERT_TRUE(sale.Generate(false)) << responder->texts().join(u" | "_s).toStdString();
+    const std::string normal = fileText(rowValue(sale.number, u"PATH"_s));
+    EXPECT_EQ(rowValue(sale.number, u"CHAVE_ACESSO"_s).toStdString(), keyOf(normal));
+    m_sefaz.reset();   // nobody answers
+    ASSERT_TRUE(issueSale()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(m_till->outcome(), nfce::NFCeTill::Outcome::Contingency);
+    const std::string xml = fileText(rowValue(sale.number, u"PATH"_s));
+    EXPECT_EQ(tag(xml, "tpEmis"), "9");
+    EXPECT_EQ(rowValue(sale.number, u"CHAVE_ACESSO"_s).toStdString(), keyOf(xml));
+    EXPECT_NE(keyOf(xml), keyOf(normal));
+    EXPECT_EQ(saleNumberField(), u"CT-"_s + sale.number);
+    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 1);
 }

@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 namespace nfcetest {
 
-StandIn StartStandIn(const QString& script, const QString& cnpj, const QString& folder)
+StandIn StartStandIn(const QString& script, const QString& cnpj, const QString& folder, const QStringList& options)
 {
     StandIn s;
     QProcess pick;
@@ -14,7 +14,8 @@ StandIn StartStandIn(const QString& script, const QString& cnpj, const QString& 
     s.port = QString::fromLatin1(pick.readAllStandardOutput()).trimmed();
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::SeparateChannels);
-    process->start(u"python3"_s, {script, u"--cnpj"_s, cnpj, u"--uf"_s, u"SP"_s, u"--port"_s, s.port, u"--folder"_s, folder});
+    process->start(u"python3"_s,
+                   QStringList{script, u"--cnpj"_s, cnpj, u"--uf"_s, u"SP"_s, u"--port"_s, s.port, u"--folder"_s, folder} + options);
     for (int i = 0; i < 600 && !s.printed.contains(u"PORT "_s + s.port); ++i) {
         process->waitForReadyRead(100);
         while (process->canReadLine())

@@ -23,6 +23,7 @@ struct StandIn {
     QList<IniEdit> edits;
     QString password;
 };
-StandIn StartStandIn(const QString& script, const QString& cnpj, const QString& folder);
+// `options`: more of the script's options (--lose-answers 1...).
+StandIn StartStandIn(const QString& script, const QString& cnpj, const QString& folder, const QStringList& options = {});
 
 } // namespace nfcetest

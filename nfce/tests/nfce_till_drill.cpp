@@ -9,6 +9,10 @@
 //       that stops there; 0: it runs to the end and prints "statements N",
 //       the statements from the registration's commit to the cart's reset
 //       (the DELETE of its lines) included
+//   nfce_till_drill sell FOLDER CODE STOP ANSWERS   the same, the questions
+//       answered in turn by the buttons of ANSWERS, a comma-separated list
+//       of "enter" (the default button), "yes", "no" and "cancel" (the
+//       window closed); the questions after the list take Enter
 //   nfce_till_drill resume FOLDER           the till started again: a new
 //       session of the terminal takes the stopped one's cart over and
 //       finishes the sale that cart was registered as
@@ -93,10 +97,28 @@ struct StopAfterTheRegistration {
 };
 
 // Every message raised printed and answered as nobody at the till would (its
-// default button); a wait notice printed apart, as it asks nothing.
+// default button), or as the operator's buttons given say; a wait notice
+// printed apart, as it asks nothing.
 class DrillResponder : public ConsoleResponder {
 public:
-    DrillResponder() : ConsoleResponder([](const QString& text) { say(u"message"_s, text.simplified()); }) {}
+    explicit DrillResponder(QStringList answers)
+        : ConsoleResponder([](const QString& text) { say(u"message"_s, text.simplified()); }), m_answers(std::move(answers))
+    {
+    }
+    PromptAnswer ask(const Prompt& p) override
+    {
+        const bool question = p.buttons == Prompt::Buttons::YesNo || p.buttons == Prompt::Buttons::YesNoCancel;
+        const QString pressed = question && !m_answers.isEmpty() ? m_answers.takeFirst() : QString();
+        if (pressed.isEmpty() || pressed == u"enter"_s)
+            return ConsoleResponder::ask(p);
+        PromptAnswer a;
+        a.button = pressed == u"yes"_s ? PromptAnswer::Button::Yes
+                   : pressed == u"no"_s ? PromptAnswer::Button::No
+                                         : PromptAnswer::Button::Cancel;
+        say(u"message"_s, render(p, a).simplified());
+        say(u"pressed"_s, pressed);
+        return a;
+    }
     void showWait(const QString& text) override
     {
         say(u"wait"_s, text.simplified());
@@ -107,12 +129,13 @@ public:
 
 private:
     bool m_waiting = false;
+    QStringList m_answers;
 };
 
 int run(const QStringList& args)
 {
-    prompts::install(std::make_shared<DrillResponder>());
     const QString mode = args.value(1);
+    prompts::install(std::make_shared<DrillResponder>(mode == u"sell"_s ? args.value(5).split(u',', Qt::SkipEmptyParts) : QStringList()));
     apppaths::setProgramFolder(args.value(2));
     apppaths::setDataFolder(args.value(2));
     TdmDataAccess access;

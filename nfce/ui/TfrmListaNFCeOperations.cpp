@@ -94,26 +94,7 @@ void TfrmListaNFCe::wireOperations()
         auto* shortcut = new QShortcut(QKeySequence(key), JvDBGrid2);
         shortcut->setContext(Qt::WidgetShortcut);
         const bool cont = contingency;
-        connect(shortcut, &QShortcut::activated, this, [this, cont] {
-            if (m_console.nucleo().parametro().GetWJXClienteTipoCadastro() == 2) {
-                prompts::warning(u"FUNÇÃO NÃO DISPONÍVEL PARA ESTE MÓDULO."_s, Tmsn::defaultCaption());
-                return;
-            }
-            const bool all = prompts::confirm(cont ? u"Deseja mudar para Contigência todas as notas validadas agora?"_s
-                                                   : u"Deseja mudar para Normal todas as notas validadas agora?"_s,
-                                              u"Contigência"_s, false);
-            runOnCurrent([this, cont, all] {
-                RowSet& list = m_console.dm().qrNFCe();
-                if (!all) {
-                    m_console.ReissueCurrent(cont, true);
-                    return;
-                }
-                for (int i = 0; i < list.count(); ++i) {
-                    list.current = i;
-                    m_console.ReissueCurrent(cont, false);
-                }
-            });
-        });
+        connect(shortcut, &QShortcut::activated, this, [this, cont] { runOnCurrent([this, cont] { m_console.ReissueKey(cont); }); });
     }
 
     m_sendTimer = new QTimer(this);

@@ -188,8 +188,13 @@ void fiscalTables(CatalogueBuilder& b)
                "XML text NULL",
                "CNF varchar(8) NULL",
                // when the note's DANFCe went to the printer (empty: not yet)
-               "DATA_IMPRESSAO datetime NULL"})
-        .pk(u"PK_tbNFCe"_s, {u"DOC_EMIT"_s, u"AMBIENTE"_s, u"SERIE"_s, u"NUMNFCe"_s});
+               "DATA_IMPRESSAO datetime NULL",
+               // 1 on the row whose note keeps its sale (core/NFCeNoteStates.h)
+               "NOTA_VIVA smallint NULL"})
+        .pk(u"PK_tbNFCe"_s, {u"DOC_EMIT"_s, u"AMBIENTE"_s, u"SERIE"_s, u"NUMNFCe"_s})
+        // one sale, one note SEFAZ may hold
+        .index(u"UQ_tbNFCe_NotaDaVenda"_s, {u"DOC_EMIT"_s, u"AMBIENTE"_s, u"CODLOJ"_s, u"NUMNFI"_s, u"DTANFI"_s}, true)
+        .onlyWhere(u"NOTA_VIVA = 1"_s);
 
     b.table(u"tbNFCeItem"_s).progress(u"Criando tabela: tbNFCeItem."_s)
         .cols({"DOC_EMIT varchar(20) NOT NULL",

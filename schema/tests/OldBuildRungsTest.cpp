@@ -23,6 +23,9 @@ using namespace Qt::StringLiterals;
 using namespace schema;
 using namespace oldbuilds;
 
+// The texts compared, as they read.
+void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+
 namespace {
 
 QVariant raw(qlonglong scaled)
@@ -571,3 +574,72 @@ TEST_F(OldBuildRungs, Build500ParameterColumnsStartWithTheirValuesOnEveryRow)
 }
 
 } // namespace
+
+// A database of build 2500 before its NFC-e rows kept their sale: a sale
+// authorised twice (the second note after an answer that was lost), a sale
+// with a duplicate answer and a later validated note, a refused note and
+// its authorised successor, numbers never issued, an older row with SEFAZ's
+// refusal and no status, a cancelled note, a voided number, a contingency
+// note and a later normal one.
+void fillBuild2500NFCe(QSqlDatabase d)
+{
+    createFromCatalogue(d, Catalogue::atBuild(2500));
+    stamp(d, u"2019.5.31  ( Build 2500 )"_s, 15);
+    // the programs before the column and its key
+    ops::DropIndexIfExists(d, u"tbNFCe"_s, u"UQ_tbNFCe_NotaDaVenda"_s);
+    ops::DropColumn(d, u"tbNFCe"_s, u"NOTA_VIVA"_s);
+    const QDateTime day(QDate(2026, 3, 5), QTime(0, 0));
+    const auto note = [&](const char* number, const char* sale, const char* situation, const char* status, const char* type, int minute) {
+        db::exec(d,
+                 u"INSERT INTO tbNFCe (DOC_EMIT, AMBIENTE, SERIE, NUMNFCe, NUMNFI, CODLOJ, DTANFI, SITUACAO, STATUS, TIPO, DATA) "
+                 "VALUES ('11222333000181', 'HOMOLOGAÇÃO', '001', ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                 {QString::fromLatin1(number), sale ? QVariant(QString::fromLatin1(sale)) : QVariant(QMetaType(QMetaType::QString)),
+                  sale ? QVariant(u"01"_s) : QVariant(QMetaType(QMetaType::QString)), sale ? QVariant(day) : QVariant(QMetaType(QMetaType::QDateTime)),
+                  QString::fromUtf8(situation), status ? QVariant(QString::fromLatin1(status)) : QVariant(QMetaType(QMetaType::QString)),
+                  QString::fromLatin1(type), day.addSecs(60 * (600 + minute))});
+    };
+    note("000000001", "000010", "Autorizado o uso da NF-e", "100", "NORMAL", 1);
+    note("000000003", "000010", "Autorizado o uso da NF-e", "100", "NORMAL", 3);
+    note("000000002", "000011", "Duplicidade de NF-e [nRec:351000000000001]", "204", "NORMAL", 2);
+    note("000000004", "000011", "VALIDADA", nullptr, "NORMAL", 4);
+    note("000000005", "000012", "Rejeicao: Informado NCM inexistente", "778", "NORMAL", 5);
+    note("000000006", "000012", "Autorizado o uso da NF-e", "100", "NORMAL", 6);
+    note("000000007", "000013", "NÃO EMITIDA: CST de PIS inválido", nullptr, "NORMAL", 7);
+    note("000000008", "000014", "Rejeição: Falha no Schema XML", nullptr, "NORMAL", 8);
+    note("000000009", "000014", "Cancelamento de NFC-e Homologado", "101", "NORMAL", 9);
+    note("000000010", nullptr, "Inutilizacao de numero homologado", nullptr, "NORMAL", 10);
+    note("000000011", "000015", "VALIDADA", nullptr, "CONTIG.NFCe", 11);
+    note("000000012", "000015", "VALIDADA", nullptr, "NORMAL", 12);
+    // the first sale's document names its second note
+    db::exec(d, u"INSERT INTO Notven (Numnfi, Dtanfi, Codloj, Status, Cancelado, NumeroNF) VALUES ('000010', ?, '01', 1, 0, '000000003')"_s,
+             {day});
+}
+
+// Each sale keeps one note SEFAZ may hold: the authorised one its document
+// names, else the contingency one, else the earliest; every other is
+// reported for the shop to cancel or void, and the unique key holds from
+// then on; a second run changes nothing.
+TEST_F(OldBuildRungs, Build2500GivesEachSaleOneNoteThatKeepsIt)
+{
+    open(u"rungs-build-2500-nfce"_s, fillBuild2500NFCe);
+    const QStringList log = update(db);
+    EXPECT_EQ(rows(u"SELECT NUMNFCe FROM tbNFCe WHERE NOTA_VIVA = 1 ORDER BY NUMNFCe"_s),
+              u"000000002,000000003,000000006,000000011"_s);
+    const QStringList reported = log.filter(u"tabela: tbNFCe: a venda"_s);
+    ASSERT_EQ(reported.size(), 3) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(reported.filter(u"a venda 000010 de 05/03/2026 tem a NFC-e 000000003; a NFC-e 000000001"_s).size() == 1
+                && reported.filter(u"000000001"_s).first().endsWith(u"CANCELE-A NA SEFAZ."_s))
+        << reported.join(u'\n').toStdString();
+    EXPECT_EQ(reported.filter(u"a venda 000011 de 05/03/2026 tem a NFC-e 000000002; a NFC-e 000000004 (VALIDADA)"_s).size(), 1)
+        << reported.join(u'\n').toStdString();
+    EXPECT_EQ(reported.filter(u"a venda 000015 de 05/03/2026 tem a NFC-e 000000011; a NFC-e 000000012"_s).size(), 1)
+        << reported.join(u'\n').toStdString();
+    // the key refuses a second note that keeps a sale
+    EXPECT_THROW(db::exec(db, u"UPDATE tbNFCe SET NOTA_VIVA = 1 WHERE NUMNFCe = '000000005'"_s), db::Error);
+    db::exec(db, u"UPDATE tbNFCe SET NOTA_VIVA = 1 WHERE NUMNFCe = '000000008'"_s);   // a sale of its own
+    db::exec(db, u"UPDATE tbNFCe SET NOTA_VIVA = NULL WHERE NUMNFCe = '000000008'"_s);
+    const QStringList again = update(db);
+    EXPECT_TRUE(again.filter(u"tbNFCe"_s).filter(u"a venda"_s).isEmpty()) << again.join(u'\n').toStdString();
+    EXPECT_EQ(rows(u"SELECT NUMNFCe FROM tbNFCe WHERE NOTA_VIVA = 1 ORDER BY NUMNFCe"_s),
+              u"000000002,000000003,000000006,000000011"_s);
+}
