@@ -13,14 +13,24 @@
 // number, printed, and the sale's number field reads "CT-" followed by the
 // whole nine-digit NFC-e number; the console sends it later.
 //
-// A sale an earlier finalisation documented already (a till stopped between
-// SEFAZ's answer and the cart's reset) is finished, never issued or sent
-// again and never asked about: its authorised or contingency note's DANFCe
-// printed when that was not recorded. A note stored and never answered is
-// first consulted at SEFAZ by its key: authorised, it is recorded with its
-// sale; not there, the stored note is sent as it was signed; SEFAZ out of
-// reach, it goes to contingency under its number. Only a note SEFAZ refused
-// or that was cancelled leaves the sale to a new issue, with its question.
+// One sale, one NFC-e (core/NFCeNoteStates.h). A sale an earlier
+// finalisation documented already (a till stopped between SEFAZ's answer
+// and the cart's reset) is finished, never issued or sent again and never
+// asked about: its authorised or contingency note's DANFCe printed when
+// that was not recorded. A note that keeps its sale and has no
+// authorisation on record is first consulted at SEFAZ by its key:
+// authorised, it is recorded with its sale; not there, the stored note is
+// sent as it was signed; SEFAZ out of reach, it goes to contingency under
+// its number. Only a note SEFAZ refused (not as a duplicate), denied or
+// that was cancelled leaves the sale to a new issue, with its question.
+//
+// Within a send the same holds: after a request that may have reached SEFAZ
+// (no answer, a broken connection, a duplicate: 204, 539...) the note is
+// asked about by its key before anything goes again, whichever button of
+// the alert the operator presses (Enter tries again, which asks first), and
+// SEFAZ's authorisation is recorded as the note's own. The certificate's
+// password and the CSC are read again before each note (what the console
+// saved since the till started).
 //
 // The wait for an asynchronous batch's result runs on the event loop
 // (the sale screen repaints meanwhile), never in a busy loop.
