@@ -8,6 +8,7 @@
 #include "core/TNucleo.h"
 #include "core/Tmsn.h"
 #include "dfe/component/FscNFe.h"
+#include "dfe/component/FscNFeAvisos.h"
 #include "dfe/component/FscNFeWebServices.h"
 #include "dfe/xml/fscRetornos.h"
 #include "pos/TillParameters.h"
@@ -295,18 +296,29 @@ NFCeTill::Send NFCeTill::NFCeSend()
     int lastAnswer = 0;
     QString lastReason;
     int duplicates = 0;
-    const auto alert = [&](const QString& text) {
-        Prompt p;
-        p.icon = Prompt::Icon::Error;
-        p.buttons = Prompt::Buttons::YesNo;
-        p.caption = u"Erro NFCe"_s;
-        p.heading = u"ALERTA NFC-e"_s;
-        p.text = text;
-        p.yesText = u"&Tentar Novamente"_s;
-        p.noText = u"Emitir em &Contingência"_s;
-        // Enter tries again, which asks SEFAZ first: the safe way
-        p.defaultYes = true;
-        return prompts::ask(p).button != PromptAnswer::Button::No;
+    // the retry window: Enter (or closing it) tries again, which asks SEFAZ
+    // first, the safe way; its other button issues in contingency
+    const auto alert = [](const QString& text) {
+        FscNFe::TRetentarNFCe retry;
+        retry.SetMensagem(text);
+        retry.SetTextoContingencia(u"Emitir em &Contingência"_s);
+        return retry.Executar() != FscNFe::TRetentarNFCe::OpcaoDesistir;
+    };
+    // SEFAZ's answer to the send, on the row before the cashier reads it: a
+    // duplicate (SEFAZ holds the note, or one of its number) leads to the
+    // question by the key; any other is the refusal shown
+    const auto refused = [&](int cStat, FscNFe::NotaFiscal* note) {
+        m_cStat = cStat;
+        m_console.RecordAnswer(*m_console.dm().qrNFCe().row(), note, cStat, m_reason, QDate::currentDate());
+        if (nfcestates::DuplicateAnswer(cStat, m_reason)) {
+            lastAnswer = cStat;
+            lastReason = m_reason;
+            ++duplicates;
+            mayHaveLeft = true;
+            return false;
+        }
+        prompts::warning(RejectionText(cStat, m_reason), u"Erro NFCe"_s);
+        return true;
     };
     for (;;) {
         if (mayHaveLeft) {
@@ -371,35 +383,17 @@ NFCeTill::Send NFCeTill::NFCeSend()
             }
             if (cStat == 0)
                 throw NFCeDataError(u"A SEFAZ não respondeu."_s);
-            // the row says what SEFAZ answered before the cashier reads it
-            m_console.RecordAnswer(*m_console.dm().qrNFCe().row(), notes.Count() > 0 ? &notes.Items(0) : nullptr, cStat, m_reason,
-                                   QDate::currentDate());
-            if (nfcestates::DuplicateAnswer(cStat, m_reason)) {
-                // SEFAZ holds the note, or one of its number: asked by the key
-                lastAnswer = cStat;
-                lastReason = m_reason;
-                ++duplicates;
-                mayHaveLeft = true;
-                continue;
-            }
-            prompts::warning(RejectionText(cStat, m_reason), u"Erro NFCe"_s);
-            return Send::Rejected;
+            if (refused(cStat, notes.Count() > 0 ? &notes.Items(0) : nullptr))
+                return Send::Rejected;
+            continue;
         } catch (const std::exception& e) {
             const int answered = ws.Submission.Retorno.cStat;
             if (answered != 0 && answered != 103) {
                 // SEFAZ answered with a refusal of the batch
                 m_reason = q(ws.Submission.Retorno.xMotivo);
-                m_cStat = answered;
-                m_console.RecordAnswer(*m_console.dm().qrNFCe().row(), nullptr, answered, m_reason, QDate::currentDate());
-                if (nfcestates::DuplicateAnswer(answered, m_reason)) {
-                    lastAnswer = answered;
-                    lastReason = m_reason;
-                    ++duplicates;
-                    mayHaveLeft = true;
-                    continue;
-                }
-                prompts::warning(RejectionText(answered, m_reason), u"Erro NFCe"_s);
-                return Send::Rejected;
+                if (refused(answered, nullptr))
+                    return Send::Rejected;
+                continue;
             }
             // the request may have reached SEFAZ: what it holds is asked next
             mayHaveLeft = true;

@@ -52,6 +52,23 @@ protected:
                                 {u"IDOPERADOR"_s, u"00001"_s},
                                 {u"TIPO"_s, u"NORMAL"_s}});
     }
+    // The header of an issue of a sale of store 01 in homologation.
+    static nfce::HeaderRow saleHeader(const QString& sale, const QDate& day)
+    {
+        nfce::HeaderRow h;
+        h.issuer = kA;
+        h.environment = 1;
+        h.series = u"001"_s;
+        h.saleNumber = sale;
+        h.store = u"01"_s;
+        h.saleDate = day;
+        h.registerCode = u"01"_s;
+        h.operatorCode = u"00001"_s;
+        h.type = u"NORMAL"_s;
+        h.purpose = u"NORMAL"_s;
+        h.date = QDateTime::currentDateTime();
+        return h;
+    }
     QStringList listedNumbers()
     {
         QStringList numbers;
@@ -125,21 +142,7 @@ TEST_F(NFCeData, NumbersFollowTheHighestOfTheirIssuerSeriesAndEnvironment)
 TEST_F(NFCeData, AnIssuesNumberStaysWithItsSaleUntilItsNoteIsStored)
 {
     const QDate day = QDate::currentDate();
-    const auto attempt = [&](TdmNFCe& dm, const QString& sale) {
-        nfce::HeaderRow h;
-        h.issuer = kA;
-        h.environment = 1;
-        h.series = u"001"_s;
-        h.saleNumber = sale;
-        h.store = u"01"_s;
-        h.saleDate = day;
-        h.registerCode = u"01"_s;
-        h.operatorCode = u"00001"_s;
-        h.type = u"NORMAL"_s;
-        h.purpose = u"NORMAL"_s;
-        h.date = QDateTime::currentDateTime();
-        return dm.TakeIssueNumber(h);
-    };
+    const auto attempt = [&](TdmNFCe& dm, const QString& sale) { return dm.TakeIssueNumber(saleHeader(sale, day)); };
     const TdmNFCe::Attempt first = attempt(*m_dm, u"000123"_s);
     EXPECT_EQ(first.number, u"000000001"_s);
     EXPECT_FALSE(first.again);
@@ -180,18 +183,7 @@ TEST_F(NFCeData, AnIssuesNumberStaysWithItsSaleUntilItsNoteIsStored)
 TEST_F(NFCeData, ASaleKeepsOneNoteSefazMayHoldAndTakesNoOtherNumberMeanwhile)
 {
     const QDate day = QDate::currentDate();
-    nfce::HeaderRow h;
-    h.issuer = kA;
-    h.environment = 1;
-    h.series = u"001"_s;
-    h.saleNumber = u"000123"_s;
-    h.store = u"01"_s;
-    h.saleDate = day;
-    h.registerCode = u"01"_s;
-    h.operatorCode = u"00001"_s;
-    h.type = u"NORMAL"_s;
-    h.purpose = u"NORMAL"_s;
-    h.date = QDateTime::currentDateTime();
+    nfce::HeaderRow h = saleHeader(u"000123"_s, day);
     const auto store = [&](const QString& number) {
         nfce::HeaderRow n = h;
         n.number = number;
