@@ -241,12 +241,7 @@ class Mock:
         for item in args.lose:
             service, _, count = item.partition("=")
             self.lose[service] = int(count or "1")
-        # a stand-in started again goes on numbering the requests it records
         self.count = 0
-        if args.record and os.path.isdir(args.record):
-            for name in os.listdir(args.record):
-                if name.endswith(".body") and name[:-5].isdigit():
-                    self.count = max(self.count, int(name[:-5]))
         self.lock = threading.Lock()
         self.stop = threading.Event()
         ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
