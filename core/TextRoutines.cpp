@@ -182,14 +182,23 @@ QString AmountInWords(Money amount)
     return collapseBlanks(built);
 }
 
+namespace {
+QString dateFormat(bool usFormat) { return usFormat ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy"); }
+} // namespace
+
 QString LastDayOfMonthText(const QString& dateText, bool usFormat)
 {
-    const QDate d = QDate::fromString(dateText.trimmed(), usFormat ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid())
-        return QString();
-    const QDate next = d.addDays(32 - d.day());
-    const QDate last = QDate(next.year(), next.month(), 1).addDays(-1);
-    return last.toString(usFormat ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy"));
+    return LastDayOfMonthText(QDate::fromString(dateText.trimmed(), dateFormat(usFormat)), usFormat);
+}
+
+QString FirstDayOfMonthText(const QDate& date, bool usFormat)
+{
+    return date.isValid() ? QDate(date.year(), date.month(), 1).toString(dateFormat(usFormat)) : QString();
+}
+
+QString LastDayOfMonthText(const QDate& date, bool usFormat)
+{
+    return date.isValid() ? QDate(date.year(), date.month(), date.daysInMonth()).toString(dateFormat(usFormat)) : QString();
 }
 
 QString ComputeEanCheckDigit(const QString& digits)

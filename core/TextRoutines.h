@@ -6,6 +6,7 @@
 
 #include "core/Money.h"
 
+#include <QDate>
 #include <QSqlQuery>
 #include <QString>
 
@@ -37,6 +38,11 @@ QString AmountInWords(Money amount);
 // "mm/dd/yyyy" when usFormat is set (parameter GeralPadraoConfigWin); an
 // invalid date gives an empty text.
 QString LastDayOfMonthText(const QString& dateText, bool usFormat);
+// The first and the last day of the date's month, two-digit day and month
+// ("01/01/2027" to "31/01/2027"), month first with usFormat; an invalid date
+// gives an empty text.
+QString FirstDayOfMonthText(const QDate& date, bool usFormat);
+QString LastDayOfMonthText(const QDate& date, bool usFormat);
 
 // EAN-13 check digit of the digits given. A non-digit throws
 // std::invalid_argument.

@@ -60,8 +60,8 @@ QStringList PurchaseNotesList::HelpLines()
 
 void PurchaseNotesList::Open(const QDate& today)
 {
-    m_state.from = u"01/"_s + today.toString(u"MM/yyyy"_s);
-    m_state.to = textroutines::LastDayOfMonthText(m_state.from, false);
+    m_state.from = textroutines::FirstDayOfMonthText(today, false);
+    m_state.to = textroutines::LastDayOfMonthText(today, false);
     m_state.supplier.clear();
     m_state.company.clear();
     m_state.confirmedOnly = m_state.pendingOnly = m_state.cancelledOnly = false;

@@ -145,8 +145,8 @@ QStringList SaleNotesList::HelpLines()
 
 void SaleNotesList::Open(const QDate& today)
 {
-    m_state.from = u"01/"_s + today.toString(u"MM/yyyy"_s);
-    m_state.to = textroutines::LastDayOfMonthText(m_state.from, false);
+    m_state.from = textroutines::FirstDayOfMonthText(today, false);
+    m_state.to = textroutines::LastDayOfMonthText(today, false);
     m_state.customer.clear();
     m_state.company.clear();
     m_state.cfop.clear();

@@ -54,8 +54,8 @@ ListState& ListState::instance()
 
 void ListState::reset(const QDate& today, const QString& workstationCompany)
 {
-    from = QDate(today.year(), today.month(), 1).toString(u"dd/MM/yyyy"_s);
-    to = QDate(today.year(), today.month(), today.daysInMonth()).toString(u"dd/MM/yyyy"_s);
+    from = textroutines::FirstDayOfMonthText(today, false);
+    to = textroutines::LastDayOfMonthText(today, false);
     number.clear();
     responsible.clear();
     company = workstationCompany;

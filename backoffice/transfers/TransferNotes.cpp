@@ -10,6 +10,7 @@
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
+#include "core/TextRoutines.h"
 #include "core/Tparametro.h"
 
 using namespace Qt::StringLiterals;
@@ -338,8 +339,8 @@ FilterState& FilterState::instance()
 
 void FilterState::reset(const QDate& today, const QString& workstationStore)
 {
-    from = dmy(QDate(today.year(), today.month(), 1));
-    to = dmy(QDate(today.year(), today.month(), today.daysInMonth()));
+    from = textroutines::FirstDayOfMonthText(today, false);
+    to = textroutines::LastDayOfMonthText(today, false);
     origin = u"00"_s + workstationStore;
     destination.clear();
     confirmedAtOrigin = confirmedAtDestination = inTransit = pending = cancelled = false;

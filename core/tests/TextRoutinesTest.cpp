@@ -70,6 +70,30 @@ TEST(TextRoutines, LastDayOfMonth)
     EXPECT_EQ(LastDayOfMonthText(u"xx"_s, false), u"");
 }
 
+// A month's first and last day keep two digits for a day and a month of
+// one ("01/01/2027"), also month first.
+TEST(TextRoutines, FirstAndLastDayOfTheMonthOfADate)
+{
+    const struct {
+        QDate day;
+        bool us;
+        const char *first, *last;
+    } cases[] = {
+        {QDate(2027, 1, 5), false, "01/01/2027", "31/01/2027"},
+        {QDate(2027, 1, 5), true, "01/01/2027", "01/31/2027"},
+        {QDate(2027, 9, 30), false, "01/09/2027", "30/09/2027"},
+        {QDate(2028, 2, 29), false, "01/02/2028", "29/02/2028"},
+        {QDate(2027, 12, 31), true, "12/01/2027", "12/31/2027"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(FirstDayOfMonthText(c.day, c.us), QString::fromLatin1(c.first));
+        EXPECT_EQ(LastDayOfMonthText(c.day, c.us), QString::fromLatin1(c.last));
+    }
+    EXPECT_EQ(FirstDayOfMonthText(QDate(), false), u"");
+    EXPECT_EQ(LastDayOfMonthText(QDate(), false), u"");
+}
+
 TEST(TextRoutines, EanCheckDigit)
 {
     EXPECT_EQ(ComputeEanCheckDigit(u"789100000001"_s), u"4");

@@ -6,7 +6,6 @@
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
-#include "core/TextRoutines.h"
 
 namespace finance {
 
@@ -62,13 +61,6 @@ QDate DateOfText(const QString& text, bool monthFirst)
 QString DateText(const QDate& date, bool monthFirst)
 {
     return date.isValid() ? date.toString(monthFirst ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-QString FirstDayOfMonthText(const QDate& date, bool monthFirst) { return DateText(QDate(date.year(), date.month(), 1), monthFirst); }
-
-QString LastDayOfMonthText(const QDate& date, bool monthFirst)
-{
-    return textroutines::LastDayOfMonthText(DateText(date, false), monthFirst);
 }
 
 QString ShortDate(const QVariant& value)

@@ -48,9 +48,6 @@ QList<int> WorkRows(const QList<int>& selectedInOrder, int current, int rowCount
 // invalid date.
 QDate DateOfText(const QString& text, bool monthFirst);
 QString DateText(const QDate& date, bool monthFirst);
-// The first and the last day of the date's month.
-QString FirstDayOfMonthText(const QDate& date, bool monthFirst);
-QString LastDayOfMonthText(const QDate& date, bool monthFirst);
 // "dd/mm/yyyy" of a date column's value (empty when null).
 QString ShortDate(const QVariant& value);
 

@@ -8,6 +8,7 @@
 #include "core/Prompt.h"
 #include "core/RowLocks.h"
 #include "core/TNucleo.h"
+#include "core/TextRoutines.h"
 #include "core/Tparametro.h"
 
 #include <QDateTime>
@@ -103,8 +104,8 @@ void PayablesList::Open(const QDate& today)
     const bool us = monthFirst();
     Criteria fresh;
     fresh.collectionType = m_criteria.collectionType;
-    fresh.periodStart = finance::FirstDayOfMonthText(today, us);
-    fresh.periodEnd = finance::LastDayOfMonthText(today, us);
+    fresh.periodStart = textroutines::FirstDayOfMonthText(today, us);
+    fresh.periodEnd = textroutines::LastDayOfMonthText(today, us);
     m_criteria = fresh;
     m_state.lastCompany.clear();
     m_state.lastSupplier.clear();

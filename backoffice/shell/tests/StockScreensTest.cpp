@@ -1,11 +1,13 @@
 // The stock screens the main menu opens: the product labels from
 // "Etiquetas", refused without their right, and printing to the file the
-// settings name; the product register a purchase-note line opens.
+// settings name; the product register a purchase-note line opens; the
+// document lists' filters on this month.
 
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
+#include "backoffice/stock/ui/StockDocumentWindows.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 #include "backoffice/purchasing/PurchaseItemEntry.h"
 #include "backoffice/purchasing/PurchaseNote.h"
@@ -26,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
@@ -359,4 +362,101 @@ TEST_F(StockScreens, ThePurchaseNoteStaysInFrontAfterTheCarrierRegisterOpenedFro
     note->close();
     list->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// F6 of the production-order, requisition, cargo-manifest and purchase-order
+// lists opened from the menu today: "DE" and "ATÉ" hold this month's first
+// and last day, both boxes are left with no refusal, and the filter closes
+// by "&OK", by "&CANCELAR" and by Esc.
+TEST_F(StockScreens, TheDocumentListsFiltersOpenOnThisMonthAndCloseEveryWay)
+{
+    logIn(u"000"_s);
+    formkeys::installConventions();
+    const QDate today = QDate::currentDate();
+    const QString first = QDate(today.year(), today.month(), 1).toString(u"dd/MM/yyyy"_s);
+    const QString last = QDate(today.year(), today.month(), today.daysInMonth()).toString(u"dd/MM/yyyy"_s);
+    const struct {
+        int screen;
+        const char* filter;
+    } lists[] = {{1009, "TfrmFiltroOrdemProducao"}, {37, "TfrmFiltroRequisicao"}, {47, "TfrmFiltroManifestoCarga"}, {1011, "TfrmFiltroPedidosCompra"}};
+    enum class Close { Ok, Cancel, Esc };
+    for (const auto& l : lists)
+        for (Close how : {Close::Ok, Close::Cancel, Close::Esc}) {
+            SCOPED_TRACE(QString(u"screen %1, closed by %2"_s).arg(l.screen).arg(int(how)).toStdString());
+            QAction* entry = m_menu->menuAction(l.screen);
+            ASSERT_TRUE(entry && entry->isEnabled());
+            responder->clear();
+            QString filterName, shownFrom, shownTo, opening, label;
+            QStringList problems;
+            bool listShown = false, filterClosed = false;
+            QTimer::singleShot(0, [&] {
+                auto* list = qobject_cast<DocumentListWindow*>(QApplication::activeModalWidget());
+                if (!list) {
+                    problems << u"opened "_s + (QApplication::activeModalWidget() ? QString::fromLatin1(QApplication::activeModalWidget()->metaObject()->className()) : u"nothing"_s);
+                    return;
+                }
+                listShown = true;
+                opening = list->lblFiltro->text();
+                QTimer::singleShot(0, [&] {
+                    auto* f = qobject_cast<TfrmFiltroDocumentos*>(QApplication::activeModalWidget());
+                    if (!f)
+                        return;
+                    const QPointer<TfrmFiltroDocumentos> filter(f);
+                    const auto closing = qScopeGuard([&] {
+                        filterClosed = !filter || !filter->isVisible();
+                        if (filter && filter->isVisible())
+                            filter->reject();
+                    });
+                    if (!QTest::qWaitForWindowActive(f))
+                        problems << u"the filter is not in front"_s;
+                    filterName = f->objectName();
+                    shownFrom = f->edData1->text();
+                    shownTo = f->edData2->text();
+                    // into "DE" and on by Enter: "ATÉ", then on again
+                    QTest::mouseClick(f->edData1, Qt::LeftButton);
+                    if (QApplication::focusWidget() != f->edData1)
+                        problems << u"\"DE\" not entered"_s;
+                    QTest::keyClick(f->edData1, Qt::Key_Return);
+                    if (QApplication::focusWidget() != f->edData2)
+                        problems << u"Enter in \"DE\" stayed"_s;
+                    QTest::keyClick(f->edData2, Qt::Key_Return);
+                    // back into "DE", and the dialog closed from there
+                    QTest::mouseClick(f->edData1, Qt::LeftButton);
+                    QPushButton *ok = nullptr, *cancel = nullptr;
+                    for (QPushButton* b : f->findChildren<QPushButton*>()) {
+                        if (b->text() == u"&OK"_s)
+                            ok = b;
+                        if (b->text() == u"&CANCELAR"_s)
+                            cancel = b;
+                    }
+                    if (!ok || !cancel) {
+                        problems << u"no \"&OK\" or \"&CANCELAR\""_s;
+                        return;
+                    }
+                    if (how == Close::Esc)
+                        QTest::keyClick(f->edData1, Qt::Key_Escape);
+                    else
+                        QTest::mouseClick(how == Close::Ok ? ok : cancel, Qt::LeftButton);
+                });
+                QTest::keyClick(list->grid, Qt::Key_F6);
+                label = list->lblFiltro->text();
+                QTest::keyClick(list->grid, Qt::Key_Escape);
+                if (list->isVisible()) {
+                    problems << u"the list stayed open after Esc"_s;
+                    list->reject();
+                }
+            });
+            entry->trigger();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(listShown) << problems.join(u" | "_s).toStdString();
+            EXPECT_EQ(filterName.toStdString(), l.filter);
+            EXPECT_EQ(shownFrom.toStdString(), first.toStdString());
+            EXPECT_EQ(shownTo.toStdString(), last.toStdString());
+            EXPECT_TRUE(filterClosed);
+            EXPECT_EQ(problems.join(u" | "_s).toStdString(), "");
+            EXPECT_EQ(responder->texts().join(u" | "_s).toStdString(), "");
+            // OK with "DATA" ticked turns the filter on; closed otherwise, the
+            // list keeps the label it opened with
+            EXPECT_EQ(label.toStdString(), (how == Close::Ok ? u"F6 - Filtro (Ativado)"_s : opening).toStdString());
+        }
 }

@@ -64,8 +64,8 @@ DocumentListState DocumentListState::currentMonth(const QString& order)
 {
     DocumentListState s;
     const QDate today = QDate::currentDate();
-    s.start = u"01/"_s + QString::number(today.month()) + u'/' + QString::number(today.year());
-    s.end = textroutines::LastDayOfMonthText(today.toString(kDate), false);
+    s.start = textroutines::FirstDayOfMonthText(today, false);
+    s.end = textroutines::LastDayOfMonthText(today, false);
     s.order = order;
     return s;
 }

@@ -30,7 +30,7 @@ struct Document;
 struct DocumentListState {
     QString start, end, supplier, company, order, relocate;
     int sortedColumn = 0;
-    // The current month of today, "01/m/yyyy" to its last day.
+    // The current month of today, "01/mm/yyyy" to its last day.
     static DocumentListState currentMonth(const QString& order);
     QDate from() const;
     QDate to() const;
