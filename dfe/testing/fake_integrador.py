@@ -14,6 +14,7 @@ import base64
 import os
 import re
 import shutil
+import threading
 import time
 
 
@@ -73,7 +74,9 @@ def main():
             with open(out + ".tmp", "w", encoding="utf-8") as f:
                 f.write(reply)
             shutil.move(out + ".tmp", out + ".xml")
-        time.sleep(0.05)
+        # an event's wait, not time.sleep: under the suite's moved clock
+        # libfaketime refuses time.sleep's absolute monotonic deadline
+        threading.Event().wait(0.05)
 
 
 if __name__ == "__main__":

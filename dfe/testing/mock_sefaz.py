@@ -296,7 +296,8 @@ class Mock:
                 self.stop.wait(self.args.lifetime)
                 return
             if self.args.delay > 0:
-                time.sleep(self.args.delay)
+                # not time.sleep, which the suite's moved clock refuses
+                threading.Event().wait(self.args.delay)
             files, status = self.replies.get(path, (None, 404))
             file = None
             if files:

@@ -982,9 +982,13 @@ protected:
         };
         // (named after the first customer: the register's search shows that
         // one first; closing at the month's end, its purchases due on this
-        // day of the month, so the closed list proposes the day they are due)
-        const QString partner = customer({{u"Nomcli"_s, u"SINDICATO DOS COMERCIARIOS"_s}, {u"Tipcli"_s, 1}, {u"Dtafec"_s, 31},
-                                          {u"Dtaven"_s, nucleo().GetServerDate().day()}},
+        // day of the month, so the closed list proposes the day they are due;
+        // the billing's closing day in February is the 28th at the latest,
+        // so on the 29th the sale's closing is the 28th too and both fall due
+        // in March)
+        const QDate serverDay = nucleo().GetServerDate();
+        const QString partner = customer({{u"Nomcli"_s, u"SINDICATO DOS COMERCIARIOS"_s}, {u"Tipcli"_s, 1},
+                                          {u"Dtafec"_s, serverDay.month() == 2 ? 28 : 31}, {u"Dtaven"_s, serverDay.day()}},
                                          QString());
         const QString member =
             customer({{u"Nomcli"_s, u"PAULO ALVES"_s}, {u"Tipcli"_s, 0}, {u"Codmat"_s, u"4455"_s}, {u"Limite"_s, Money::fromUnits(5000).toDb()}},

@@ -15,6 +15,7 @@
 #include "nfce/ui/TfrmLoginNFCe.h"
 #include "nfce/ui/TfrmNFCe.h"
 #include "nfce/ui/TfrmNFCeEscolar.h"
+#include "pos/TillCore.h"
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "programs/cupomar/CupomarStartup.h"
@@ -58,6 +59,13 @@ protected:
         setParameter(u"IdEmitenteNFCE"_s, u"0001"_s);
         setParameter(u"idEstoqueAcabado"_s, u"01"_s);
         setParameter(u"caixa"_s, u"01"_s);
+        // the shift's opening sets the computer's clock: never the real one
+        m_previousClock = tillcore::installClockSetter([](const QDateTime&) { return true; });
+    }
+    void TearDown() override
+    {
+        tillcore::installClockSetter(m_previousClock);
+        BackOfficeTest::TearDown();
     }
     // Answers the console's login with the password given, then the shift
     // (left by Esc when `leaveTheShift`) and the opening date as a cashier
@@ -132,6 +140,7 @@ protected:
         return out;
     }
     QString m_password;
+    tillcore::ClockSetter m_previousClock;
     QTimer m_driver;
     QStringList m_seen;
     QString m_dateWhileAsked;
