@@ -73,6 +73,12 @@ QString MonthName(int month)
     return out;
 }
 
+QString PlaceAndDateLine(const QString& city, const QDate& date, bool twoDigitDay)
+{
+    return city + QStringLiteral(", ") + QString::number(date.day()).rightJustified(twoDigitDay ? 2 : 1, u'0') + QStringLiteral(" de ")
+        + MonthName(date.month()) + QStringLiteral(" de ") + QString::number(date.year()).rightJustified(4, u'0') + u'.';
+}
+
 namespace {
 
 const char* const kHundreds[] = {"CENTO", "DUZENTOS", "TREZENTOS", "QUATROCENTOS", "QUINHENTOS",

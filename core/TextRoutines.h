@@ -30,6 +30,9 @@ QString AlignThreeColumns(const Column& a, const Column& b, const Column& c);
 // Month 1..12 -> "Janeiro".."Dezembro"; any other number leaves out unchanged.
 void MonthName(int month, QString& out);
 QString MonthName(int month);
+// A printout's place-and-date line: "CURITIBA, 5 de Março de 2027.", the
+// day with two digits ("05") when twoDigitDay is set.
+QString PlaceAndDateLine(const QString& city, const QDate& date, bool twoDigitDay);
 
 // The amount in Portuguese words in upper case, as receipts print it.
 QString AmountInWords(Money amount);

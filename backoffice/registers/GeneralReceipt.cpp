@@ -32,8 +32,7 @@ QImage LoadReceiptLogo(const QString& file)
 
 QString ReceiptDateLine(const QString& city, const QDate& date)
 {
-    return city + u", "_s + QString::number(date.day()).rightJustified(2, u'0') + u" de "_s + textroutines::MonthName(date.month())
-        + u" de "_s + QString::number(date.year()).rightJustified(4, u'0') + u'.';
+    return textroutines::PlaceAndDateLine(city, date, true);
 }
 
 report::Document GeneralReceiptDocument(TNucleo& nucleo, const GeneralReceipt& receipt)

@@ -70,6 +70,13 @@ TEST(TextRoutines, LastDayOfMonth)
     EXPECT_EQ(LastDayOfMonthText(u"xx"_s, false), u"");
 }
 
+TEST(TextRoutines, PlaceAndDateLine)
+{
+    EXPECT_EQ(PlaceAndDateLine(u"CURITIBA"_s, QDate(2027, 1, 5), false), u"CURITIBA, 5 de Janeiro de 2027."_s);
+    EXPECT_EQ(PlaceAndDateLine(u"CURITIBA"_s, QDate(2027, 1, 5), true), u"CURITIBA, 05 de Janeiro de 2027."_s);
+    EXPECT_EQ(PlaceAndDateLine(u"CURITIBA"_s, QDate(2027, 12, 31), false), u"CURITIBA, 31 de Dezembro de 2027."_s);
+}
+
 // A month's first and last day keep two digits for a day and a month of
 // one ("01/01/2027"), also month first.
 TEST(TextRoutines, FirstAndLastDayOfTheMonthOfADate)

@@ -353,7 +353,7 @@ report::Layout ReceivablesPrintouts::PersonalisedLetter(const QDate& today) cons
     t.label(u"lblFones"_s, {X, 14, W, 4}, u"FONES: "_s + TNucleo::FormatPhone11(c.phone) + u" / "_s + TNucleo::FormatPhone11(c.fax),
             style(8, false, Align::Center));
     t.label(u"lblData"_s, {X, 22, W, 5},
-            c.city + u", "_s + QString::number(today.day()) + u" de "_s + textroutines::MonthName(today.month()) + u" de "_s + QString::number(today.year()) + u"."_s,
+            textroutines::PlaceAndDateLine(c.city, today, false),
             style(9, false, Align::Right));
     t.label(u"mmInicio"_s, {X, 30, W, 24},
             u"Prezado(a) Senhor(a), "_s + name + u", RG:"_s + v("Rg") + u"\n\n"_s

@@ -453,9 +453,7 @@ bool PageDocuments::PreviewSaleContract(const QString& companyName, const QStrin
     const QString rg = row && !row->value(0).isNull() ? row->value(0).toString().trimmed() : QString();
     const RowSetData rows(m_venda.qrVencimentosVenda());
     Layout l = sheetdocs::SaleContractA4(rows);
-    setText(l, QStringLiteral("lblLocalData"), p.GetCompanyNomeMunic() + QStringLiteral(", ") + QString::number(today.day()) + QStringLiteral(" de ")
-                                                    + textroutines::MonthName(today.month()) + QStringLiteral(" de ") + QString::number(today.year())
-                                                    + QLatin1Char('.'));
+    setText(l, QStringLiteral("lblLocalData"), textroutines::PlaceAndDateLine(p.GetCompanyNomeMunic(), today, false));
     setText(l, QStringLiteral("lblAssinaCliente"), customerName);
     setText(l, QStringLiteral("lblAbertura"),
             QStringLiteral("Por este particular instrumento de contrato de compra e venda com reserva de domínio, firmado, de um lado, por ") + companyName
