@@ -383,20 +383,12 @@ TEST_F(StockScreens, TheDocumentListsFiltersOpenOnThisMonthAndCloseEveryWay)
     for (const auto& l : lists)
         for (Close how : {Close::Ok, Close::Cancel, Close::Esc}) {
             SCOPED_TRACE(QString(u"screen %1, closed by %2"_s).arg(l.screen).arg(int(how)).toStdString());
-            QAction* entry = m_menu->menuAction(l.screen);
-            ASSERT_TRUE(entry && entry->isEnabled());
             responder->clear();
             QString filterName, shownFrom, shownTo, opening, label;
             QStringList problems;
-            bool listShown = false, filterClosed = false;
-            QTimer::singleShot(0, [&] {
-                auto* list = qobject_cast<DocumentListWindow*>(QApplication::activeModalWidget());
-                if (!list) {
-                    problems << u"opened "_s + (QApplication::activeModalWidget() ? QString::fromLatin1(QApplication::activeModalWidget()->metaObject()->className()) : u"nothing"_s);
-                    return;
-                }
-                listShown = true;
-                opening = list->lblFiltro->text();
+            bool filterClosed = false;
+            const bool listShown = fromMenu<DocumentListWindow>(l.screen, [&](DocumentListWindow& list) {
+                opening = list.lblFiltro->text();
                 QTimer::singleShot(0, [&] {
                     auto* f = qobject_cast<TfrmFiltroDocumentos*>(QApplication::activeModalWidget());
                     if (!f)
@@ -438,17 +430,14 @@ TEST_F(StockScreens, TheDocumentListsFiltersOpenOnThisMonthAndCloseEveryWay)
                     else
                         QTest::mouseClick(how == Close::Ok ? ok : cancel, Qt::LeftButton);
                 });
-                QTest::keyClick(list->grid, Qt::Key_F6);
-                label = list->lblFiltro->text();
-                QTest::keyClick(list->grid, Qt::Key_Escape);
-                if (list->isVisible()) {
+                QTest::keyClick(list.grid, Qt::Key_F6);
+                label = list.lblFiltro->text();
+                QTest::keyClick(list.grid, Qt::Key_Escape);
+                if (list.isVisible())
                     problems << u"the list stayed open after Esc"_s;
-                    list->reject();
-                }
             });
-            entry->trigger();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            ASSERT_TRUE(listShown) << problems.join(u" | "_s).toStdString();
+            ASSERT_TRUE(listShown);
             EXPECT_EQ(filterName.toStdString(), l.filter);
             EXPECT_EQ(shownFrom.toStdString(), first.toStdString());
             EXPECT_EQ(shownTo.toStdString(), last.toStdString());
