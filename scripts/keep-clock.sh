@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the test drivers (bash). keep_clock CMD...: runs CMD where no
 # process may set the computer's clock. The tills set it to the server's at
 # a shift's opening; run as root (as CI runs), a test of a program that
