@@ -7,6 +7,8 @@
 #include <QSerialPortInfo>
 #include <QThread>
 
+#include <utility>
+
 TFscDevice::TFscDevice() = default;
 TFscDevice::~TFscDevice() { Desativar(); }
 
@@ -152,8 +154,23 @@ QString TFscDevice::DeviceToString() const
         .arg(StopBits == QSerialPort::TwoStop ? 2 : 1).arg(QLatin1String(hs));
 }
 
+namespace {
+TFscDevice::ListaPortas& listaPortas()
+{
+    static TFscDevice::ListaPortas lista;
+    return lista;
+}
+} // namespace
+
+TFscDevice::ListaPortas TFscDevice::InstalaListaPortas(ListaPortas lista)
+{
+    return std::exchange(listaPortas(), std::move(lista));
+}
+
 QStringList TFscDevice::AcharPortasSeriais()
 {
+    if (listaPortas())
+        return listaPortas()();
     QStringList out;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         out << info.systemLocation();

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TFscDevice {
@@ -49,7 +50,14 @@ public:
     bool EmLinha(int seconds);
 
     QString DeviceToString() const;
+    // The machine's serial ports, in the order the system lists them (the
+    // port search of the printer component tries them in turn).
     static QStringList AcharPortasSeriais();
+    // Who lists the machine's serial ports (by default the system's list);
+    // tests put their pseudo-terminals in place of the hardware. Returns
+    // the lister it replaces; an empty one restores the system's.
+    using ListaPortas = std::function<QStringList()>;
+    static ListaPortas InstalaListaPortas(ListaPortas lista);
 
 private:
     QString m_porta;

@@ -48,17 +48,7 @@ TillFiscal::TillFiscal(TNucleo& nucleo, TDmCaixa& caixa, TdmDataAccess& access, 
     m_ctx.saleLine = [this](const QString& item) { return WorkLine(item); };
     m_ctx.endProgram = [this] { m_nucleo.RequestTermination(); };
 
-    m_rfd.SetECF(&m_component);
-    m_rfd.UsarChaveDoCofre(nucleo.secrets());
-    m_rfd.SetSH_CNPJ(p.GetMFECNPJSH());
-    m_rfd.SetSH_RazaoSocial(settings.shRazaoSocial);
-    m_rfd.SetSH_IE(settings.shIE);
-    m_rfd.SetSH_IM(settings.shIM);
-    m_rfd.SetSH_NomeAplicativo(settings.shNomeAplicativo);
-    m_rfd.SetSH_VersaoAplicativo(settings.shVersaoAplicativo);
-    m_rfd.SetSH_NumeroAplicativo(settings.shNumeroAplicativo);
-    m_rfd.SetSH_Linha1(settings.shLinha1);
-    m_rfd.SetSH_Linha2(settings.shLinha2);
+    PrepareSaleComponent(m_component, m_rfd, nucleo, settings, s.workFolder);
     m_virtual.SetECF(&m_component);
     m_virtual.Driver().SetNomeArqINI(QDir(s.workFolder).filePath(QStringLiteral("fscecf001.ini")));
     m_printers = std::make_unique<TillFiscalPrinters>(m_ctx, printerStateFile(s.caixa), &m_component);
@@ -67,6 +57,23 @@ TillFiscal::TillFiscal(TNucleo& nucleo, TDmCaixa& caixa, TdmDataAccess& access, 
 }
 
 TillFiscal::~TillFiscal() = default;
+
+void TillFiscal::PrepareSaleComponent(TFscECF& component, TFscRFD& rfd, TNucleo& nucleo, const TillSettings& settings,
+                                      const QString& workFolder)
+{
+    TillFiscalPrinters::ConfigureComponent(component, workFolder);
+    rfd.SetECF(&component);
+    rfd.UsarChaveDoCofre(nucleo.secrets());
+    rfd.SetSH_CNPJ(nucleo.parametro().GetMFECNPJSH());
+    rfd.SetSH_RazaoSocial(settings.shRazaoSocial);
+    rfd.SetSH_IE(settings.shIE);
+    rfd.SetSH_IM(settings.shIM);
+    rfd.SetSH_NomeAplicativo(settings.shNomeAplicativo);
+    rfd.SetSH_VersaoAplicativo(settings.shVersaoAplicativo);
+    rfd.SetSH_NumeroAplicativo(settings.shNumeroAplicativo);
+    rfd.SetSH_Linha1(settings.shLinha1);
+    rfd.SetSH_Linha2(settings.shLinha2);
+}
 
 QString TillFiscal::printerStateFile(const QString& till)
 {

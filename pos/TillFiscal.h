@@ -54,6 +54,13 @@ public:
 
     // The simulated printer's state file of the till.
     static QString printerStateFile(const QString& till);
+    // The sale screen's component as the sale forms keep it
+    // (TillFiscalPrinters::ConfigureComponent, its log in the work folder)
+    // with its daily fiscal record linked: the signing key of the secret
+    // store, the maker's tax id (parameter MFECNPJSH) and the SoftwareHouse
+    // keys of config.ini.
+    static void PrepareSaleComponent(TFscECF& component, TFscRFD& rfd, TNucleo& nucleo, const TillSettings& settings,
+                                     const QString& workFolder);
 
     // The lookups, as the drivers call them.
     QString PaymentTypeName(const QString& code);

@@ -2,12 +2,15 @@
 
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"
+#include "core/IniFile.h"
+#include "core/TWinini.h"
 #include "core/Db.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
 #include "pos/TillCore.h"
 #include "pos/TillFiscal.h"
+#include "pos/TillSettings.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,7 +35,11 @@ WorkstationFiscal::WorkstationFiscal(TNucleo& nucleo, const QString& printerPort
         return tillcore::GetOpenShiftField(nucleo, 2, u"00"_s + par.GetIdEstoqueAcabado(), par.GetCaixa());
     };
     m_ctx.endProgram = [&nucleo] { nucleo.RequestTermination(); };
-    m_printers = std::make_unique<TillFiscalPrinters>(m_ctx, TillFiscal::printerStateFile(s.caixa), nullptr);
+    // the SoftwareHouse keys of the program's own config.ini for the record
+    TillSettings keys;
+    tillconfig::ReadTillKeys(IniFile(TWinini::ResolveIniPath(u"config.ini"_s)), keys);
+    TillFiscal::PrepareSaleComponent(m_component, m_rfd, nucleo, keys, s.workFolder);
+    m_printers = std::make_unique<TillFiscalPrinters>(m_ctx, TillFiscal::printerStateFile(s.caixa), &m_component);
     m_dispatcher = std::make_unique<RotinasECF>(m_ctx, RotinasECF::modelFromParameters(p),
                                                 [this](int model) { return m_printers->driverFor(model); });
 }

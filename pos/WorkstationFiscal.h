@@ -5,9 +5,13 @@
 // controlaECF), the lookups the drivers ask of the program (a payment
 // type's name, the open shift's day of this till), every maker's driver
 // over the simulated printer of the workstation, and the dispatcher by
-// model every fiscal-printer operation goes through. The till's own
+// model every fiscal-printer operation goes through, and the sale screen's
+// fiscal-printer component with its daily record, as the till keeps them
+// (the Elgin subtotal discount, the Daruma serial number). The till's own
 // (TillFiscal) adds the lookups of its local database.
 
+#include "devices/FscECF.h"
+#include "devices/FscRFD.h"
 #include "devices/till/FiscalDriver.h"
 #include "devices/till/RotinasECF.h"
 #include "devices/till/TillFiscalPrinters.h"
@@ -29,6 +33,8 @@ public:
     RotinasECF& dispatcher() { return *m_dispatcher; }
     FiscalContext& context() { return m_ctx; }
     SimulatedPrinter& printer() { return m_printers->printer(); }
+    TFscECF& component() { return m_component; }
+    TFscRFD& dailyRecord() { return m_rfd; }
 
     // The port closed and opened again on the configured port, then the
     // printer and its day checked; the answer ("OK" when it may be used),
@@ -39,6 +45,8 @@ public:
 
 private:
     FiscalContext m_ctx;
+    TFscECF m_component;
+    TFscRFD m_rfd;
     std::unique_ptr<TillFiscalPrinters> m_printers;
     std::unique_ptr<RotinasECF> m_dispatcher;
 };

@@ -23,6 +23,15 @@ public:
     // screen's fiscal-printer component (the Elgin subtotal discount).
     TillFiscalPrinters(FiscalContext& ctx, const QString& stateFile, TFscECF* component);
 
+    // The sale screen's component as the sale forms keep it: model
+    // FiscNET, the port searched at activation ("procurar"), no retry
+    // question, long descriptions, price with two decimals, code page 850,
+    // the FiscNET line (115200 baud, even parity, RTS/CTS), the bar-code
+    // layout and the paper-roll layout of the sale forms. Its log is
+    // "fsclog.txt" of the workstation's work folder (the program's folder
+    // is read-only); each call sets its own model before it activates.
+    static void ConfigureComponent(TFscECF& component, const QString& workFolder);
+
     // The driver of a model code (1 to 7), nullptr for the others.
     FiscalDriver* driverFor(int model);
     SimulatedPrinter& printer() { return m_printer; }
