@@ -88,18 +88,13 @@ void TFscECF::SetComandoSeVazio(const QString& texto)
 
 // ------------------------------------------------------------ settings
 
-void TFscECF::SetTimeOut(int s)
-{
-    m_driver->SetTimeOut(s);
-    if (m_driver->TempoInicioMsg > TimeOut())
-        m_driver->TempoInicioMsg = TimeOut();
-}
+void TFscECF::SetTimeOut(int s) { m_driver->SetTimeOut(s); }
 
 void TFscECF::SetTempoInicioMsg(int s) { m_driver->TempoInicioMsg = qMin(s, TimeOut() > 0 ? TimeOut() : s); }
 
 void TFscECF::SetOperador(const QString& op)
 {
-    if (op != m_driver->Operador && !op.isEmpty())
+    if (op != m_driver->Operador)
         m_operadorAlterado = true;
     m_driver->Operador = op;
 }
@@ -949,6 +944,8 @@ int TFscECF::EstornaCCD(bool estornarTodos)
     }
     int n = 0;
     Guarda(OnAntesCancelaNaoFiscal, [&] { n = m_driver->EstornaCCD(estornarTodos); }, OnErrorCancelaNaoFiscal);
+    if (RFDAtivo())
+        m_rfd->Documento(QStringLiteral("NC"));
     if (BobinaEmUso()) {
         OperacaoBobina = QStringLiteral("EstornaCCD");
         for (int i = 1; i <= n; ++i) {
@@ -985,11 +982,13 @@ void TFscECF::AbreRelatorioGerencial(int indice)
         OnDepoisAbreRelatorioGerencial(indice);
 }
 
-void TFscECF::EnviaPecasRelatorio(const QString& peca)
+void TFscECF::EnviaPecasRelatorio(const QString& peca, int indiceBMP)
 {
-    SetComando(QStringLiteral("LinhaRelatorioGerencial( \"") + peca + QStringLiteral("\", 0 )"));
+    const QString comando = QStringLiteral("LinhaRelatorioGerencial( \"") + peca + QStringLiteral("\", ")
+                            + QString::number(indiceBMP) + QStringLiteral(" )");
+    SetComando(comando);
     try {
-        m_driver->LinhaRelatorioGerencial(peca, 0);
+        m_driver->LinhaRelatorioGerencial(peca, indiceBMP);
     } catch (const EFscECFErro& e) {
         const QString msg = e.Message();
         const int old = TimeOut();
@@ -999,8 +998,8 @@ void TFscECF::EnviaPecasRelatorio(const QString& peca)
             est = Estado();
             if (est == TFscECFEstado::estLivre) {
                 AbreRelatorioGerencial(m_indiceUltimoRelatorio);
-                SetComando(QStringLiteral("LinhaRelatorioGerencial( \"") + peca + QStringLiteral("\", 0 )"));
-                m_driver->LinhaRelatorioGerencial(peca, 0);
+                SetComando(comando);
+                m_driver->LinhaRelatorioGerencial(peca, indiceBMP);
             }
         } catch (...) {
             SetTimeOut(old);
@@ -1035,7 +1034,7 @@ void TFscECF::LinhaRelatorioGerencial(const QString& linha, int indiceBMP)
             }
         const QString peca = pos < 0 ? t : t.left(pos + 1);
         t = pos < 0 ? QString() : t.mid(pos + 1);
-        EnviaPecasRelatorio(peca);
+        EnviaPecasRelatorio(peca, indiceBMP);
     }
     if (BobinaEmUso())
         AdicionaLinhasBobina(fscecf::QuebraLinhas(linha, ColunasBobina));

@@ -293,7 +293,7 @@ private:
     // Tratado drops the failure.
     void Guarda(const std::function<void()>& antes, const std::function<void()>& chamada,
                 const std::function<void(bool&)>& onError);
-    void EnviaPecasRelatorio(const QString& texto);
+    void EnviaPecasRelatorio(const QString& texto, int indiceBMP);
 
     void RecarregaAAC();
 

@@ -195,6 +195,11 @@ void TFscECFClass::SetAguardandoResposta(bool v)
 
 // ------------------------------------------------------------ command cycle
 
+// A command of a driver that was never activated is refused before the
+// port is opened: opening it here would put commands on the line behind
+// the component's back (no activation reads, no daily record running), and
+// the port's own opening error would hide that the component is inactive.
+// With ControlePorta an active driver still opens its port per command.
 void TFscECFClass::EnviaComando(const QString& cmd)
 {
     try {
@@ -292,6 +297,8 @@ void TFscECFClass::AguardaResposta()
         ExecutaComFormMsg([this] { LerResposta(); });
     else
         LerResposta();
+    // The mark "FscErro: " is nine characters; only the mark goes, so the
+    // partial answer logged keeps its first byte.
     if (RespostaComando.startsWith(QLatin1String("FscErro:"))) {
         RespostaComando = RespostaComando.mid(9);
         RegistraLog(QStringLiteral("RespostaComando: ") + RespostaComando, true);

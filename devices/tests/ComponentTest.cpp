@@ -3,6 +3,10 @@
 
 #include "devices/tests/Support.h"
 
+#include "devices/FscRFD.h"
+
+#include <QDir>
+
 namespace {
 
 TEST(Component, ModelSelectionCarriesTheSettings)
@@ -20,6 +24,16 @@ TEST(Component, ModelSelectionCarriesTheSettings)
     EXPECT_EQ(ecf.DecimaisPreco(), 2);
     EXPECT_EQ(ecf.ECF().PaginaDeCodigo, 28591);
     EXPECT_EQ(ecf.ECF().MsgPausaRelatorio, QStringLiteral("Destaque a %dª via, <ENTER> proxima, %d seg."));
+
+    // an operator sent is changed by any other name, an empty one too
+    TFscECF semModelo;
+    EXPECT_TRUE(semModelo.OperadorAlterado());
+    semModelo.IdentificaOperador(QStringLiteral("MARIA"));
+    EXPECT_FALSE(semModelo.OperadorAlterado());
+    semModelo.SetOperador(QStringLiteral("MARIA"));
+    EXPECT_FALSE(semModelo.OperadorAlterado());
+    semModelo.SetOperador(QString());
+    EXPECT_TRUE(semModelo.OperadorAlterado());
 
     EXPECT_THROW(ecf.SetDecimaisPreco(4), EFscECFErro);
     EXPECT_THROW(ecf.SetDecimaisQtd(5), EFscECFErro);
@@ -141,6 +155,78 @@ TEST_F(ComponentOnPrinter, HandledErrorStillEndsTheCoupon)
     ecf.OnErrorFechaCupom = nullptr;
     sim->failNext(QStringLiteral("EncerraDocumento"), 8007, QStringLiteral("ErroCMDForaDeSequencia"));
     EXPECT_THROW(ecf.FechaCupom(), EFscECFSemResposta);
+}
+
+// A reversed linked voucher is a document of the day for the daily record,
+// as a cancelled non-fiscal receipt is.
+TEST_F(ComponentOnPrinter, VoucherReversalIsADocumentOfTheDailyRecord)
+{
+    TFscRFD rfd;
+    rfd.SetDirRFD(dir.filePath(QStringLiteral("RFD")));
+    rfd.SetSH_CNPJ(QStringLiteral("11.222.333/0001-81"));
+    rfd.SetSH_RazaoSocial(QStringLiteral("QUORVEL SISTEMAS LTDA"));
+    rfd.SetSH_NomeAplicativo(QStringLiteral("PONTALVO"));
+    rfd.SetSH_VersaoAplicativo(QStringLiteral("1.0"));
+    rfd.IgnoraEcfMfd = false;
+    ecf.SetRFD(&rfd);
+    ecf.Ativar();
+    ASSERT_TRUE(rfd.Ativo());
+    const auto documents = [&] {
+        QFile f(rfd.DirECFLog() + QStringLiteral("/e16.txt"));
+        QStringList kinds;
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& l : f.readAll().split('\n'))
+                if (l.size() > 30)
+                    kinds << QString::fromLatin1(l.mid(28, 2));
+        return kinds;
+    };
+    sim->setInteger(QStringLiteral("GNF"), 7);
+    sim->setInteger(QStringLiteral("TipoUltimoDocEmitido"), 12);   // a credit or debit voucher
+    EXPECT_EQ(ecf.EstornaCCD(false), 1);
+    EXPECT_EQ(documents(), QStringList{QStringLiteral("NC")});
+    ecf.Desativar();
+    ecf.SetRFD(nullptr);
+}
+
+// With a line limit the component sends a linked voucher's lines first
+// alone and then in groups of the limit, a report's in groups of the limit,
+// each piece logged under its own command text; a report piece the printer
+// refuses after closing the report by itself goes again in the report
+// reopened with its last index.
+TEST_F(ComponentOnPrinter, BufferedLinesGoOutInGroups)
+{
+    const QString five = QStringLiteral("L1\nL2\nL3\nL4\nL5");
+    const auto linesPerFrame = [&] {
+        QList<int> n;
+        for (const QString& f : sim->frames())
+            if (f.contains(QStringLiteral(";ImprimeTexto;")))
+                n << int(f.count(QStringLiteral("\\x0A")));
+        return n;
+    };
+    ecf.Ativar();
+    ecf.ECF().MaxLinhasBuffer = 2;
+    ecf.AbreCupomVinculado(QStringLiteral("101"), QStringLiteral("1"), QString(), Money::fromUnits(30));
+    sim->clearFrames();
+    ecf.LinhaCupomVinculado(five);
+    EXPECT_EQ(linesPerFrame(), (QList<int>{1, 2, 2}));
+    ecf.FechaRelatorio();
+
+    ecf.AbreRelatorioGerencial(3);
+    sim->clearFrames();
+    ecf.LinhaRelatorioGerencial(five, 1);
+    EXPECT_EQ(linesPerFrame(), (QList<int>{2, 2, 1}));
+    EXPECT_TRUE(log().contains(QStringLiteral("LinhaRelatorioGerencial( \"L5\", 1 )"))) << log().toStdString();
+
+    // the printer closed the report and refuses the piece
+    ecf.ECF().FechaRelatorio();
+    sim->failNext(QStringLiteral("ImprimeTexto"), 8007, QStringLiteral("ErroCMDForaDeSequencia"));
+    sim->clearFrames();
+    int reaberto = -1;
+    ecf.OnAntesAbreRelatorioGerencial = [&](int indice) { reaberto = indice; };
+    ecf.LinhaRelatorioGerencial(QStringLiteral("L1"), 1);
+    EXPECT_EQ(reaberto, 3);
+    EXPECT_EQ(linesPerFrame(), (QList<int>{1, 1})) << sim->frames().join(u'\n').toStdString();
+    ecf.Desativar();
 }
 
 TEST_F(ComponentOnPrinter, ActiveComponentKeepsItsModel)

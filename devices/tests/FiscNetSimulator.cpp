@@ -1,5 +1,7 @@
 #include "devices/tests/FiscNetSimulator.h"
 
+#include <QDate>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -247,6 +249,18 @@ QString FiscNetSimulator::handle(int seq, const QString& name, const QMap<QStrin
         else if (reg == u"ContadorDocUltimoItemVendido") v = int(m_items.size());
         else return error(seq, 11002, QStringLiteral("ErroProtNomeRegistrador"), reg);
         return answer(seq, 0, QStringLiteral("ValorInteiro=") + QString::number(v));
+    }
+    if (name == u"LeIndicador") {
+        // the indicators a test did not set are off
+        const QString reg = p.value(QStringLiteral("NomeIndicador"));
+        const int v = m_integers.value(reg, 0);
+        return answer(seq, 0, QStringLiteral("ValorNumericoIndicador=%1 ValorTextoIndicador=\"%1\"").arg(v));
+    }
+    if (name == u"LeData") {
+        // the printer's dates: a test's text, else the computer's day
+        const QString reg = p.value(QStringLiteral("NomeData"));
+        const QString d = m_texts.contains(reg) ? m_texts.value(reg) : QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return answer(seq, 0, QStringLiteral("ValorData=#") + d + u'#');
     }
     if (name == u"LeMoeda") {
         const QString reg = p.value(QStringLiteral("NomeDadoMonetario"));
