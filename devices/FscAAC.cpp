@@ -121,6 +121,8 @@ void TFscAACECF::SetAsString(const QString& texto)
 
 // ------------------------------------------------------------ the file
 
+// A bare file name lives in the workstation's data folder, not beside the
+// program: an installed program's folder is read-only and shared.
 void TFscAAC::SetNomeArquivoAux(const QString& value)
 {
     if (value == m_nomeArquivoAux)
@@ -325,6 +327,8 @@ void TFscAAC::AbrirArquivo()
         if (quint16(crc) != fscecf::Crc16(texto.left(c).toLatin1()) || crc < 0)
             m_dataArquivo = QDateTime();
     }
+    // A file whose check line fails is refused without reading its
+    // sections: the identification held stays as it was.
     const fscecf::IniTexto ini(texto);
     TFscECFIdentificacaoPAF& id = IdentPAF;
     const QString sh = QStringLiteral("SH"), paf = QStringLiteral("PAF");

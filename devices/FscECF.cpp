@@ -222,9 +222,9 @@ void TFscECF::Ativar()
     m_numSerieCache.clear();
     const TFscECFEstado e = Estado();
     if (e == TFscECFEstado::estVenda || e == TFscECFEstado::estPagamento) {
-        m_itemCupom = NumUltimoItem();
-        m_subtotalCupom = Subtotal();
-        m_totalPagoCupom = TotalPago();
+        ItemBobina = NumUltimoItem();
+        SubtotalBobina = Subtotal();
+        TotalPagoBobina = TotalPago();
     }
     if (BobinaEmUso())
         CarregaParametrosBobina();

@@ -314,7 +314,4 @@ private:
     QString m_numSerieCache;
     TFscECFEstado m_ultimoEstado = TFscECFEstado::estNaoInicializada;
     int m_indiceUltimoRelatorio = 0;
-    // Counters of the coupon found open at activation.
-    int m_itemCupom = 0;
-    Money m_subtotalCupom, m_totalPagoCupom;
 };

@@ -229,6 +229,26 @@ TEST_F(ComponentOnPrinter, BufferedLinesGoOutInGroups)
     ecf.Desativar();
 }
 
+// A coupon found open at activation gives the paper-roll mirror its running
+// item count, subtotal and amount paid, so its payment block closes with
+// the change of the whole coupon.
+TEST_F(ComponentOnPrinter, ACouponOpenAtActivationCarriesItsFiguresToTheMirror)
+{
+    openCouponWithItem();
+    ecf.Desativar();
+    QStringList espelho;
+    ecf.SetMemoBobina(&espelho);
+    ecf.Ativar();
+    EXPECT_EQ(ecf.ItemBobina, 1);
+    EXPECT_EQ(ecf.SubtotalBobina, Money::fromUnits(50));
+    EXPECT_EQ(ecf.TotalPagoBobina, Money());
+    ecf.SubtotalizaCupom();
+    ecf.EfetuaPagamento(QStringLiteral("-2"), Money::fromUnits(60));
+    EXPECT_TRUE(espelho.join(u'\n').contains(QStringLiteral("TROCO&nbsp;&nbsp;R$</td><td align=right>10,00")))
+        << espelho.join(u'\n').toStdString();
+    ecf.SetMemoBobina(nullptr);
+}
+
 TEST_F(ComponentOnPrinter, ActiveComponentKeepsItsModel)
 {
     ecf.Ativar();
