@@ -3,27 +3,26 @@
 // printer found by the port search, and the two calls the sale makes of it
 // (the Elgin subtotal discount over FiscNET).
 
-#include "backoffice/testing/BackOfficeFixture.h"
 #include "core/TDmCaixa.h"
 #include "devices/FscDevice.h"
 #include "devices/tests/FiscNetSimulator.h"
 #include "pos/TillFiscal.h"
 #include "pos/TillSettings.h"
 #include "pos/WorkstationFiscal.h"
+#include "pos/tests/TillTestSupport.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace {
 
-class SaleComponent : public BackOfficeTest {
+class SaleComponent : public TillTest {
 protected:
     void SetUp() override
     {
-        BackOfficeTest::SetUp();
+        TillTest::SetUp();
         if (HasFatalFailure())
             return;
-        setParameter(QStringLiteral("caixa"), QStringLiteral("01"));
         setParameter(QStringLiteral("ECF"), 6);   // Elgin
         // the machine's one serial port is the printer's
         m_ports = TFscDevice::InstalaListaPortas([this] { return QStringList{printer.portName()}; });
@@ -39,7 +38,7 @@ protected:
     void TearDown() override
     {
         TFscDevice::InstalaListaPortas(m_ports);
-        BackOfficeTest::TearDown();
+        TillTest::TearDown();
     }
     // The discount of the coupon's subtotal asked as the sale finalisation
     // asks it; the frames the printer got.
