@@ -93,6 +93,8 @@ bool CashSummary::CheckOperator(const QString& typed)
     bool ok = false;
     const qlonglong n = code.toLongLong(&ok);
     if (!ok || n < 0) {
+        // the code stays as typed: the summary matches it as it stands
+        m_selection.operatorCode = code;
         prompts::cancelBox(Prompt::Icon::Error, u"CÓDIGO INVÁLIDO!!!"_s, finance::Caption());
         return false;
     }
@@ -202,9 +204,8 @@ bool CashSummary::Print(const QString& entry, int output, bool eightyColumns)
         return true;
     }
     if (entry == u"Lista de Convênios"_s) {
-        // the agreement list has a sheet layout only
-        if (output != 3)
-            return false;
+        // the agreement list has a sheet layout only: the text outputs print
+        // it, as the cheque and store-credit lists do theirs
         venda.OpenAgreementReceivables(s.operatorCode, s.store, s.till, from, to);
         reports.PreviewInstalments(cashreports::InstalmentList::Agreements, venda.qrConv(), s.store, s.operatorName, start, end);
         return true;

@@ -46,9 +46,11 @@ public:
     // The running program's module name ("WJX", "CAIXA", "ATENDIMENTO"):
     // the defaults and the analytic depend on it.
     static QString module();
-    // A code that is not a whole number: "CÓDIGO INVÁLIDO!!!"; one not found:
-    // "CÓDIGO NÃO LOCALIZADO!!!" (the name emptied). A good one is written
-    // with five digits and its short name kept. An empty code passes.
+    // A code that is not a whole number: "CÓDIGO INVÁLIDO!!!" (kept as
+    // typed); a whole number is written with five digits, then one not found
+    // says "CÓDIGO NÃO LOCALIZADO!!!" (the name emptied) and a known one
+    // keeps its short name. An empty code passes. The selection's code is
+    // what the operator box shows afterwards.
     bool CheckOperator(const QString& typed);
     // An end before the start: "PERÍODO INVÁLIDO!!!" (false).
     bool CheckPeriod();

@@ -98,7 +98,8 @@ TfrmResumoCaixa::TfrmResumoCaixa(TNucleo& nucleo, QWidget* parent) : QDialog(par
         if (QAction* chosen = menu.exec(mapToGlobal(QPoint(width() / 2, height() / 2))))
             print(chosen->text());
     });
-    for (QWidget* w : {static_cast<QWidget*>(medtOperador), static_cast<QWidget*>(EdFim), static_cast<QWidget*>(edCaixa)})
+    for (QWidget* w : {static_cast<QWidget*>(medtOperador), static_cast<QWidget*>(EdFim), static_cast<QWidget*>(edCaixa),
+                       static_cast<QWidget*>(DBGrid1)})
         w->installEventFilter(this);
     formkeys::EnterMovesOn(this);
     resize(640, 480);
@@ -129,10 +130,14 @@ bool TfrmResumoCaixa::eventFilter(QObject* watched, QEvent* e)
 {
     if (finui::isEnter(e)) {
         if (watched == medtOperador) {
-            if (!m_rules.CheckOperator(medtOperador->text()))
-                return true;
+            // a whole number comes back with five digits, found or not
+            const bool known = m_rules.CheckOperator(medtOperador->text());
             medtOperador->setText(m_rules.selection().operatorCode);
             lblNomeOperador->setText(m_rules.selection().operatorName);
+            if (!known) {
+                medtOperador->selectAll();
+                return true;
+            }
         } else if (watched == EdFim) {
             if (takeSelection() && !m_rules.CheckPeriod()) {
                 EdInicio->setFocus();
@@ -141,6 +146,11 @@ bool TfrmResumoCaixa::eventFilter(QObject* watched, QEvent* e)
             }
         } else if (watched == edCaixa) {
             summarise();
+            return true;
+        } else if (watched == DBGrid1) {
+            // the grid's Enter goes back to the start of the period
+            EdInicio->setFocus();
+            EdInicio->selectAll();
             return true;
         }
     }
@@ -158,6 +168,14 @@ bool TfrmResumoCaixa::takeSelection()
     cashsummary::Selection& s = m_rules.selection();
     s.store = edLoja->text().trimmed();
     s.till = edCaixa->text().trimmed();
+    // the operator the box holds: one changed or cleared without Enter still
+    // chooses whose sales are summed (a name found for another code goes)
+    const QString typed = medtOperador->text().trimmed();
+    if (typed != s.operatorCode) {
+        s.operatorCode = typed;
+        s.operatorName.clear();
+        lblNomeOperador->clear();
+    }
     s.start = start;
     s.end = end;
     s.startHour = edHini->text();

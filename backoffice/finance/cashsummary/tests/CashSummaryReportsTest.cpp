@@ -149,6 +149,23 @@ TEST_F(CashSummaryReportsTest, CardListsShowTheFiscalNumberOnTheRollAndTheSheet)
     EXPECT_EQ(sheet.count(u"45,00"_s), 2);   // the line and the total
 }
 
+// The agreement list has a sheet layout alone: the text outputs print it as
+// the cheque and store-credit lists print theirs.
+TEST_F(CashSummaryReportsTest, TheAgreementListPrintsItsSheetForEveryOutput)
+{
+    document(u"000200"_s, 1, {{u"CodCaixa"_s, u"03"_s}});
+    payment(u"000200"_s, 1, u"904"_s, units(37));
+    instalment(u"000200"_s, u"904"_s, 1, units(37), date.date().addDays(30));
+    cashsummary::CashSummary s(nucleo());
+    s.Open(date.date());
+    for (const int output : {0, 1, 3}) {
+        SCOPED_TRACE(output);
+        m_output->jobs.clear();
+        ASSERT_TRUE(s.Print(u"Lista de Convênios"_s, output, false));
+        EXPECT_TRUE(previewed().contains(u"37,00"_s));
+    }
+}
+
 TEST_F(CashSummaryReportsTest, ExchangedItemsGroupPerDocumentAndTheDamagedOnesAlone)
 {
     for (const auto& [number, reason] : {std::pair{u"000400"_s, u"AVARIA NA COSTURA"_s}, {u"000401"_s, u"TAMANHO"_s}}) {

@@ -37,6 +37,7 @@
 #include <QAbstractItemView>
 
 #include <functional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -588,6 +589,64 @@ TEST_F(FinanceScreens, TheCashSummaryShowsThePaymentsOfTheDay)
         w.btnOk->click();
         EXPECT_EQ(w.DBGrid1->rowCount(), 0);
         EXPECT_EQ(w.lblTotal->text(), u"Pagtos.: 0 Total: 0,00  Ticket Médio: 0,00"_s);
+    });
+    ASSERT_TRUE(shown);
+}
+
+// The operator box from the menu's window: a whole number comes back with
+// five digits even when no employee has it, the focus staying; a code typed
+// without Enter still chooses the sales summed; an end before the start
+// sends the focus back to the start; Enter in the grid goes back to it too.
+TEST_F(FinanceScreens, TheCashSummarysOperatorAndPeriodChecksKeepTheirBoxes)
+{
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"071"_s}, {u"Descri"_s, u"PIX"_s}});
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00008"_s}, {u"Nomabv"_s, u"BETO"_s}});
+    for (const auto& [number, cashier, cents] : {std::tuple{u"000001"_s, u"00007"_s, 1000}, {u"000002"_s, u"00008"_s, 2500}}) {
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                                {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}, {u"Codcai"_s, cashier}});
+        insertRow(u"Notven3"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Codope"_s, u"071"_s},
+                                 {u"Vlrpag"_s, QVariant::fromValue(Money::fromCents(cents))}, {u"Troco"_s, 0}});
+    }
+    const bool shown = fromMenu<TfrmResumoCaixa>(2101, [&](TfrmResumoCaixa& w) {
+        EXPECT_EQ(w.lblTotal->text(), u"Pagtos.: 2 Total: 35,00  Ticket Médio: 17,50"_s);
+        w.medtOperador->setFocus();
+        w.medtOperador->setText(u"7"_s);
+        responder->clear();
+        key(w.medtOperador, Qt::Key_Return);
+        EXPECT_EQ(responder->texts(), QStringList{u"CÓDIGO NÃO LOCALIZADO!!!"_s});
+        EXPECT_EQ(w.medtOperador->text(), u"00007"_s);
+        EXPECT_TRUE(w.lblNomeOperador->text().isEmpty());
+        EXPECT_EQ(w.focusWidget(), w.medtOperador);
+        w.btnOk->click();
+        EXPECT_EQ(w.lblTotal->text(), u"Pagtos.: 1 Total: 10,00  Ticket Médio: 10,00"_s);
+        // a code that is no number stays as typed
+        responder->clear();
+        w.medtOperador->setText(u"7A"_s);
+        key(w.medtOperador, Qt::Key_Return);
+        EXPECT_EQ(responder->texts(), QStringList{u"CÓDIGO INVÁLIDO!!!"_s});
+        EXPECT_EQ(w.medtOperador->text(), u"7A"_s);
+        // a known one, typed without Enter, and "&OK"
+        w.medtOperador->setText(u"8"_s);
+        w.btnOk->click();
+        EXPECT_EQ(w.lblTotal->text(), u"Pagtos.: 1 Total: 25,00  Ticket Médio: 25,00"_s);
+        w.medtOperador->setFocus();
+        responder->clear();
+        key(w.medtOperador, Qt::Key_Return);
+        EXPECT_TRUE(responder->texts().isEmpty());
+        EXPECT_EQ(w.medtOperador->text(), u"00008"_s);
+        EXPECT_EQ(w.lblNomeOperador->text(), u"BETO"_s);
+        // an end before the start
+        w.EdInicio->setText(today.addDays(1).toString(u"dd/MM/yyyy"_s));
+        w.EdFim->setFocus();
+        responder->clear();
+        key(w.EdFim, Qt::Key_Return);
+        ASSERT_EQ(responder->texts().size(), 1);
+        EXPECT_EQ(responder->texts().first(), u"PERÍODO INVÁLIDO!!!\r\n \r\nDATA INICAL MAIOR QUE A DATA FINAL\r\nPOR FAVOR AJUSTE A MESMA."_s);
+        EXPECT_EQ(w.focusWidget(), w.EdInicio);
+        // Enter in the grid: back to the start date
+        w.DBGrid1->setFocus();
+        key(w.DBGrid1, Qt::Key_Return);
+        EXPECT_EQ(w.focusWidget(), w.EdInicio);
     });
     ASSERT_TRUE(shown);
 }
