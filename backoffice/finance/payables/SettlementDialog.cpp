@@ -80,6 +80,8 @@ bool SettlementDialog::LeaveDate(const QString& text)
     const QDate d = finance::DateOfText(text, m_nucleo.parametro().GetGeralPadraoConfigWin());
     if (!d.isValid()) {
         prompts::warning(u"ERRO!!!\r\n\r\nVOCÊ PRECISA INFORMAR UMA DATA VÁLIDA."_s, finance::Caption());
+        // read once more for the charges, which stay as they were
+        prompts::info(u"Data Inválida"_s, u"Aviso"_s);
         return false;
     }
     m_date = d;

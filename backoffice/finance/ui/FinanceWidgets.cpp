@@ -29,6 +29,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -535,12 +537,27 @@ bool choiceKeys(QDialog* dialog, QTableWidget* grid, QObject* watched, QEvent* e
     return false;
 }
 
+void leaveChecked(QLineEdit* box, std::function<bool()> taken)
+{
+    // the box's Enter is its own: a refused text keeps the focus (its own
+    // message said why), a good one moves on as every Enter does
+    formkeys::keepOnEnter(box);
+    auto entered = std::make_shared<bool>(false);
+    QObject::connect(box, &QLineEdit::returnPressed, box, [entered] { *entered = true; });
+    QObject::connect(box, &QLineEdit::editingFinished, box, [box, entered, taken = std::move(taken)] {
+        const bool byEnter = std::exchange(*entered, false);
+        if (!taken()) {
+            formkeys::focusField(box);
+            return;
+        }
+        if (byEnter && QApplication::focusWidget() == box)
+            formkeys::focusNext(box->window());
+    });
+}
+
 void checkOnLeaving(QLineEdit* box, std::function<bool(const QString& text)> check)
 {
-    QObject::connect(box, &QLineEdit::editingFinished, box, [box, check = std::move(check)] {
-        if (!check(dateText(box)))
-            box->setFocus();
-    });
+    leaveChecked(box, [box, check = std::move(check)] { return check(dateText(box)); });
 }
 
 void untickOthers(QCheckBox* box, const QList<QCheckBox*>& group)

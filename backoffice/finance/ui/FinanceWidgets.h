@@ -303,6 +303,10 @@ QGroupBox* addGroup(QBoxLayout* layout, const QString& caption, std::initializer
 void captionedBoxes(QBoxLayout* layout, std::initializer_list<std::pair<QString, QLineEdit*>> boxes, QObject* filter);
 void labelledCells(QGridLayout* grid, const QList<std::pair<QString, QWidget*>>& cells, int columns);
 bool choiceKeys(QDialog* dialog, QTableWidget* grid, QObject* watched, QEvent* e, const std::function<bool(int row)>& choose);
+// Leaving the box (by Enter, Tab or a click) runs `taken`: false keeps the
+// focus in the box, Enter with a text taken moves on.
+void leaveChecked(QLineEdit* box, std::function<bool()> taken);
+// The same for a date box, `check` given its text.
 void checkOnLeaving(QLineEdit* box, std::function<bool(const QString& text)> check);
 // Ticking a box of a group of excluding boxes unticks the others (without
 // their signals).

@@ -23,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -968,8 +967,8 @@ Tfrmdtcontpag::Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::S
     cbPag = new QComboBox;
     edtVlrPago = finui::amountBox(us);
     edtDoc1 = finui::upperBox(20);
-    mmoObservacao = new QPlainTextEdit;
-    mmoObservacao->setMaximumHeight(60);
+    mmoObservacao = new QLineEdit;
+    mmoObservacao->setMaxLength(50);
     lblDiferenca = new QLabel;
     const QList<std::pair<QString, QWidget*>> cells{
         {u"DATA"_s, edtData},           {u"ATRASO"_s, lblAtraso},      {u"MÊS(%)"_s, edtTxJurosMes},       {u"DIARIO(R$)"_s, edtVlrJurosDia},
@@ -980,10 +979,10 @@ Tfrmdtcontpag::Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::S
     layout->addLayout(grid);
     addOkCancel(layout);
 
-    connect(edtData, &QLineEdit::editingFinished, this, [this] {
-        if (!m_rules.LeaveDate(finui::dateText(edtData)))
-            edtData->setFocus();
+    finui::checkOnLeaving(edtData, [this](const QString& text) {
+        const bool taken = m_rules.LeaveDate(text);
         showValues();
+        return taken;
     });
     connect(edtTxJurosMes, &QLineEdit::editingFinished, this, [this] {
         m_rules.LeaveRate(edtTxJurosMes->text());
@@ -1000,21 +999,21 @@ Tfrmdtcontpag::Tfrmdtcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::S
             showValues();
         });
     finui::onEntering(edtVlrPago, [this] { return m_rules.EnterPaid(); });
-    connect(edtVlrPago, &QLineEdit::editingFinished, this, [this] {
-        if (m_rules.LeavePaid(edtVlrPago->text()))
+    finui::leaveChecked(edtVlrPago, [this] {
+        const bool taken = m_rules.LeavePaid(edtVlrPago->text());
+        if (taken)
             cmdok->setEnabled(true);
-        else
-            edtVlrPago->setFocus();
         showValues();
+        return taken;
     });
     // each time a box is left: an empty one says so and keeps the focus; a
     // card or debit form notes the customer in the observation
     finui::onLeaving(cbCaixa, cmdcancel, [this] { return m_rules.LeaveCashAccount(finui::keyOf(cbCaixa)); });
     finui::onLeaving(cbPag, cmdcancel, [this] {
-        QString obs = mmoObservacao->toPlainText();
+        QString obs = mmoObservacao->text();
         const bool chosen = m_rules.LeavePaymentForm(finui::keyOf(cbPag), obs);
         if (chosen)
-            mmoObservacao->setPlainText(obs);
+            mmoObservacao->setText(obs);
         return chosen;
     });
     formkeys::EnterMovesOn(this);
@@ -1047,7 +1046,7 @@ void Tfrmdtcontpag::showValues()
 void Tfrmdtcontpag::ok()
 {
     cmdok->setEnabled(false);
-    if (m_rules.Confirm(finui::keyOf(cbCaixa), finui::keyOf(cbPag), edtDoc1->text(), mmoObservacao->toPlainText().left(50))) {
+    if (m_rules.Confirm(finui::keyOf(cbCaixa), finui::keyOf(cbPag), edtDoc1->text(), mmoObservacao->text())) {
         accept();
         return;
     }

@@ -22,7 +22,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
@@ -185,7 +184,9 @@ public:
               *edtVlrCartorio = nullptr, *edtVlrDesconto = nullptr, *edtVlrPago = nullptr, *edtDoc1 = nullptr;
     QLabel *lblAtraso = nullptr, *lblOriginal = nullptr, *lblTotal = nullptr, *lblDiferenca = nullptr;
     QComboBox *cbCaixa = nullptr, *cbPag = nullptr;
-    QPlainTextEdit* mmoObservacao = nullptr;
+    // the observation: one line of at most fifty characters, which Enter
+    // leaves as it leaves every box
+    QLineEdit* mmoObservacao = nullptr;
 
     void ok() override;
 

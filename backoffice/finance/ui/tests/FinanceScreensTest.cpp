@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -839,4 +840,121 @@ TEST_F(FinanceScreens, APickInTheSettlementsDropDownsChoosesAndOnlyLeavingTheBox
     ASSERT_TRUE(shown);
     EXPECT_TRUE(driven);
     EXPECT_EQ(value(u"select Status from tbContas01"_s).toInt(), 0);
+}
+
+// The settlement dialog of the receivables list walked by Enter, on the
+// current row (not the first) with nothing selected: a date that is no date
+// (an empty box) keeps the one before with its two boxes, the amount paid proposes the
+// total, a value above it is refused where it was typed, the observation
+// takes fifty characters and Enter leaves it for "&OK".
+TEST_F(FinanceScreens, TheSettlementDialogIsWalkedByEnterOnTheCurrentRow)
+{
+    instalment(units(100));
+    const int second = instalment(units(40));
+    bool driven = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* s = qobject_cast<Tfrmdtcontpag*>(&d);
+        ASSERT_TRUE(s);
+        driven = true;
+        s->show();
+        s->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+        EXPECT_EQ(s->lblOriginal->text(), u"40,00"_s);
+        ASSERT_EQ(QApplication::focusWidget(), s->edtData);
+        const QString day = s->edtData->text();
+        responder->clear();
+        // (a date that is no date of the calendar is refused by the box itself)
+        s->edtData->clear();
+        QTest::keyClick(s->edtData, Qt::Key_Return);
+        ASSERT_EQ(responder->shown().size(), 2) << responder->texts().join(u'|').toStdString();
+        EXPECT_EQ(responder->shown().at(0).text, u"ERRO!!!\r\n\r\nVOCÊ PRECISA INFORMAR UMA DATA VÁLIDA."_s);
+        EXPECT_EQ(responder->shown().at(1).text, u"Data Inválida"_s);
+        EXPECT_EQ(responder->shown().at(1).caption, u"Aviso"_s);
+        EXPECT_EQ(QApplication::focusWidget(), s->edtData);
+        s->edtData->setText(day);
+        QStringList walked;
+        const QList<QWidget*> order{s->edtTxJurosMes, s->edtVlrJurosDia, s->edtVlrCartorio, s->edtVlrDesconto, s->cbCaixa, s->cbPag, s->edtVlrPago};
+        for (QWidget* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_EQ(QApplication::focusWidget(), next) << walked.join(u' ').toStdString();
+            walked << next->metaObject()->className();
+        }
+        EXPECT_EQ(s->edtVlrPago->text(), u"40,00"_s);
+        EXPECT_EQ(s->edtVlrPago->selectedText(), u"40,00"_s);
+        responder->clear();
+        s->edtVlrPago->setText(u"45,00"_s);
+        QTest::keyClick(s->edtVlrPago, Qt::Key_Return);
+        EXPECT_EQ(responder->texts(), QStringList{u"VALOR INFORMADO SUPERIOR AO SALDO. FAVOR CORRIGIR"_s});
+        EXPECT_EQ(QApplication::focusWidget(), s->edtVlrPago);
+        EXPECT_FALSE(s->cmdok->isEnabled());
+        s->edtVlrPago->setText(u"40,00"_s);
+        QTest::keyClick(s->edtVlrPago, Qt::Key_Return);
+        EXPECT_TRUE(s->cmdok->isEnabled());
+        ASSERT_EQ(QApplication::focusWidget(), s->edtDoc1);
+        QTest::keyClicks(s->edtDoc1, u"rec9"_s);
+        QTest::keyClick(s->edtDoc1, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), s->mmoObservacao);
+        QTest::keyClicks(s->mmoObservacao, QString(60, u'x'));
+        EXPECT_EQ(s->mmoObservacao->text(), QString(50, u'x'));
+        QTest::keyClick(s->mmoObservacao, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), s->cmdok);
+        QTest::keyClick(s->cmdok, Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    };
+    const bool shown = fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
+        ASSERT_EQ(list.grListaContasReceber->rowCount(), 2);
+        int row = -1;
+        for (int r = 0; r < 2; ++r)
+            if (list.grListaContasReceber->item(r, 13)->text() == u"40,00"_s)
+                row = r;
+        ASSERT_GE(row, 0);
+        list.grListaContasReceber->setFocus();
+        list.grListaContasReceber->setCurrentCell(row, 0);
+        QTest::keyClick(list.grListaContasReceber, Qt::Key_F8);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(Money::fromDb(value(u"select Vlrpag from tbContas01 where idxcr1 = ?"_s, {second})), units(40));
+    EXPECT_EQ(value(u"select Numdoc1 from tbContas01 where idxcr1 = ?"_s, {second}).toString(), u"REC9"_s);
+    EXPECT_EQ(value(u"select count(*) from tbContas01 where Vlrpag > 0"_s).toInt(), 1);
+}
+
+// Without the right to change the interest rate, leaving the rate box says
+// so every time, even with the rate untouched, and shows the rate before.
+TEST_F(FinanceScreens, TheSettlementsRateBoxWithoutItsRightShowsTheRefusalAndTheRateBefore)
+{
+    setParameter(u"WJXTaxaPadraoparaRecebimentos"_s, QVariant::fromValue(Money::fromUnits(3)));
+    sql(u"update Tipcrd set calcularJuros = 1 where CODTIP = 'CR'"_s);
+    profile(u"002"_s, {u"WJXListaReceberAcessar"_s, u"WJXListaReceberBaixar"_s});
+    logIn(u"002"_s);
+    m_menu->refreshAvailability();
+    instalment(units(100));
+    bool driven = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* s = qobject_cast<Tfrmdtcontpag*>(&d);
+        ASSERT_TRUE(s);
+        driven = true;
+        const auto closing = qScopeGuard([s] { s->reject(); });
+        s->show();
+        s->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+        EXPECT_EQ(s->edtTxJurosMes->text(), u"3,00"_s);
+        for (const QString& typed : {u"3,00"_s, u"5,00"_s}) {
+            formkeys::focusField(s->edtTxJurosMes);
+            s->edtTxJurosMes->setText(typed);
+            responder->clear();
+            QTest::keyClick(s->edtTxJurosMes, Qt::Key_Return);
+            const QStringList texts = responder->texts();
+            ASSERT_FALSE(texts.isEmpty()) << typed.toStdString();
+            EXPECT_EQ(texts.last(), u"ALTERAR JUROS\r\n\r\nOPERAÇÃO BLOQUEADA!!!\r\nVOCÊ NÃO PODE REALIZAR A OPERAÇÃO SOLICITADA"_s)
+                << texts.join(u'|').toStdString();
+            EXPECT_EQ(s->edtTxJurosMes->text(), u"3,00"_s);
+        }
+    };
+    const bool shown = fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
+        list.grListaContasReceber->setFocus();
+        QTest::keyClick(list.grListaContasReceber, Qt::Key_F8);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(driven);
 }
