@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -957,4 +958,91 @@ TEST_F(FinanceScreens, TheSettlementsRateBoxWithoutItsRightShowsTheRefusalAndThe
     });
     ASSERT_TRUE(shown);
     EXPECT_TRUE(driven);
+}
+
+// The payables filter from the list's F6, driven by its boxes: it opens on
+// the month by due date, a date box unticked opens the period, the paid and
+// open boxes exclude each other, "CONTA" unticked and cancelled leaves the
+// range open all the same, a period date that is no date keeps the focus,
+// and the collection type alone leaves the label off while it applies.
+TEST_F(FinanceScreens, ThePayablesFilterIsDrivenFromTheListsF6)
+{
+    const QDate first(today.year(), today.month(), 1);
+    for (const auto& [number, charge] : {std::pair{u"BOL-1"_s, u"BOL"_s}, {u"CHQ-1"_s, u"CHQ"_s}}) {
+        TdmFinanceiro::PayableTitle t;
+        t.company = u"0001"_s;
+        t.supplier = u"F1"_s;
+        t.titleNumber = number;
+        t.noteNumber = u"77"_s;
+        t.chargeType = charge;
+        t.issueDate = t.dueDate = first;
+        t.value = units(100);
+        m_financeiro->InsertPayable(t, u"WJX"_s, u"MARIA"_s);
+    }
+    int step = 0;
+    pickers::shower() = [&](QDialog& d) {
+        auto* f = qobject_cast<TfrmFiltroContasPagar*>(&d);
+        ASSERT_TRUE(f);
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        if (step++ == 0) {
+            EXPECT_TRUE(f->ckVenc->isChecked());
+            EXPECT_TRUE(f->grpPeriodo->isEnabled());
+            EXPECT_EQ(f->edDtIni->text(), first.toString(u"dd/MM/yyyy"_s));
+            EXPECT_EQ(f->edDtFim->text(), first.addMonths(1).addDays(-1).toString(u"dd/MM/yyyy"_s));
+            // a period date that is no date keeps the focus
+            formkeys::focusField(f->edDtIni);
+            f->edDtIni->clear();
+            responder->clear();
+            QTest::keyClick(f->edDtIni, Qt::Key_Return);
+            EXPECT_EQ(responder->texts(), QStringList{u"Data Inválida!!!"_s});
+            EXPECT_EQ(QApplication::focusWidget(), f->edDtIni);
+            f->ckPagas->setChecked(true);
+            f->ckAPagar->setChecked(true);
+            EXPECT_FALSE(f->ckPagas->isChecked());
+            f->ckContabil->setChecked(true);
+            f->ckNaoContabil->setChecked(true);
+            EXPECT_FALSE(f->ckContabil->isChecked());
+            f->ckConta->setChecked(true);
+            EXPECT_TRUE(f->grpContas->isEnabled());
+            f->ckConta->setChecked(false);
+            EXPECT_FALSE(f->grpContas->isEnabled());
+            f->ckVenc->setChecked(false);
+            EXPECT_FALSE(f->grpPeriodo->isEnabled());
+            EXPECT_EQ(f->edDtIni->text(), u"01/01/1900"_s);
+            EXPECT_EQ(f->edDtFim->text(), u"31/12/2050"_s);
+            f->btnCancel->setFocus();
+            QTest::keyClick(f->btnCancel, Qt::Key_Return);
+            EXPECT_FALSE(f->isVisible());
+            return;
+        }
+        // the cancelled dialog stored nothing but the open range
+        EXPECT_TRUE(f->ckVenc->isChecked());
+        EXPECT_FALSE(f->ckConta->isChecked());
+        EXPECT_FALSE(f->ckAPagar->isChecked());
+        f->ckVenc->setChecked(false);
+        f->ckTpCob->setChecked(true);
+        EXPECT_TRUE(f->grpTipCob->isEnabled());
+        f->cbTipCob->setCurrentText(u"BOL"_s);
+        f->btnOK->setFocus();
+        QTest::keyClick(f->btnOK, Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    };
+    ASSERT_TRUE(fromMenu<TfrmListaContasPagar>(3004, [&](TfrmListaContasPagar& list) {
+        ASSERT_EQ(list.grListaContasPagar->rowCount(), 2);
+        EXPECT_EQ(list.lblFiltro->text(), u"F6 - Filtro (Ativado)"_s);
+        list.grListaContasPagar->setFocus();
+        QTest::keyClick(list.grListaContasPagar, Qt::Key_F6);
+        EXPECT_EQ(list.grListaContasPagar->rowCount(), 2);
+        EXPECT_EQ(payables::Criteria::instance().accountFrom, u"0"_s);
+        EXPECT_EQ(payables::Criteria::instance().accountTo, u"999999999999999"_s);
+        EXPECT_TRUE(payables::Criteria::instance().byDueDate);
+        QTest::keyClick(list.grListaContasPagar, Qt::Key_F6);
+        ASSERT_EQ(list.grListaContasPagar->rowCount(), 1);
+        EXPECT_EQ(list.grListaContasPagar->item(0, payables::ColTitle)->text(), u"BOL-1"_s);
+        EXPECT_EQ(list.lblFiltro->text(), u"F6 - Filtro (Desativado)"_s);
+        EXPECT_EQ(payables::Criteria::instance().periodStart, u"01/01/1900"_s);
+    }));
+    EXPECT_EQ(step, 2);
 }
