@@ -10,6 +10,7 @@
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -159,8 +160,9 @@ bool TfrmResumoCaixa::eventFilter(QObject* watched, QEvent* e)
 
 bool TfrmResumoCaixa::takeSelection()
 {
-    const bool us = m_nucleo.parametro().GetGeralPadraoConfigWin();
-    const QDate start = finance::DateOfText(finui::dateText(EdInicio), us), end = finance::DateOfText(finui::dateText(EdFim), us);
+    // the boxes show and take day/month/year, whatever the date order of the
+    // workstation's batches
+    const QDate start = inputboxes::dateOf(EdInicio->text()), end = inputboxes::dateOf(EdFim->text());
     if (!start.isValid() || !end.isValid()) {
         prompts::error(u"Data Inválida"_s, finance::Caption());
         return false;
@@ -289,9 +291,8 @@ std::array<bool, 6> TfrmResumoCaixaLojas::shownKinds() const
 
 void TfrmResumoCaixaLojas::summarise()
 {
-    const bool monthFirst = m_nucleo.parametro().GetGeralPadraoConfigWin();
-    const QDate from = finance::DateOfText(finui::dateText(EdInicio), monthFirst);
-    const QDate to = finance::DateOfText(finui::dateText(EdFim), monthFirst);
+    const QDate from = inputboxes::dateOf(EdInicio->text());
+    const QDate to = inputboxes::dateOf(EdFim->text());
     if (!from.isValid() || !to.isValid()) {
         prompts::error(u"Data Inválida"_s, finance::Caption());
         return;

@@ -8,6 +8,7 @@
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -467,13 +468,13 @@ bool TfrmNotificacaoICMS::eventFilter(QObject* watched, QEvent* e)
 
 void TfrmNotificacaoICMS::search()
 {
-    const bool us = m_nucleo.parametro().GetGeralPadraoConfigWin();
+    // the period is read day/month/year, as the boxes show it
     icms::Filter f;
     f.company = finui::keyOf(cbEmpresa);
     f.supplier = finui::keyOf(cbFornecedor);
     f.noteNumber = edNota->text().trimmed();
-    f.start = finance::DateOfText(finui::dateText(edInicio), us);
-    f.end = finance::DateOfText(finui::dateText(edFim), us);
+    f.start = inputboxes::dateOf(edInicio->text());
+    f.end = inputboxes::dateOf(edFim->text());
     f.confirmedOnly = ckConfirmadas->isChecked();
     if (!f.start.isValid() || !f.end.isValid()) {
         prompts::error(u"Data Inválida"_s, finance::Caption());
@@ -487,9 +488,9 @@ void TfrmNotificacaoICMS::commitRow(int row)
 {
     if (row < 0 || row >= m_rules->count())
         return;
-    const bool us = m_nucleo.parametro().GetGeralPadraoConfigWin();
     auto cellText = [&](int c) { return grid->item(row, c) ? grid->item(row, c)->text().trimmed() : QString(); };
-    const QDate clearance = finance::DateOfText(cellText(5), us), due = finance::DateOfText(cellText(6), us);
+    // the grid's dates are day/month/year, as it shows them
+    const QDate clearance = inputboxes::dateOf(cellText(5)), due = inputboxes::dateOf(cellText(6));
     const std::optional<Money> value = Money::parse(cellText(7));
     const QSqlRecord& r = m_rules->rows().rows.at(row);
     // nothing typed: nothing to write

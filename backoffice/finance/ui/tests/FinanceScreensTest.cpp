@@ -653,6 +653,41 @@ TEST_F(FinanceScreens, TheCashSummarysOperatorAndPeriodChecksKeepTheirBoxes)
     ASSERT_TRUE(shown);
 }
 
+// On a workstation whose batches read month first the period boxes are
+// still read as they show the dates, day first.
+TEST_F(FinanceScreens, TheCashSummaryReadsItsPeriodAsItShowsIt)
+{
+    setParameter(u"GeralPadraoConfigWin"_s, 1);
+    const QDate day(2025, 1, 5);
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"DI"_s}, {u"TipDin"_s, 1}});
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"071"_s}, {u"Descri"_s, u"DINHEIRO"_s}, {u"CODTIP"_s, u"DI"_s}});
+    sql(u"update Empresas set idEstado = '35', Franquia = 0 where codemp = '0001'"_s);
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}});
+    insertRow(u"Notven3"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Codope"_s, u"071"_s},
+                             {u"Vlrpag"_s, QVariant::fromValue(units(12))}, {u"Troco"_s, 0}});
+    for (const int tag : {2101, 69}) {
+        SCOPED_TRACE(tag);
+        bool shown = false;
+        if (tag == 2101)
+            shown = fromMenu<TfrmResumoCaixa>(tag, [&](TfrmResumoCaixa& w) {
+                w.EdInicio->setText(u"05/01/2025"_s);
+                w.EdFim->setText(u"05/01/2025"_s);
+                w.btnOk->click();
+                EXPECT_EQ(w.lblTotal->text(), u"Pagtos.: 1 Total: 12,00  Ticket Médio: 12,00"_s);
+            });
+        else
+            shown = fromMenu<TfrmResumoCaixaLojas>(tag, [&](TfrmResumoCaixaLojas& w) {
+                w.EdInicio->setText(u"05/01/2025"_s);
+                w.EdFim->setText(u"05/01/2025"_s);
+                w.btnOk->click();
+                ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+                EXPECT_EQ(w.DBGrid1->item(0, 7)->text(), u"12,00"_s);
+            });
+        EXPECT_TRUE(shown);
+    }
+}
+
 // The same window in the till: this computer's till and its open shift's
 // start and operator fill the fields.
 TEST_F(FinanceScreens, TheCashSummaryInTheTillOpensOnTheTillsShift)
@@ -1045,4 +1080,79 @@ TEST_F(FinanceScreens, ThePayablesFilterIsDrivenFromTheListsF6)
         EXPECT_EQ(payables::Criteria::instance().periodStart, u"01/01/1900"_s);
     }));
     EXPECT_EQ(step, 2);
+}
+
+// The ICMS notifications from the menu, on a workstation whose batches read
+// month first: the period boxes are read as they show it (day/month/year);
+// a value above the note's total is refused; a due date typed in the grid
+// and left for the next column is the note's, so F4 posts it once the
+// creditor and the account are chosen; the unconfirmed note is red.
+TEST_F(FinanceScreens, TheIcmsNotificationsAreSearchedEditedAndPostedFromTheMenu)
+{
+    setParameter(u"GeralPadraoConfigWin"_s, 1);
+    const QDate entry(2025, 1, 5);
+    insertRow(u"tbPlanoContas"_s, {{u"CD"_s, u"D"_s}, {u"Codigo"_s, u"000310"_s}, {u"Conta"_s, u"3.10"_s}, {u"Descricao"_s, u"ICMS"_s}});
+    int line = 0;
+    for (const auto& [number, nf, cupom, total, rate] :
+         {std::tuple{u"C00001"_s, u"123456"_s, 1, 1000, 7}, {u"C00002"_s, u"123457"_s, 0, 100, 12}}) {
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, QDateTime(entry, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 3},
+                                {u"Cancelado"_s, 0}, {u"Cupom"_s, cupom}, {u"Codcli"_s, u"F1"_s}, {u"NumeroNF"_s, nf},
+                                {u"VlrNfi"_s, QVariant::fromValue(units(total))}});
+        insertRow(u"Iteven"_s, {{u"Codprd"_s, QString::number(++line).rightJustified(6, u'0')}, {u"Numnfi"_s, number},
+                                {u"DTASAI"_s, QDateTime(entry, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 3},
+                                {u"PrecoTotal"_s, QVariant::fromValue(units(total))}, {u"Icms"_s, QVariant::fromValue(units(rate))}});
+    }
+    const bool shown = fromMenu<TfrmNotificacaoICMS>(100, [&](TfrmNotificacaoICMS& w) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_FALSE(w.cbCredor->isEnabled());
+        for (QLineEdit* box : {w.edInicio, w.edFim})
+            box->setText(entry.toString(u"dd/MM/yyyy"_s));
+        formkeys::focusField(w.ckConfirmadas);
+        responder->clear();
+        QTest::keyClick(w.ckConfirmadas, Qt::Key_Return);
+        EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+        ASSERT_EQ(w.grid->rowCount(), 2);
+        EXPECT_EQ(w.lblNotas->text(), u"00002"_s);
+        // 18 % of 1.000 less 7 % of it, and 18 % of 100 less 12 %
+        EXPECT_EQ(w.lblValor->text(), u"116,00"_s);
+        EXPECT_TRUE(w.cbCredor->isEnabled());
+        int mine = -1;
+        for (int r = 0; r < 2; ++r) {
+            if (w.grid->item(r, 1)->text() == u"123456"_s)
+                mine = r;
+            else
+                EXPECT_EQ(w.grid->item(r, 1)->foreground().color(), QColor(Qt::red));
+        }
+        ASSERT_GE(mine, 0);
+        EXPECT_EQ(w.grid->item(mine, 7)->text(), u"110,00"_s);
+        // a value above the note's total: refused, the row as it was
+        w.grid->setFocus();
+        w.grid->setCurrentCell(mine, 7);
+        w.grid->item(mine, 7)->setText(u"2.000,00"_s);
+        responder->clear();
+        QTest::keyClick(w.grid, Qt::Key_Return);
+        EXPECT_EQ(responder->texts(), QStringList{u"O valor da notificação está igual ou superior ao valor da nota, você deve corrigi-lo!!!"_s});
+        EXPECT_EQ(w.grid->item(mine, 7)->text(), u"110,00"_s);
+        // the due date typed and the column left
+        w.grid->setCurrentCell(mine, 6);
+        w.grid->item(mine, 6)->setText(u"10/02/2025"_s);
+        w.grid->setCurrentCell(mine, 7);
+        EXPECT_EQ(db::toDate(value(u"select dtVencNotificacao from Notven where Numnfi = 'C00001'"_s)), QDate(2025, 2, 10));
+        responder->clear();
+        QTest::keyClick(w.grid, Qt::Key_F4);
+        EXPECT_EQ(responder->texts(), QStringList{u"Você precisa selecionar o Credor!!!"_s});
+        finui::setKey(w.cbCredor, u"F1"_s);
+        finui::setKey(w.cbConta, u"000310"_s);
+        responder->clear();
+        w.grid->setFocus();
+        QTest::keyClick(w.grid, Qt::Key_F4);
+        EXPECT_EQ(responder->texts(), QStringList{u"Lançamento realizado com sucesso!!!"_s});
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(value(u"select count(*) from Duppag"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select numdpl from Duppag"_s).toString(), u"N.ICMS-123456"_s);
+    EXPECT_EQ(Money::fromDb(value(u"select vlrtit from Duppag"_s)), units(110));
+    EXPECT_EQ(db::toDate(value(u"select dtavct from Duppag"_s)), QDate(2025, 2, 10));
+    EXPECT_EQ(value(u"select ConfNotificacao from Notven where Numnfi = 'C00001'"_s).toInt(), 1);
 }
