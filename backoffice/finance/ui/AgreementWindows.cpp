@@ -14,6 +14,7 @@
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -129,20 +130,19 @@ bool TfrmListaConvenio::eventFilter(QObject* watched, QEvent* e)
 
 void TfrmListaConvenio::proposeDueDate()
 {
-    const bool monthFirst = m_nucleo.parametro().GetGeralPadraoConfigWin();
-    QDate base = finance::DateOfText(finui::dateText(DataI), monthFirst);
+    // the boxes show and take dates day first
+    QDate base = inputboxes::dateOf(DataI->text());
     if (!base.isValid())
         base = finui::serverToday(m_nucleo);
     const QDate due = m_rules->ProposedDueDate(finui::keyOf(cbAssociacoes), base);
     if (due.isValid())
-        DataI->setText(finance::DateText(due, monthFirst));
+        DataI->setText(due.toString(u"dd/MM/yyyy"_s));
 }
 
 void TfrmListaConvenio::list()
 {
-    const bool monthFirst = m_nucleo.parametro().GetGeralPadraoConfigWin();
-    const QDate first = finance::DateOfText(finui::dateText(DataI), monthFirst);
-    const QDate last = DataF ? finance::DateOfText(finui::dateText(DataF), monthFirst) : first;
+    const QDate first = inputboxes::dateOf(DataI->text());
+    const QDate last = DataF ? inputboxes::dateOf(DataF->text()) : first;
     if (!first.isValid() || !last.isValid()) {
         prompts::info(DataF ? DataI->text() + u" ou "_s + DataF->text() + u" É Uma Data Inválida!!!"_s
                             : DataI->text() + u" É Uma Data Inválida!!!"_s);

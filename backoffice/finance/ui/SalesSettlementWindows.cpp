@@ -126,8 +126,8 @@ bool TfrmFechaVendas::eventFilter(QObject* watched, QEvent* e)
 
 void TfrmFechaVendas::list()
 {
-    const bool us = m_nucleo.parametro().GetGeralPadraoConfigWin();
-    const QDate from = finance::DateOfText(finui::dateText(DataI), us), to = finance::DateOfText(finui::dateText(DataF), us);
+    // day first, as the boxes show the dates
+    const QDate from = inputboxes::dateOf(DataI->text()), to = inputboxes::dateOf(DataF->text());
     if (!from.isValid() || !to.isValid()) {
         prompts::error(u"Data Inválida"_s, finance::Caption());
         (from.isValid() ? DataF : DataI)->setFocus();
@@ -248,7 +248,7 @@ void TfrmFaturaConvenio::proposeDueDate()
 
 QDate TfrmFaturaConvenio::dueDate() const
 {
-    return finance::DateOfText(finui::dateText(DATA), m_nucleo.parametro().GetGeralPadraoConfigWin());
+    return inputboxes::dateOf(DATA->text());
 }
 
 void TfrmFaturaConvenio::list()

@@ -10,6 +10,7 @@
 #include "backoffice/finance/ui/SalesSettlementWindows.h"
 #include "backoffice/finance/ui/CashSummaryWindow.h"
 #include "backoffice/finance/ui/AgreementWindows.h"
+#include "backoffice/finance/cashbook/ui/TfrmConciliarDinheiro.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
@@ -1155,4 +1156,66 @@ TEST_F(FinanceScreens, TheIcmsNotificationsAreSearchedEditedAndPostedFromTheMenu
     EXPECT_EQ(Money::fromDb(value(u"select vlrtit from Duppag"_s)), units(110));
     EXPECT_EQ(db::toDate(value(u"select dtavct from Duppag"_s)), QDate(2025, 2, 10));
     EXPECT_EQ(value(u"select ConfNotificacao from Notven where Numnfi = 'C00001'"_s).toInt(), 1);
+}
+
+// The cash reconciliation from the menu, by keys: the store's company is
+// proposed and focused, Enter goes on to the operator, whose Enter searches;
+// with no operator chosen each till's cash sales are a line of their own;
+// F5 gives each line its account, "Lançar" posts the day and the search
+// then reports it reconciled. Esc empties the company, and a search
+// without one says so and goes back to it.
+TEST_F(FinanceScreens, TheCashReconciliationOfADayIsKeyedFromTheMenu)
+{
+    // (the new database's chart has its account 000001)
+    const QDateTime day(today, QTime(0, 0));
+    for (const auto& [number, till, cents] : {std::tuple{u"000001"_s, u"00001"_s, 30000}, {u"000002"_s, u"00002"_s, 4550}}) {
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, number}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, day}, {u"Status"_s, 1}, {u"Cancelado"_s, 0},
+                                {u"Codcai"_s, till}, {u"Cupom"_s, 1}});
+        insertRow(u"Notven3"_s, {{u"Numnfi"_s, number}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, day}, {u"Codope"_s, u"001"_s},
+                                 {u"Vlrpag"_s, QVariant::fromValue(Money::fromCents(cents))}, {u"Troco"_s, 0}});
+    }
+    const PickerRestore restore;
+    TdmFinanceiro::chartAccountPicker() = [](TdmFinanceiro& f) { f.SetSelectedChartAccountCode(u"000001"_s); };
+    const bool shown = fromMenu<TfrmConciliarDinheiro>(200505, [&](TfrmConciliarDinheiro& w) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_EQ(finui::keyOf(w.cbEmpresa), u"0001"_s);
+        EXPECT_EQ(QApplication::focusWidget(), w.cbEmpresa);
+        EXPECT_EQ(w.edData->text(), today.toString(u"dd/MM/yyyy"_s));
+        QTest::keyClick(w.cbEmpresa, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), w.cbOperador);
+        responder->clear();
+        QTest::keyClick(w.cbOperador, Qt::Key_Return);
+        EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+        ASSERT_EQ(w.grid->rowCount(), 2);
+        EXPECT_EQ(w.grid->item(0, 3)->text(), u"VENDAS EM DINHEIRO"_s);
+        EXPECT_EQ(w.grid->item(1, 3)->text(), u"VENDAS EM DINHEIRO"_s);
+        EXPECT_EQ(w.lblTotal->text(), u"TOTAL: R$ 345,50"_s);
+        ASSERT_TRUE(w.btnLancar->isEnabled());
+        for (int r = 0; r < 2; ++r) {
+            w.grid->setFocus();
+            w.grid->setCurrentCell(r, 0);
+            QTest::keyClick(w.grid, Qt::Key_F5);
+            EXPECT_EQ(w.grid->item(r, 5)->text(), u"000001"_s) << r;
+        }
+        responder->clear();
+        w.btnLancar->setFocus();
+        QTest::keyClick(w.btnLancar, Qt::Key_Return);
+        ASSERT_FALSE(responder->texts().isEmpty());
+        EXPECT_TRUE(responder->texts().last().startsWith(u"MOVIMENTO DE CAIXA JÁ CONFERIDO."_s)) << responder->texts().join(u'|').toStdString();
+        EXPECT_FALSE(w.btnLancar->isEnabled());
+        // Esc empties the company; a search without it says so
+        formkeys::focusField(w.cbEmpresa);
+        QTest::keyClick(w.cbEmpresa, Qt::Key_Escape);
+        EXPECT_TRUE(finui::keyOf(w.cbEmpresa).isEmpty());
+        EXPECT_TRUE(w.isVisible());
+        formkeys::focusField(w.cbOperador);
+        responder->clear();
+        QTest::keyClick(w.cbOperador, Qt::Key_Return);
+        EXPECT_EQ(responder->texts(), QStringList{u"Você deve selecionar uma empresa"_s});
+        EXPECT_EQ(QApplication::focusWidget(), w.cbEmpresa);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(value(u"select count(*) from tbMovCaixaEmpresa where Codcaixa = '0001'"_s).toInt(), 2);
+    EXPECT_EQ(value(u"select count(*) from Notven3 where conferido = 1"_s).toInt(), 2);
 }
