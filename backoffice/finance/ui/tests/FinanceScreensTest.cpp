@@ -11,6 +11,7 @@
 #include "backoffice/finance/ui/CashSummaryWindow.h"
 #include "backoffice/finance/ui/AgreementWindows.h"
 #include "backoffice/finance/cashbook/ui/TfrmConciliarDinheiro.h"
+#include "backoffice/finance/reports/ui/TfrmDRE.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
@@ -1218,4 +1219,45 @@ TEST_F(FinanceScreens, TheCashReconciliationOfADayIsKeyedFromTheMenu)
     ASSERT_TRUE(shown);
     EXPECT_EQ(value(u"select count(*) from tbMovCaixaEmpresa where Codcaixa = '0001'"_s).toInt(), 2);
     EXPECT_EQ(value(u"select count(*) from Notven3 where conferido = 1"_s).toInt(), 2);
+}
+
+// The income statement from the menu on a database without movements, in
+// the accrual regime: Enter walks company and year to the month, whose
+// Enter generates the five group lines in zeros; "Apagar DRE" asks twice
+// and then empties the grid and switches the buttons off.
+TEST_F(FinanceScreens, TheIncomeStatementOfAnEmptyMonthFromTheMenu)
+{
+    setParameter(u"WJXRegimeContabil"_s, 1);
+    const bool shown = fromMenu<TfrmDRE>(3006, [&](TfrmDRE& w) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(w.isMaximized());
+        EXPECT_EQ(w.cbAno->currentText(), QString::number(QDate::currentDate().year()));
+        EXPECT_EQ(w.cbMes->currentText(), u"01 - JANEIRO"_s);
+        EXPECT_EQ(w.cbEmpresa->currentData().toInt(), 0);
+        ASSERT_EQ(QApplication::focusWidget(), w.cbEmpresa);
+        QTest::keyClick(w.cbEmpresa, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), w.cbAno);
+        QTest::keyClick(w.cbAno, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), w.cbMes);
+        QTest::keyClick(w.cbMes, Qt::Key_Return);
+        ASSERT_EQ(w.grid->rowCount(), 5);
+        QStringList items;
+        for (int r = 0; r < 5; ++r)
+            items << w.grid->item(r, 0)->text() + u' ' + w.grid->item(r, 2)->text();
+        EXPECT_EQ(items, (QStringList{u"1. 0,00"_s, u"2. 0,00"_s, u"3. 0,00"_s, u"4. 0,00"_s, u"5. 0,00"_s}));
+        ASSERT_TRUE(w.btnApagar->isEnabled());
+        responder->clear();
+        responder->yes().no();
+        w.btnApagar->click();
+        EXPECT_EQ(w.grid->rowCount(), 5);
+        responder->yes().yes();
+        w.btnApagar->click();
+        EXPECT_EQ(responder->texts(), (QStringList{u"Deseja Remover este DRE?"_s, u"Tem Certeza de Excluir este DRE?"_s,
+                                                   u"Deseja Remover este DRE?"_s, u"Tem Certeza de Excluir este DRE?"_s}));
+        EXPECT_EQ(w.grid->rowCount(), 0);
+        EXPECT_FALSE(w.btnMensal->isEnabled());
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(value(u"select count(*) from tbFiscalDRE"_s).toInt(), 0);
 }
