@@ -86,6 +86,7 @@ TfrmResumoCaixa::TfrmResumoCaixa(TNucleo& nucleo, QWidget* parent) : QDialog(par
     buttons->addWidget(BtnPrint);
     buttons->addWidget(close);
     layout->addLayout(buttons);
+    StatusBar1 = finui::formStatusBar(nucleo, layout, this);
     connect(btnOk, &QPushButton::clicked, this, &TfrmResumoCaixa::summarise);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnPrint, &QPushButton::clicked, this, [this] {
@@ -273,6 +274,7 @@ TfrmResumoCaixaLojas::TfrmResumoCaixaLojas(TNucleo& nucleo, QWidget* parent) : Q
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->installEventFilter(this);
     layout->addWidget(DBGrid1, 1);
+    StatusBar1 = finui::formStatusBar(nucleo, layout, this);
     connect(btnOk, &QPushButton::clicked, this, &TfrmResumoCaixaLojas::summarise);
     connect(btnImprimir, &QPushButton::clicked, this, &TfrmResumoCaixaLojas::print);
     formkeys::EnterMovesOn(this);
@@ -372,6 +374,7 @@ TfrmResumoCaixaAnual::TfrmResumoCaixaAnual(TNucleo& nucleo, QWidget* parent) : Q
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->installEventFilter(this);
     layout->addWidget(DBGrid1, 1);
+    StatusBar1 = finui::formStatusBar(nucleo, layout, this);
     connect(btnOk, &QPushButton::clicked, this, &TfrmResumoCaixaAnual::summarise);
     connect(btnImprimir, &QPushButton::clicked, this, &TfrmResumoCaixaAnual::print);
     formkeys::EnterMovesOn(this);

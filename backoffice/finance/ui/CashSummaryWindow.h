@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStatusBar;
 class QTableWidget;
 class TNucleo;
 
@@ -32,6 +33,7 @@ public:
     QLabel* lblTotal = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* BtnPrint = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
 
     void summarise();
     // A print-menu entry: the print set-up first where the report asks it.
@@ -72,6 +74,7 @@ public:
     QTableWidget* DBGrid1 = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnImprimir = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
 
     void summarise();
     void print();
@@ -97,6 +100,7 @@ public:
     QTableWidget* DBGrid1 = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btnImprimir = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
 
     void summarise();
     void print();

@@ -107,9 +107,7 @@ ListWindow::ListWindow(TNucleo& nucleo, const QString& objectName, const QString
     indicators->addSpacing(24);
     indicators->addWidget(lblTotal);
     layout->addLayout(indicators);
-    StatusBar1 = new QStatusBar;
-    layout->addWidget(StatusBar1);
-    nucleoui::ShowFormInStatusBar(m_nucleo, StatusBar1, this);
+    StatusBar1 = formStatusBar(m_nucleo, layout, this);
 }
 
 // the grid, freed after the list's own part, reports nothing to it
@@ -305,6 +303,15 @@ QLineEdit* amountBox(bool monthFirst)
     box->setAlignment(Qt::AlignRight);
     box->installEventFilter(new AmountKeys(box, monthFirst));
     return box;
+}
+
+QStatusBar* formStatusBar(TNucleo& nucleo, QBoxLayout* layout, QWidget* form)
+{
+    auto* bar = new QStatusBar;
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    layout->addWidget(bar);
+    nucleoui::ShowFormInStatusBar(nucleo, bar, form);
+    return bar;
 }
 
 QLineEdit* dateBox()

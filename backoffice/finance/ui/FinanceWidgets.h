@@ -251,6 +251,9 @@ QLineEdit* upperBox(int maxLength = 0);
 // A box of an amount: digits, one decimal separator (a "." or "," typed
 // becomes the workstation's), Backspace and Enter.
 QLineEdit* amountBox(bool monthFirst);
+// The window's status bar at the foot of its layout, its first panel the
+// database (nucleoui::ShowFormInStatusBar).
+QStatusBar* formStatusBar(TNucleo& nucleo, QBoxLayout* layout, QWidget* form);
 // A date box (dd/mm/yyyy mask).
 QLineEdit* dateBox();
 // The date box's text, "dd/mm/yyyy" when it holds a date.

@@ -35,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -656,7 +657,8 @@ TEST_F(FinanceScreens, TheCashSummarysOperatorAndPeriodChecksKeepTheirBoxes)
 }
 
 // On a workstation whose batches read month first the period boxes are
-// still read as they show the dates, day first.
+// still read as they show the dates, day first. The summaries' status bars
+// name the database.
 TEST_F(FinanceScreens, TheCashSummaryReadsItsPeriodAsItShowsIt)
 {
     setParameter(u"GeralPadraoConfigWin"_s, 1);
@@ -677,6 +679,8 @@ TEST_F(FinanceScreens, TheCashSummaryReadsItsPeriodAsItShowsIt)
                 w.EdFim->setText(u"05/01/2025"_s);
                 w.btnOk->click();
                 EXPECT_EQ(w.lblTotal->text(), u"Pagtos.: 1 Total: 12,00  Ticket Médio: 12,00"_s);
+                ASSERT_TRUE(w.StatusBar1);
+                EXPECT_TRUE(w.StatusBar1->findChild<QLabel*>(u"panel0"_s)->text().startsWith(u"Banco de dados: "_s));
             });
         else
             shown = fromMenu<TfrmResumoCaixaLojas>(tag, [&](TfrmResumoCaixaLojas& w) {
@@ -685,9 +689,28 @@ TEST_F(FinanceScreens, TheCashSummaryReadsItsPeriodAsItShowsIt)
                 w.btnOk->click();
                 ASSERT_EQ(w.DBGrid1->rowCount(), 1);
                 EXPECT_EQ(w.DBGrid1->item(0, 7)->text(), u"12,00"_s);
+                ASSERT_TRUE(w.StatusBar1);
+                EXPECT_TRUE(w.StatusBar1->findChild<QLabel*>(u"panel0"_s)->text().startsWith(u"Banco de dados: "_s));
             });
         EXPECT_TRUE(shown);
     }
+    // the year of the store: its current year offered, the month's receipts
+    EXPECT_TRUE(fromMenu<TfrmResumoCaixaAnual>(68, [&](TfrmResumoCaixaAnual& w) {
+        EXPECT_EQ(w.cbAno->currentText(), QString::number(QDate::currentDate().year()));
+        EXPECT_EQ(w.edLoja->text(), u"01"_s);
+        w.cbAno->setCurrentText(u"2025"_s);
+        w.btnOk->click();
+        // every payment form, the one used with its month, total and average
+        QStringList used;
+        for (int r = 0; r < w.DBGrid1->rowCount(); ++r)
+            if (w.DBGrid1->item(r, 13)->text() != u"0,00"_s)
+                used << w.DBGrid1->item(r, 0)->text() + u' ' + w.DBGrid1->item(r, 1)->text() + u' ' + w.DBGrid1->item(r, 13)->text() + u' '
+                            + w.DBGrid1->item(r, 14)->text();
+        EXPECT_GT(w.DBGrid1->rowCount(), 1);
+        EXPECT_EQ(used, QStringList{u"DINHEIRO 12,00 12,00 1,00"_s});
+        ASSERT_TRUE(w.StatusBar1);
+        EXPECT_TRUE(w.StatusBar1->findChild<QLabel*>(u"panel0"_s)->text().startsWith(u"Banco de dados: "_s));
+    }));
 }
 
 // The same window in the till: this computer's till and its open shift's
