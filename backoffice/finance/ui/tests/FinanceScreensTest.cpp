@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -1283,4 +1284,70 @@ TEST_F(FinanceScreens, TheIncomeStatementOfAnEmptyMonthFromTheMenu)
     });
     ASSERT_TRUE(shown);
     EXPECT_EQ(value(u"select count(*) from tbFiscalDRE"_s).toInt(), 0);
+}
+
+// The receivables list from the menu, by keys on rows that are not the
+// first: Delete asks and deletes the row it was pressed on; F8 over a
+// selection holding a settled instalment says so for it and opens no
+// dialog; F10 on a settled one is refused before its right; a click on
+// "Vl.Aberto" lists the largest open amounts first; Esc closes the list.
+TEST_F(FinanceScreens, TheReceivablesListsCommandsActOnTheRowTheyArePressedOn)
+{
+    const QList<int> ids{instalment(units(10)), instalment(units(30)), instalment(units(20))};
+    sql(u"update tbContas01 set Status = 1, Vlrpag = Valor, Dtapag = Venc where idxcr1 = ?"_s, {ids.at(2)});
+    int dialogs = 0;
+    pickers::shower() = [&](QDialog&) { ++dialogs; };
+    const bool shown = fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
+        auto* g = qobject_cast<finui::SelectionGrid*>(list.grListaContasReceber);
+        ASSERT_TRUE(g);
+        ASSERT_EQ(g->rowCount(), 3);
+        const auto rowOf = [&](const QString& value) {
+            for (int r = 0; r < g->rowCount(); ++r)
+                if (g->item(r, 7)->text() == value)
+                    return r;
+            return -1;
+        };
+        // sorted by the open amount, largest first (the settled one is 0)
+        g->horizontalHeader()->sectionClicked(13);
+        ASSERT_EQ(g->rowCount(), 3);
+        EXPECT_EQ(g->item(0, 7)->text(), u"30,00"_s);
+        EXPECT_EQ(g->item(1, 7)->text(), u"10,00"_s);
+        EXPECT_EQ(g->item(2, 7)->text(), u"20,00"_s);
+        EXPECT_EQ(g->horizontalHeaderItem(13)->foreground().color(), QColor(Qt::red));
+        // F8 over the open one and the settled one
+        g->setFocus();
+        g->setCurrentCell(rowOf(u"10,00"_s), 0);
+        g->selectInOrder({rowOf(u"10,00"_s), rowOf(u"20,00"_s)});
+        responder->clear();
+        QTest::keyClick(g, Qt::Key_F8);
+        EXPECT_EQ(dialogs, 0);
+        ASSERT_EQ(responder->texts().size(), 1) << responder->texts().join(u'|').toStdString();
+        EXPECT_TRUE(responder->texts().first().startsWith(u"TÍTULO JÁ CONFIRMADO!!!"_s));
+        // F10 on the settled one
+        g->clearSelection();
+        g->clearOrder();
+        g->setCurrentCell(rowOf(u"20,00"_s), 0);
+        responder->clear();
+        QTest::keyClick(g, Qt::Key_F10);
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_EQ(responder->texts(), QStringList{u"PRORROGAÇÃO DE TÍTULO (F10)\r\n\r\nOPERAÇÃO BLOQUEADA!!!\r\nVOCÊ NÃO PODE REALIZAR EM UM TÍTULO\r\nCOM RECEBIMENTO JÁ CONFIRMADO."_s});
+        // Delete on the second row: asked, and that row goes
+        g->clearSelection();
+        g->clearOrder();
+        const int second = rowOf(u"10,00"_s);
+        ASSERT_EQ(second, 1);
+        g->setCurrentCell(second, 0);
+        responder->clear();
+        responder->yes();
+        QTest::keyClick(g, Qt::Key_Delete);
+        EXPECT_EQ(responder->texts(), QStringList{u"Deseja realmente Excluir este Item"_s});
+        ASSERT_EQ(g->rowCount(), 2);
+        EXPECT_EQ(rowOf(u"10,00"_s), -1);
+        EXPECT_EQ(list.lblTotal->text(), u"Total: 2"_s);
+        QTest::keyClick(g, Qt::Key_Escape);
+        EXPECT_FALSE(list.isVisible());
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(value(u"select count(*) from tbContas01 where idxcr1 = ?"_s, {ids.at(0)}).toInt(), 0);
+    EXPECT_EQ(value(u"select count(*) from tbContas01"_s).toInt(), 2);
 }
