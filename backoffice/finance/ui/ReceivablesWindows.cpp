@@ -395,6 +395,8 @@ Tfrmconreceber::Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance:
     auto* cl = new QHBoxLayout(card);
     TXTDTVENC = finui::dateBox();
     TXTDTVENC->installEventFilter(this);
+    // its Enter goes to "&Confirmar", or stays with a date refused
+    formkeys::keepOnEnter(TXTDTVENC);
     cl->addWidget(new QLabel(u"1º VENC."_s));
     cl->addWidget(TXTDTVENC);
     cl->addStretch();
@@ -405,6 +407,8 @@ Tfrmconreceber::Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance:
     edCheque = finui::upperBox(20);
     edVenc = finui::dateBox();
     edVenc->installEventFilter(this);
+    // its Enter keys the cheque and puts the focus where that leaves it
+    formkeys::keepOnEnter(edVenc);
     chl->addWidget(new QLabel(u"BANCO"_s));
     chl->addWidget(cbBanco);
     // the bank register, then the bank list again

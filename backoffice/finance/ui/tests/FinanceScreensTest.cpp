@@ -1351,3 +1351,78 @@ TEST_F(FinanceScreens, TheReceivablesListsCommandsActOnTheRowTheyArePressedOn)
     EXPECT_EQ(value(u"select count(*) from tbContas01 where idxcr1 = ?"_s, {ids.at(0)}).toInt(), 0);
     EXPECT_EQ(value(u"select count(*) from tbContas01"_s).toInt(), 2);
 }
+
+// A title keyed from the receivables list's Insert, by Enter from box to
+// box: the payment form proposes its count and first due date, the note's
+// Enter goes to the document, the first due date's Enter to "&Confirmar"
+// (a date past ten years is refused there, the focus kept), and the value
+// is split to the cent.
+TEST_F(FinanceScreens, AReceivableTitleIsKeyedBoxByBoxFromTheListsInsert)
+{
+    sql(u"update Operac set QTDPRC = 3 where Codope = '010'"_s);
+    insertRow(u"tbPlanoContas"_s, {{u"Codigo"_s, u"000101"_s}, {u"Conta"_s, u"1.1.01"_s}, {u"Descricao"_s, u"VENDAS"_s}, {u"CD"_s, u"C"_s}});
+    bool keyed = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* e = qobject_cast<Tfrmconreceber*>(&d);
+        if (!e) {
+            d.reject();
+            return;
+        }
+        keyed = true;
+        e->show();
+        e->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+        ASSERT_EQ(QApplication::focusWidget(), e->cbemp);
+        const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+        finui::setKey(e->cbemp, u"0001"_s);
+        enter();
+        ASSERT_EQ(QApplication::focusWidget(), e->cbcli);
+        finui::setKey(e->cbcli, u"C1"_s);
+        for (QWidget* next : std::initializer_list<QWidget*>{e->cbcre, e->cbConta, e->cbCobrador, e->txtdtemissao}) {
+            enter();
+            ASSERT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();
+        }
+        finui::setKey(e->cbConta, u"000101"_s);
+        e->txtdtemissao->setText(today.toString(u"dd/MM/yyyy"_s));
+        enter();
+        ASSERT_EQ(QApplication::focusWidget(), e->txtvlrtit);
+        e->txtvlrtit->setText(u"100,00"_s);
+        for (QWidget* next : std::initializer_list<QWidget*>{e->txtVlrdes, e->edPDesconto, e->txtparc, e->cbcodope}) {
+            enter();
+            ASSERT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();
+        }
+        finui::setKey(e->cbcodope, u"010"_s);
+        emit e->cbcodope->activated(e->cbcodope->currentIndex());
+        EXPECT_EQ(e->txtparc->text(), u"3"_s);
+        enter();
+        ASSERT_EQ(QApplication::focusWidget(), e->txtObs);
+        QTest::keyClicks(e->txtObs, u"ACORDO"_s);
+        enter();
+        ASSERT_EQ(QApplication::focusWidget(), e->txtNumLote);
+        e->txtNumLote->setText(u"777"_s);
+        enter();
+        ASSERT_EQ(QApplication::focusWidget(), e->TXTDTVENC);
+        const QString proposed = e->TXTDTVENC->text();
+        e->TXTDTVENC->setText(today.addDays(3651).toString(u"dd/MM/yyyy"_s));
+        responder->clear();
+        enter();
+        EXPECT_EQ(responder->texts(),
+                  QStringList{u"Data de vencimento muito acima do limite máximo de vencimento. Por favor diminua esse prazo."_s});
+        ASSERT_EQ(QApplication::focusWidget(), e->TXTDTVENC);
+        e->TXTDTVENC->setText(proposed);
+        enter();
+        ASSERT_EQ(QApplication::focusWidget(), e->cmdsalvar);
+        enter();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    };
+    ASSERT_TRUE(fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
+        list.grListaContasReceber->setFocus();
+        QTest::keyClick(list.grListaContasReceber, Qt::Key_Insert);
+    }));
+    ASSERT_TRUE(keyed);
+    QStringList values;
+    for (const QSqlRecord& r : db::fetchAll(db(), u"select Valor from tbContas01 order by NumParc"_s))
+        values << Money::fromDb(r.value(0)).format(u"###,###,##0.00");
+    EXPECT_EQ(values, (QStringList{u"33,33"_s, u"33,33"_s, u"33,34"_s}));
+    EXPECT_EQ(value(u"select NumLote from tbContas00"_s).toString(), u"777"_s);
+}
