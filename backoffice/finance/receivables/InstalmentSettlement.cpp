@@ -411,7 +411,7 @@ void InstalmentSettlement::LeaveReceived(const QString& text)
         m_remaining = (m_final - m_received).round2();
     } else {
         noteitems::TfrmTroco& change = noteitems::TfrmTroco::instance();
-        change.SetAmount(m_received - m_final);
+        change.SetText(u"R$ "_s + (m_received - m_final).format(u"##0.00"));
         change.ShowModal();
         m_received = m_final;
         m_remaining = Money();

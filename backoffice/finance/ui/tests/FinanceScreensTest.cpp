@@ -1426,3 +1426,53 @@ TEST_F(FinanceScreens, AReceivableTitleIsKeyedBoxByBoxFromTheListsInsert)
     EXPECT_EQ(values, (QStringList{u"33,33"_s, u"33,33"_s, u"33,34"_s}));
     EXPECT_EQ(value(u"select NumLote from tbContas00"_s).toString(), u"777"_s);
 }
+
+// The receipt of a customer's instalment walked by Enter from its payment
+// date to "&OK", on the second instalment alone: the amount received is
+// proposed as the final amount, one above it shows the change and is
+// brought down to it, the observation takes 150 characters.
+TEST_F(FinanceScreens, TheInstalmentReceiptIsWalkedByEnter)
+{
+    instalment(units(80));
+    const int second = instalment(units(25));
+    sql(u"update tbContas01 set Venc = ? where idxcr1 = ?"_s, {QDateTime(today.addDays(30), QTime()), second});
+    bool received = false;
+    pickers::shower() = [&](QDialog& d) {
+        d.show();
+        if (auto* w = qobject_cast<TfrmInfVencCliente*>(&d)) {
+            ASSERT_EQ(w->grdVenc->rowCount(), 2);
+            w->rules().requestAuthorisation = [] { return true; };
+            w->grdVenc->selectInOrder({1});
+            key(w->grdVenc, Qt::Key_F8);
+        } else if (auto* p = qobject_cast<TfrmPagarTitulo*>(&d)) {
+            p->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+            ASSERT_EQ(p->grdVenc->rowCount(), 1);
+            EXPECT_EQ(p->lblVlrTotal->text(), u"25,00"_s);
+            ASSERT_EQ(QApplication::focusWidget(), p->eddtPag);
+            const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+            for (QWidget* next : std::initializer_list<QWidget*>{p->edTxJurosMes, p->edVlrCartorio, p->edVlrDesconto, p->cmbPagto, p->edtDoc1,
+                                                                 p->edVlrPago}) {
+                enter();
+                ASSERT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();
+            }
+            EXPECT_EQ(p->edVlrPago->text(), u"25,00"_s);
+            p->edVlrPago->setText(u"30,00"_s);
+            responder->clear();
+            enter();
+            EXPECT_EQ(responder->texts(), QStringList{u"OBRIGADO PELA\nPREFERÊNCIA\nTROCO\nR$ 5,00"_s});
+            EXPECT_EQ(p->edVlrPago->text(), u"25,00"_s);
+            ASSERT_EQ(QApplication::focusWidget(), p->edObs);
+            QTest::keyClicks(p->edObs, QString(160, u'a'));
+            EXPECT_EQ(p->edObs->text(), QString(150, u'A'));
+            enter();
+            ASSERT_EQ(QApplication::focusWidget(), p->cmdok);
+            enter();
+            received = d.result() == QDialog::Accepted;
+        }
+    };
+    customerui::dueInstalmentsOpener()(u"C1"_s, nullptr);
+    EXPECT_TRUE(received);
+    EXPECT_EQ(value(u"select Status from tbContas01 where idxcr1 = ?"_s, {second}).toInt(), 1);
+    EXPECT_EQ(value(u"select count(*) from tbContas01 where Status = 1"_s).toInt(), 1);
+}
