@@ -1247,7 +1247,7 @@ void TfrmInfVencCliente::print()
         }
     } else if (choice.kind == 3) {
         const report::Layout l = m_rules->DueDateListA4(QDateTime::currentDateTime());
-        docoutput::PreviewSheets(l.render(), 1);
+        docoutput::PreviewSheets(l.render(), choice.copies);
     }
 }
 

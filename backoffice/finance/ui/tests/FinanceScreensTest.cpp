@@ -21,6 +21,8 @@
 #include "core/testing/DropDownPick.h"
 #include "core/ui/FormKeys.h"
 #include "backoffice/sales/documents/DocumentOutput.h"
+#include "backoffice/testing/RecordingPageOutput.h"
+#include "report/PageOutput.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -1475,4 +1477,37 @@ TEST_F(FinanceScreens, TheInstalmentReceiptIsWalkedByEnter)
     EXPECT_TRUE(received);
     EXPECT_EQ(value(u"select Status from tbContas01 where idxcr1 = ?"_s, {second}).toInt(), 1);
     EXPECT_EQ(value(u"select count(*) from tbContas01 where Status = 1"_s).toInt(), 1);
+}
+
+// F3 of a customer's open instalments: the print set-up starts from this
+// computer's print type and copies, and the sheet is previewed with the
+// copies chosen there.
+TEST_F(FinanceScreens, TheCustomersDueDateSheetTakesTheCopiesChosen)
+{
+    instalment(units(80));
+    setParameter(u"checkoutTipoImpressao"_s, 3);
+    setParameter(u"CopiasCupom"_s, 2);
+    auto recorder = std::make_shared<RecordingPageOutput>();
+    const auto previous = report::installPageOutput(recorder);
+    const auto restore = qScopeGuard([&] { report::installPageOutput(previous); });
+    QString presetCopies;
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* setup = qobject_cast<TfrmSetupPrint*>(&d)) {
+            setup->show();
+            QCoreApplication::processEvents();
+            presetCopies = setup->edCopias->text();
+            setup->edCopias->setText(u"3"_s);
+            QTest::mouseClick(setup->btnOK, Qt::LeftButton);
+            return;
+        }
+        auto* w = qobject_cast<TfrmInfVencCliente*>(&d);
+        ASSERT_TRUE(w);
+        w->show();
+        key(w->grdVenc, Qt::Key_F3);
+    };
+    customerui::dueInstalmentsOpener()(u"C1"_s, nullptr);
+    EXPECT_EQ(presetCopies, u"2"_s);
+    ASSERT_EQ(recorder->jobs.size(), 1);
+    EXPECT_EQ(recorder->jobs.first().copies, 3);
+    EXPECT_TRUE(textsOf(recorder->jobs.first().doc).contains(u"LISTA DE VENCIMENTOS"_s));
 }
