@@ -13,6 +13,7 @@
 #include "core/Tparametro.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
 #include "core/ui/NucleoWidgets.h"
 
 #include <QCheckBox>
@@ -263,7 +264,8 @@ void TfrmListaContasReceber::command(int key, Qt::KeyboardModifiers modifiers)
         TfrmProrrogarTitulo d(db::toDate(r.currentRow()->value(u"venc"_s)), this);
         finui::show(d);
         if (d.confirmed()) {
-            const QDate due = finance::DateOfText(d.newDateText(), m_nucleo.parametro().GetGeralPadraoConfigWin());
+            // read day first, as the dialog's box shows it
+            const QDate due = inputboxes::dateOf(d.newDateText());
             if (!due.isValid()) {
                 prompts::error(u"ERRO!!!\r\n\r\nVOCÊ PRECISA INFORMAR UMA DATA VÁLIDA."_s, finance::Caption());
                 r.Ativa_Consulta_ContaReceber();
@@ -731,8 +733,8 @@ TfrmParcelaReceber::TfrmParcelaReceber(TNucleo& nucleo, TdmFinanceiro& finance, 
     cbConta = new QComboBox;
     cbCobrador = new QComboBox;
     cbCobrador->installEventFilter(this);
-    mmoOBS = new QPlainTextEdit;
-    mmoOBS->setMaximumHeight(70);
+    mmoOBS = new QLineEdit;
+    mmoOBS->setMaxLength(250);
     ckbTodasParcelas = new QCheckBox(u"Editar em todas as parcelas abertas"_s);
     ckbTodasParcelas->hide();
     form->addRow(u"Título"_s, edtTitulo);
@@ -780,7 +782,7 @@ void TfrmParcelaReceber::opened()
     edtVlrdes->setText(f.discount);
     finui::setKey(cbConta, f.account);
     finui::setKey(cbCobrador, f.collector);
-    mmoOBS->setPlainText(f.note);
+    mmoOBS->setText(f.note);
     for (QLineEdit* box : {edtVlrtit, edtVlrCar, edtVlrdes})
         box->setReadOnly(!f.editable);
     for (QWidget* w : std::initializer_list<QWidget*>{cbConta, cmdConta, cbCobrador})
@@ -797,7 +799,7 @@ void TfrmParcelaReceber::save()
     f.discount = edtVlrdes->text();
     f.account = finui::keyOf(cbConta);
     f.collector = finui::keyOf(cbCobrador);
-    f.note = mmoOBS->toPlainText();
+    f.note = mmoOBS->text();
     if (m_rules.Save(f, ckbTodasParcelas->isChecked()))
         accept();
 }

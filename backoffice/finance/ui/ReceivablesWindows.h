@@ -122,7 +122,9 @@ public:
     QLineEdit *edtTitulo = nullptr, *edtPrc = nullptr, *edtdtVenc = nullptr, *edtVlrtit = nullptr, *edtVlrJur = nullptr,
               *edtVlrCar = nullptr, *edtVlrdes = nullptr;
     QComboBox *cbConta = nullptr, *cbCobrador = nullptr;
-    QPlainTextEdit* mmoOBS = nullptr;
+    // the instalment's history: one line of at most 250 characters (the
+    // receipts extend it with a space and their note), which Enter leaves
+    QLineEdit* mmoOBS = nullptr;
     QCheckBox* ckbTodasParcelas = nullptr;
     QPushButton *cmdSalvar = nullptr, *cmdFechar = nullptr, *cmdConta = nullptr;
 

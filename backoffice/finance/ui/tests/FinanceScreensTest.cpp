@@ -1511,3 +1511,79 @@ TEST_F(FinanceScreens, TheCustomersDueDateSheetTakesTheCopiesChosen)
     EXPECT_EQ(recorder->jobs.first().copies, 3);
     EXPECT_TRUE(textsOf(recorder->jobs.first().doc).contains(u"LISTA DE VENCIMENTOS"_s));
 }
+
+// The instalment editor from the list's F2, walked by Enter: from the value
+// to the note, which takes 250 characters and whose Enter goes on to
+// "&Salvar"; Esc in "Cobrador" clears it and the save writes no collector.
+TEST_F(FinanceScreens, TheInstalmentEditorIsWalkedByEnterFromTheListsF2)
+{
+    const int id = instalment(units(100));
+    sql(u"update tbContas01 set CodCob = '00007' where idxcr1 = ?"_s, {id});
+    bool edited = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* e = qobject_cast<TfrmParcelaReceber*>(&d);
+        ASSERT_TRUE(e);
+        edited = true;
+        e->show();
+        e->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+        formkeys::focusField(e->edtVlrtit);
+        const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+        for (QWidget* next : std::initializer_list<QWidget*>{e->edtVlrCar, e->edtVlrdes, e->cbConta}) {
+            enter();
+            ASSERT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();
+        }
+        formkeys::focusField(e->cbCobrador);
+        QTest::keyClick(e->cbCobrador, Qt::Key_Escape);
+        EXPECT_TRUE(finui::keyOf(e->cbCobrador).isEmpty());
+        EXPECT_TRUE(e->isVisible());
+        enter();
+        ASSERT_EQ(QApplication::focusWidget(), e->mmoOBS);
+        e->mmoOBS->clear();
+        QTest::keyClicks(e->mmoOBS, QString(260, u'n'));
+        EXPECT_EQ(e->mmoOBS->text(), QString(250, u'n'));
+        enter();
+        ASSERT_EQ(QApplication::focusWidget(), e->cmdSalvar);
+        enter();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    };
+    ASSERT_TRUE(fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
+        list.grListaContasReceber->setFocus();
+        QTest::keyClick(list.grListaContasReceber, Qt::Key_F2);
+    }));
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(value(u"select Historico from tbContas01 where idxcr1 = ?"_s, {id}).toString(), QString(250, u'n'));
+    EXPECT_TRUE(value(u"select CodCob from tbContas01 where idxcr1 = ?"_s, {id}).toString().trimmed().isEmpty());
+}
+
+// F10 of the receivables list on a month-first workstation: the extension
+// dialog opens on the new date, "SALVAR" waits until it has been left, and
+// the date typed day first is the instalment's new due date.
+TEST_F(FinanceScreens, TheExtensionsNewDateIsTakenAsTyped)
+{
+    setParameter(u"GeralPadraoConfigWin"_s, 1);
+    const int id = instalment(units(100));
+    const QDate due(today.year() + 1, 2, 5);
+    bool extended = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* p = qobject_cast<TfrmProrrogarTitulo*>(&d);
+        ASSERT_TRUE(p);
+        p->show();
+        p->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+        EXPECT_EQ(p->edMI->text(), today.toString(u"dd/MM/yyyy"_s));
+        ASSERT_EQ(QApplication::focusWidget(), p->edMF);
+        EXPECT_FALSE(p->btnSalvar->isEnabled());
+        p->edMF->setText(due.toString(u"dd/MM/yyyy"_s));
+        QTest::keyClick(p->edMF, Qt::Key_Return);
+        ASSERT_TRUE(p->btnSalvar->isEnabled());
+        p->btnSalvar->click();
+        extended = p->confirmed();
+    };
+    ASSERT_TRUE(fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
+        list.grListaContasReceber->setFocus();
+        QTest::keyClick(list.grListaContasReceber, Qt::Key_F10);
+    }));
+    ASSERT_TRUE(extended);
+    EXPECT_EQ(db::toDate(value(u"select Venc from tbContas01 where idxcr1 = ?"_s, {id})), due);
+}
