@@ -1587,3 +1587,81 @@ TEST_F(FinanceScreens, TheExtensionsNewDateIsTakenAsTyped)
     ASSERT_TRUE(extended);
     EXPECT_EQ(db::toDate(value(u"select Venc from tbContas01 where idxcr1 = ?"_s, {id})), due);
 }
+
+// F6 and F5 of the receivables list. The filter: the payment date's box
+// unticks the due date's, unticking it opens the period, a period date
+// that is no date is refused in place, "CONTA" unticked and cancelled
+// leaves the range open, the collector alone lights the label. The search:
+// a due date that is no date keeps its box; a found instalment chosen by
+// Enter narrows the list to its due date, on that title.
+TEST_F(FinanceScreens, TheReceivablesFilterAndSearchAreDrivenFromTheList)
+{
+    instalment(units(100));
+    const int later = instalment(units(40));
+    const QDate laterDue = today.addDays(40);
+    sql(u"update tbContas01 set Venc = ?, NumLote = '000456' where idxcr1 = ?"_s, {QDateTime(laterDue, QTime()), later});
+    int step = 0;
+    pickers::shower() = [&](QDialog& d) {
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        if (auto* f = qobject_cast<TfrmFiltroContasReceber*>(&d)) {
+            if (step++ == 0) {
+                EXPECT_TRUE(f->ckVenc->isChecked());
+                f->ckPag->setChecked(true);
+                EXPECT_FALSE(f->ckVenc->isChecked());
+                formkeys::focusField(f->edVencimento1);
+                f->edVencimento1->setText(u"31/02/2027"_s);
+                responder->clear();
+                QTest::keyClick(f->edVencimento1, Qt::Key_Return);
+                EXPECT_EQ(responder->texts(), QStringList{u"Data Inválida!!!"_s});
+                EXPECT_EQ(QApplication::focusWidget(), f->edVencimento1);
+                f->ckPag->setChecked(false);
+                EXPECT_EQ(f->edVencimento1->text(), u"01/01/1900"_s);
+                EXPECT_EQ(f->edVencimento2->text(), u"31/12/2050"_s);
+                f->ckConta->setChecked(true);
+                f->ckConta->setChecked(false);
+                f->btnCancelar->setFocus();
+                QTest::keyClick(f->btnCancelar, Qt::Key_Return);
+                return;
+            }
+            f->ckCobrador->setChecked(true);
+            f->btnOK->setFocus();
+            QTest::keyClick(f->btnOK, Qt::Key_Return);
+            return;
+        }
+        auto* s = qobject_cast<TfrmPesquisaContasReceber*>(&d);
+        ASSERT_TRUE(s);
+        formkeys::focusField(s->edTitulo);
+        s->edTitulo->setText(u"456"_s);
+        QTest::keyClick(s->edTitulo, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), s->edVencimento);
+        s->edVencimento->setText(u"31/02/2027"_s);
+        responder->clear();
+        QTest::keyClick(s->edVencimento, Qt::Key_Return);
+        EXPECT_EQ(responder->texts(), QStringList{u"Data Inválida !!!"_s});
+        EXPECT_EQ(QApplication::focusWidget(), s->edVencimento);
+        s->edVencimento->clear();
+        QTest::keyClick(s->edVencimento, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), s->edCliente);
+        QTest::keyClick(s->edCliente, Qt::Key_Return);
+        ASSERT_EQ(s->grdPesquisa->rowCount(), 1);
+        ASSERT_EQ(QApplication::focusWidget(), s->grdPesquisa);
+        QTest::keyClick(s->grdPesquisa, Qt::Key_Return);
+        EXPECT_FALSE(s->isVisible());
+    };
+    ASSERT_TRUE(fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
+        list.grListaContasReceber->setFocus();
+        QTest::keyClick(list.grListaContasReceber, Qt::Key_F6);
+        EXPECT_EQ(ReceivablesListState::instance().AccountFrom, u"0"_s);
+        EXPECT_EQ(ReceivablesListState::instance().AccountTo, u"999999999999999"_s);
+        EXPECT_EQ(ReceivablesListState::instance().ByDueDate, 1);
+        QTest::keyClick(list.grListaContasReceber, Qt::Key_F6);
+        EXPECT_EQ(list.lblFiltro->text(), u"F6 - Filtro (Ativado)"_s);
+        QTest::keyClick(list.grListaContasReceber, Qt::Key_F5);
+        ASSERT_EQ(list.grListaContasReceber->rowCount(), 1);
+        EXPECT_EQ(list.grListaContasReceber->item(0, 0)->text(), u"000456"_s);
+        EXPECT_EQ(ReceivablesListState::instance().PeriodStart, laterDue);
+    }));
+    EXPECT_EQ(step, 2);
+}
