@@ -1665,3 +1665,62 @@ TEST_F(FinanceScreens, TheReceivablesFilterAndSearchAreDrivenFromTheList)
     }));
     EXPECT_EQ(step, 2);
 }
+
+// The card settlement from the menu by keys, on a month-first workstation:
+// the store's company is proposed, Esc clears it and Enter in the end date
+// then refuses with the focus on the company; with it the period typed day
+// first lists the card instalment, No leaves "Confirmar" off until the next
+// listing, Yes bills it.
+TEST_F(FinanceScreens, TheCardSettlementIsKeyedFromTheMenu)
+{
+    setParameter(u"GeralPadraoConfigWin"_s, 1);
+    const QDate day(2025, 1, 5);
+    insertRow(u"Credor"_s, {{u"Codcre"_s, u"C01"_s}, {u"Nomcre"_s, u"REDE CARTOES"_s}});
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"CC"_s}, {u"TipCart"_s, 1}});
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"020"_s}, {u"Descri"_s, u"VISA"_s}, {u"CODTIP"_s, u"CC"_s}, {u"percen"_s, QVariant::fromValue(units(3))},
+                            {u"Codcre"_s, u"C01"_s}});
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000100"_s}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}});
+    insertRow(u"tbContasReceber"_s, {{u"Numnfi"_s, u"000100"_s}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, u"01"_s}, {u"codope"_s, u"020"_s},
+                                     {u"numparc"_s, u"1"_s}, {u"valparc"_s, QVariant::fromValue(units(100))},
+                                     {u"dtavct"_s, QDateTime(day.addMonths(1), QTime())}, {u"Faturado"_s, 0}});
+    const bool shown = fromMenu<TfrmFechaVendas>(200501, [&](TfrmFechaVendas& w) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_EQ(finui::keyOf(w.cbemp), u"0001"_s);
+        ASSERT_EQ(QApplication::focusWidget(), w.DataI);
+        formkeys::focusField(w.cbemp);
+        QTest::keyClick(w.cbemp, Qt::Key_Escape);
+        EXPECT_TRUE(finui::keyOf(w.cbemp).isEmpty());
+        formkeys::focusField(w.DataF);
+        responder->clear();
+        QTest::keyClick(w.DataF, Qt::Key_Return);
+        EXPECT_EQ(responder->texts(), QStringList{u"Você precisa Selecionar uma Empresa!"_s});
+        EXPECT_EQ(QApplication::focusWidget(), w.cbemp);
+        finui::setKey(w.cbemp, u"0001"_s);
+        w.DataI->setText(u"05/01/2025"_s);
+        formkeys::focusField(w.DataI);
+        QTest::keyClick(w.DataI, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), w.DataF);
+        w.DataF->setText(u"05/01/2025"_s);
+        responder->clear();
+        QTest::keyClick(w.DataF, Qt::Key_Return);
+        EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+        ASSERT_EQ(w.grid->rowCount(), 1);
+        EXPECT_EQ(w.lblLiquido->text(), u"R$ 97,00"_s);
+        ASSERT_TRUE(w.btnFaturar->isEnabled());
+        responder->no();
+        w.btnFaturar->click();
+        EXPECT_FALSE(w.btnFaturar->isEnabled());
+        QTest::keyClick(w.DataF, Qt::Key_Return);
+        ASSERT_TRUE(w.btnFaturar->isEnabled());
+        responder->clear();
+        responder->yes();
+        w.btnFaturar->click();
+        EXPECT_TRUE(responder->texts().contains(u"Vendas Enviadas com Sucesso!"_s)) << responder->texts().join(u'|').toStdString();
+        EXPECT_EQ(w.grid->rowCount(), 0);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(value(u"select Codcli from tbContas00 where Numlote = '000100'"_s).toString(), u"C01"_s);
+    EXPECT_EQ(Money::fromDb(value(u"select Valor from tbContas01"_s)), units(97));
+}
