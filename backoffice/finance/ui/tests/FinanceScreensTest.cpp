@@ -1724,3 +1724,41 @@ TEST_F(FinanceScreens, TheCardSettlementIsKeyedFromTheMenu)
     EXPECT_EQ(value(u"select Codcli from tbContas00 where Numlote = '000100'"_s).toString(), u"C01"_s);
     EXPECT_EQ(Money::fromDb(value(u"select Valor from tbContas01"_s)), units(97));
 }
+
+// The agreement instalments falling due on a date, from the menu on a
+// month-first workstation: the date typed day first lists them; without a
+// partner (matched exactly) nothing is listed.
+TEST_F(FinanceScreens, TheClosedAgreementsListReadsItsDateAsShown)
+{
+    setParameter(u"GeralPadraoConfigWin"_s, 1);
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"CV"_s}, {u"TipConv"_s, 1}});
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"050"_s}, {u"Descri"_s, u"CONVENIO"_s}, {u"CODTIP"_s, u"CV"_s}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"P1"_s}, {u"Nomcli"_s, u"PREFEITURA"_s}, {u"Tipass"_s, 1}, {u"Tipcli"_s, 1}, {u"DescAuto"_s, 0},
+                              {u"OrdLisConv"_s, 0}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"M1"_s}, {u"Nomcli"_s, u"ANA"_s}, {u"Codass"_s, u"P1"_s}, {u"Codmat"_s, u"345"_s}});
+    const QDate sold(2024, 12, 20), due(2025, 1, 5);
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000700"_s}, {u"Dtanfi"_s, QDateTime(sold, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}, {u"Codcli"_s, u"M1"_s}, {u"Numpar"_s, 1}});
+    insertRow(u"Notven3"_s, {{u"Numnfi"_s, u"000700"_s}, {u"Dtanfi"_s, QDateTime(sold, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Item"_s, 1},
+                             {u"Codope"_s, u"050"_s}, {u"Codcli"_s, u"M1"_s}, {u"Vlrpag"_s, QVariant::fromValue(units(60))}, {u"Troco"_s, 0}});
+    insertRow(u"tbContasReceber"_s, {{u"Numnfi"_s, u"000700"_s}, {u"Dtanfi"_s, QDateTime(sold, QTime())}, {u"Codloj"_s, u"01"_s}, {u"codope"_s, u"050"_s},
+                                     {u"numparc"_s, u"1"_s}, {u"valparc"_s, QVariant::fromValue(units(60))},
+                                     {u"dtavct"_s, QDateTime(due, QTime())}, {u"Codcli"_s, u"M1"_s}});
+    const bool shown = fromMenu<TfrmListaConvenio>(210302, [&](TfrmListaConvenio& w) {
+        EXPECT_EQ(w.objectName(), u"frmListaConvFechado"_s);
+        EXPECT_EQ(w.DataI->text(), today.toString(u"dd/MM/yyyy"_s));
+        w.DataI->setText(u"05/01/2025"_s);
+        responder->clear();
+        key(w.DataI, Qt::Key_Return);
+        EXPECT_EQ(w.GridConvenio->rowCount(), 0);
+        EXPECT_EQ(responder->lastText(), u"Não Existem Vendas Faturadas para este cliente neste período"_s);
+        finui::setKey(w.cbAssociacoes, u"P1"_s);
+        w.DataI->setText(u"05/01/2025"_s);
+        key(w.DataI, Qt::Key_Return);
+        ASSERT_EQ(w.GridConvenio->rowCount(), 1);
+        EXPECT_EQ(w.GridConvenio->item(0, 4)->text(), u"ANA"_s);
+        EXPECT_EQ(w.lblTotal->text(), u"60,00"_s);
+        EXPECT_EQ(w.Label6->text(), u"Venc.:05/01/2025 Total da Fatura:"_s);
+    });
+    ASSERT_TRUE(shown);
+}
