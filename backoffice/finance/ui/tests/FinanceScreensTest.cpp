@@ -20,6 +20,7 @@
 #include "core/access/LoginSession.h"
 #include "core/testing/DropDownPick.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
 #include "backoffice/sales/documents/DocumentOutput.h"
 #include "backoffice/testing/RecordingPageOutput.h"
 #include "report/PageOutput.h"
@@ -1761,4 +1762,83 @@ TEST_F(FinanceScreens, TheClosedAgreementsListReadsItsDateAsShown)
         EXPECT_EQ(w.Label6->text(), u"Venc.:05/01/2025 Total da Fatura:"_s);
     });
     ASSERT_TRUE(shown);
+}
+
+// The agreement billing by keys on a month-first workstation: choosing the
+// company proposes its due date, Enter there lists the confirmed instalment
+// due that day, "Faturar" writes one title for it.
+TEST_F(FinanceScreens, TheAgreementBillingListsTheProposedDueDateOnAMonthFirstWorkstation)
+{
+    setParameter(u"GeralPadraoConfigWin"_s, 1);
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"CV"_s}, {u"TipConv"_s, 1}});
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"050"_s}, {u"Descri"_s, u"CONVENIO"_s}, {u"CODTIP"_s, u"CV"_s}});
+    // closing on the 31st, due on the 5th of the month after
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"E1"_s}, {u"Nomcli"_s, u"PREFEITURA"_s}, {u"Tipass"_s, 1}, {u"Tipcli"_s, 1}, {u"Dtafec"_s, 31},
+                              {u"Dtaven"_s, 5}, {u"Aposent"_s, 1}, {u"DescAuto"_s, 1}});
+    sql(u"update Clientes set Codass = 'E1', Codmat = '123' where Codcli = 'C1'"_s);
+    const QDate closing = today.day() > (today.month() == 2 ? 28 : 31) ? today.addMonths(1) : today;
+    const QDate due = QDate(closing.year(), closing.month(), 1).addMonths(1).addDays(4);
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000500"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}, {u"Codcli"_s, u"C1"_s}});
+    insertRow(u"tbContasReceber"_s, {{u"Numnfi"_s, u"000500"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s},
+                                     {u"codope"_s, u"050"_s}, {u"numparc"_s, u"1"_s}, {u"valparc"_s, QVariant::fromValue(units(80))},
+                                     {u"dtavct"_s, QDateTime(due, QTime())}, {u"Codcli"_s, u"C1"_s}, {u"Faturado"_s, 0},
+                                     {u"CONVCONFIRMADO"_s, 1}});
+    pickers::shower() = [](QDialog&) {};
+    const bool shown = fromMenu<TfrmFaturaConvenio>(200507, [&](TfrmFaturaConvenio& w) {
+        finui::setKey(w.cbAssociacoes, u"E1"_s);
+        EXPECT_EQ(w.DATA->text(), due.toString(u"dd/MM/yyyy"_s));
+        responder->clear();
+        key(w.DATA, Qt::Key_Return);
+        EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+        ASSERT_EQ(w.GridConvenio->rowCount(), 1);
+        ASSERT_TRUE(w.btnFaturar->isEnabled());
+        responder->yes();
+        w.btnFaturar->click();
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(db::toDate(value(u"select dtVenc from tbContas00 where Codcli = 'E1'"_s)), due);
+    EXPECT_EQ(Money::fromDb(value(u"select Valor from tbContas01 where Codcli = 'E1'"_s)), units(80));
+}
+
+// The nota fiscal dialog walked by keys: a due date that is no date is
+// refused with the focus kept, a note number typed short is written with
+// six digits on leaving a transport field, a seal that is no number says
+// so, and Esc in a later due date clears it with its value.
+TEST_F(FinanceScreens, TheNotaFiscalDialogsFieldsAreCheckedOnLeaving)
+{
+    agreements::NotaFiscalOpening o;
+    o.mode = 3;
+    o.operationType = u"S"_s;
+    Tfrmdlgnotafiscal d(nucleo(), o);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    formkeys::focusField(d.edDVenc[0]);
+    d.edDVenc[0]->setText(u"31/02/2027"_s);
+    responder->clear();
+    QTest::keyClick(d.edDVenc[0], Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(responder->texts(), QStringList{u"ERRO!!!\n\nVOCÊ PRECISA INFORMAR UMA DATA VÁLIDA"_s});
+    EXPECT_EQ(QApplication::focusWidget(), d.edDVenc[0]);
+    d.edDVenc[0]->clear();
+    formkeys::focusField(d.NF);
+    d.NF->setText(u"42"_s);
+    formkeys::focusField(d.edEspecie);
+    QTest::keyClick(d.edEspecie, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.NF->text(), u"000042"_s);
+    formkeys::focusField(d.Selo);
+    d.Selo->setText(u"A1"_s);
+    responder->clear();
+    QTest::keyClick(d.Selo, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(responder->texts(), QStringList{u"Você precisa informar somente uma sequência\nnumérica para o selo da Nota Fiscal"_s});
+    formkeys::focusField(d.edDVenc[2]);
+    d.edDVenc[2]->setText(u"10/03/2027"_s);
+    d.edVVenc[2]->setText(u"50,00"_s);
+    QTest::keyClick(d.edDVenc[2], Qt::Key_Escape);
+    EXPECT_TRUE(inputboxes::typed(d.edDVenc[2]).isEmpty());
+    EXPECT_EQ(d.edVVenc[2]->text(), u"0,00"_s);
+    EXPECT_TRUE(d.isVisible());
 }
