@@ -119,6 +119,42 @@ protected:
         return m_financeiro->InsertReceivableTitle(t, {{u"01"_s, today, value, u"000123"_s, true, {}, {}}}, u"WJX"_s, u"MARIA"_s).instalmentId;
     }
 
+    // The window in front, as a modal dialog would stand.
+    static void front(QWidget& w)
+    {
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    // F8 on the receivables list from the menu, on the row `pick` names (the
+    // first when none is given): the settlement dialog in front, run by
+    // `drive`, closed if it is still open. False when it did not open.
+    bool settleFromTheList(const std::function<void(Tfrmdtcontpag&)>& drive,
+                           const std::function<int(QTableWidget&)>& pick = nullptr)
+    {
+        bool driven = false;
+        pickers::shower() = [&](QDialog& d) {
+            auto* s = qobject_cast<Tfrmdtcontpag*>(&d);
+            ASSERT_TRUE(s);
+            driven = true;
+            const auto closing = qScopeGuard([s] {
+                if (s->isVisible())
+                    s->reject();
+            });
+            front(*s);
+            if (!HasFatalFailure())
+                drive(*s);
+        };
+        const bool shown = fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
+            QTableWidget& g = *list.grListaContasReceber;
+            g.setFocus();
+            if (pick)
+                g.setCurrentCell(pick(g), 0);
+            QTest::keyClick(&g, Qt::Key_F8);
+        });
+        return shown && driven;
+    }
 
     QString printed()
     {
@@ -865,15 +901,8 @@ TEST_F(FinanceScreens, BillingAnAgreementOpensTheNotaFiscalOfItsProducts)
 TEST_F(FinanceScreens, APickInTheSettlementsDropDownsChoosesAndOnlyLeavingTheBoxRefuses)
 {
     instalment(units(100));
-    bool driven = false;
-    pickers::shower() = [&](QDialog& d) {
-        auto* s = qobject_cast<Tfrmdtcontpag*>(&d);
-        ASSERT_TRUE(s);
-        driven = true;
-        const auto closing = qScopeGuard([s] { s->reject(); });
-        s->show();
-        s->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+    ASSERT_TRUE(settleFromTheList([&](Tfrmdtcontpag& d) {
+        Tfrmdtcontpag* s = &d;
         struct Drop {
             QComboBox* list;
             QString key, refusal;
@@ -897,13 +926,7 @@ TEST_F(FinanceScreens, APickInTheSettlementsDropDownsChoosesAndOnlyLeavingTheBox
             EXPECT_EQ(QApplication::focusWidget(), drop.list);
             finui::setKey(drop.list, drop.key);
         }
-    };
-    const bool shown = fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
-        list.grListaContasReceber->setFocus();
-        QTest::keyClick(list.grListaContasReceber, Qt::Key_F8);
-    });
-    ASSERT_TRUE(shown);
-    EXPECT_TRUE(driven);
+    }));
     EXPECT_EQ(value(u"select Status from tbContas01"_s).toInt(), 0);
 }
 
@@ -916,14 +939,9 @@ TEST_F(FinanceScreens, TheSettlementDialogIsWalkedByEnterOnTheCurrentRow)
 {
     instalment(units(100));
     const int second = instalment(units(40));
-    bool driven = false;
-    pickers::shower() = [&](QDialog& d) {
-        auto* s = qobject_cast<Tfrmdtcontpag*>(&d);
-        ASSERT_TRUE(s);
-        driven = true;
-        s->show();
-        s->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+    const bool driven = settleFromTheList(
+        [&](Tfrmdtcontpag& d) {
+        Tfrmdtcontpag* s = &d;
         EXPECT_EQ(s->lblOriginal->text(), u"40,00"_s);
         ASSERT_EQ(QApplication::focusWidget(), s->edtData);
         const QString day = s->edtData->text();
@@ -965,20 +983,14 @@ TEST_F(FinanceScreens, TheSettlementDialogIsWalkedByEnterOnTheCurrentRow)
         ASSERT_EQ(QApplication::focusWidget(), s->cmdok);
         QTest::keyClick(s->cmdok, Qt::Key_Return);
         EXPECT_EQ(d.result(), QDialog::Accepted);
-    };
-    const bool shown = fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
-        ASSERT_EQ(list.grListaContasReceber->rowCount(), 2);
-        int row = -1;
-        for (int r = 0; r < 2; ++r)
-            if (list.grListaContasReceber->item(r, 13)->text() == u"40,00"_s)
-                row = r;
-        ASSERT_GE(row, 0);
-        list.grListaContasReceber->setFocus();
-        list.grListaContasReceber->setCurrentCell(row, 0);
-        QTest::keyClick(list.grListaContasReceber, Qt::Key_F8);
-    });
-    ASSERT_TRUE(shown);
-    EXPECT_TRUE(driven);
+        },
+        [](QTableWidget& g) {
+            for (int r = 0; r < g.rowCount(); ++r)
+                if (g.item(r, 13)->text() == u"40,00"_s)
+                    return r;
+            return -1;
+        });
+    ASSERT_TRUE(driven);
     EXPECT_EQ(Money::fromDb(value(u"select Vlrpag from tbContas01 where idxcr1 = ?"_s, {second})), units(40));
     EXPECT_EQ(value(u"select Numdoc1 from tbContas01 where idxcr1 = ?"_s, {second}).toString(), u"REC9"_s);
     EXPECT_EQ(value(u"select count(*) from tbContas01 where Vlrpag > 0"_s).toInt(), 1);
@@ -994,15 +1006,8 @@ TEST_F(FinanceScreens, TheSettlementsRateBoxWithoutItsRightShowsTheRefusalAndThe
     logIn(u"002"_s);
     m_menu->refreshAvailability();
     instalment(units(100));
-    bool driven = false;
-    pickers::shower() = [&](QDialog& d) {
-        auto* s = qobject_cast<Tfrmdtcontpag*>(&d);
-        ASSERT_TRUE(s);
-        driven = true;
-        const auto closing = qScopeGuard([s] { s->reject(); });
-        s->show();
-        s->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+    ASSERT_TRUE(settleFromTheList([&](Tfrmdtcontpag& d) {
+        Tfrmdtcontpag* s = &d;
         EXPECT_EQ(s->edtTxJurosMes->text(), u"3,00"_s);
         for (const QString& typed : {u"3,00"_s, u"5,00"_s}) {
             formkeys::focusField(s->edtTxJurosMes);
@@ -1015,13 +1020,7 @@ TEST_F(FinanceScreens, TheSettlementsRateBoxWithoutItsRightShowsTheRefusalAndThe
                 << texts.join(u'|').toStdString();
             EXPECT_EQ(s->edtTxJurosMes->text(), u"3,00"_s);
         }
-    };
-    const bool shown = fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
-        list.grListaContasReceber->setFocus();
-        QTest::keyClick(list.grListaContasReceber, Qt::Key_F8);
-    });
-    ASSERT_TRUE(shown);
-    EXPECT_TRUE(driven);
+    }));
 }
 
 // The payables filter from the list's F6, driven by its boxes: it opens on
@@ -1031,6 +1030,11 @@ TEST_F(FinanceScreens, TheSettlementsRateBoxWithoutItsRightShowsTheRefusalAndThe
 // and the collection type alone leaves the label off while it applies.
 TEST_F(FinanceScreens, ThePayablesFilterIsDrivenFromTheListsF6)
 {
+    // the criteria live for the run: the next list opens without these
+    const auto restore = qScopeGuard([] {
+        payables::Criteria::instance() = payables::Criteria();
+        payables::ListState::instance() = payables::ListState();
+    });
     const QDate first(today.year(), today.month(), 1);
     for (const auto& [number, charge] : {std::pair{u"BOL-1"_s, u"BOL"_s}, {u"CHQ-1"_s, u"CHQ"_s}}) {
         TdmFinanceiro::PayableTitle t;
@@ -1047,9 +1051,7 @@ TEST_F(FinanceScreens, ThePayablesFilterIsDrivenFromTheListsF6)
     pickers::shower() = [&](QDialog& d) {
         auto* f = qobject_cast<TfrmFiltroContasPagar*>(&d);
         ASSERT_TRUE(f);
-        f->show();
-        f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        front(*f);
         if (step++ == 0) {
             EXPECT_TRUE(f->ckVenc->isChecked());
             EXPECT_TRUE(f->grpPeriodo->isEnabled());
@@ -1132,8 +1134,7 @@ TEST_F(FinanceScreens, TheIcmsNotificationsAreSearchedEditedAndPostedFromTheMenu
                                 {u"PrecoTotal"_s, QVariant::fromValue(units(total))}, {u"Icms"_s, QVariant::fromValue(units(rate))}});
     }
     const bool shown = fromMenu<TfrmNotificacaoICMS>(100, [&](TfrmNotificacaoICMS& w) {
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        front(w);
         EXPECT_FALSE(w.cbCredor->isEnabled());
         for (QLineEdit* box : {w.edInicio, w.edFim})
             box->setText(entry.toString(u"dd/MM/yyyy"_s));
@@ -1205,8 +1206,7 @@ TEST_F(FinanceScreens, TheCashReconciliationOfADayIsKeyedFromTheMenu)
     const PickerRestore restore;
     TdmFinanceiro::chartAccountPicker() = [](TdmFinanceiro& f) { f.SetSelectedChartAccountCode(u"000001"_s); };
     const bool shown = fromMenu<TfrmConciliarDinheiro>(200505, [&](TfrmConciliarDinheiro& w) {
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        front(w);
         EXPECT_EQ(finui::keyOf(w.cbEmpresa), u"0001"_s);
         EXPECT_EQ(QApplication::focusWidget(), w.cbEmpresa);
         EXPECT_EQ(w.edData->text(), today.toString(u"dd/MM/yyyy"_s));
@@ -1256,8 +1256,7 @@ TEST_F(FinanceScreens, TheIncomeStatementOfAnEmptyMonthFromTheMenu)
 {
     setParameter(u"WJXRegimeContabil"_s, 1);
     const bool shown = fromMenu<TfrmDRE>(3006, [&](TfrmDRE& w) {
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        front(w);
         EXPECT_TRUE(w.isMaximized());
         EXPECT_EQ(w.cbAno->currentText(), QString::number(QDate::currentDate().year()));
         EXPECT_EQ(w.cbMes->currentText(), u"01 - JANEIRO"_s);
@@ -1372,9 +1371,7 @@ TEST_F(FinanceScreens, AReceivableTitleIsKeyedBoxByBoxFromTheListsInsert)
             return;
         }
         keyed = true;
-        e->show();
-        e->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+        front(*e);
         ASSERT_EQ(QApplication::focusWidget(), e->cbemp);
         const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
         finui::setKey(e->cbemp, u"0001"_s);
@@ -1448,8 +1445,7 @@ TEST_F(FinanceScreens, TheInstalmentReceiptIsWalkedByEnter)
             w->grdVenc->selectInOrder({1});
             key(w->grdVenc, Qt::Key_F8);
         } else if (auto* p = qobject_cast<TfrmPagarTitulo*>(&d)) {
-            p->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+            front(*p);
             ASSERT_EQ(p->grdVenc->rowCount(), 1);
             EXPECT_EQ(p->lblVlrTotal->text(), u"25,00"_s);
             ASSERT_EQ(QApplication::focusWidget(), p->eddtPag);
@@ -1490,7 +1486,11 @@ TEST_F(FinanceScreens, TheCustomersDueDateSheetTakesTheCopiesChosen)
     setParameter(u"CopiasCupom"_s, 2);
     auto recorder = std::make_shared<RecordingPageOutput>();
     const auto previous = report::installPageOutput(recorder);
-    const auto restore = qScopeGuard([&] { report::installPageOutput(previous); });
+    const PrintChoice choiceBefore = PrintChoice::instance();
+    const auto restore = qScopeGuard([&] {
+        report::installPageOutput(previous);
+        PrintChoice::instance() = choiceBefore;
+    });
     QString presetCopies;
     pickers::shower() = [&](QDialog& d) {
         if (auto* setup = qobject_cast<TfrmSetupPrint*>(&d)) {
@@ -1525,9 +1525,7 @@ TEST_F(FinanceScreens, TheInstalmentEditorIsWalkedByEnterFromTheListsF2)
         auto* e = qobject_cast<TfrmParcelaReceber*>(&d);
         ASSERT_TRUE(e);
         edited = true;
-        e->show();
-        e->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+        front(*e);
         formkeys::focusField(e->edtVlrtit);
         const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
         for (QWidget* next : std::initializer_list<QWidget*>{e->edtVlrCar, e->edtVlrdes, e->cbConta}) {
@@ -1569,9 +1567,7 @@ TEST_F(FinanceScreens, TheExtensionsNewDateIsTakenAsTyped)
     pickers::shower() = [&](QDialog& d) {
         auto* p = qobject_cast<TfrmProrrogarTitulo*>(&d);
         ASSERT_TRUE(p);
-        p->show();
-        p->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+        front(*p);
         EXPECT_EQ(p->edMI->text(), today.toString(u"dd/MM/yyyy"_s));
         ASSERT_EQ(QApplication::focusWidget(), p->edMF);
         EXPECT_FALSE(p->btnSalvar->isEnabled());
@@ -1603,9 +1599,7 @@ TEST_F(FinanceScreens, TheReceivablesFilterAndSearchAreDrivenFromTheList)
     sql(u"update tbContas01 set Venc = ?, NumLote = '000456' where idxcr1 = ?"_s, {QDateTime(laterDue, QTime()), later});
     int step = 0;
     pickers::shower() = [&](QDialog& d) {
-        d.show();
-        d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        front(d);
         if (auto* f = qobject_cast<TfrmFiltroContasReceber*>(&d)) {
             if (step++ == 0) {
                 EXPECT_TRUE(f->ckVenc->isChecked());
@@ -1686,8 +1680,7 @@ TEST_F(FinanceScreens, TheCardSettlementIsKeyedFromTheMenu)
                                      {u"numparc"_s, u"1"_s}, {u"valparc"_s, QVariant::fromValue(units(100))},
                                      {u"dtavct"_s, QDateTime(day.addMonths(1), QTime())}, {u"Faturado"_s, 0}});
     const bool shown = fromMenu<TfrmFechaVendas>(200501, [&](TfrmFechaVendas& w) {
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        front(w);
         EXPECT_EQ(finui::keyOf(w.cbemp), u"0001"_s);
         ASSERT_EQ(QApplication::focusWidget(), w.DataI);
         formkeys::focusField(w.cbemp);
@@ -1811,9 +1804,7 @@ TEST_F(FinanceScreens, TheNotaFiscalDialogsFieldsAreCheckedOnLeaving)
     o.mode = 3;
     o.operationType = u"S"_s;
     Tfrmdlgnotafiscal d(nucleo(), o);
-    d.show();
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    front(d);
     formkeys::focusField(d.edDVenc[0]);
     d.edDVenc[0]->setText(u"31/02/2027"_s);
     responder->clear();
