@@ -119,12 +119,34 @@ protected:
         return m_financeiro->InsertReceivableTitle(t, {{u"01"_s, today, value, u"000123"_s, true, {}, {}}}, u"WJX"_s, u"MARIA"_s).instalmentId;
     }
 
+    // A coupon sale of today to the customer C1 with its agreement
+    // instalment of 80,00 due on `due`, confirmed and not billed.
+    void confirmedAgreementInstalment(const QDate& due)
+    {
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000500"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                                {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}, {u"Codcli"_s, u"C1"_s}});
+        insertRow(u"tbContasReceber"_s, {{u"Numnfi"_s, u"000500"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s},
+                                         {u"codope"_s, u"050"_s}, {u"numparc"_s, u"1"_s}, {u"valparc"_s, QVariant::fromValue(units(80))},
+                                         {u"dtavct"_s, QDateTime(due, QTime())}, {u"Codcli"_s, u"C1"_s}, {u"Faturado"_s, 0},
+                                         {u"CONVCONFIRMADO"_s, 1}});
+    }
+
     // The window in front, as a modal dialog would stand.
     static void front(QWidget& w)
     {
         w.show();
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    // Enter from the last box reaches `button` and presses it: the dialog
+    // closes accepted.
+    static void enterConfirms(QDialog& d, QWidget* button)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
     }
 
     // F8 on the receivables list from the menu, on the row `pick` names (the
@@ -146,14 +168,20 @@ protected:
             if (!HasFatalFailure())
                 drive(*s);
         };
-        const bool shown = fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
+        return keyOnTheReceivablesList(Qt::Key_F8, pick) && driven;
+    }
+
+    // The receivables list from the menu and `key` on the row `pick` names
+    // (the first when none is given). False when the list did not open.
+    bool keyOnTheReceivablesList(Qt::Key key, const std::function<int(QTableWidget&)>& pick = nullptr)
+    {
+        return fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
             QTableWidget& g = *list.grListaContasReceber;
             g.setFocus();
             if (pick)
                 g.setCurrentCell(pick(g), 0);
-            QTest::keyClick(&g, Qt::Key_F8);
+            QTest::keyClick(&g, key);
         });
-        return shown && driven;
     }
 
     QString printed()
@@ -858,12 +886,7 @@ TEST_F(FinanceScreens, BillingAnAgreementOpensTheNotaFiscalOfItsProducts)
                               {u"Dtaven"_s, 10}});
     sql(u"update Clientes set Codass = 'E1', Codmat = '123' where Codcli = 'C1'"_s);
     const QDate due = today.addDays(20);
-    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000500"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
-                            {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}, {u"Codcli"_s, u"C1"_s}});
-    insertRow(u"tbContasReceber"_s, {{u"Numnfi"_s, u"000500"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s},
-                                     {u"codope"_s, u"050"_s}, {u"numparc"_s, u"1"_s}, {u"valparc"_s, QVariant::fromValue(units(80))},
-                                     {u"dtavct"_s, QDateTime(due, QTime())}, {u"Codcli"_s, u"C1"_s}, {u"Faturado"_s, 0},
-                                     {u"CONVCONFIRMADO"_s, 1}});
+    confirmedAgreementInstalment(due);
     QStringList shownDialogs;
     int kind = -1, mode = 0;
     pickers::shower() = [&](QDialog& d) {
@@ -979,10 +1002,7 @@ TEST_F(FinanceScreens, TheSettlementDialogIsWalkedByEnterOnTheCurrentRow)
         ASSERT_EQ(QApplication::focusWidget(), s->mmoObservacao);
         QTest::keyClicks(s->mmoObservacao, QString(60, u'x'));
         EXPECT_EQ(s->mmoObservacao->text(), QString(50, u'x'));
-        QTest::keyClick(s->mmoObservacao, Qt::Key_Return);
-        ASSERT_EQ(QApplication::focusWidget(), s->cmdok);
-        QTest::keyClick(s->cmdok, Qt::Key_Return);
-        EXPECT_EQ(d.result(), QDialog::Accepted);
+        enterConfirms(d, s->cmdok);
         },
         [](QTableWidget& g) {
             for (int r = 0; r < g.rowCount(); ++r)
@@ -1410,15 +1430,9 @@ TEST_F(FinanceScreens, AReceivableTitleIsKeyedBoxByBoxFromTheListsInsert)
                   QStringList{u"Data de vencimento muito acima do limite máximo de vencimento. Por favor diminua esse prazo."_s});
         ASSERT_EQ(QApplication::focusWidget(), e->TXTDTVENC);
         e->TXTDTVENC->setText(proposed);
-        enter();
-        ASSERT_EQ(QApplication::focusWidget(), e->cmdsalvar);
-        enter();
-        EXPECT_EQ(d.result(), QDialog::Accepted);
+        enterConfirms(d, e->cmdsalvar);
     };
-    ASSERT_TRUE(fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
-        list.grListaContasReceber->setFocus();
-        QTest::keyClick(list.grListaContasReceber, Qt::Key_Insert);
-    }));
+    ASSERT_TRUE(keyOnTheReceivablesList(Qt::Key_Insert));
     ASSERT_TRUE(keyed);
     QStringList values;
     for (const QSqlRecord& r : db::fetchAll(db(), u"select Valor from tbContas01 order by NumParc"_s))
@@ -1464,9 +1478,7 @@ TEST_F(FinanceScreens, TheInstalmentReceiptIsWalkedByEnter)
             ASSERT_EQ(QApplication::focusWidget(), p->edObs);
             QTest::keyClicks(p->edObs, QString(160, u'a'));
             EXPECT_EQ(p->edObs->text(), QString(150, u'A'));
-            enter();
-            ASSERT_EQ(QApplication::focusWidget(), p->cmdok);
-            enter();
+            enterConfirms(d, p->cmdok);
             received = d.result() == QDialog::Accepted;
         }
     };
@@ -1541,15 +1553,9 @@ TEST_F(FinanceScreens, TheInstalmentEditorIsWalkedByEnterFromTheListsF2)
         e->mmoOBS->clear();
         QTest::keyClicks(e->mmoOBS, QString(260, u'n'));
         EXPECT_EQ(e->mmoOBS->text(), QString(250, u'n'));
-        enter();
-        ASSERT_EQ(QApplication::focusWidget(), e->cmdSalvar);
-        enter();
-        EXPECT_EQ(d.result(), QDialog::Accepted);
+        enterConfirms(d, e->cmdSalvar);
     };
-    ASSERT_TRUE(fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
-        list.grListaContasReceber->setFocus();
-        QTest::keyClick(list.grListaContasReceber, Qt::Key_F2);
-    }));
+    ASSERT_TRUE(keyOnTheReceivablesList(Qt::Key_F2));
     ASSERT_TRUE(edited);
     EXPECT_EQ(value(u"select Historico from tbContas01 where idxcr1 = ?"_s, {id}).toString(), QString(250, u'n'));
     EXPECT_TRUE(value(u"select CodCob from tbContas01 where idxcr1 = ?"_s, {id}).toString().trimmed().isEmpty());
@@ -1577,10 +1583,7 @@ TEST_F(FinanceScreens, TheExtensionsNewDateIsTakenAsTyped)
         p->btnSalvar->click();
         extended = p->confirmed();
     };
-    ASSERT_TRUE(fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
-        list.grListaContasReceber->setFocus();
-        QTest::keyClick(list.grListaContasReceber, Qt::Key_F10);
-    }));
+    ASSERT_TRUE(keyOnTheReceivablesList(Qt::Key_F10));
     ASSERT_TRUE(extended);
     EXPECT_EQ(db::toDate(value(u"select Venc from tbContas01 where idxcr1 = ?"_s, {id})), due);
 }
@@ -1771,12 +1774,7 @@ TEST_F(FinanceScreens, TheAgreementBillingListsTheProposedDueDateOnAMonthFirstWo
     sql(u"update Clientes set Codass = 'E1', Codmat = '123' where Codcli = 'C1'"_s);
     const QDate closing = today.day() > (today.month() == 2 ? 28 : 31) ? today.addMonths(1) : today;
     const QDate due = QDate(closing.year(), closing.month(), 1).addMonths(1).addDays(4);
-    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000500"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
-                            {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}, {u"Codcli"_s, u"C1"_s}});
-    insertRow(u"tbContasReceber"_s, {{u"Numnfi"_s, u"000500"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s},
-                                     {u"codope"_s, u"050"_s}, {u"numparc"_s, u"1"_s}, {u"valparc"_s, QVariant::fromValue(units(80))},
-                                     {u"dtavct"_s, QDateTime(due, QTime())}, {u"Codcli"_s, u"C1"_s}, {u"Faturado"_s, 0},
-                                     {u"CONVCONFIRMADO"_s, 1}});
+    confirmedAgreementInstalment(due);
     pickers::shower() = [](QDialog&) {};
     const bool shown = fromMenu<TfrmFaturaConvenio>(200507, [&](TfrmFaturaConvenio& w) {
         finui::setKey(w.cbAssociacoes, u"E1"_s);
