@@ -205,7 +205,9 @@ struct BandOut {
 
 struct Printed {
     bool nothing = false;
-    QList<BandOut> pageHeader, columnHeader, body, pageFooter;
+    // the title prints once, under the first page's header and above its
+    // column heads, which then open every later page under its header
+    QList<BandOut> pageHeader, title, columnHeader, body, pageFooter;
 };
 
 // The rows an aggregate runs over.
@@ -354,7 +356,7 @@ Printed printLayout(const Layout& l) {
     const Row last(data, n > 0 ? n - 1 : -1);
     printBand(l.pageHeader, first, data, all, p.pageHeader);
     printBand(l.columnHeader, first, data, all, p.columnHeader);
-    printBand(l.title, first, data, all, p.body);
+    printBand(l.title, first, data, all, p.title);
     const int levels = int(l.groups.size());
     auto keyAt = [&](int level, int r) {
         const Group& g = l.groups[level];
@@ -436,6 +438,7 @@ void renderPrinted(const Printed& p, const Layout& l, Document& doc) {
         Page& page = doc.pages.last();
         double y = doc.pageSizeMm.height() + l.topMargin;
         y = placeAll(page, p.pageHeader, y);
+        y = placeAll(page, p.title, y);
         y = placeAll(page, p.columnHeader, y);
         y = placeAll(page, p.body, y);
         y = placeAll(page, p.pageFooter, y);
@@ -448,9 +451,14 @@ void renderPrinted(const Printed& p, const Layout& l, Document& doc) {
     const double bottom = l.page.height() - l.bottomMargin - footer;
     double y = 0;
     double bodyTop = 0;
+    bool titled = false;
     auto startPage = [&] {
+        const bool first = !titled;
         doc.pages.append(Page{});
         y = placeAll(doc.pages.last(), p.pageHeader, l.topMargin);
+        if (first)
+            y = placeAll(doc.pages.last(), p.title, y);
+        titled = true;
         y = placeAll(doc.pages.last(), p.columnHeader, y);
         bodyTop = y;
     };
@@ -557,7 +565,7 @@ QList<EscLine> escLinesOf(const Printed& p, const Layout& l, int columns) {
     QList<EscLine> lines;
     if (p.nothing)
         return lines;
-    for (const QList<BandOut>* part : {&p.pageHeader, &p.columnHeader, &p.body, &p.pageFooter})
+    for (const QList<BandOut>* part : {&p.pageHeader, &p.title, &p.columnHeader, &p.body, &p.pageFooter})
         for (const BandOut& b : *part)
             escLines(b, l.page.width(), columns, lines);
     return lines;

@@ -192,7 +192,7 @@ int TdtmFiscal::openNfce(RowSet& set, const QString& from, const QString& to, co
         const QString name = r.value(tradeName ? QStringLiteral("Nomfan") : QStringLiteral("Nomcli")).toString().left(100);
         set.rows << recordOf(names, {shop, QStringLiteral("NFCe"), r.value(QStringLiteral("NUMNFCE")).toString(), name,
                                        r.value(QStringLiteral("idEstado")).toString(), r.value(QStringLiteral("Numnfi")).toString(),
-                                       db::toDateTime(r.value(QStringLiteral("Data"))), r.value(QStringLiteral("CFOP")).toString(), situation,
+                                       db::toDateTime(r.value(QStringLiteral("Data"))), r.value(QStringLiteral("CFOP")).toString(), situation.left(10),
                                        Money::fromDb(r.value(QStringLiteral("VLR_BRUTO"))).toDb(), Money::fromDb(r.value(QStringLiteral("Desconto"))).toDb(),
                                        Money::fromDb(r.value(QStringLiteral("Vlr_Liquido"))).toDb(),
                                        (noIcms ? Money() : Money::fromDb(r.value(QStringLiteral("bc_icms")))).toDb(),
@@ -251,7 +251,7 @@ int TdtmFiscal::openNfe(RowSet& set, const QString& from, const QString& to, con
         const bool noIcms = carriesNoIcms(situation);
         set.rows << recordOf(names, {QStringLiteral("NFe"), r.value(QStringLiteral("Num_NFe")).toString(),
                                        r.value(QStringLiteral("Nomcli")).toString().left(100), r.value(QStringLiteral("idEstado")).toString(),
-                                       db::toDateTime(r.value(QStringLiteral("Emt_NFe"))), r.value(QStringLiteral("CFOP_NFe")).toString(), situation,
+                                       db::toDateTime(r.value(QStringLiteral("Emt_NFe"))), r.value(QStringLiteral("CFOP_NFe")).toString(), situation.left(10),
                                        Money::fromDb(r.value(QStringLiteral("Total_Produtos"))).toDb(),
                                        Money::fromDb(r.value(QStringLiteral("Desconto"))).toDb(),
                                        Money::fromDb(r.value(QStringLiteral("Total_Nota"))).toDb(),

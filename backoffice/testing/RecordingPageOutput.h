@@ -36,3 +36,22 @@ inline QStringList textsOf(const report::Document& doc)
                 out << it.text;
     return out;
 }
+
+// The texts of a document that are drawn over one another: two boxes of text
+// of one page that share more than a sliver. One "a / b" line a pair.
+inline QStringList overlappingTexts(const report::Document& doc)
+{
+    QStringList out;
+    for (const report::Page& p : doc.pages)
+        for (int i = 0; i < p.items.size(); ++i)
+            for (int j = i + 1; j < p.items.size(); ++j) {
+                const report::Item& a = p.items[i];
+                const report::Item& b = p.items[j];
+                if (a.kind != report::Item::Text || b.kind != report::Item::Text || a.text.trimmed().isEmpty() || b.text.trimmed().isEmpty())
+                    continue;
+                const QRectF both = a.rect.intersected(b.rect);
+                if (both.width() > 0.3 && both.height() > 0.3)
+                    out << a.text + QStringLiteral(" / ") + b.text;
+            }
+    return out;
+}

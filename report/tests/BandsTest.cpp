@@ -181,6 +181,44 @@ TEST(Bands, SheetsRepeatThePageHeadAndNumberTheirPages) {
     EXPECT_TRUE(pages[2].contains(QStringLiteral("30")));
 }
 
+// A sheet's title prints once, under the page header of the first sheet
+// and above the column heads, which open every later sheet under its header.
+TEST(Bands, TheTitleStandsAboveTheColumnHeadsOnTheFirstSheet) {
+    TableDataSet data({QStringLiteral("N")});
+    for (int i = 1; i <= 20; ++i)
+        data.append({i});
+    Layout l(QStringLiteral("lista"), QSizeF(210, 100), false);
+    l.topMargin = 10;
+    l.bottomMargin = 10;
+    l.data = &data;
+    l.pageHeader = Band(QStringLiteral("pageHeader"), 5);
+    l.pageHeader.label({}, {10, 0, 100, 5}, QStringLiteral("LOJA"));
+    l.title = Band(QStringLiteral("title"), 8);
+    l.title.label({}, {10, 0, 100, 8}, QStringLiteral("RELATÓRIO"));
+    l.columnHeader = Band(QStringLiteral("columnHeader"), 5);
+    l.columnHeader.label({}, {10, 0, 100, 5}, QStringLiteral("NÚMERO"));
+    l.detail = Band(QStringLiteral("detail"), 5);
+    l.detail.field({}, {10, 0, 50, 5}, [](const Row& r) { return r.text(QStringLiteral("N")); });
+    const Document doc = l.render();
+    ASSERT_EQ(doc.pages.size(), 2);
+    QStringList first, second;
+    for (const Item& it : doc.pages[0].items)
+        first << it.text;
+    for (const Item& it : doc.pages[1].items)
+        second << it.text;
+    EXPECT_EQ(first.mid(0, 4), (QStringList{QStringLiteral("LOJA"), QStringLiteral("RELATÓRIO"), QStringLiteral("NÚMERO"), QStringLiteral("1")}));
+    EXPECT_EQ(second.mid(0, 2), (QStringList{QStringLiteral("LOJA"), QStringLiteral("NÚMERO")}));
+    EXPECT_FALSE(second.contains(QStringLiteral("RELATÓRIO")));
+    // on a roll the same order, once
+    Layout roll(QStringLiteral("rolo"), QSizeF(79.9, 60), true);
+    roll.data = &data;
+    roll.title = l.title;
+    roll.columnHeader = l.columnHeader;
+    roll.detail = l.detail;
+    const QStringList rolled = textsOf(roll.render());
+    EXPECT_EQ(rolled.mid(0, 3), (QStringList{QStringLiteral("RELATÓRIO"), QStringLiteral("NÚMERO"), QStringLiteral("1")}));
+}
+
 TEST(Bands, EscPosPutsPositionsIntoColumns) {
     TableDataSet data({QStringLiteral("Cod"), QStringLiteral("Total")});
     data.append({QStringLiteral("789"), raw(Money::fromCents(123456))});

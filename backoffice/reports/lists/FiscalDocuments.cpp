@@ -225,15 +225,19 @@ void columns(Layout& l, const QList<Col>& cols, double margin)
 }
 
 // "NOTAS" with the row count and the three totals of a band.
-void documentTotals(Band& b, double margin, const std::array<std::function<Money(const Row&)>, 3>& of, const std::array<double, 3>& x)
+void documentTotals(Band& b, double margin, const std::array<std::function<Money(const Row&)>, 3>& of, const std::array<double, 3>& x,
+                    const std::array<double, 3>& w)
 {
+    // each total under its caption, in the column of its values: the columns
+    // stand too close for a caption beside each sum
+    b.height = 10;
     b.rule({margin, 0.5, 297 - 2 * margin, 0});
-    b.label({}, {margin, 1, 14, 4.5}, u"NOTAS"_s, style(7, true));
-    b.aggregate({}, {margin + 14, 1, 14, 4.5}, Aggregate::Count, [](const Row&) { return Money::fromUnits(1); }, u"0"_s, style(7, true));
+    b.label({}, {margin, 5, 14, 4.5}, u"NOTAS"_s, style(7, true));
+    b.aggregate({}, {margin + 14, 5, 14, 4.5}, Aggregate::Count, [](const Row&) { return Money::fromUnits(1); }, u"0"_s, style(7, true));
     const QStringList heads{u"TOTAL CONTÁBIL"_s, u"TOTAL BASE"_s, u"TOTAL ICMS"_s};
     for (int i = 0; i < 3; ++i) {
-        b.label({}, {x[i] - 26, 1, 24, 4.5}, heads[i], style(7, true, Align::Right));
-        b.aggregate({}, {x[i], 1, 24, 4.5}, Aggregate::Sum, of[i], kMoneyMask, style(7, true, Align::Right));
+        b.label({}, {x[i], 1, w[i], 4}, heads[i], style(7, true, Align::Right));
+        b.aggregate({}, {x[i], 5, w[i], 4.5}, Aggregate::Sum, of[i], kMoneyMask, style(7, true, Align::Right));
     }
 }
 
@@ -386,7 +390,7 @@ report::Document EntriesDocument(const QList<QSqlRecord>& rows, const QString& s
             m);
     l.summary = Band(u"summary"_s, 7);
     documentTotals(l.summary, m, {listlayouts::moneyOf(u"vlrnfi"_s), listlayouts::moneyOf(u"bcicms"_s), listlayouts::moneyOf(u"vicms"_s)},
-                   {168 + 8, 202 + 8, 236 + 8});
+                   {168 + 8, 202 + 8, 236 + 8}, {24, 24, 24});
     return l.render();
 }
 
@@ -420,10 +424,10 @@ report::Document ExitsDocument(const QList<QSqlRecord>& rows, const QString& sto
     type.key = textOf(u"Tipo"_s);
     type.header = Band(u"grpTipo"_s, 0);
     type.footer = Band(u"ftTipo"_s, 7);
-    documentTotals(type.footer, m, totals, {126, 151, 176});
+    documentTotals(type.footer, m, totals, {126, 151, 176}, {24, 24, 22});
     l.groups << type;
     l.summary = Band(u"summary"_s, 7);
-    documentTotals(l.summary, m, totals, {126, 151, 176});
+    documentTotals(l.summary, m, totals, {126, 151, 176}, {24, 24, 22});
     return l.render();
 }
 

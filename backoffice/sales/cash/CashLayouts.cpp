@@ -434,15 +434,25 @@ Layout ConfirmedNotes(const report::DataSet& notes)
 
 namespace {
 
-// The count of the rows with the count mask and the sum of Valor_Nota.
-void cancelledTotals(Band& s, double y, double x, double w, const TextStyle& plain, const TextStyle& bold, const TextStyle& right)
+// The print time, the count of the rows (with the money mask, as the shops'
+// list has always shown it: 2 notes read "2,00") and the sum of Valor_Nota;
+// on the roll the count and the total stand on a line of their own under
+// the time, the roll being too narrow for the three.
+double cancelledTotals(Band& s, double y, double x, double w, double line, const TextStyle& plain, const TextStyle& bold,
+                       const TextStyle& right, bool roll)
 {
-    s.label(QStringLiteral("lblEmissao"), {x, y, w / 2, Ln}, QStringLiteral("Emissão: ") + PrintedAt(), plain);
-    s.label({}, {x + w / 2, y, 12, Ln}, QStringLiteral("QTD:"), bold);
-    s.aggregate(QStringLiteral("fldQtd"), {x + w / 2 + 12, y, 14, Ln}, Aggregate::Count, valueOf(QStringLiteral("Valor_Nota")), kCount, right);
-    s.label({}, {x + w / 2 + 28, y, 14, Ln}, QStringLiteral("TOTAL:"), bold);
-    s.aggregate(QStringLiteral("fldTotal"), {x + w / 2 + 42, y, w / 2 - 42, Ln}, Aggregate::Sum, valueOf(QStringLiteral("Valor_Nota")), kMoney,
-                right);
+    s.label(QStringLiteral("lblEmissao"), {x, y, roll ? w : w / 2, line}, QStringLiteral("Emissão: ") + PrintedAt(), plain);
+    double left = x + w / 2;
+    if (roll) {
+        y += line;
+        left = x;
+    }
+    const double rest = x + w - left;
+    s.label({}, {left, y, 12, line}, QStringLiteral("QTD:"), bold);
+    s.aggregate(QStringLiteral("fldQtd"), {left + 12, y, 14, line}, Aggregate::Count, valueOf(QStringLiteral("Valor_Nota")), kMoney, right);
+    s.label({}, {left + 28, y, 14, line}, QStringLiteral("TOTAL:"), bold);
+    s.aggregate(QStringLiteral("fldTotal"), {left + 42, y, rest - 42, line}, Aggregate::Sum, valueOf(QStringLiteral("Valor_Nota")), kMoney, right);
+    return y + line;
 }
 
 } // namespace
@@ -467,7 +477,8 @@ Layout CancelledNotes40(const report::DataSet& notes)
                           {QStringLiteral("DATA"), 16, dateField(QStringLiteral("DTANFI"))},
                           {QStringLiteral("ATENDENTE"), 16, fieldOf(QStringLiteral("Nomabv"))},
                           {QStringLiteral("VALOR"), 14, moneyOf(QStringLiteral("Valor_Nota")), true},
-                          {QStringLiteral("MOTIVO"), 18.4, fieldOf(QStringLiteral("MOTIVCANCEL"))}};
+                          {QString(), 1.5, nullptr},   // the value apart from the reason
+                          {QStringLiteral("MOTIVO"), 16.9, fieldOf(QStringLiteral("MOTIVCANCEL"))}};
     y = heads(t, y, 1, cols, Bold, BoldRight);
     rule(t, y, Roll);
     t.height = y;
@@ -479,9 +490,9 @@ Layout CancelledNotes40(const report::DataSet& notes)
                + QLatin1Char(' ') + text(r, QStringLiteral("CPFCancelamento"));
     }, Plain);
     Band& s = l.summary;
-    s = Band(QStringLiteral("summary"), RL + 2);
+    s = Band(QStringLiteral("summary"), 0);
     s.rule({1, 0.3, Roll - 2, 0});
-    cancelledTotals(s, 1, 1, Roll - 2, Plain, Bold, Right);
+    s.height = cancelledTotals(s, 1, 1, Roll - 2, RL, Plain, Bold, Right, true) + 1;
     return l;
 }
 
@@ -506,7 +517,7 @@ Layout CancelledNotesSheet(const report::DataSet& notes)
     Band& s = l.summary;
     s = Band(QStringLiteral("summary"), Ln + 3);
     s.rule({x, 0.3, w, 0});
-    cancelledTotals(s, 1.5, x, w, SheetPlain, SheetBold, SheetRight);
+    cancelledTotals(s, 1.5, x, w, Ln, SheetPlain, SheetBold, SheetRight, false);
     return l;
 }
 

@@ -422,7 +422,9 @@ Layout LotsA4(const report::DataSet& invoice)
                 {QStringLiteral("ALIQ%"), QStringLiteral("Aliq"), 10, moneyOf(QStringLiteral("Icms"), u"00.00"), true},
                 {QStringLiteral("TOTAL"), QStringLiteral("TotalItem"), 18, moneyOf(QStringLiteral("PrecoTotal")), true}});
     Band& s = l.summary;
-    s = Band(QStringLiteral("summary"), 30);
+    // the payment memo's first line inside the band, so that its further
+    // lines push the lots line down
+    s = Band(QStringLiteral("summary"), 7 * Ln + 2);
     for (int i = 0; i < 3; ++i) {
         const QString names[] = {QStringLiteral("LIBERAÇÃO"), QStringLiteral("CONFERENTE"), QStringLiteral("RECEBIMENTO")};
         s.label(QStringLiteral("lblLinhaAssina%1").arg(i + 1), {X + i * 64, 0.5, 60, Ln}, QStringLiteral("___________________"), Centre).visible = false;

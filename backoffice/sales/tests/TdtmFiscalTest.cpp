@@ -106,7 +106,7 @@ TEST_F(FiscalLists, NfceListsByStoreWithPaymentsAndCancelledWithoutIcms)
     nfce(QStringLiteral("000002"), a, QStringLiteral("Homologação"), QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("5102"), day,
          QStringLiteral("0100000002"));                                                              // a test document
     nfce(QStringLiteral("000004"), a, QStringLiteral("Produção"), QStringLiteral("Rejeição"), QStringLiteral("5102"), day, QStringLiteral("0100000004"));
-    nfce(QStringLiteral("000005"), a, QStringLiteral("Produção"), QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("5102"),
+    nfce(QStringLiteral("000005"), a, QStringLiteral("Produção"), QStringLiteral("Autorizado o Uso da NFC-e"), QStringLiteral("5102"),
          QDateTime(QDate(2026, 3, 11), QTime(23, 59)), QStringLiteral("0100000005"));               // the last day counts whole
     nfce(QStringLiteral("000006"), a, QStringLiteral("Produção"), QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("5102"),
          QDateTime(QDate(2026, 3, 12), QTime(0, 0)), QStringLiteral("0100000006"));
@@ -118,8 +118,9 @@ TEST_F(FiscalLists, NfceListsByStoreWithPaymentsAndCancelledWithoutIcms)
     TdtmFiscal dm(nucleo());
     const QString from = QStringLiteral("10/03/2026"), to = QStringLiteral("11/03/2026");
     ASSERT_EQ(dm.OpenNfceList(from, to, QString(), computer()), 4);
+    // the situation in its first ten characters: one group whatever the authority's wording
     EXPECT_EQ(column(dm.qryRelNFCe(), QStringLiteral("situacao")).join(QLatin1Char(',')),
-              QStringLiteral("Autorizado o uso da NF-e,Autorizado o uso da NF-e,Cancelamento de NF-e homologado,Uso Denegado"));
+              QStringLiteral("Autorizado,Autorizado,Cancelamen,Uso Denega"));
     EXPECT_EQ(column(dm.qryRelNFCe(), QStringLiteral("NumeroNf")), QStringList({"000003", "000005", "000001", "000001"}));
     EXPECT_EQ(column(dm.qryRelNFCe(), QStringLiteral("idEmpresa")), QStringList({"01", "01", "01", "02"}));
     const QSqlRecord& sale = dm.qryRelNFCe().rows[0];

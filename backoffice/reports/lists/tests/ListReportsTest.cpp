@@ -12,6 +12,7 @@
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "backoffice/testing/RecordingPageOutput.h"
+#include "core/ui/FormKeys.h"
 #include "core/Db.h"
 #include "core/RowSet.h"
 #include "report/Bands.h"
@@ -30,6 +31,7 @@
 #include <QRadioButton>
 #include <QGuiApplication>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 
 #include <stdexcept>
@@ -697,6 +699,109 @@ TEST_F(FiscalDocumentsTest, TheDialogOpensFromTheMenuPreviewsAndWritesTheSheets)
     EXPECT_TRUE(opened[1].endsWith(u"ResumoMovimentacaoEstoque.xlsx"_s));
     for (const QString& path : opened)
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+}
+
+// The four documents on paper: the title under the page header and above
+// the column heads, each total under its caption, no text over another.
+TEST_F(FiscalDocumentsTest, TheDocumentsPrintTheirTitleOverTheirHeadsAndTheirTotalsApart)
+{
+    using namespace fiscaldocuments;
+    const QDate from(2026, 3, 1), to(2026, 3, 31);
+    const QDateTime now = QDateTime::currentDateTime();
+    const struct {
+        report::Document doc;
+        QString title, head;
+    } docs[] = {{EntriesDocument(EntryRows(db(), u"01"_s, from, to), u"LOJA UM"_s, from, to, now), u"NOTAS FISCAIS DE ENTRADA"_s, u"EMITENTE"_s},
+                {ExitsDocument(ExitRows(db(), store(), from, to), u"LOJA UM"_s, from, to, now), u"DOCUMENTOS FISCAIS DE SAÍDA"_s,
+                 u"DESTINATÁRIO"_s},
+                {MonthlyMovementDocument(MonthlyMovementRows(db(), store(), from, to), u"LOJA UM"_s, now), u"MOVIMENTAÇÃO DE PRODUTOS"_s,
+                 u"PRODUTO"_s},
+                {SummaryMovementDocument(SummaryMovementRows(db(), store(), from, to, false), u"LOJA UM"_s, now),
+                 u"RESUMO DE MOVIMENTAÇÃO DE PRODUTOS"_s, u"PRODUTO"_s}};
+    for (const auto& d : docs) {
+        SCOPED_TRACE(d.title.toStdString());
+        const QStringList texts = textsOf(d.doc);
+        ASSERT_TRUE(texts.contains(d.title));
+        EXPECT_LT(texts.indexOf(d.title), texts.indexOf(d.head));
+        const QStringList over = overlappingTexts(d.doc);
+        EXPECT_TRUE(over.isEmpty()) << over.join(u" | "_s).toStdString();
+    }
+}
+
+// The taxes, fiscal documents and inventory dialogs from the menu by their
+// keys, on a day of one digit: Enter walks every box to "&Ok"; a refusal
+// puts the focus back in the box it refuses.
+TEST_F(ListReportsTest, TheFiscalAndInventoryDialogsWalkByKeysAndFocusWhatTheyRefuse)
+{
+    formkeys::installConventions();
+    logIn(u"000"_s);
+    RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+    m_menu->refreshAvailability();
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA UM LTDA"_s}, {u"Nomfan"_s, u"LOJA UM"_s}, {u"Codcgc"_s, u"12345678000195"_s}});
+    const auto focused = [] { return QApplication::focusWidget(); };
+    const auto typeIn = [](QWidget* box, const QString& text) {
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, text);
+    };
+    const auto walk = [&](QWidget* until) {
+        QStringList names;
+        for (int i = 0; i < 15 && focused() != until; ++i) {
+            names << focused()->objectName();
+            QTest::keyClick(focused(), Qt::Key_Return);
+        }
+        return names;
+    };
+    const auto activate = [](QWidget* d) {
+        d->show();
+        QApplication::setActiveWindow(d);
+        return QTest::qWaitForWindowActive(d);
+    };
+    const QString today = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+    EXPECT_TRUE(open<TfrmRelatoriosFiscais>(103, [&](TfrmRelatoriosFiscais& d) {
+        ASSERT_TRUE(activate(&d));
+        EXPECT_EQ(d.mdti->text(), today);
+        EXPECT_EQ(focused(), d.mdti);
+        EXPECT_EQ(walk(d.cmdok).mid(0, 3), (QStringList{u"mdti"_s, u"mdtf"_s, u"cbemp"_s}));
+        typeIn(d.mdtf, u"31022027"_s);
+        d.cmdok->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.cmdok, Qt::Key_Return);
+        EXPECT_EQ(responder->lastText(), u"Data Inválida"_s);
+        EXPECT_EQ(focused(), d.mdtf);
+        typeIn(d.mdtf, QString(today).remove(u'/'));
+        d.cmdok->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.cmdok, Qt::Key_Return);
+        EXPECT_EQ(responder->lastText(), fiscalreports::NoRecords());
+    }));
+    EXPECT_TRUE(open<TfrmDlgRelDocCompras>(106, [&](TfrmDlgRelDocCompras& d) {
+        ASSERT_TRUE(activate(&d));
+        EXPECT_EQ(d.rgOperacao->button(5)->text(), u"XLS Resumo &Movim."_s);
+        EXPECT_EQ(walk(d.cmdok).mid(0, 1), QStringList{u"cmbEstabelecimento"_s});
+        typeIn(d.mdti, u"32012027"_s);
+        d.cmdok->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.cmdok, Qt::Key_Return);
+        EXPECT_EQ(responder->lastText(), u"Data Inválida"_s);
+        EXPECT_EQ(focused(), d.mdti);
+    }));
+    EXPECT_TRUE(open<TfrmdlgRelInventario>(1205, [&](TfrmdlgRelInventario& d) {
+        ASSERT_TRUE(activate(&d));
+        EXPECT_EQ(focused(), d.txtLinha);
+        EXPECT_TRUE(d.rbFiscal->isVisible());
+        EXPECT_EQ(walk(d.btnOk).mid(0, 8), (QStringList{u"txtLinha"_s, u"txtRef"_s, u"txtDepto"_s, u"txtGrupo"_s, u"txtMarca"_s, u"txtForn"_s,
+                                                        u"cbLojas"_s, u"edNumdoc"_s}));
+        typeIn(d.edNumdoc, u"15"_s);
+        QTest::keyClick(d.edNumdoc, Qt::Key_Tab);
+        EXPECT_EQ(d.edNumdoc->text(), u"00000015"_s);
+        d.edNumdoc->clear();
+        typeIn(d.edNumdoc, u"1A"_s);
+        QTest::keyClick(d.edNumdoc, Qt::Key_Tab);
+        EXPECT_EQ(responder->lastText(), u"'1A' não é um número de inventário válido."_s);
+        EXPECT_EQ(focused(), d.edNumdoc);
+        d.edNumdoc->setText(u"7"_s);
+        d.btnOk->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.btnOk, Qt::Key_Return);
+        EXPECT_EQ(responder->lastText(), u"Selecione a Empresa."_s);
+        EXPECT_EQ(focused(), d.cbLojas);
+    }));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "backoffice/reports/lists/PriceTables.h"
 #include "backoffice/sales/TdtmFiscal.h"
 #include "backoffice/reports/lists/RegisterLists.h"
+#include "backoffice/sales/documents/DocumentOutput.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -82,14 +83,8 @@ void fill(QComboBox* c, QSqlDatabase db, const QString& sql)
     c->setCurrentIndex(-1);
 }
 
-void preview(const report::Document& doc)
-{
-    report::PageOutput* out = report::installedPageOutput();
-    if (!out)
-        throw std::runtime_error("Nenhuma impressora disponível.");
-    const QString printer = out->choosePrinter();
-    out->preview(doc, printer, 1);
-}
+// The printer choice, then the preview.
+void preview(const report::Document& doc) { docoutput::PreviewSheets(doc, 1); }
 
 void heading(QVBoxLayout* layout, QWidget* owner, const QString& text)
 {
@@ -520,6 +515,7 @@ void TfrmRelatoriosFiscais::run()
     const QDate from = inputboxes::dateOf(mdti->text()), to = inputboxes::dateOf(mdtf->text());
     if (!from.isValid() || !to.isValid()) {
         prompts::error(u"Data Inválida"_s, u"Erro"_s);
+        (from.isValid() ? mdtf : mdti)->setFocus();
         return;
     }
     const QString filter = IssuerFilter(cbemp->currentIndex() >= 0 ? cbemp->currentData().toString() : QString());
@@ -553,7 +549,7 @@ TfrmDlgRelDocCompras::TfrmDlgRelDocCompras(TNucleo& nucleo, QWidget* parent) : Q
     layout->addWidget(company);
     auto* row = new QHBoxLayout;
     rgOperacao = radioGroup(this, row, u"Selecione a Operação"_s,
-                            {u"&Entrada"_s, u"&Saída"_s, u"&Movim.Fiscal"_s, u"&XLS Movim.Fiscal"_s, u"&Resumo Movim."_s, u"XLS Resumo Mo&vim."_s}, 3, 0);
+                            {u"&Entrada"_s, u"&Saída"_s, u"&Movim.Fiscal"_s, u"&XLS Movim.Fiscal"_s, u"&Resumo Movim."_s, u"XLS Resumo &Movim."_s}, 3, 0);
     layout->addLayout(row);
     ckbProdMovi = new QCheckBox(u"Somente Produtos com Movimentação"_s, this);
     ckbProdMovi->setChecked(true);
@@ -593,6 +589,7 @@ void TfrmDlgRelDocCompras::run()
     const QDate from = inputboxes::dateOf(mdti->text()), to = inputboxes::dateOf(mdtf->text());
     if (!from.isValid() || !to.isValid()) {
         prompts::error(u"Data Inválida"_s, u"Erro"_s);
+        (from.isValid() ? mdtf : mdti)->setFocus();
         return;
     }
     if (cmbEstabelecimento->count() == 0) {
@@ -667,6 +664,9 @@ TfrmdlgRelInventario::TfrmdlgRelInventario(TNucleo& nucleo, QWidget* parent) : Q
     rbDiv = new QRadioButton(u"Divergentes"_s, list);
     rbExc = new QRadioButton(u"Excedentes"_s, list);
     rbAus = new QRadioButton(u"Ausentes"_s, list);
+    // "Fiscal" is offered in the back office too: the fiscal inventory book
+    // and its Sintegra file are written nowhere else, and an option kept
+    // out of sight would leave both out of every user's reach
     rbFiscal = new QRadioButton(u"Fiscal"_s, list);
     int id = 0;
     for (QRadioButton* b : {rbTodos, rbDiv, rbExc, rbAus, rbFiscal}) {
@@ -707,6 +707,7 @@ bool TfrmdlgRelInventario::normaliseNumber()
         return true;
     } catch (const std::exception& e) {
         prompts::error(QString::fromUtf8(e.what()), windowTitle());
+        edNumdoc->setFocus();
         return false;
     }
 }
@@ -717,6 +718,7 @@ bool TfrmdlgRelInventario::chosenInventory(QString& company, QString& number)
         return false;
     if (cbLojas->currentIndex() < 0) {
         prompts::warning(u"Selecione a Empresa."_s, windowTitle());
+        cbLojas->setFocus();
         return false;
     }
     company = cbLojas->currentData().toString().trimmed();

@@ -7,6 +7,7 @@
 #include "backoffice/reports/stock/ui/TfrmPesqCardex.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
+#include "backoffice/testing/RecordingPageOutput.h"
 #include "core/Db.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
@@ -143,6 +144,17 @@ TEST_F(StockCardTest, TheScreenFromTheMenuSearchesAndPrints)
     EXPECT_EQ(screen->dbgmodelo->horizontalHeaderItem(3)->text(), u"DOC."_s);
     EXPECT_EQ(screen->dbgmodelo->item(0, 3)->text(), u"000040"_s);
     EXPECT_EQ(screen->lblProduto->text(), u"CAMISA   M"_s);
+    // the printout goes to the printer the user picks, then to its preview
+    {
+        const auto output = std::make_shared<RecordingPageOutput>();
+        const auto previous = report::installPageOutput(output);
+        press(screen->btnPrint);
+        report::installPageOutput(previous);
+        ASSERT_EQ(output->jobs.size(), 1);
+        EXPECT_TRUE(output->jobs[0].preview);
+        EXPECT_EQ(output->jobs[0].printer, output->chosenPrinter);
+        EXPECT_EQ(output->jobs[0].doc.title, u"RELATÓRIO DE MOVIMENTAÇÃO DE PRODUTOS"_s);
+    }
     // the printout runs to today
     QStringList texts;
     screen->showReport = [&texts](const report::Document& doc) {

@@ -11,7 +11,7 @@
 #include "core/Tparametro.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
-#include "report/ui/ReportPrinter.h"
+#include "backoffice/sales/documents/DocumentOutput.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -104,11 +104,8 @@ TfrmPesqCardex::TfrmPesqCardex(TNucleo& nucleo, QWidget* parent) : QDialog(paren
                                                       productsearch::Settings::fromProgram(m_nucleo), this));
         return productsearch::SearchResult::instance().code;
     };
-    showReport = [this](const report::Document& doc) {
-        reportui::ReportPreview preview(doc, this);
-        preview.setObjectName(u"TfrmRelCardex"_s);
-        preview.exec();
-    };
+    // the printer the user picks, then the preview
+    showReport = [](const report::Document& doc) { docoutput::PreviewSheets(doc, 1); };
     connect(Button1, &QPushButton::clicked, this, [this] {
         const QString code = chooseProduct ? chooseProduct() : QString();
         if (!code.isEmpty())

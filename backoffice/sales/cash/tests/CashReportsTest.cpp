@@ -166,7 +166,7 @@ TEST_F(CashReportsTest, CopiesInterleaveTheItemsSoldAndTheMovementsRunToTheDayAf
     EXPECT_FALSE(textsOf(m_output->jobs[4].doc).contains(QStringLiteral("MOVIMENTAÇÃO DE CAIXA")));
 }
 
-TEST_F(CashReportsTest, CancelledNotesCountWithTheCountMaskAndVouchersPrintTheirCopies)
+TEST_F(CashReportsTest, CancelledNotesCountWithTheMoneyMaskAndVouchersPrintTheirCopies)
 {
     tillDay(false);
     document(QStringLiteral("000141"), 1, {{QStringLiteral("Cancelado"), 1}, {QStringLiteral("CodCaixa"), QStringLiteral("03")},
@@ -175,9 +175,24 @@ TEST_F(CashReportsTest, CancelledNotesCountWithTheCountMaskAndVouchersPrintTheir
     reports.PrintCancelledNotes40(day, day, QStringLiteral("ANA"), store, QStringLiteral("03"), QStringLiteral("00:00:00"), QStringLiteral("23:59:59"));
     ASSERT_EQ(m_output->jobs.size(), 1);
     const QStringList cancelled = textsOf(m_output->jobs[0].doc);
-    EXPECT_TRUE(cancelled.contains(QStringLiteral("2"))) << cancelled.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_FALSE(cancelled.contains(QStringLiteral("2,00")));
+    // two notes counted with the money mask
+    EXPECT_TRUE(cancelled.contains(QStringLiteral("2,00"))) << cancelled.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(cancelled.contains(QStringLiteral("90,00")));
+    // the count and the total on the roll, the value and the reason apart
+    const report::Document& roll = m_output->jobs[0].doc;
+    for (const report::Item& it : roll.pages.first().items) {
+        if (it.kind == report::Item::Text && !it.text.isEmpty()) {
+            EXPECT_LE(it.rect.right(), roll.pageSizeMm.width() + 0.01) << it.text.toStdString();
+        }
+    }
+    QRectF value, reason;
+    for (const report::Item& it : roll.pages.first().items) {
+        if (it.text == QStringLiteral("VALOR"))
+            value = it.rect;
+        if (it.text == QStringLiteral("MOTIVO"))
+            reason = it.rect;
+    }
+    EXPECT_GE(reason.left(), value.right() + 1);
     EXPECT_TRUE(cancelled.contains(QStringLiteral("DESISTIU")));
     EXPECT_EQ(m_output->jobs[0].doc.title, QStringLiteral("NOTAS CANCELADAS"));   // the print job goes by the roll's heading
     // the voucher: the roll its copies, the sheet the copies asked for (not the set-up's), any other layout nothing

@@ -138,6 +138,9 @@ TEST_F(PageDocumentsTest, LotsLineCarriesEachItemsOwnLots)
     EXPECT_TRUE(t.contains(QStringLiteral("NOTA DE VENDA")));
     EXPECT_TRUE(t.contains(QStringLiteral("Item 001: L-2024-07, L-2024-09"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("CNPJ: 12345678000195 INSC.EST.: 110042490114 INSC.MUN.: 4455")));
+    // the two payment lines push the lots line under them
+    const QStringList over = overlappingTexts(m_output->jobs.at(0).doc);
+    EXPECT_TRUE(over.isEmpty()) << over.join(QStringLiteral(" | ")).toStdString();
 }
 
 // A sale the till wrote, items added after its item 1: the added-items page
