@@ -1,6 +1,7 @@
 // Banded layouts: a layout over one data set, printed as bands in a fixed
-// order (title, page header, column heads, group headers, detail, group
-// footers, summary, page footer), each band followed by the child bands a
+// order (page header, title, column heads, group headers, detail, group
+// footers, summary, page footer; the title once, above the first sheet's
+// column heads), each band followed by the child bands a
 // routine switched on. Fields are expressions over the current row;
 // aggregates (sum, average, maximum, minimum, count) run over the rows of
 // the band's group, or of the whole set in the summary. A composite joins

@@ -36,6 +36,7 @@
 #include "core/Db.h"
 #include "textprint/TextPrinter.h"
 #include "textprint/documents/ListTextReports.h"
+#include "backoffice/general/Pickers.h"
 #include "clothing/ui/VestraneSettings.h"
 #include "clothing/ui/VestraneStartup.h"
 #include "core/Money.h"
@@ -215,9 +216,10 @@ TEST_F(Vestrane, StopsForTheBackOfficeTheVersionAndARefusedLogin)
 TEST_F(Vestrane, TheEditionsSettingsKeepTheirOwnDefaultsAndSpelling)
 {
     writeConfig(u"[MARLUNE]\ntpEtiqeutaLaser=2\nATUALIZA_ESTOQUE_DESTINO=SIM\nPrecoporCliente=SIM\nProduto=x\n"
-                "[Prevenda]\nDecimal=3\n[Orcamento]\nLinhas=abc\n"_s);
+                "[Prevenda]\nDecimal=3\n[Orcamento]\nLinhas=abc\nQTD_PRINT_ORC=3\n"_s);
     GeneralSettings g;
     vestrane::Settings s;
+    PrintChoice::instance().copies = 0;
     vestrane::LoadConfigIniSettings(1, g, s);
     EXPECT_EQ(g.laserLabel, 2);
     EXPECT_FALSE(s.updateStockAtDestination);   // only "1" is true
@@ -227,6 +229,8 @@ TEST_F(Vestrane, TheEditionsSettingsKeepTheirOwnDefaultsAndSpelling)
     EXPECT_EQ(s.pageLines, 62);
     EXPECT_EQ(s.eventCode, u"999"_s);
     EXPECT_EQ(s.editionWord, u"VESTRANE"_s);
+    // the documents' copies, program-wide, until a print set-up
+    EXPECT_EQ(PrintChoice::instance().copies, 3);
 }
 
 // Screen number x profile: the right asked, the boxes shown on refusal and

@@ -1,5 +1,6 @@
 #include "clothing/ui/VestraneSettings.h"
 
+#include "backoffice/general/Pickers.h"
 #include "backoffice/general/ProgramValues.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
 #include "core/IniFile.h"
@@ -71,6 +72,9 @@ void LoadConfigIniSettings(int mode, GeneralSettings& g, Settings& s)
     g.database = ini.readString(QStringLiteral("Conexao"), QStringLiteral("Database"));
     g.ado = ini.readString(QStringLiteral("Conexao"), QStringLiteral("ADO"));
     ReadIniSettings(ini, g, s);
+    // the edition's documents print the copies of [Orcamento] QTD_PRINT_ORC
+    // until a print set-up chooses others
+    PrintChoice::instance().copies = s.quoteCopies;
 }
 
 void LoadCompanyParameters(TNucleo& nucleo, GeneralSettings& g)

@@ -520,6 +520,12 @@ QList<QSqlRecord> Sp_Cardex(QSqlDatabase db, const QVariantMap& params)
                                  {codprd})
                           .toString();
     const QString tipdoc = a.isNull("Tipdoc") ? u"%"_s : a.str("Tipdoc");
+    // first the log's sale movements without their responsible take the
+    // sale's salesperson, for every reader of the log (one statement)
+    const QString seller = u"(SELECT f.Nomabv FROM Notven n JOIN tbFuncionarios f ON f.Codfun = n.Codven WHERE n.Numnfi = tbMovEstoq.Numdoc "
+                           "AND '00' || n.Codloj = tbMovEstoq.Codemp AND n.Status = 1 ORDER BY n.Dtanfi DESC LIMIT 1)"_s;
+    db::exec(db, u"UPDATE tbMovEstoq SET NomResp = "_s + seller + u" WHERE Tipdoc = 'VENDA' AND COALESCE(NomResp, '') = '' AND "_s + seller
+                     + u" IS NOT NULL"_s);
     // a sale movement without its responsible shows the sale's salesperson
     const QList<QSqlRecord> rows = db::fetchAll(
         db,

@@ -767,6 +767,8 @@ Layout FiscalList40(const report::DataSet& documents, bool nfe, bool byPayment)
     t.label(QStringLiteral("lblLoja"), {57, y, 21.9, RL}, QString(), Plain);
     y += RL;
     rule(t, y, 79.9);
+    // the values with the money mask like the totals under them: bare they
+    // would read "10,5" for ten reais and fifty cents and never line up
     QList<Col> cols{{nfe ? QStringLiteral("NFe") : QStringLiteral("NFCe"), 12, fieldOf(QStringLiteral("NumeroNf"))},
                     {QStringLiteral("DATA"), 15, dateField(QStringLiteral("Dtanfi"))},
                     {QStringLiteral("SITUAÇÃO"), 15, fieldOf(QStringLiteral("situacao"))},
@@ -790,8 +792,8 @@ Layout FiscalList40(const report::DataSet& documents, bool nfe, bool byPayment)
         b.aggregate({}, {55, top, 12, RL}, Aggregate::Sum, valueOf(QStringLiteral("bcicms")), kMoney, BoldRight);
         b.aggregate({}, {67, top, 11.9, RL}, Aggregate::Sum, valueOf(QStringLiteral("vicms")), kMoney, BoldRight);
     };
-    // one grouping key on the roll and on the sheet: the situation, and on
-    // the payment list the whole payment text
+    // the situation, and on the payment list the whole payment text (the
+    // sheet joins payments alike in their first seven characters)
     report::Group g;
     g.name = QStringLiteral("situacao");
     g.key = byPayment ? std::function<QString(const Row&)>([](const Row& r) {

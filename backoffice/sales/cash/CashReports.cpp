@@ -120,7 +120,11 @@ void CashReports::printSummary(bool tdm, const QString& store, const QString& ti
     const RowSetData movements(m_venda.qry());
     Layout list = cashlayouts::CashMovements40(movements);
     if (withMovements) {
-        // the movements from the first day up to the day after the last, that day left out
+        // the movements from the first day up to the day after the last, that
+        // day left out: its movements belong to the next closing, and a
+        // movement dated at its midnight would count in both; the store and
+        // the till as their codes (a part of them, "%01%", would take store
+        // 10's movements too)
         m_venda.OpenStoreCashMovements(store, till, QStringLiteral("%") + operatorCode + QStringLiteral("%"), dateOf(startDate).startOfDay(),
                                        dateOf(endDate).addDays(1).startOfDay());
         setText(list, QStringLiteral("lblTitulo"), QStringLiteral("MOVIMENTAÇÃO DE CAIXA"));
@@ -331,7 +335,10 @@ void CashReports::PrintCashWithdrawalSupplySlip(int layout, const QString& title
                 return;
         return;
     }
-    // the sheet carries two vouchers; it prints the copies asked for
+    // the sheet carries two vouchers; it prints the copies its caller asks
+    // for (the receipts' CopiasRecebimentos, the till's copies) like the
+    // roll: the program-wide count is whatever the last print set-up of
+    // another document left, which these screens never show
     if (copies > 0)
         docoutput::PreviewSheets(l.render(), copies);
 }

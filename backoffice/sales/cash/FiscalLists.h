@@ -3,10 +3,11 @@
 // (UConstrutor_Rel_Win): NFC-e by number, by payment and by CFOP, NF-e by
 // number and by CFOP, each with its totals, ICMS base and ICMS value by
 // situation. The notes list opens the list's data set in its fiscal data
-// module (TdtmFiscal: one period rule for both, the days of the period
-// whole) and calls the roll routine for print types 0 and 1, the sheet
-// routine for type 3. The payment lists group by the situation and the
-// whole payment text on the roll and on the sheet alike.
+// module (TdtmFiscal: the NFC-e of whole days, the NF-e up to the start of
+// the last day) and calls the roll routine
+// for print types 0 and 1, the sheet routine for type 3. The payment lists
+// group by the situation and the whole payment text on the roll, by its
+// first seven characters on the sheet.
 
 #include <QString>
 

@@ -23,9 +23,14 @@ void PrintStoredDocumentByType(DocumentRoutines& routines, const DocumentPrintRe
 
 void PrintDocumentByType(DocumentRoutines& r, const DocumentPrintRequest& q, bool hasExchangeLines)
 {
-    // the set-up closed without OK: the user chose not to print
+    // the set-up closed without OK: the user chose not to print, so no
+    // document prints, not even the transfers, purchases, requisitions and
+    // sale models 3 and 4 that otherwise print whatever the type (a paper
+    // nobody asked for)
     if (q.printType == printtype::Cancelled)
         return;
+    // a document the database does not hold is said, not printed as an empty
+    // layout that would pass for the document
     if (!r.DocumentExists(q.store, q.number, q.date, q.status)) {
         prompts::warning(DocumentNotFoundText(q.store, q.number, q.date, q.status));
         return;

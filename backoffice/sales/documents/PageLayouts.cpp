@@ -238,6 +238,9 @@ std::pair<QString, QString> Alternate(const QStringList& lines)
     return {odd.join(QLatin1Char('\n')), even.join(QLatin1Char('\n'))};
 }
 
+// Each item's own lots after its number: the document with lots is printed
+// to show them, and a line naming the items with nothing after them would
+// show none.
 QString LotsText(const report::DataSet& invoice)
 {
     QString out = QStringLiteral("Lotes:");

@@ -128,7 +128,10 @@ void RollDocuments::printPlainCopies(const Layout& header, const report::DataSet
         if (!withDelivery) {
             printJob(Composite({&header}));
         } else {
-            // the customer's delivery data, or the simple slip of a document without customer
+            // the customer's delivery data, or the simple slip of a document
+            // without customer; the back office prints the delivery data as
+            // the till does (a pre-sale alone there would print none of what
+            // prevendaComDadosEntrega asks for)
             m_venda.LoadDocumentForPrinting(store, number, date, status);
             const Layout delivery = rolldocs::PreSaleDeliveryData40(invoice);
             if (present(m_venda.qrNotaFatura().value(QStringLiteral("Codcli")))) {

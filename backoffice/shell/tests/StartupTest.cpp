@@ -1,6 +1,7 @@
 // The back office's start-up over a complete database: the stops, the
 // first start of the day, the warnings and the error handler.
 
+#include "backoffice/general/Pickers.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/shell/StartupWarnings.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
@@ -14,6 +15,8 @@ using Startup = ShellTest;
 
 TEST_F(Startup, FirstStartOfTheDayTakesTheSnapshotAndUpdatesReceivables)
 {
+    setParameter(QStringLiteral("copiasCupom"), 2);
+    PrintChoice::instance().copies = 0;
     insertRow(QStringLiteral("Estoq"), {{QStringLiteral("Codprd"), QStringLiteral("P1")}, {QStringLiteral("Cod_produto"), QStringLiteral("P1")},
                                         {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Atual"), QVariant::fromValue(Money::fromUnits(4))}});
     ASSERT_TRUE(startup().FormShow()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
@@ -26,6 +29,8 @@ TEST_F(Startup, FirstStartOfTheDayTakesTheSnapshotAndUpdatesReceivables)
     EXPECT_EQ(pv.openingMode, 1);
     EXPECT_TRUE(pv.runId.startsWith(QStringLiteral("KVB")));
     EXPECT_EQ(pv.textColumns, 40);
+    // the documents' copies, program-wide, until a print set-up
+    EXPECT_EQ(PrintChoice::instance().copies, 2);
     EXPECT_EQ(m_menu->statusText(2), QStringLiteral(" Loja: 01       B150"));
     EXPECT_NE(errors::ErrorHandler::installed(), nullptr);
     EXPECT_EQ(responder->waitTexts(), (QStringList{QStringLiteral("GERANDO SALDO DE ESTOQUE..."), QStringLiteral("ATUALIZANDO SALDOS A RECEBER...")}));

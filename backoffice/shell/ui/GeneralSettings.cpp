@@ -2,6 +2,7 @@
 
 #include "backoffice/finance/agreements/AgreementFiles.h"
 #include "backoffice/sales/documents/RollDocuments.h"
+#include "backoffice/general/Pickers.h"
 #include "backoffice/general/ProgramValues.h"
 #include "backoffice/shell/ui/Tfabertura.h"
 #include "core/IniFile.h"
@@ -134,8 +135,12 @@ void LoadGeneralSettings(int programType, GeneralSettings& s, TNucleo* nucleo)
         LoadCompanyParameters(*nucleo, s);
     ReadIniSettings(ini, s);
     ShowSplashMessage(QStringLiteral("Caregando Parametros: Orçamento..."));
-    if (nucleo)
+    if (nucleo) {
         s.documentCopies = nucleo->parametro().GetCopiasCupom();
+        // the program-wide copies of the documents until a print set-up
+        // chooses others
+        PrintChoice::instance().copies = s.documentCopies;
+    }
     ShowSplashMessage(QStringLiteral("Caregando Parametros: Pictures..."));
     ShowSplashMessage(QStringLiteral("Caregando Parametros: Prevenda..."));
     ShowSplashMessage(QStringLiteral("Caregando Parametros: Marlune..."));

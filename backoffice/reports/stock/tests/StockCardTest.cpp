@@ -103,6 +103,9 @@ TEST_F(StockCardTest, MovementsFromTheStartDateToThePresentByStoreAndKind)
     const QList<QSqlRecord> rows = stockreports::StockCard(db(), u"7891000000017"_s, week, u"01"_s, QString());
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].value(u"Nomfun"_s).toString(), u"JOANA"_s);   // the sale's seller
+    // written into the log for its other readers
+    EXPECT_EQ(value(u"SELECT NomResp FROM tbMovEstoq WHERE ID_Mov = 2"_s).toString(), u"JOANA"_s);
+    EXPECT_EQ(value(u"SELECT NomResp FROM tbMovEstoq WHERE ID_Mov = 1"_s).toString(), u"ANA"_s);
     EXPECT_EQ(Money::fromDb(rows[1].value(u"SaldoAnterior"_s)), Money::fromUnits(10));
     EXPECT_EQ(Money::fromDb(rows[1].value(u"SaldoAtual"_s)), Money::fromUnits(8));
     EXPECT_EQ(rows[0].value(u"Desprd"_s).toString(), u"CAMISA   M"_s);
