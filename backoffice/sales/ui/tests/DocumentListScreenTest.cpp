@@ -10,6 +10,7 @@
 #include "backoffice/sales/tests/NoteOperationsFixture.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
 #include "backoffice/testing/RecordingPageOutput.h"
+#include "report/PageOutput.h"
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"
 #include "core/Tparametro.h"
@@ -20,6 +21,7 @@
 #include "sped/sintegra/PrinterDays.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -290,6 +292,56 @@ TEST_F(DocumentListScreen, TheTillPrintsTheSelectedDocumentAsACouponAfterTheSint
     EXPECT_EQ(opened.size(), 2);
     EXPECT_EQ(printed, QStringList{u"000011"_s});
     EXPECT_TRUE(responder->lastText().contains(u"000123"_s)) << responder->lastText().toStdString();
+}
+
+// F6 on the confirmed page, "Pedido de Venda": the print set-up preset from
+// the parameters, then the document of the row chosen (the second) on the
+// roll through the document printer; a terminal that may not reprint says
+// so and prints nothing.
+TEST_F(DocumentListScreen, F6ReprintsTheChosenRowThroughThePrintSetUp)
+{
+    setParameter(u"checkoutTipoImpressao"_s, 1);
+    setParameter(u"copiasCupom"_s, 1);
+    setParameter(u"modoCheckOut"_s, 1);
+    setParameter(u"checkoutModeloRelatorioVenda"_s, 0);
+    setParameter(u"checkoutColuna"_s, 0);
+    setParameter(u"permitirImprimir"_s, 1);
+    item(u"000011"_s, 1, u"P2"_s, 1, Money::fromUnits(30));
+    auto output = std::make_shared<RecordingPageOutput>();
+    const auto previous = report::installPageOutput(output);
+    const auto restoreOutput = qScopeGuard([&] { report::installPageOutput(previous); });
+    const pickers::Shower kept = pickers::shower();
+    const auto restore = qScopeGuard([&] { pickers::shower() = kept; });
+    QStringList shown;
+    pickers::shower() = [&](QDialog& d) {
+        shown << d.metaObject()->className();
+        if (auto* setup = qobject_cast<TfrmSetupPrint*>(&d)) {
+            setup->show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(setup->rgTipo->checkedId(), 1);
+            setup->btnOK->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(setup->btnOK, Qt::Key_Return);
+        }
+    };
+    QTableWidget* g = window->grids[documentlist::Confirmed];
+    ASSERT_EQ(g->rowCount(), 2);
+    g->setCurrentCell(1, 0);
+    const QString chosen = salenotes::NumberOf(*window->currentRow(documentlist::Confirmed));
+    const auto reprint = [&] {
+        key(g, Qt::Key_F6);
+        ASSERT_TRUE(window->reprintMenu->isVisible());
+        window->reprintMenu->actions().first()->trigger();
+        window->reprintMenu->hide();
+    };
+    reprint();
+    EXPECT_EQ(shown, QStringList{u"TfrmSetupPrint"_s});
+    ASSERT_EQ(output->jobs.size(), 1) << responder->texts().join(u" | "_s).toStdString();
+    const QStringList texts = textsOf(output->jobs.first().doc);
+    EXPECT_TRUE(texts.join(u' ').contains(chosen)) << texts.join(u" | "_s).toStdString();
+    setParameter(u"permitirImprimir"_s, 0);
+    reprint();
+    EXPECT_EQ(output->jobs.size(), 1);
+    EXPECT_EQ(responder->lastText(), u"Impressão de Venda (F6) Bloqueada para este Terminal."_s);
 }
 
 } // namespace
