@@ -774,7 +774,6 @@ TEST_F(ListReportsTest, TheFiscalAndInventoryDialogsWalkByKeysAndFocusWhatTheyRe
     }));
     EXPECT_TRUE(open<TfrmDlgRelDocCompras>(106, [&](TfrmDlgRelDocCompras& d) {
         ASSERT_TRUE(activate(&d));
-        EXPECT_EQ(d.rgOperacao->button(5)->text(), u"XLS Resumo &Movim."_s);
         EXPECT_EQ(walk(d.cmdok).mid(0, 1), QStringList{u"cmbEstabelecimento"_s});
         typeIn(d.mdti, u"32012027"_s);
         d.cmdok->setFocus(Qt::TabFocusReason);

@@ -548,8 +548,10 @@ TfrmDlgRelDocCompras::TfrmDlgRelDocCompras(TNucleo& nucleo, QWidget* parent) : Q
     cl->addWidget(cmbEstabelecimento);
     layout->addWidget(company);
     auto* row = new QHBoxLayout;
+    // the last option's letter is its "v": with the "M" of "&Movim.Fiscal"
+    // twice, Alt+M could never choose it
     rgOperacao = radioGroup(this, row, u"Selecione a Operação"_s,
-                            {u"&Entrada"_s, u"&Saída"_s, u"&Movim.Fiscal"_s, u"&XLS Movim.Fiscal"_s, u"&Resumo Movim."_s, u"XLS Resumo &Movim."_s}, 3, 0);
+                            {u"&Entrada"_s, u"&Saída"_s, u"&Movim.Fiscal"_s, u"&XLS Movim.Fiscal"_s, u"&Resumo Movim."_s, u"XLS Resumo Mo&vim."_s}, 3, 0);
     layout->addLayout(row);
     ckbProdMovi = new QCheckBox(u"Somente Produtos com Movimentação"_s, this);
     ckbProdMovi->setChecked(true);
