@@ -233,7 +233,7 @@ QString SintegraInventoryPath(const QString& stateRegistration)
     for (QChar c : stateRegistration.trimmed())
         if (c.unicode() < 128 && c.isLetterOrNumber())
             name += c;
-    return textprint::DocumentPath(textprint::Folder::Temp, u"Inv"_s + name + u".txt"_s);
+    return textprint::DocumentPath(textprint::Folder::Temp, u"Inv"_s + name + u".Txt"_s);
 }
 
 void WriteSintegraInventory(const QString& path, const QList<QSqlRecord>& rows, const QList<QSqlRecord>& products)

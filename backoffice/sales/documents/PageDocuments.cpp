@@ -445,7 +445,8 @@ bool PageDocuments::PreviewSaleContract(const QString& companyName, const QStrin
     const QDate today = QDate::currentDate();
     const QDateTime at = date.startOfDay();
     m_venda.OpenSaleDueDates(number, store, at);
-    // the buyer's RG from the document's customer
+    // the buyer's RG from the document's customer: the rows' first is the
+    // down payment's for a sale with one, and it carries no RG
     const auto row = db::fetchOne(m_nucleo.conexao().GetAdoConnection(),
                                   QStringLiteral("SELECT c.Rg FROM Notven n JOIN Clientes c ON (c.Codcli = n.Codcli) WHERE n.Numnfi = ? AND "
                                                  "n.Codloj = ? AND n.Status = 1 AND n.Dtanfi >= ? AND n.Dtanfi < ?"),

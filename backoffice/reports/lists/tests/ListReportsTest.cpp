@@ -24,6 +24,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -384,6 +386,29 @@ TEST_F(ListReportsTest, TheSintegraInventoryFileFollowsTheLayoutOfTheAgreement)
     for (const char* t : {"REGISTRO DE INVENTÁRIO", "00001", "00120", "FIRMA: LOJA UM COMERCIO LTDA", "ESTOQUES EXISTENTES EM: 31/12/2025",
                           "Total do Inventário -->>", "2.424,56"})
         EXPECT_TRUE(book.contains(QString::fromUtf8(t))) << t;
+
+    // from the menu: "Fiscal" writes the file under the data folder's Temp,
+    // named as the shops' program names it, hands it to the editor and
+    // previews the book
+    logIn(u"000"_s);
+    RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+    m_menu->refreshAvailability();
+    QStringList opened;
+    EXPECT_TRUE(open<TfrmdlgRelInventario>(1205, [&](TfrmdlgRelInventario& d) {
+        d.openFile = [&](const QString& file) { opened << file; };
+        d.cbLojas->setCurrentIndex(d.cbLojas->findData(u"0001"_s));
+        d.edNumdoc->setText(u"7"_s);
+        d.rbFiscal->setChecked(true);
+        d.btnOk->click();
+    }));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened[0]).fileName(), u"Inv123456789.Txt"_s);
+    EXPECT_EQ(QFileInfo(opened[0]).dir().dirName(), u"Temp"_s);
+    QFile written(opened[0]);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(written.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts).size(), 243);
+    ASSERT_EQ(m_output->jobs.size(), 1);
+    EXPECT_TRUE(textsOf(m_output->jobs[0].doc).contains(u"REGISTRO DE INVENTÁRIO"_s));
 }
 
 TEST_F(ListReportsTest, TheAdjustmentsListTheKindOfItemsWithTheirObservations)
