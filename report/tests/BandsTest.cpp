@@ -148,18 +148,28 @@ TEST(Bands, CompositeOnARollIsOneJobOnOnePage) {
     EXPECT_EQ(textsOf(doc).count(QStringLiteral("ITENS VENDIDOS")), 2);
 }
 
-TEST(Bands, SheetsRepeatThePageHeadAndNumberTheirPages) {
-    TableDataSet data({QStringLiteral("N")});
-    for (int i = 1; i <= 30; ++i)
+namespace {
+
+// The numbers 1 to `rows` on sheets 100 mm high with 10 mm margins, one a line.
+Layout numberSheets(TableDataSet& data, int rows) {
+    for (int i = 1; i <= rows; ++i)
         data.append({i});
     Layout l(QStringLiteral("lista"), QSizeF(210, 100), false);
     l.topMargin = 10;
     l.bottomMargin = 10;
     l.data = &data;
-    l.pageHeader = Band(QStringLiteral("pageHeader"), 10);
-    l.pageHeader.label({}, {10, 0, 100, 5}, QStringLiteral("LISTA  Página {PAGE}"));
     l.detail = Band(QStringLiteral("detail"), 5);
     l.detail.field({}, {10, 0, 50, 5}, [](const Row& r) { return r.text(QStringLiteral("N")); });
+    return l;
+}
+
+}  // namespace
+
+TEST(Bands, SheetsRepeatThePageHeadAndNumberTheirPages) {
+    TableDataSet data({QStringLiteral("N")});
+    Layout l = numberSheets(data, 30);
+    l.pageHeader = Band(QStringLiteral("pageHeader"), 10);
+    l.pageHeader.label({}, {10, 0, 100, 5}, QStringLiteral("LISTA  Página {PAGE}"));
     l.pageFooter = Band(QStringLiteral("pageFooter"), 10);
     l.pageFooter.label({}, {10, 0, 100, 5}, QStringLiteral("rodapé"));
     const Document doc = l.render();
@@ -185,20 +195,13 @@ TEST(Bands, SheetsRepeatThePageHeadAndNumberTheirPages) {
 // and above the column heads, which open every later sheet under its header.
 TEST(Bands, TheTitleStandsAboveTheColumnHeadsOnTheFirstSheet) {
     TableDataSet data({QStringLiteral("N")});
-    for (int i = 1; i <= 20; ++i)
-        data.append({i});
-    Layout l(QStringLiteral("lista"), QSizeF(210, 100), false);
-    l.topMargin = 10;
-    l.bottomMargin = 10;
-    l.data = &data;
+    Layout l = numberSheets(data, 20);
     l.pageHeader = Band(QStringLiteral("pageHeader"), 5);
     l.pageHeader.label({}, {10, 0, 100, 5}, QStringLiteral("LOJA"));
     l.title = Band(QStringLiteral("title"), 8);
     l.title.label({}, {10, 0, 100, 8}, QStringLiteral("RELATÓRIO"));
     l.columnHeader = Band(QStringLiteral("columnHeader"), 5);
     l.columnHeader.label({}, {10, 0, 100, 5}, QStringLiteral("NÚMERO"));
-    l.detail = Band(QStringLiteral("detail"), 5);
-    l.detail.field({}, {10, 0, 50, 5}, [](const Row& r) { return r.text(QStringLiteral("N")); });
     const Document doc = l.render();
     ASSERT_EQ(doc.pages.size(), 2);
     QStringList first, second;
