@@ -7,7 +7,11 @@
 
 #include "core/Money.h"
 
+#include <QList>
+#include <QSqlRecord>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace itemnumber {
 
@@ -17,5 +21,15 @@ inline QVariant toDb(int64_t item) { return QVariant::fromValue(Money::fromUnits
 
 // The item number of a stored value (NULL reads as 0).
 inline int fromDb(const QVariant& stored) { return int(Money::fromDb(stored).units()); }
+
+// A document's lines (rows with their ITENS) in the order they were keyed,
+// as a coupon lists them; the reading of a sale for its printouts gives
+// them by exit or entry, then price.
+inline void keyedOrder(QList<QSqlRecord>& lines)
+{
+    std::stable_sort(lines.begin(), lines.end(), [](const QSqlRecord& a, const QSqlRecord& b) {
+        return fromDb(a.value(QStringLiteral("ITENS"))) < fromDb(b.value(QStringLiteral("ITENS")));
+    });
+}
 
 } // namespace itemnumber

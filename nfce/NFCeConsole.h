@@ -340,6 +340,7 @@ public:
     // A DANFCe that does not reach its printer is said on screen
     // (PrintFailureText), and the result is false.
     bool ReprintCurrent(bool preview = false);
+    // (the way to the list: the till key of this workstation that opens it)
     static QString PrintFailureText(const QString& number, const QString& reason);
     // The events SEFAZ registered for the current note (its cancellation),
     // each from its processed file: a PDF sheet each (their paths), or sent

@@ -932,8 +932,9 @@ QString NFCeConsole::PrintFailureText(const QString& number, const QString& reas
 {
     return u"O DANFCe DA NFC-e "_s + number + u" NÃO CHEGOU À IMPRESSORA"_s
            + (reason.trimmed().isEmpty() ? QString() : u":\r\n"_s + reason.trimmed())
-           + u"\r\n \r\nA NFC-e ESTÁ GRAVADA. PARA IMPRIMIR O DANFCe DE NOVO: A NOTA NA LISTA DE NFCe (NO CAIXA, FUNÇÃO "
-             "\"LISTAR NFCe\") E O BOTÃO \"Imprimir\"."_s;
+           + u"\r\n \r\nA NFC-e ESTÁ GRAVADA. PARA IMPRIMIR O DANFCe DE NOVO: A NOTA NA LISTA DE NFCe ("_s
+           + (TNucleo::instance() ? TillParameters(*TNucleo::instance()).NfceListWay() : u"NO CAIXA, \"LISTAR NFCe\""_s)
+           + u") E O BOTÃO \"Imprimir\"."_s;
 }
 
 bool NFCeConsole::printLoadedNote()

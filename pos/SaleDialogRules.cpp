@@ -100,8 +100,10 @@ std::optional<Money> CouponDiscount::EnterDiscount(const QString& typed)
     } else {
         m_percent = m_base.isZero() ? Money() : value.mul(hundred).div(m_base).rounded(2, Money::Rounding::HalfAwayFromZero);
     }
+    // a refused discount leaves none, and no percentage of its own either
     auto refuse = [&] {
         m_discount = Money();
+        m_percent = Money();
         return std::optional<Money>();
     };
     if (value > m_base.mul(m_cap).div(hundred)) {

@@ -460,7 +460,8 @@ SaleFinalisation::Result SaleFinalisation::FinalizaVenda(const QString& number, 
         // the sale left pending on the screen for <EFETIVAR> to try again
         if (!issueElectronicDocument) {
             prompts::warning(QStringLiteral("A NFC-e DA VENDA ") + progress.number
-                             + QStringLiteral(" NÃO FOI EMITIDA.\r\nEMITA-A PELA LISTA DE NFC-e."));
+                             + QStringLiteral(" NÃO FOI EMITIDA.\r\nEMITA-A PELA LISTA DE NFC-e (") + TillParameters(m_nucleo).NfceListWay()
+                             + QStringLiteral(")."));
         } else {
             while (!issueElectronicDocument(model, progress.number, store, customerDocument, progress.change)) {
                 Prompt q;

@@ -6,6 +6,7 @@
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"
 #include "core/Db.h"
+#include "core/ItemNumber.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -222,12 +223,16 @@ void SaleScreenRules::Exibe_Fecha_CupomFiscal()
     m_view.appendCouponLine(QStringLiteral("      WJXECF - QUORVEL  "), black);
 }
 
-void SaleScreenRules::Exibe_Corpo_CupomFiscal(const QList<QSqlRecord>& presale)
+void SaleScreenRules::Exibe_Corpo_CupomFiscal(const QList<QSqlRecord>& rows)
 {
     const auto black = TillSale::LineColour::Normal;
     m_sale.itemsGrossTotal = m_sale.couponDiscount = m_sale.itemDiscountsTotal = m_sale.couponSurcharge = Money();
-    if (presale.isEmpty())
+    if (rows.isEmpty())
         return;
+    // the lines come to the coupon in the order they were keyed, as the
+    // customer's pre-sale slip lists them
+    QList<QSqlRecord> presale = rows;
+    itemnumber::keyedOrder(presale);
     const QSqlRecord& head = presale.first();
     const QString number = text(head, "NUMNFI");
     const QString store = text(head, "codloj");

@@ -77,6 +77,23 @@ int TillParameters::GetCaixaF(int key)
     return readInt(QStringLiteral("caixaF%1").arg(key));
 }
 
+QString TillParameters::KeyOfFunction(int function)
+{
+    for (int key = 1; key <= 12; ++key)
+        if (GetCaixaF(key) == function)
+            return QStringLiteral("F%1").arg(key);
+    return QString();
+}
+
+QString TillParameters::NfceListWay()
+{
+    const QString key = KeyOfFunction(33);
+    if (!key.isEmpty())
+        return QStringLiteral("NO CAIXA, TECLA ") + key + QStringLiteral(" \"LISTAR NFCe\"");
+    return QStringLiteral("NO PROGRAMA \"Cupomar\"; NO CAIXA, A FUNÇÃO \"LISTAR NFCe\" DEPOIS DE POSTA NUMA TECLA NO PROGRAMA "
+                          "\"config\", PÁGINA \"ECF\", \"Teclas de Atalho\"");
+}
+
 int TillParameters::GetPesquisaCliente()
 {
     const int v = readInt(QStringLiteral("pesquisaCliente"));

@@ -71,6 +71,13 @@ public:
 
     // Function number of key F1..F12 (caixaF1..caixaF12); 0 for any other key.
     int GetCaixaF(int key);
+    // The first function key ("F5") that runs till function n; empty when
+    // none does.
+    QString KeyOfFunction(int function);
+    // Where the cashier opens the NFC-e list (function 33, "LISTAR NFCe"),
+    // as the messages that send there say it: the key that runs it, or,
+    // when no key does, the console program and where a key is given it.
+    QString NfceListWay();
     // Customer identification of function 6: 3 or 4, any other value 0.
     int GetPesquisaCliente();
     // 0 and 2 as stored, any other value 1.

@@ -3,6 +3,7 @@
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/AppPaths.h"
 #include "core/Db.h"
+#include "core/ItemNumber.h"
 #include "core/Prompt.h"
 #include "core/StatementCache.h"
 #include "core/TNucleo.h"
@@ -42,6 +43,9 @@ bool FiscalCouponRequest::LoadCouponDocument(const QString& document, const QStr
                                                               {u"DATA"_s, date.date().startOfDay()},
                                                               {u"ImprimirServico"_s, printServices}})
                           .rows;
+    // the coupon lists the lines as they were keyed (the till's screen and
+    // cart number them so)
+    itemnumber::keyedOrder(m_document.rows);
     m_document.first();
     // the items' own Troca comes first in the routine's rows under the same
     // name, so the document's exchange mark is read from its header

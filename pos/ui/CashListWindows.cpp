@@ -145,14 +145,17 @@ TfrmMovCaixaLoja::TfrmMovCaixaLoja(TNucleo& nucleo, TdmFinanceiro& finance, std:
     form->addRow(u"OPERAÇÃO"_s, cmbOperacao);
     cmbOperacao->installEventFilter(this);
     edtValor = new QLineEdit(pnlRegistro);
+    edtValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->addRow(u"VALOR"_s, edtValor);
+    // the account's code box, then the chart of accounts beside it: Enter
+    // walks from the value to the code, from the code to the list (which
+    // it sets) and from the list on to the description
+    edtConta = new QLineEdit(pnlRegistro);
+    edtConta->setMaxLength(6);
     cmbConta = new QComboBox(pnlRegistro);
     cmbConta->addItem(QString(), QString());
     for (const auto& [code, name] : m_rules.Accounts())
         cmbConta->addItem(code + u" - "_s + name, code);
-    // the account's code box beside the chart of accounts
-    edtConta = new QLineEdit(pnlRegistro);
-    edtConta->setMaxLength(6);
     auto* account = new QHBoxLayout;
     account->addWidget(edtConta);
     account->addWidget(cmbConta, 1);
@@ -252,7 +255,8 @@ void TfrmMovCaixaLoja::StartNew()
     if (!m_rules.StartNew())
         return;
     m_mode = Mode::Insert;
-    edtValor->setText(u"0.00"_s);
+    // zero as the box takes it: in the workstation's decimal separator
+    edtValor->setText(cashmoves::FormatAmount(Money(), m_usFormat));
     edtDescricao->setText(u"RETIRADA DE VALOR DO CAIXA"_s);
     edtConta->clear();
     cmbConta->setCurrentIndex(0);
@@ -276,7 +280,7 @@ void TfrmMovCaixaLoja::EditCurrent()
     // an operation the panel does not offer shows none: saving asks for one
     // instead of writing the first of the list over it
     cmbOperacao->setCurrentIndex(cmbOperacao->findData(r.value(u"Codope"_s).toString()));
-    edtValor->setText(Money::fromDb(r.value(u"Valor"_s)).toDecimalString(2));
+    edtValor->setText(cashmoves::FormatAmount(Money::fromDb(r.value(u"Valor"_s)), m_usFormat));
     edtDescricao->setText(r.value(u"Observacao"_s).toString());
     // an account no longer in the chart shows in the code box with none of
     // the list chosen: "&OK" asks for one instead of clearing it
@@ -324,10 +328,9 @@ bool TfrmMovCaixaLoja::valueLeft()
         prompts::warning(WrongValueText());
     else
         accepted = m_rules.CheckValue(rbSuprimento->isChecked(), *value);
-    if (!accepted) {
-        edtValor->setFocus();
-        edtValor->selectAll();
-    }
+    // refused: the value again, selected, so what is typed replaces it
+    if (!accepted)
+        formkeys::focusField(edtValor);
     return accepted;
 }
 
@@ -354,7 +357,7 @@ void TfrmMovCaixaLoja::Save()
         const std::optional<Money> value = cashmoves::ParseAmount(edtValor->text(), m_usFormat);
         if (!value || value->isNegative()) {
             prompts::warning(WrongValueText());
-            edtValor->setFocus();
+            formkeys::focusField(edtValor);
             return;
         }
         e.value = *value;
@@ -421,9 +424,11 @@ bool TfrmMovCaixaLoja::eventFilter(QObject* watched, QEvent* e)
     if (watched == edtValor && e->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
         QWidget* to = QApplication::focusWidget();
+        // a refused value has the focus back already: the box's own leaving
+        // (which would drop its selection) is over
         if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason) && to != btnOK
             && to != btnSair)
-            valueLeft();
+            return !valueLeft();
         return false;
     }
     // leaving the operation or the account list (by the keyboard or the

@@ -7,6 +7,7 @@
 #include "core/Tconexao.h"
 #include "core/Tmsn.h"
 #include "core/access/LoginSession.h"
+#include "core/ui/FormKeys.h"
 #include "pos/SaleScreenRules.h"
 #include "pos/TillCore.h"
 #include "pos/TillSale.h"
@@ -187,9 +188,10 @@ bool TfrmDesconto2016::leaveDiscount()
     const std::optional<Money> v = m_rules.EnterDiscount(VlrDesc->text());
     lblPercDesc->setText(m_rules.percent().format(u"0.00"));
     if (!v) {
+        // the box back at zero, selected, so what is typed next replaces it
         VlrDesc->setText(Money().format(u"0.00"));
-        VlrDesc->setFocus();
         showValues();
+        formkeys::focusField(VlrDesc);
         return false;
     }
     VlrDesc->setText(v->format(u"######0.00"));
@@ -204,7 +206,7 @@ bool TfrmDesconto2016::leaveSurcharge()
 {
     const std::optional<Money> v = m_rules.EnterSurcharge(vlrAcrescimo->text());
     if (!v) {
-        vlrAcrescimo->setFocus();
+        formkeys::focusField(vlrAcrescimo);
         return false;
     }
     vlrAcrescimo->setText(v->format(u"######0.00"));
@@ -596,16 +598,20 @@ TFrmAjuda::TFrmAjuda(QWidget* parent, const QStringList& functionKeys) : QDialog
     auto* box = new QVBoxLayout(this);
     box->addWidget(title(QStringLiteral("TECLAS DE AJUDA"), this));
     auto* grid = new QGridLayout;
-    const char* const keys[][2] = {{"F5", "CONSULTA DE PRODUTOS"}, {"F7", "FECHAR CUPOM FISCAL"}, {"F3", "ABRIR CUPOM FISCAL"},
-                                   {"F2", "DESCONTO CUPOM FISCAL"}, {"N", "COMANDOS FISCAIS"}};
     int row = 0;
-    for (const auto& k : keys) {
-        auto* key = new QLabel(QString::fromUtf8(k[0]), this);
-        key->setStyleSheet(QStringLiteral("font-weight: bold; background: navy; color: white; padding: 4px;"));
-        grid->addWidget(key, row, 0);
-        grid->addWidget(new QLabel(QString::fromUtf8(k[1]), this), row++, 1);
-    }
     QList<std::pair<QString, QString>> more;
+    if (functionKeys.isEmpty()) {
+        // a caller without a key map of its own: the fixed main keys
+        more = {{QStringLiteral("F5"), QStringLiteral("CONSULTA DE PRODUTOS")},
+                {QStringLiteral("F7"), QStringLiteral("FECHAR CUPOM FISCAL")},
+                {QStringLiteral("F3"), QStringLiteral("ABRIR CUPOM FISCAL")},
+                {QStringLiteral("F2"), QStringLiteral("DESCONTO CUPOM FISCAL")},
+                {QStringLiteral("N"), QStringLiteral("COMANDOS FISCAIS")}};
+    }
+    // with the workstation's map, each function key once, with what it does
+    // here: the fixed panels named F2, F3, F5 and F7 with other meanings
+    // than the map gives them (F7 "FECHAR CUPOM FISCAL" beside F7 "FORMA DE
+    // PAGAMENTO") and "N", which the code box takes as a letter
     for (const QString& caption : functionKeys) {
         const qsizetype dash = caption.indexOf(QStringLiteral(" - "));
         if (dash > 0 && !caption.mid(dash + 3).trimmed().isEmpty() && caption.mid(dash + 3).trimmed() != u"DESATIVADO")

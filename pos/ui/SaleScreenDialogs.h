@@ -216,9 +216,10 @@ private:
     QDate m_date;
 };
 
-// "TECLAS DE AJUDA": the main keys of the till, then every key its code box
-// takes: the function keys as this workstation maps them ("F1 - AJUDA",
-// ...; a key without a function is left out) and the keys of the box.
+// "TECLAS DE AJUDA": every key the till's code box takes, each once: the
+// function keys as this workstation maps them ("F1 - AJUDA", ...; a key
+// without a function is left out), then the keys of the box. A caller that
+// gives no map gets the fixed main keys first.
 class TFrmAjuda : public QDialog {
     Q_OBJECT
 public:

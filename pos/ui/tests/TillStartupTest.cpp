@@ -84,7 +84,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QRadioButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QStackedWidget>
 #include <QFileInfo>
@@ -316,6 +318,75 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
     // the shift closed, the till goes on without an operator
     EXPECT_FALSE(nucleo().TerminationRequested());
     EXPECT_TRUE(screen.lblUsuario->text().isEmpty());
+}
+
+// The shift's float as the cashier keys it at the start: Enter from the
+// operator's code reaches the value with zero in the comma form, selected
+// where it may be typed (the balance zeroed at each closing) and shown
+// read-only where the till proposes it; what is typed replaces it.
+TEST_F(TillStartup, TheFloatBoxShowsZeroWithTheCommaWhenEnterReachesIt)
+{
+    struct Case {
+        int zeroedAtClosing;
+        const char* typed;
+        const char* posted;   // the float of the shift
+        bool editable;
+    };
+    const Case cases[] = {{1, "50,00", "50", true}, {0, "50,00", "0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zeroedAtClosing);
+        sql(u"delete from tbLogOperadorCaixa"_s);
+        setParameter(u"ECFZerarSaldoCaixaaoEncerrarTurno"_s, c.zeroedAtClosing);
+        QString shown;
+        bool reached = false, atValue = false, selected = false, readOnly = false;
+        QTimer keys;
+        keys.setInterval(20);
+        QObject::connect(&keys, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* login = qobject_cast<TfrmLogin*>(modal)) {
+                login->txtnome->setText(firstadmin::kUserName);
+                login->txtsenha->setText(m_password);
+                login->cmdOK->click();
+            } else if (auto* shift = qobject_cast<TfrmDlgMovCaixaLoja*>(modal); shift && !reached) {
+                reached = true;
+                QTest::keyClicks(QApplication::focusWidget(), u"1"_s);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QWidget* at = QApplication::focusWidget();
+                atValue = at == shift->edtValor;
+                shown = shift->edtValor->text();
+                selected = shift->edtValor->hasSelectedText() && shift->edtValor->selectedText() == shown;
+                readOnly = shift->edtValor->isReadOnly();
+                if (at == shift->edtValor) {
+                    QTest::keyClicks(shift->edtValor, QString::fromLatin1(c.typed));
+                    QTest::keyClick(shift->edtValor, Qt::Key_Return);
+                }
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            } else if (auto* date = qobject_cast<TfrmDataAbertura*>(modal)) {
+                date->Data->setFocus();
+                date->Data->setText(nucleo().GetServerDate().toString(u"dd/MM/yyyy"_s));
+                QTest::keyClick(date->Data, Qt::Key_Return);
+                QTest::keyClick(date->Hora, Qt::Key_Return);
+            }
+        });
+        m_startup = std::make_unique<PontalvoStartup>(nucleo());
+        ASSERT_TRUE(m_startup->Run()) << responder->texts().join(u" | "_s).toStdString();
+        TfrmOrcamento& screen = *m_startup->screen();
+        m_host->setScreen(&screen);
+        screen.show();
+        keys.start();
+        const bool started = screen.FormShow();
+        keys.stop();
+        EXPECT_TRUE(started) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_TRUE(atValue);
+        EXPECT_EQ(shown, u"0,00"_s);
+        EXPECT_EQ(selected, c.editable);
+        EXPECT_EQ(readOnly, !c.editable);
+        EXPECT_EQ(Money::fromDb(value(u"select VlrSuprimento from tbLogOperadorCaixa where Horfch is null"_s)),
+                  Money::fromUnits(QString::fromLatin1(c.posted).toInt()))
+            << responder->texts().join(u" | "_s).toStdString();
+        screen.hide();
+        m_startup.reset();
+    }
 }
 
 // A damaged SQLite file stops the till at its connection: the box names the
@@ -1827,6 +1898,67 @@ TEST_F(TillSaleEnd, ACheckoutSalePrintedAtTheEndIsPrintedWholeWhenPaid)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
 }
 
+// F2's coupon discount above the company's cap, its authorisation refused:
+// the box is back at "0,00" and selected, so what is typed next replaces
+// it, and "DESC %" keeps no percentage of the refused discount; a discount
+// within the cap is then taken as typed.
+TEST_F(TillSaleEnd, ARefusedCouponDiscountLeavesNoTraceAndItsBoxSelected)
+{
+    setParameter(u"ECF"_s, 1);
+    setParameter(u"modoCaixa"_s, 0);
+    // the company's cap: 10 % of the coupon
+    setParameter(u"GeralDescontoCalculo"_s, 0);
+    setParameter(u"GeralDescontoValorMaximo"_s, Money::fromUnits(10).toDb());
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    key(screen, u"123"_s);
+    key(screen, u"1234"_s);
+    ASSERT_EQ(screen->TotalCupom->text(), u"20,50"_s) << responder->texts().join(u" | "_s).toStdString();
+    QStringList asked;
+    screen->requestAccess = [&](int, int, const QString& right) {
+        asked << right;
+        return false;
+    };
+    QStringList steps;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        auto* form = qobject_cast<TfrmDesconto2016*>(&d);
+        if (!form) {
+            previous(d);
+            return;
+        }
+        form->show();
+        QApplication::setActiveWindow(form);
+        if (!QTest::qWaitForWindowActive(form)) {
+            ADD_FAILURE() << "the discount is not active";
+            return;
+        }
+        const auto look = [&](const char* what) {
+            QLineEdit* box = form->VlrDesc;
+            steps << QString::fromUtf8(what) + u": "_s + (QApplication::focusWidget() == box ? u"DESCONTO"_s : u"other"_s) + u" \""_s
+                         + box->text() + (box->hasSelectedText() && box->selectedText() == box->text() ? u"\" selected"_s : u"\""_s)
+                         + u" DESC % "_s + form->lblPercDesc->text();
+        };
+        look("opened");
+        QTest::keyClicks(QApplication::focusWidget(), u"20%"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        look("20% refused");
+        QTest::keyClicks(QApplication::focusWidget(), u"1,00"_s);
+        look("1,00 typed");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        look("Enter");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
+    QTest::keyClick(screen, Qt::Key_F2);
+    EXPECT_EQ(asked, QStringList{u"GeralDescontoporNota"_s});
+    EXPECT_EQ(steps, (QStringList{u"opened: DESCONTO \"0,00\" selected DESC % 0,00"_s,
+                                  u"20% refused: DESCONTO \"0,00\" selected DESC % 0,00"_s,
+                                  u"1,00 typed: DESCONTO \"1,00\" DESC % 0,00"_s, u"Enter: other \"1,00\" DESC % 4,88"_s}))
+        << steps.join(u'\n').toStdString();
+    EXPECT_EQ(screen->TotalCupom->text(), u"19,50"_s) << responder->texts().join(u" | "_s).toStdString();
+}
+
 // In checkout mode with the whole coupon printed at the end, the printer
 // holds nothing of the sale being keyed: an item cancelled from the fiscal
 // menu and the last item's discount change the sale's lines only, and the
@@ -2378,39 +2510,54 @@ TEST_F(TillStartup, EnterOnAFocusedButtonOfTheFiscalMenuPressesIt)
     EXPECT_GE(pressed.size(), 20);
 }
 
-// F1's help names every key the till takes: the function keys as this
-// workstation maps them and the keys of the code box, the quantity's "*"
-// among them.
+// F1's help names every key the till takes, each once: the function keys
+// with what this workstation's map makes them do (none twice with another
+// meaning, the NFC-e list on its key) and the keys of the code box, the
+// quantity's "*" among them.
 TEST_F(TillStartup, TheHelpListsEveryKeyOfTheTill)
 {
     setParameter(QStringLiteral("ECF"), 1);
     setParameter(QStringLiteral("modoCaixa"), 0);
     TfrmOrcamento* screen = startSelling();
     ASSERT_TRUE(screen);
+    // F5 lists the NFC-e, F8 the pending notes, F10 runs nothing
+    setParameter(QStringLiteral("caixaF5"), 33);
     setParameter(QStringLiteral("caixaF8"), 20);
-    QStringList shown;
+    setParameter(QStringLiteral("caixaF10"), 0);
+    QList<std::pair<QString, QString>> panels;
     const pickers::Shower previous = pickers::shower();
     pickers::shower() = [&](QDialog& d) {
-        if (qobject_cast<TFrmAjuda*>(&d))
-            for (QLabel* l : d.findChildren<QLabel*>())
-                shown << l->text();
+        if (!qobject_cast<TFrmAjuda*>(&d))
+            return;
+        // the labels after the title, in pairs: the key, what it does
+        const QList<QLabel*> labels = d.findChildren<QLabel*>();
+        for (qsizetype i = 1; i + 1 < labels.size(); i += 2)
+            panels.append({labels.at(i)->text(), labels.at(i + 1)->text()});
     };
-    screen->RunFunction(1);
+    QTest::keyClick(screen, Qt::Key_F1);
     pickers::shower() = previous;
-    // the title and the five fixed panels come first
-    ASSERT_GT(shown.size(), 11);
-    EXPECT_TRUE(shown.contains(QStringLiteral("*")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("QUANTIDADE DO PRÓXIMO ITEM (DIGITE A QUANTIDADE E *)")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("#")));
+    ASSERT_FALSE(panels.isEmpty());
+    // every key once, with what this workstation's map makes it do
+    QMap<QString, QStringList> meanings;
+    for (const auto& [key, what] : panels)
+        meanings[key] << what;
+    for (auto it = meanings.cbegin(); it != meanings.cend(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << it.key().toStdString() << ": " << it.value().join(u" / "_s).toStdString();
     for (int key = 1; key <= 12; ++key) {
         const QString name = TillParameters::GetFunctionName(TillParameters(nucleo()).GetCaixaF(key));
+        const QString label = QStringLiteral("F%1").arg(key);
         if (name.isEmpty() || name == u"DESATIVADO")
-            continue;
-        const qsizetype at = shown.indexOf(QStringLiteral("F%1").arg(key), 11);
-        ASSERT_GE(at, 0) << key;
-        EXPECT_EQ(shown.value(at + 1), name) << key;
+            EXPECT_FALSE(meanings.contains(label)) << key;
+        else
+            EXPECT_EQ(meanings.value(label), QStringList{name}) << key;
     }
-    EXPECT_EQ(shown.value(shown.indexOf(u"F8"_s, 11) + 1), TillParameters::GetFunctionName(20));
+    EXPECT_EQ(meanings.value(u"F5"_s), QStringList{u"LISTAR NFCe"_s});
+    EXPECT_EQ(meanings.value(u"F7"_s), QStringList{u"FORMA DE PAGAMENTO"_s});
+    EXPECT_EQ(meanings.value(u"F8"_s), QStringList{TillParameters::GetFunctionName(20)});
+    // the code box's own keys; no letter the box takes as typed
+    EXPECT_EQ(meanings.value(u"*"_s), QStringList{u"QUANTIDADE DO PRÓXIMO ITEM (DIGITE A QUANTIDADE E *)"_s});
+    EXPECT_TRUE(meanings.contains(u"#"_s));
+    EXPECT_FALSE(meanings.contains(u"N"_s));
 }
 
 // Function 8 opens the cash movement list: Insert posts a withdrawal with
@@ -2480,6 +2627,114 @@ TEST_F(TillStartup, TheCashListPostsAndReversesAMovementAndTheDailySummaryOpens)
     EXPECT_TRUE(summaryShown);
     ASSERT_EQ(output->jobs.size(), printed + 1);
     EXPECT_TRUE(textsOf(output->jobs.last().doc).contains(QStringLiteral("RESUMO DIÁRIO - GERENCIAL")));
+}
+
+// F8 opens the cash movement list on a new movement, its value zero in the
+// comma form and selected. Leaving the value by Tab, by a click on a row of
+// the list or on "(+) SUPRIMENTO" refuses nothing; Enter walks the panel in
+// its order (value, the account's code, the chart of accounts, the
+// description, the remittance, "&OK") and "&OK" posts the supply.
+TEST_F(TillStartup, TheCashListsEnterWalksANewMovementToItsOK)
+{
+    setParameter(u"ECF"_s, 1);
+    setParameter(u"modoCaixa"_s, 0);
+    sql(u"update Tipcrd set PermiteSangriaSuprimento = 1"_s);
+    // (a new shop's chart of accounts has 000002)
+    ASSERT_EQ(value(u"select count(*) from tbPlanoContas where Codigo = '000002'"_s).toInt(), 1);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    screen->requestAccess = [](int, int, const QString&) { return true; };
+    QStringList steps;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* setup = qobject_cast<TfrmSetupPrint*>(&d)) {
+            setup->btnFechar->click();   // no receipt printed
+            return;
+        }
+        auto* list = qobject_cast<TfrmMovCaixaLoja*>(&d);
+        if (!list) {
+            previous(d);
+            return;
+        }
+        list->show();
+        QApplication::setActiveWindow(list);
+        if (!QTest::qWaitForWindowActive(list)) {
+            ADD_FAILURE() << "the list is not active";
+            return;
+        }
+        QCoreApplication::processEvents();
+        const auto focus = [&](const char* what) {
+            QWidget* f = QApplication::focusWidget();
+            QString name = u"other"_s;
+            const QList<std::pair<QWidget*, const char*>> named{
+                {list->edtValor, "VALOR"}, {list->edtConta, "CONTA"}, {list->cmbConta, "LISTA"}, {list->edtDescricao, "DESCRIÇÃO"},
+                {list->chkRemessa, "REMESSA"}, {list->btnOK, "OK"}, {list->grid, "GRID"}, {list->rbSuprimento, "SUPRIMENTO"}};
+            for (const auto& [w, n] : named)
+                if (f == w)
+                    name = QString::fromUtf8(n);
+            const auto* box = qobject_cast<QLineEdit*>(f);
+            steps << QString::fromUtf8(what) + u": "_s + name
+                         + (box ? u" \""_s + box->text() + (box->hasSelectedText() && box->selectedText() == box->text() ? u"\" selected"_s : u"\""_s)
+                                : QString());
+        };
+        focus("opened");
+        QTest::keyClick(list->edtValor, Qt::Key_Tab);
+        focus("Tab");
+        ASSERT_GT(list->grid->rowCount(), 0);
+        QTest::mouseClick(list->grid->viewport(), Qt::LeftButton, {}, list->grid->visualRect(list->grid->model()->index(0, 1)).center());
+        focus("row clicked");
+        QTest::keyClick(list->grid, Qt::Key_Insert);
+        focus("Insert");
+        // what is no amount is refused, and the value is selected again
+        QTest::keyClicks(list->edtValor, u"1,2,3"_s);
+        QTest::keyClick(list->edtValor, Qt::Key_Tab);
+        focus("1,2,3 Tab");
+        QTest::keyClicks(list->edtValor, u"0"_s);
+        focus("0 typed");
+        // on its caption
+        QTest::mouseClick(static_cast<QWidget*>(list->rbSuprimento), Qt::LeftButton, {},
+                          QPoint(list->rbSuprimento->fontMetrics().horizontalAdvance(u"(+) SUP"_s), list->rbSuprimento->height() / 2));
+        focus("supply clicked");
+        steps << (list->rbSuprimento->isChecked() ? u"supply"_s : u"withdrawal"_s);
+        QTest::mouseClick(static_cast<QWidget*>(list->edtValor), Qt::LeftButton);
+        focus("value clicked");
+        QTest::keyClicks(list->edtValor, u"15,00"_s);
+        QTest::keyClick(list->edtValor, Qt::Key_Return);
+        focus("15,00 Enter");
+        QTest::keyClicks(QApplication::focusWidget(), u"2"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        focus("2 Enter");
+        steps << u"account: "_s + list->cmbConta->currentData().toString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        focus("Enter");
+        QTest::keyClicks(QApplication::focusWidget(), u"TROCO DO DIA"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        focus("TROCO DO DIA Enter");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        focus("Enter");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        steps << (list->pnlRegistro->isVisible() ? u"panel shown"_s : u"panel hidden"_s);
+        steps << (list->rbSuprimento->isChecked() ? u"supply"_s : u"withdrawal"_s);
+        list->close();
+    };
+    const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
+    QTest::keyClick(screen, Qt::Key_F8);
+    EXPECT_EQ(steps, (QStringList{u"opened: VALOR \"0,00\" selected"_s, u"Tab: CONTA \"\""_s, u"row clicked: GRID"_s,
+                                  u"Insert: VALOR \"0,00\" selected"_s, u"1,2,3 Tab: VALOR \"1,2,3\" selected"_s,
+                                  u"0 typed: VALOR \"0\""_s, u"supply clicked: SUPRIMENTO"_s, u"supply"_s,
+                                  u"value clicked: VALOR \"0\" selected"_s, u"15,00 Enter: CONTA \"\""_s,
+                                  u"2 Enter: LISTA"_s, u"account: 000002"_s, u"Enter: DESCRIÇÃO \"RETIRADA DE VALOR DO CAIXA\" selected"_s,
+                                  u"TROCO DO DIA Enter: REMESSA"_s, u"Enter: OK"_s, u"panel hidden"_s, u"supply"_s}))
+        << steps.join(u'\n').toStdString();
+    // the one refusal, of what was no amount
+    EXPECT_EQ(responder->texts().filter(u"VALOR ERRADO"_s).size(), 1) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(value(u"select count(*) from tbMovCaixaLoja where Tipmov = 'E' and Valor = ? and Conta = '000002' and Observacao = ? "
+                      "and COALESCE(RemessaParaCentral, 0) = 0"_s,
+                    {Money::fromUnits(15).toDb(), u"TROCO DO DIA"_s})
+                  .toInt(),
+              1)
+        << responder->texts().join(u'|').toStdString() << " / "
+        << value(u"select Tipmov || ' ' || Valor || ' ' || COALESCE(Conta, '-') || ' ' || Observacao from tbMovCaixaLoja order by Numdoc desc"_s).toString().toStdString();
 }
 
 // ---------------------------------------------------------------- the MF-e at the finalisation
@@ -2742,6 +2997,62 @@ TEST_F(TillSaleEnd, AnAttendancePreSaleIsCollectedAndFinalisedAtTheTill)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
     EXPECT_EQ(rows(QStringLiteral("Notven3"), number), 1);
     EXPECT_EQ(stock(QStringLiteral("000123")), before - Money::fromUnits(2));
+}
+
+// A pre-sale of two lines keyed in the attendance program, the dearer
+// first, comes to the till's coupon in the order they were keyed: the
+// coupon view, the cart's items and the fiscal printer's.
+TEST_F(TillSaleEnd, APreSalesLinesComeInTheOrderTheyWereKeyed)
+{
+    setParameter(u"ECF"_s, 1);
+    setParameter(u"modoCaixa"_s, 1);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    attendance::AttendanceState attendance;
+    attendance.terminal = u"05"_s;
+    attendance.session = u"ATD1234"_s;
+    attendance.store = store;
+    attendance.natureName = u"VENDA"_s;
+    attendance.natureCode = u"5102"_s;
+    attendance.salespersonCode = u"00001"_s;
+    attendance.figures.gross = Money::fromCents(2050);
+    const auto m = [](Money v) { return v.toDb(); };
+    struct Line {
+        int item;
+        const char* code;
+        const char* name;
+        int cents;
+    };
+    for (const Line& l : {Line{1, "000123", "CAFE TORRADO", 1050}, Line{2, "001234", "QUEIJO MINAS", 1000}})
+        db::exec(db(),
+                 u"INSERT INTO Orc2 (terminal, sessao, item, troca, codprd, codlin, codigopadrao, desprd, und, undped, qtd, qtdped, "
+                 "PrecoPed, Subtotal, vlrtot, icms, Multiplo, tipoVenda, deletado) VALUES ('05', 'ATD1234', ?, 'S', ?, ?, ?, ?, 'UN', 'UN', "
+                 "?, ?, ?, ?, ?, ?, ?, 'VAREJO', 0)"_s,
+                 {l.item, QString::fromLatin1(l.code), QString::fromLatin1(l.code), QString::fromLatin1(l.code), QString::fromLatin1(l.name),
+                  m(Money::fromUnits(1)), m(Money::fromUnits(1)), m(Money::fromCents(l.cents)), m(Money::fromCents(l.cents)),
+                  m(Money::fromCents(l.cents)), m(Money::fromUnits(18)), m(Money::fromUnits(1))});
+    attendance::WriterContext context = attendance::WriterContext::of(nucleo(), attendance);
+    context.system = u"ATENDIMENTO"_s;
+    context.checkoutMode = 1;
+    context.numbering = 1;
+    const QString number = attendance::DocumentWriter(nucleo(), db(), context, attendance).Gera_Documento();
+    ASSERT_FALSE(number.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+
+    key(screen, number);
+    ASSERT_EQ(screen->lblAviso->text(), u"CUPOM FISCAL ABERTO"_s) << responder->texts().join(u" | "_s).toStdString();
+    const QString view = screen->reLinha->toPlainText();
+    EXPECT_GE(view.indexOf(u"CAFE TORRADO"_s), 0) << view.toStdString();
+    EXPECT_LT(view.indexOf(u"CAFE TORRADO"_s), view.indexOf(u"QUEIJO MINAS"_s)) << view.toStdString();
+    const QList<QSqlRecord> cart = db::fetchAll(db(), u"select codprd from Orc2 where sessao = ? and deletado = 0 order by item"_s,
+                                                {TillSettings::instance().sessionId});
+    ASSERT_EQ(cart.size(), 2);
+    EXPECT_EQ(cart.at(0).value(0).toString(), u"000123"_s);
+    EXPECT_EQ(cart.at(1).value(0).toString(), u"001234"_s);
+    const SimulatedPrinter::State printed = screen->fiscal().printer().load();
+    ASSERT_EQ(printed.items.size(), 2u);
+    EXPECT_EQ(printed.items[0].description, u"CAFE TORRADO"_s);
+    EXPECT_EQ(printed.items[1].description, u"QUEIJO MINAS"_s);
 }
 
 // A pre-sale made effective by the attendance program's document writer,
