@@ -45,6 +45,8 @@
 #include "backoffice/stock/products/TdmProdutos.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
 #include "core/Prompt.h"
+#include "core/ui/ScreenFit.h"
+#include "core/ui/WindowFit.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
@@ -670,6 +672,9 @@ void TfrmOrcamento::showSessionInfo()
     statusPanel[2]->setText(u"Banco: ["_s + m_nucleo.conexao().GetAdoConnection().databaseName() + u"] - Natureza: ["_s
                             + m_rules->state().natureName + u"]"_s);
     statusPanel[3]->setText(u"   B150 "_s);
+    // the screen takes the whole free area of the screen (where no window
+    // manager maximises it, it stands there by itself)
+    screenfit::placeMaximized(this);
 }
 
 void TfrmOrcamento::ResetSale()
@@ -1087,6 +1092,8 @@ void TfrmOrcamento::refresh()
     for (int i = 0; i < lines.size(); ++i)
         drawLine(i, lines.at(i));
     m_drawing = false;
+    // the codes, descriptions and amounts shown whole
+    screenfit::widenToValues(grOrcamento);
     if (!lines.isEmpty()) {
         const int current = m_rules->lines().currentIndex() >= 0 ? m_rules->lines().currentIndex() : int(lines.size()) - 1;
         const QuoteLine& l = lines.at(current);

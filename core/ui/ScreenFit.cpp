@@ -124,16 +124,46 @@ void fitToScreen(QWidget* window)
     const QRect client = g.marginsRemoved(m);
     if (client.topLeft() == window->geometry().topLeft())
         return;
-    // a decorated window moves by its frame
+    // a decorated window moves by its frame; being kept inside is no place
+    // the program chose for it
+    const bool placed = window->testAttribute(Qt::WA_Moved);
     if (decorated)
         window->move(client.topLeft() - QPoint(d.left(), d.top()));
     else
         window->setGeometry(client);
+    window->setAttribute(Qt::WA_Moved, placed);
+}
+
+void centre(QWidget* window)
+{
+    if (!window || !window->isWindow() || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const Qt::WindowType type = window->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop)
+        return;
+    const QRect area = availableArea(window);
+    if (area.isEmpty())
+        return;
+    // over the window it opens from, when that one is on the screen (a
+    // maximised one is the screen's free area)
+    const QWidget* below = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    const bool onBelow = below && below->isVisible() && !(below->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+                         && area.intersects(below->frameGeometry());
+    const QPoint middle = onBelow ? below->geometry().marginsAdded(frameMargins(below)).center() : area.center();
+    const QMargins m = frameMargins(window);
+    QRect frame = window->geometry().marginsAdded(m);
+    frame.moveCenter(middle);
+    const bool placed = window->testAttribute(Qt::WA_Moved);
+    window->move(window->pos() + (frame.marginsRemoved(m).topLeft() - window->geometry().topLeft()));
+    window->setAttribute(Qt::WA_Moved, placed);
+    fitToScreen(window);
 }
 
 namespace {
 
 const char* const kFitted = "screenfit.fitted";
+// on a window at its first show: the program had placed it itself
+const char* const kPlacedByProgram = "screenfit.placedByProgram";
 
 QHeaderView* columnsOf(const QAbstractItemView* v)
 {
@@ -203,6 +233,35 @@ void widenCutHeadings(QWidget* window)
         }
         widenHeadings(h);
     }
+}
+
+namespace {
+QWidget* frameOf(QWidget* w);
+void refitLater(QWidget* frame);
+} // namespace
+
+void widenToValues(QAbstractItemView* view)
+{
+    QHeaderView* h = view ? columnsOf(view) : nullptr;
+    if (!h || !h->model())
+        return;
+    // (a grid not laid out yet has the room of its window)
+    const int cap = std::max({view->viewport()->width(), view->width(), view->window()->width()}) / 2;
+    const int last = h->logicalIndex(h->count() - 1);
+    bool widened = false;
+    for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i) || (i == last && h->stretchLastSection())
+            || (h->sectionResizeMode(i) != QHeaderView::Interactive && h->sectionResizeMode(i) != QHeaderView::Fixed))
+            continue;
+        const int wanted = std::min(std::max(h->sectionSizeHint(i), view->sizeHintForColumn(i)), std::max(cap, h->sectionSizeHint(i)));
+        if (wanted > h->sectionSize(i)) {
+            h->resizeSection(i, wanted);
+            widened = true;
+        }
+    }
+    // the window grows for the wider columns, as far as the screen goes
+    if (widened)
+        refitLater(frameOf(view));
 }
 
 QSize contentsShortfall(const QWidget* window)
@@ -324,6 +383,24 @@ QWidget* frameOf(QWidget* w)
     return nullptr;
 }
 
+// A window shown and fitted already fitted again once the event in hand is
+// over (a grid shown or widened after its opening); one it centred stays
+// centred as it grows.
+void refitLater(QWidget* frame)
+{
+    if (!frame || !frame->property(kFitted).toBool() || !frame->isVisible())
+        return;
+    const QPointer<QWidget> kept(frame);
+    QMetaObject::invokeMethod(frame, [kept] {
+        if (!kept || !kept->isVisible())
+            return;
+        const QSize before = kept->size();
+        fitContents(kept);
+        if (kept->size() != before && kept->isWindow() && !kept->property(kPlacedByProgram).toBool())
+            centre(kept);
+    }, Qt::QueuedConnection);
+}
+
 class FitFilter : public QObject {
 public:
     using QObject::QObject;
@@ -333,26 +410,28 @@ protected:
     {
         if (e->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
-            if (w->isWindow())
+            if (w->isWindow()) {
+                if (!w->property(kFitted).toBool())
+                    w->setProperty(kPlacedByProgram, w->testAttribute(Qt::WA_Moved));
                 fitToScreen(w);
+            }
         }
-        // once the window's own show has set it up: its contents in view
+        // once the window's own show has set it up: its contents in view,
+        // and, unless the program placed it, the window centred (no window
+        // manager need do it)
         if (e->type() == QEvent::ShowToParent && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
             if ((w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) && !w->property(kFitted).toBool()) {
                 w->setProperty(kFitted, true);
                 fitContents(w);
+                if (w->isWindow() && !w->property(kPlacedByProgram).toBool())
+                    centre(w);
+                else
+                    w->setProperty(kPlacedByProgram, true);
             } else if (qobject_cast<QAbstractScrollArea*>(w)) {
                 // a grid or page the window shows later: the window grows
                 // for it too, once the show is over
-                QWidget* frame = frameOf(w);
-                if (frame && frame->property(kFitted).toBool() && frame->isVisible()) {
-                    const QPointer<QWidget> kept(frame);
-                    QMetaObject::invokeMethod(frame, [kept] {
-                        if (kept && kept->isVisible())
-                            fitContents(kept);
-                    }, Qt::QueuedConnection);
-                }
+                refitLater(frameOf(w));
             }
         }
         return false;

@@ -2,7 +2,8 @@
 // Windows that fit the screen. Shop computers often have 1366 x 768 (or
 // even 1024 x 768) screens: a register whose fields need more height puts
 // them in a scrolling page, so its buttons stay on screen, and every window
-// is kept inside the screen's free area when it is shown.
+// is kept inside the screen's free area when it is shown, centred unless
+// the program placed it.
 
 #include <QMargins>
 #include <QRect>
@@ -33,6 +34,13 @@ QWidget* scrollBody(QWidget* page);
 // far as its minimum size lets it) and moved inside it. Runs by itself for every window once
 // install() was called; windows shown before may call it.
 void fitToScreen(QWidget* window);
+
+// Centres a window (not maximised, no popup) over the window it opens from,
+// when that one is on the screen, else on the screen's free area, inside
+// it. Runs by itself at every window's first show, once install() was
+// called, for a window the program has not placed itself (by move or
+// setGeometry).
+void centre(QWidget* window);
 
 // Makes a window maximised, to be shown: where no window manager maximises
 // it (or before one does), it stands inside the free area with its frame,

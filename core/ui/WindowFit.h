@@ -8,6 +8,7 @@
 
 #include <QSize>
 
+class QAbstractItemView;
 class QWidget;
 
 namespace screenfit {
@@ -19,6 +20,11 @@ QSize contentsShortfall(const QWidget* window);
 // Widens the columns of the window's grids whose heading does not show
 // whole ("stabeleciment") to their heading's width.
 void widenCutHeadings(QWidget* window);
+// Widens the columns of a grid (never narrows them) to what their
+// headings and the values they show need, as far as half the grid's width
+// for one column; a column that stretches, or sizes itself, is left as it
+// is. A window calls it when it has filled the grid.
+void widenToValues(QAbstractItemView* view);
 // Grows a window (or a sub-window of a main window's work area) so that
 // its fields and its grids' columns show whole, as far as the screen (the
 // work area) goes; a sub-window that needs more than the work area is

@@ -10,6 +10,7 @@
 #include "core/TNucleo.h"
 #include "core/TdmDataAccess.h"
 #include "core/access/LoginHost.h"
+#include "core/ui/ScreenFit.h"
 #include "core/ui/Screens.h"
 #include "report/PageOutput.h"
 #include "report/ui/ReportPrinter.h"
@@ -43,7 +44,10 @@ int main(int argc, char** argv)
     attendanceui::TfrmOrcamento& screen = *startup.screen();
     loginHost.setScreen(&screen);
     QApplication::setQuitOnLastWindowClosed(true);
-    screen.showMaximized();
+    // maximised, inside the screen's free area even where no window manager
+    // maximises it
+    screenfit::placeMaximized(&screen);
+    screen.show();
     if (!screen.FormShow() || nucleo.TerminationRequested())
         return 1;
     const int code = app.exec();

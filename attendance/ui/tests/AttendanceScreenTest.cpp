@@ -9,6 +9,7 @@
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
 #include "attendance/ScreenFunctions.h"
 #include "core/ui/tests/WindowWatcher.h"
+#include "backoffice/shell/testing/WindowChecks.h"
 #include "attendance/AttendanceFiscal.h"
 #include "attendance/ui/AttendanceDialogs.h"
 #include "attendance/ui/AttendanceStartup.h"
@@ -198,6 +199,27 @@ protected:
     bool m_staleDay = false;
     QStringList m_blinks;
 };
+
+// The attendance screen takes the whole free area of the shop's screen
+// (1366 x 768) once its session is shown, and its item grid shows its
+// columns whole: every heading, a bar code of thirteen digits and a long
+// description, the last column inside the grid.
+TEST_F(AttendanceScreen, TheScreenIsMaximisedWithItsColumnsWhole)
+{
+    product(u"7891000100103"_s, u"BISCOITO RECHEADO SABOR CHOCOLATE 140G"_s, 389);
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    for (const QString& code : {u"7891000100103"_s, u"101"_s}) {
+        screen.txtcod->setFocus();
+        QTest::keyClicks(screen.txtcod, code);
+        QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    }
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 2) << responder->texts().join(u" | "_s).toStdString();
+    const QStringList placed = windowchecks::misplaced(&screen, windowchecks::shopScreen());
+    EXPECT_TRUE(placed.isEmpty()) << placed.join(u'\n').toStdString();
+    const QStringList cut = windowchecks::cutColumns(&screen);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
 
 TEST_F(AttendanceScreen, StartsInMenuModeOpensTheOperatorAndKeysThreeItems)
 {

@@ -110,6 +110,54 @@ QStringList duplicateMnemonics(QWidget* w)
 // grow: a page with scroll bars, a grid with its columns beyond its width,
 // a field outside the window; and headings cut narrower than their text.
 // Empty when all shows.
+QStringList misplaced(QWidget* w, const QRect& screen)
+{
+    QCoreApplication::processEvents();
+    const QRect frame = w->geometry().marginsAdded(screenfit::frameMargins(w));
+    const auto text = [&](const char* what) {
+        return u"%1 %2x%3 at %4,%5 on the screen %6x%7"_s.arg(QString::fromUtf8(what))
+            .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y()).arg(screen.width()).arg(screen.height());
+    };
+    if (!screen.contains(frame))
+        return {text("outside the screen:")};
+    if ((w->windowState() & Qt::WindowMaximized) && frame == screen)
+        return {};
+    // centred within a few points, on the screen or on the window below
+    const auto centredOn = [&](const QRect& r) {
+        return std::abs(frame.center().x() - r.center().x()) <= 8 && std::abs(frame.center().y() - r.center().y()) <= 8;
+    };
+    const QWidget* below = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    if (centredOn(screen)
+        || (below && below->isVisible() && centredOn(below->geometry().marginsAdded(screenfit::frameMargins(below)))))
+        return {};
+    return {text(w->windowState() & Qt::WindowMaximized ? "maximised short of the screen:" : "neither centred nor maximised:")};
+}
+
+QStringList cutColumns(QWidget* w)
+{
+    QStringList out;
+    QCoreApplication::processEvents();
+    for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>()) {
+        auto* table = qobject_cast<QTableView*>(v);
+        if (!table || !v->isVisibleTo(w) || v->isHidden() || !v->model())
+            continue;
+        const QHeaderView* h = table->horizontalHeader();
+        const QString grid = v->objectName().isEmpty() ? QString::fromLatin1(v->metaObject()->className()) : v->objectName();
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i))
+                continue;
+            const QString heading = v->model()->headerData(i, Qt::Horizontal).toString();
+            const int need = std::max(h->sectionSizeHint(i), v->sizeHintForColumn(i));
+            const int right = h->sectionViewportPosition(i) + h->sectionSize(i);
+            if (h->sectionSize(i) < need)
+                out << u"%1 column \"%2\" %3 px, its heading and values need %4"_s.arg(grid, heading).arg(h->sectionSize(i)).arg(need);
+            else if (right > table->viewport()->width())
+                out << u"%1 column \"%2\" past the grid's right edge by %3 px"_s.arg(grid, heading).arg(right - table->viewport()->width());
+        }
+    }
+    return out;
+}
+
 QStringList hiddenContents(QWidget* w)
 {
     QStringList out;

@@ -35,6 +35,16 @@ QStringList duplicateMnemonics(QWidget* w);
 // a field outside the window; and headings cut narrower than their text.
 QStringList hiddenContents(QWidget* w);
 
+// How the window opens on the screen: maximised in its free area, or
+// centred on it or on the window it opens over, wholly inside. Empty when
+// it does; otherwise its frame and the screen.
+QStringList misplaced(QWidget* w, const QRect& screen);
+
+// The columns of the window's shown grids that do not show whole: narrower
+// than their heading or than a value of the rows in view, or reaching past
+// the grid's right edge. One line a column.
+QStringList cutColumns(QWidget* w);
+
 // A "..." picker button.
 bool isPickerButton(const QAbstractButton* b);
 

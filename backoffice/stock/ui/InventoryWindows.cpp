@@ -12,6 +12,7 @@
 #include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
 #include "core/ui/ScreenFit.h"
+#include "core/ui/WindowFit.h"
 #include "textprint/TextPrinter.h"
 #include "backoffice/stock/InventoryPrintouts.h"
 #include "backoffice/stock/ui/FormParts.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -198,6 +200,10 @@ TfrmContaProdutos::TfrmContaProdutos(TNucleo& nucleo, TdtmInventario& inventory,
                        static_cast<QWidget*>(cbEmpresas), static_cast<QWidget*>(cbInvAnterior)})
         w->installEventFilter(this);
     connect(edInventario, &QLineEdit::editingFinished, this, [this] {
+        // without a company there is nothing to open: the company's refusal
+        // keeps the focus
+        if (cbEmpresas->currentIndex() < 0)
+            return;
         OpenInventory();
         edCodigo->setFocus();
     });
@@ -216,6 +222,8 @@ TfrmContaProdutos::TfrmContaProdutos(TNucleo& nucleo, TdtmInventario& inventory,
             postEdit(row, column, text);
         }, Qt::QueuedConnection);
     });
+    // the counting screen's own size, inside the screen
+    resize(1000, 643);
     OpenInventory();
     screenfit::fitToScreen(this);
 }
@@ -333,6 +341,8 @@ void TfrmContaProdutos::Atualiza_Totais()
             current = i;
     }
     m_filling = false;
+    // the codes and the descriptions shown whole
+    screenfit::widenToValues(grdInv);
     if (current >= 0)
         grdInv->selectRow(current);
     const Totals& t = m_inv.totals();
@@ -580,10 +590,15 @@ void TfrmContaProdutos::printConference()
 
 bool TfrmContaProdutos::eventFilter(QObject* watched, QEvent* event)
 {
-    // the company must be chosen before the focus leaves it
+    // the company must be chosen before the focus moves on from it (by
+    // Tab or a click in the window); the focus leaving for the notice
+    // itself, or the window closing by Esc, is no moving on
     if (watched == cbEmpresas && event->type() == QEvent::FocusOut && cbEmpresas->currentIndex() < 0) {
-        prompts::warning(u"VOCÊ PRECISA SELECIONAR UMA FILIAL"_s);
-        cbEmpresas->setFocus();
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if ((why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason) && isVisible()) {
+            prompts::warning(u"VOCÊ PRECISA SELECIONAR UMA FILIAL"_s);
+            formkeys::focusField(cbEmpresas);
+        }
         return false;
     }
     if (event->type() != QEvent::KeyPress)

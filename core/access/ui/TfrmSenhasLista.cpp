@@ -4,7 +4,9 @@
 #include "core/access/ui/TfrmSenha.h"
 #include "core/access/ui/TfrmUsuarios.h"
 #include "core/access/UserRules.h"
+#include "core/ui/WindowFit.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSqlRecord>
@@ -33,7 +35,13 @@ void TfrmSenhasLista::reopen()
     if (dataSet() != &m_dtm.qrySenhas()) {
         setDataSet(&m_dtm.qrySenhas());
         grdTabelaLista->hideColumn(3);
+        // the profile's name takes the room left; the user's name and the
+        // discount as wide as what they show
+        QHeaderView* h = grdTabelaLista->horizontalHeader();
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(1, QHeaderView::Stretch);
     }
+    screenfit::widenToValues(grdTabelaLista);
     QSqlQueryModel& m = m_dtm.qrySenhas();
     for (int r = 0; r < m.rowCount(); ++r)
         if (m.record(r).value(0).toString() == keep)

@@ -1,0 +1,168 @@
+// The back office's windows on a shop's screen (1366 x 768), opened from
+// their menu entries: the users list and the stock count, each opening
+// centred inside the screen with its columns as wide as their headings and
+// the values they show.
+
+#include "backoffice/shell/testing/MenuWalk.h"
+#include "backoffice/shell/testing/WindowChecks.h"
+#include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/shell/ui/BuiltScreens.h"
+#include "backoffice/stock/ui/InventoryWindows.h"
+#include "core/access/ui/TfrmSenhasLista.h"
+#include "core/access/ui/TfrmUsuarios.h"
+#include "core/Tparametro.h"
+#include "core/ui/ScreenFit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+class ShopScreenWindows : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+        m_menu->dispatcher().showSingleList = [](QWidget* w) { w->show(); };
+        m_menu->refreshAvailability();
+        // the main window as the program shows it: maximised
+        screenfit::placeMaximized(m_menu.get());
+        m_menu->show();
+    }
+
+    // What of the window the shop's screen misses: its place and its cut
+    // columns.
+    static QStringList misses(QWidget* w)
+    {
+        return windowchecks::misplaced(w, windowchecks::shopScreen()) + windowchecks::cutColumns(w);
+    }
+
+    static bool activate(QWidget* w)
+    {
+        QApplication::setActiveWindow(w);
+        return QTest::qWaitForWindowActive(w);
+    }
+};
+
+// "Usuários": a user with a long name added by its form (Insert, Enter
+// through the login, the profile and the discount, Enter on Confirmar),
+// then the list shows the users' names, profiles and discounts whole.
+TEST_F(ShopScreenWindows, TheUsersListShowsItsColumnsWhole)
+{
+    profile(u"002"_s, {u"WJXSistemaUsuario"_s});
+    sql(u"update tbPerfilUsuarios set NomePerfil = 'GERENTE DE LOJA E CAIXA' where CodPerfil = '002'"_s);
+    logIn(u"002"_s);
+    QStringList seen, found;
+    windowchecks::ModalDriver driver([&](QWidget* w) {
+        auto* list = qobject_cast<TfrmSenhasLista*>(w);
+        if (!list)
+            return;
+        seen << u"list"_s;
+        if (!activate(list))
+            return;
+        // the user's form, in front of the list
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<TfrmUsuarios*>(QApplication::activeModalWidget());
+            if (!form || !activate(form))
+                return;
+            seen << u"form"_s;
+            QTest::keyClicks(QApplication::focusWidget(), u"maria aparecida dos santos"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClicks(QApplication::focusWidget(), u"12,50"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (form->isVisible())
+                form->reject();
+        });
+        QTest::keyClick(list->grdTabelaLista, Qt::Key_Insert);
+        found = misses(list);
+        seen << QString::number(list->dataSet() ? list->dataSet()->rowCount() : 0);
+        list->reject();
+    });
+    QAction* entry = m_menu->menuAction(99001);   // Sistema, Usuários
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    driver.stop();
+    EXPECT_EQ(seen, (QStringList{u"list"_s, u"form"_s, u"1"_s})) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"select count(*) from Senhas where SE_NOMOPE = 'MARIA APARECIDA DOS SANTOS'"_s).toInt(), 1);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+}
+
+// "Ajuste de Estoque", Insert: the counting screen (CONFERÊNCIA DE ESTOQUE)
+// opens centred at its own size with room for its lines; a product counted
+// by its bar code shows its code and long description whole. On a database
+// without a company, leaving the empty company by Tab is refused once and
+// Esc closes the screen without a word.
+TEST_F(ShopScreenWindows, TheStockCountOpensCentredWithItsLinesWhole)
+{
+    profile(u"003"_s, {u"WjxInventarioAcessar"_s, u"WJXInventarioInserir"_s});
+    logIn(u"003"_s);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000777"_s}, {u"Nomlin"_s, u"BISCOITO RECHEADO SABOR CHOCOLATE COM BAUNILHA"_s}, {u"Und"_s, u"UN"_s}});
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"7891000100103"_s}, {u"Codlin"_s, u"000777"_s}, {u"Cod_Produto"_s, u"000777"_s}});
+    insertRow(u"Estoq"_s, {{u"Codloj"_s, store}, {u"Codprd"_s, u"7891000100103"_s}, {u"Cod_Produto"_s, u"000777"_s},
+                           {u"Atual"_s, Money::fromUnits(12).toDb()}});
+    const QString filial = u"VOCÊ PRECISA SELECIONAR UMA FILIAL"_s;
+    for (const bool company : {false, true}) {
+        SCOPED_TRACE(company ? "with the company" : "without a company");
+        sql(u"delete from Empresas"_s);
+        if (company)
+            insertRow(u"Empresas"_s, {{u"Codemp"_s, u"00"_s + store}, {u"Nomfan"_s, u"CENTRO"_s}});
+        responder->clear();
+        QAction* entry = m_menu->menuAction(1008);
+        ASSERT_TRUE(entry);
+        entry->trigger();
+        auto* list = qobject_cast<TfrmListaInventario*>(m_menu->dispatcher().singleList(1008));
+        ASSERT_TRUE(list) << responder->texts().join(u" | "_s).toStdString();
+        ASSERT_TRUE(activate(list->window()));
+        QStringList found, steps;
+        bool closed = false;
+        QTimer::singleShot(0, [&] {
+            auto* count = qobject_cast<TfrmContaProdutos*>(QApplication::activeModalWidget());
+            if (!count || !activate(count))
+                return;
+            steps << u"opened"_s;
+            if (company) {
+                count->edCodigo->setFocus();
+                QTest::keyClicks(count->edCodigo, u"7891000100103"_s);
+                QTest::keyClick(count->edCodigo, Qt::Key_Return);
+                steps << QString::number(count->grdInv->rowCount());
+            } else {
+                count->cbEmpresas->setFocus();
+                QTest::keyClick(count->cbEmpresas, Qt::Key_Tab);
+                steps << (QApplication::focusWidget() == count->cbEmpresas ? u"back on the company"_s : u"elsewhere"_s);
+            }
+            found = misses(count);
+            // the counting screen's size, with room for its lines
+            if (count->height() < 643 || count->width() < 1000)
+                found << u"counting screen %1x%2"_s.arg(count->width()).arg(count->height());
+            if (count->grdInv->viewport()->height() < 10 * count->grdInv->verticalHeader()->defaultSectionSize())
+                found << u"room for %1 lines"_s.arg(count->grdInv->viewport()->height() / count->grdInv->verticalHeader()->defaultSectionSize());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            closed = !count->isVisible();
+            if (!closed)
+                count->reject();
+        });
+        QTest::keyClick(list->dbgrdListaInventarios, Qt::Key_Insert);
+        EXPECT_EQ(steps, (QStringList{u"opened"_s, company ? u"1"_s : u"back on the company"_s}))
+            << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(responder->texts().filter(filial).size(), company ? 0 : 1) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+        list->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
