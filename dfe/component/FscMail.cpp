@@ -1,5 +1,8 @@
 #include "dfe/component/FscMail.h"
 
+#include "dfe/ssl/CurlTexts.h"
+
+#include <QDebug>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -235,8 +238,11 @@ void TFscMail::Send()
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     const CURLcode rc = curl_easy_perform(c);
     curl_slist_free_all(recipients);
-    if (rc != CURLE_OK)
-        throw std::runtime_error(std::string("Falha no envio do e-mail: ") + curl_easy_strerror(rc));
+    if (rc != CURLE_OK) {
+        // the library's own words to the log, Portuguese to the screen
+        qWarning().noquote() << QStringLiteral("Falha no envio do e-mail (libcurl %1: %2)").arg(int(rc)).arg(QString::fromUtf8(curl_easy_strerror(rc)));
+        throw std::runtime_error("Falha no envio do e-mail: " + FscDFeSSL::CurlFailureText(int(rc)));
+    }
 }
 
 namespace {

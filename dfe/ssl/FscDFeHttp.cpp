@@ -1,5 +1,7 @@
 #include "dfe/ssl/FscDFeHttp.h"
 
+#include "dfe/ssl/CurlTexts.h"
+
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -188,11 +190,13 @@ std::string TDFeHttpOpenSSL::Enviar(const std::string& content, const std::strin
     m_httpCode = int(status);
     m_internalCode = int(rc);
     if (rc != CURLE_OK) {
-        std::string text = m_error[0] ? std::string(m_error) : std::string(curl_easy_strerror(rc));
-        if (rc == CURLE_ABORTED_BY_CALLBACK)
-            text = "Envio interrompido";
+        // the person at the screen reads the failure in Portuguese; the
+        // library's own words go with it for the log (written by the
+        // facade on the caller's thread)
+        const std::string original = m_error[0] ? std::string(m_error) : std::string(curl_easy_strerror(rc));
         m_reply.clear();
-        throw EFscDFeException(FailureText(m_internalCode, m_httpCode, url, text));
+        throw dfe::EFscDFeTransferException(FailureText(m_internalCode, m_httpCode, url, CurlFailureText(int(rc))),
+                                            "libcurl " + std::to_string(int(rc)) + ": " + original);
     }
     if (status != 200 && status != 201 && status != 202) {
         m_reply.clear();

@@ -22,6 +22,7 @@
 namespace FscDFeSSL {
 
 using dfe::EFscDFeException;
+using dfe::EFscDFeTransferException;
 
 namespace {
 
@@ -415,6 +416,7 @@ struct TDFeSSL::Abandoned {
     bool abortable = false;   // inside the HTTP call, no reply yet
     bool cancelled = false;   // given up by the caller
     std::string reply, error;
+    std::string engineText;   // the HTTP library's words of a failed transfer
     std::thread thread;
 };
 
@@ -825,7 +827,18 @@ std::string TDFeSSL::Enviar(const std::string& content, const std::string& url, 
     if (TimeOutPorThread)
         return EnviarPorThread(content, url, soapAction, mime);
     std::lock_guard<std::mutex> lock(*m_sendLock);
-    return m_http->Enviar(content, url, soapAction, mime);
+    try {
+        return m_http->Enviar(content, url, soapAction, mime);
+    } catch (const EFscDFeTransferException& e) {
+        LogTransferFailure(url, e.EngineText);
+        throw;
+    }
+}
+
+void TDFeSSL::LogTransferFailure(const std::string& url, const std::string& engineText) const
+{
+    if (!engineText.empty())
+        Log("Falha de comunicação com " + url + " (" + engineText + ")");
 }
 
 std::string TDFeSSL::EnviarPorThread(const std::string& content, const std::string& url,
@@ -843,7 +856,7 @@ std::string TDFeSSL::EnviarPorThread(const std::string& content, const std::stri
             std::lock_guard<std::mutex> g(w->state);
             w->started = true;
         }
-        std::string reply, error;
+        std::string reply, error, engineText;
         try {
             std::lock_guard<std::mutex> send(*w->sendLock);
             bool cancelled;
@@ -856,6 +869,9 @@ std::string TDFeSSL::EnviarPorThread(const std::string& content, const std::stri
             // nobody would read its reply.
             if (!cancelled)
                 reply = w->http->Enviar(content, url, soapAction, mimeType);
+        } catch (const EFscDFeTransferException& e) {
+            error = e.what();
+            engineText = e.EngineText;
         } catch (const std::exception& e) {
             error = e.what();
             if (error.empty())
@@ -865,6 +881,7 @@ std::string TDFeSSL::EnviarPorThread(const std::string& content, const std::stri
         w->abortable = false;
         w->reply = reply;
         w->error = error;
+        w->engineText = engineText;
         w->finished = true;
     });
     bool finished = false;
@@ -877,11 +894,12 @@ std::string TDFeSSL::EnviarPorThread(const std::string& content, const std::stri
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    std::string reply, error;
+    std::string reply, error, engineText;
     {
         std::lock_guard<std::mutex> g(w->state);
         reply = w->reply;
         error = w->error;
+        engineText = w->engineText;
         if (!finished) {
             w->cancelled = true;
             if (w->abortable) {
@@ -894,6 +912,7 @@ std::string TDFeSSL::EnviarPorThread(const std::string& content, const std::stri
         w->thread.join();
     else
         m_abandoned.push_back(w);
+    LogTransferFailure(url, engineText);
     if (!error.empty())
         throw EFscDFeException("Erro na thread de envio: " + error);
     if (reply.empty())

@@ -267,6 +267,9 @@ public:
     // without it they go to the program's warning output.
     std::function<void(const std::string&)> OnLog;
     void Log(const std::string& line) const;
+    // A failed transfer's words of the HTTP library, logged beside the
+    // Portuguese text the caller shows.
+    void LogTransferFailure(const std::string& url, const std::string& engineText) const;
     TDFeSSLAntesDeAssinar AntesDeAssinar;
     // Token back end: the PKCS#11 module (empty: the system's p11-kit proxy)
     // and the URI of the certificate on the token ("pkcs11:token=...;id=...").

@@ -6,6 +6,7 @@
 #include "TestPki.h"
 
 #include "core/SecretStore.h"
+#include "dfe/component/FscMail.h"
 #include "dfe/ssl/FscDFeHttp.h"
 #include "dfe/testing/MockSefaz.h"
 #include "dfe/xml/DFeException.h"
@@ -159,6 +160,51 @@ TEST_F(SefazTransport, ServerChecksRefuseAnotherAuthorityAndAWrongHostName)
                 << text;
         }
         EXPECT_TRUE(mock->requests().empty());
+    }
+}
+
+// A server that refuses the connection: the text the caller shows says it
+// in Portuguese; libcurl's own words ("Failed to connect to ... port ...")
+// go to the log beside it, in the direct send and in the threaded one.
+TEST_F(SefazTransport, ARefusedConnectionIsSaidInPortugueseWithTheLibrarysWordsInTheLog)
+{
+    // the port of a server just stopped: nothing listens there
+    std::string url;
+    {
+        auto mock = startMock(server);
+        url = mock->url(kPath);
+    }
+    for (const bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "threaded" : "direct");
+        auto dfe = component(url);
+        dfe->Conf().WebServices().SetTimeOutPorThread(threaded);
+        TStatusServicoTeste ws(*dfe);
+        try {
+            ws.Processar();
+            FAIL() << "answered";
+        } catch (const dfe::EFscDFeException& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("Erro Interno: 7\r\nErro HTTP: 0\r\nURL: " + url + "\r\n"
+                                "Não foi possível conectar ao servidor (servidor fora do ar ou conexão recusada)"),
+                      std::string::npos)
+                << text;
+            EXPECT_EQ(text.find("Failed"), std::string::npos) << text;
+        }
+        bool logged = false;
+        for (const auto& line : dfe->Log)
+            logged = logged || (line.rfind("Falha de comunicação com " + url + " (libcurl 7: ", 0) == 0
+                                && line.find("Failed to connect") != std::string::npos);
+        EXPECT_TRUE(logged);
+    }
+    // the e-mail of a document, to a mail server that is not there, alike
+    const QString port = QString::fromStdString(url.substr(url.rfind(':') + 1, url.find('/', url.rfind(':')) - url.rfind(':') - 1));
+    try {
+        FscMail::Send(FscMail::ServerSettings(QStringLiteral("localhost"), port, QStringLiteral("loja@teste.com.br"), QString(), false, QString()),
+                      QStringLiteral("cliente@exemplo.com.br"), QStringLiteral("NFC-e"), {QStringLiteral("texto")}, {});
+        FAIL() << "sent";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Falha no envio do e-mail: Não foi possível conectar ao servidor (servidor fora do ar ou conexão recusada)");
     }
 }
 

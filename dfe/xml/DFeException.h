@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace dfe {
 
@@ -10,6 +11,17 @@ class EFscDFeException : public std::runtime_error {
 public:
     explicit EFscDFeException(const std::string& message) : std::runtime_error(message) {}
     static EFscDFeException CreateRaw(const std::string& message) { return EFscDFeException(message); }
+};
+
+// A transfer that failed: the text for the screen (in Portuguese), and the
+// HTTP library's own words, which go to the log.
+class EFscDFeTransferException : public EFscDFeException {
+public:
+    EFscDFeTransferException(const std::string& message, std::string engineText)
+        : EFscDFeException(message), EngineText(std::move(engineText))
+    {
+    }
+    std::string EngineText;
 };
 
 // A certificate that does not allow its private key to be exported.

@@ -579,6 +579,9 @@ TEST_F(NFCeTillIssue, ADanfceThePrinterRefusesIsSaidWithTheWayToPrintItAgain)
         std::function<void()> printer;
         QString reason;
     };
+    // the list named by the till's key that opens it, or, with none, by
+    // the console program and where a key is given it
+    const QString noKey = u"NO PROGRAMA \"Cupomar\"; NO CAIXA, A FUNÇÃO \"LISTAR NFCe\" DEPOIS DE POSTA NUMA TECLA"_s;
     const Case cases[] = {
         {"the queue refuses it", [this] { m_console->spool = [](const QStringList&) { return false; }; }, QString()},
         {"lp has no printer", [&] {
@@ -586,10 +589,16 @@ TEST_F(NFCeTillIssue, ADanfceThePrinterRefusesIsSaidWithTheWayToPrintItAgain)
              qputenv("PATH", QDir(tools.path()).absolutePath().toUtf8() + ':' + path);
          },
          u"lp: Error - No default destination."_s},
+        {"the list on F5", [&] {
+             m_console->spool = [](const QStringList&) { return false; };
+             setParameter(u"caixaF5"_s, 33);
+         },
+         QString()},
     };
     int sale = 200;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool onKey = QString::fromUtf8(c.name) == u"the list on F5";
         c.printer();
         const QString number = QString::number(++sale);
         addSale(u"000"_s + number, m_day);
@@ -600,6 +609,8 @@ TEST_F(NFCeTillIssue, ADanfceThePrinterRefusesIsSaidWithTheWayToPrintItAgain)
         EXPECT_EQ(m_till->outcome(), nfce::NFCeTill::Outcome::Contingency);
         EXPECT_EQ(responder->lastText(), nfce::NFCeConsole::PrintFailureText(m_till->number(), c.reason));
         EXPECT_TRUE(responder->lastText().contains(u"\"LISTAR NFCe\""_s) && responder->lastText().contains(u"\"Imprimir\""_s));
+        EXPECT_TRUE(responder->lastText().contains(onKey ? u"(NO CAIXA, TECLA F5 \"LISTAR NFCe\")"_s : noKey))
+            << responder->lastText().toStdString();
     }
     // printed again from the list
     m_console->spool = [this](const QStringList& args) {
