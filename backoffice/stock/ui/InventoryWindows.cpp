@@ -595,7 +595,7 @@ bool TfrmContaProdutos::eventFilter(QObject* watched, QEvent* event)
     // itself, or the window closing by Esc, is no moving on
     if (watched == cbEmpresas && event->type() == QEvent::FocusOut && cbEmpresas->currentIndex() < 0) {
         const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-        if ((why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason) && isVisible()) {
+        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason) {
             prompts::warning(u"VOCÊ PRECISA SELECIONAR UMA FILIAL"_s);
             formkeys::focusField(cbEmpresas);
         }

@@ -201,6 +201,17 @@ protected:
         m_driver.start();
     }
 
+    // Shows a window a test drives in front, active, so its keys reach it;
+    // false (with the failure) when it did not become active.
+    static bool inFront(QWidget* w)
+    {
+        w->show();
+        QApplication::setActiveWindow(w);
+        const bool active = QTest::qWaitForWindowActive(w);
+        EXPECT_TRUE(active) << w->metaObject()->className();
+        return active;
+    }
+
     // The till started and its sale screen shown, with two products in the
     // store's stock (000123 at 10,50 and 001234 at 10,00), the printer's
     // rates read as it opens; null (with the failure) when the screen did
@@ -1106,10 +1117,20 @@ protected:
                    {QStringLiteral("DescItem"), Money().toDb()}, {QStringLiteral("vlrAcrescimoItem"), Money().toDb()},
                    {QStringLiteral("Icms"), Money::fromUnits(18).toDb()}, {QStringLiteral("TipoVendaItem"), QStringLiteral("VAREJO")}});
     }
+    // A line keyed in the attendance program: product, description, units,
+    // unit price.
+    struct KeyedLine {
+        const char* code;
+        const char* name;
+        int units;
+        int cents;
+    };
     // A pre-sale made effective by the attendance program's document writer
-    // (terminal 05): two units of product 000123 at 10,50, for the customer
-    // when one is given; its number.
-    QString attendancePresale(const QString& store, const QString& customer = QString())
+    // (terminal 05), its lines keyed in their order (by default two units
+    // of product 000123 at 10,50), for the customer when one is given; its
+    // number.
+    QString attendancePresale(const QString& store, const QString& customer = QString(),
+                              const QList<KeyedLine>& lines = {{"000123", "CAFE TORRADO", 2, 1050}})
     {
         attendance::AttendanceState attendance;
         attendance.terminal = QStringLiteral("05");
@@ -1119,14 +1140,19 @@ protected:
         attendance.natureCode = QStringLiteral("5102");
         attendance.salespersonCode = QStringLiteral("00001");
         attendance.customer.code = customer;
-        attendance.figures.gross = Money::fromUnits(21);
         const auto m = [](Money v) { return v.toDb(); };
-        db::exec(db(),
-                 QStringLiteral("INSERT INTO Orc2 (terminal, sessao, item, troca, codprd, codlin, codigopadrao, desprd, und, undped, qtd, "
-                                "qtdped, PrecoPed, Subtotal, vlrtot, icms, Multiplo, tipoVenda, deletado) VALUES ('05', 'ATD1234', 1, "
-                                "'S', '000123', '000123', '000123', 'CAFE TORRADO', 'UN', 'UN', ?, ?, ?, ?, ?, ?, ?, 'VAREJO', 0)"),
-                 {m(Money::fromUnits(2)), m(Money::fromUnits(2)), m(Money::fromCents(1050)), m(Money::fromUnits(21)),
-                  m(Money::fromUnits(21)), m(Money::fromUnits(18)), m(Money::fromUnits(1))});
+        int item = 0;
+        for (const KeyedLine& l : lines) {
+            const Money units = Money::fromUnits(l.units), total = Money::fromCents(qint64(l.units) * l.cents);
+            const QString code = QString::fromLatin1(l.code);
+            attendance.figures.gross += total;
+            db::exec(db(),
+                     QStringLiteral("INSERT INTO Orc2 (terminal, sessao, item, troca, codprd, codlin, codigopadrao, desprd, und, undped, qtd, "
+                                    "qtdped, PrecoPed, Subtotal, vlrtot, icms, Multiplo, tipoVenda, deletado) VALUES ('05', 'ATD1234', ?, "
+                                    "'S', ?, ?, ?, ?, 'UN', 'UN', ?, ?, ?, ?, ?, ?, ?, 'VAREJO', 0)"),
+                     {++item, code, code, code, QString::fromLatin1(l.name), m(units), m(units), m(Money::fromCents(l.cents)), m(total),
+                      m(total), m(Money::fromUnits(18)), m(Money::fromUnits(1))});
+        }
         attendance::WriterContext context = attendance::WriterContext::of(nucleo(), attendance);
         context.system = QStringLiteral("ATENDIMENTO");
         context.checkoutMode = 1;
@@ -1927,12 +1953,8 @@ TEST_F(TillSaleEnd, ARefusedCouponDiscountLeavesNoTraceAndItsBoxSelected)
             previous(d);
             return;
         }
-        form->show();
-        QApplication::setActiveWindow(form);
-        if (!QTest::qWaitForWindowActive(form)) {
-            ADD_FAILURE() << "the discount is not active";
+        if (!inFront(form))
             return;
-        }
         const auto look = [&](const char* what) {
             QLineEdit* box = form->VlrDesc;
             steps << QString::fromUtf8(what) + u": "_s + (QApplication::focusWidget() == box ? u"DESCONTO"_s : u"other"_s) + u" \""_s
@@ -2656,12 +2678,8 @@ TEST_F(TillStartup, TheCashListsEnterWalksANewMovementToItsOK)
             previous(d);
             return;
         }
-        list->show();
-        QApplication::setActiveWindow(list);
-        if (!QTest::qWaitForWindowActive(list)) {
-            ADD_FAILURE() << "the list is not active";
+        if (!inFront(list))
             return;
-        }
         QCoreApplication::processEvents();
         const auto focus = [&](const char* what) {
             QWidget* f = QApplication::focusWidget();
@@ -3008,35 +3026,9 @@ TEST_F(TillSaleEnd, APreSalesLinesComeInTheOrderTheyWereKeyed)
     setParameter(u"modoCaixa"_s, 1);
     TfrmOrcamento* screen = startSelling();
     ASSERT_TRUE(screen);
-    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
-    attendance::AttendanceState attendance;
-    attendance.terminal = u"05"_s;
-    attendance.session = u"ATD1234"_s;
-    attendance.store = store;
-    attendance.natureName = u"VENDA"_s;
-    attendance.natureCode = u"5102"_s;
-    attendance.salespersonCode = u"00001"_s;
-    attendance.figures.gross = Money::fromCents(2050);
-    const auto m = [](Money v) { return v.toDb(); };
-    struct Line {
-        int item;
-        const char* code;
-        const char* name;
-        int cents;
-    };
-    for (const Line& l : {Line{1, "000123", "CAFE TORRADO", 1050}, Line{2, "001234", "QUEIJO MINAS", 1000}})
-        db::exec(db(),
-                 u"INSERT INTO Orc2 (terminal, sessao, item, troca, codprd, codlin, codigopadrao, desprd, und, undped, qtd, qtdped, "
-                 "PrecoPed, Subtotal, vlrtot, icms, Multiplo, tipoVenda, deletado) VALUES ('05', 'ATD1234', ?, 'S', ?, ?, ?, ?, 'UN', 'UN', "
-                 "?, ?, ?, ?, ?, ?, ?, 'VAREJO', 0)"_s,
-                 {l.item, QString::fromLatin1(l.code), QString::fromLatin1(l.code), QString::fromLatin1(l.code), QString::fromLatin1(l.name),
-                  m(Money::fromUnits(1)), m(Money::fromUnits(1)), m(Money::fromCents(l.cents)), m(Money::fromCents(l.cents)),
-                  m(Money::fromCents(l.cents)), m(Money::fromUnits(18)), m(Money::fromUnits(1))});
-    attendance::WriterContext context = attendance::WriterContext::of(nucleo(), attendance);
-    context.system = u"ATENDIMENTO"_s;
-    context.checkoutMode = 1;
-    context.numbering = 1;
-    const QString number = attendance::DocumentWriter(nucleo(), db(), context, attendance).Gera_Documento();
+    // keyed dearest first
+    const QString number = attendancePresale(nucleo().parametro().GetIdEstoqueAcabado(), QString(),
+                                             {{"000123", "CAFE TORRADO", 1, 1050}, {"001234", "QUEIJO MINAS", 1, 1000}});
     ASSERT_FALSE(number.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
 
     key(screen, number);

@@ -211,10 +211,10 @@ TEST_F(StockWindows, TheCountingScreenClearsLocatesAndWantsItsCompany)
     EXPECT_EQ(screen.grdInv->rowCount(), 0);
     EXPECT_EQ(audits(), 1);
 
-    // leaving the company box without a company
+    // leaving the company box without a company (by Tab)
     responder->clear();
     screen.cbEmpresas->setCurrentIndex(-1);
-    QFocusEvent out(QEvent::FocusOut);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(screen.cbEmpresas, &out);
     EXPECT_EQ(responder->lastText(), u"VOCÊ PRECISA SELECIONAR UMA FILIAL"_s);
 }
