@@ -27,9 +27,7 @@ protected:
         ShellTest::SetUp();
         if (HasFatalFailure())
             return;
-        RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
-        m_menu->dispatcher().showSingleList = [](QWidget* w) { w->show(); };
-        m_menu->refreshAvailability();
+        builtScreens();
     }
 };
 

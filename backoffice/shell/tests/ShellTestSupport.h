@@ -5,6 +5,7 @@
 // product and finance modules, the main window and the start-up.
 
 #include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/shell/ui/BuiltScreens.h"
 #include "backoffice/shell/ui/MarluneStartup.h"
 #include "backoffice/general/ProgramValues.h"
 #include "backoffice/shell/ui/ScreenDispatcher.h"
@@ -91,6 +92,15 @@ protected:
             return true;
         };
         return *m_startup;
+    }
+
+    // The program's screens behind the menu's entries, their lists shown
+    // where the test sees them.
+    void builtScreens()
+    {
+        RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+        m_menu->dispatcher().showSingleList = [](QWidget* w) { w->show(); };
+        m_menu->refreshAvailability();
     }
 
     // Triggers the menu entry and runs `drive` on the modal screen it shows,

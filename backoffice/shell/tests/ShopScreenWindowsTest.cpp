@@ -3,7 +3,6 @@
 // centred inside the screen with its columns as wide as their headings and
 // the values they show.
 
-#include "backoffice/shell/testing/MenuWalk.h"
 #include "backoffice/shell/testing/WindowChecks.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
@@ -33,9 +32,7 @@ protected:
         ShellTest::SetUp();
         if (HasFatalFailure())
             return;
-        RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
-        m_menu->dispatcher().showSingleList = [](QWidget* w) { w->show(); };
-        m_menu->refreshAvailability();
+        builtScreens();
         // the main window as the program shows it: maximised
         screenfit::placeMaximized(m_menu.get());
         m_menu->show();
@@ -64,12 +61,9 @@ TEST_F(ShopScreenWindows, TheUsersListShowsItsColumnsWhole)
     sql(u"update tbPerfilUsuarios set NomePerfil = 'GERENTE DE LOJA E CAIXA' where CodPerfil = '002'"_s);
     logIn(u"002"_s);
     QStringList seen, found;
-    windowchecks::ModalDriver driver([&](QWidget* w) {
-        auto* list = qobject_cast<TfrmSenhasLista*>(w);
-        if (!list)
-            return;
+    const bool shown = fromMenu<TfrmSenhasLista>(99001, [&](TfrmSenhasLista& list) {   // Sistema, Usuários
         seen << u"list"_s;
-        if (!activate(list))
+        if (!activate(&list))
             return;
         // the user's form, in front of the list
         QTimer::singleShot(0, [&] {
@@ -87,15 +81,11 @@ TEST_F(ShopScreenWindows, TheUsersListShowsItsColumnsWhole)
             if (form->isVisible())
                 form->reject();
         });
-        QTest::keyClick(list->grdTabelaLista, Qt::Key_Insert);
-        found = misses(list);
-        seen << QString::number(list->dataSet() ? list->dataSet()->rowCount() : 0);
-        list->reject();
+        QTest::keyClick(list.grdTabelaLista, Qt::Key_Insert);
+        found = misses(&list);
+        seen << QString::number(list.dataSet() ? list.dataSet()->rowCount() : 0);
     });
-    QAction* entry = m_menu->menuAction(99001);   // Sistema, Usuários
-    ASSERT_TRUE(entry);
-    entry->trigger();
-    driver.stop();
+    EXPECT_TRUE(shown);
     EXPECT_EQ(seen, (QStringList{u"list"_s, u"form"_s, u"1"_s})) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(value(u"select count(*) from Senhas where SE_NOMOPE = 'MARIA APARECIDA DOS SANTOS'"_s).toInt(), 1);
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();

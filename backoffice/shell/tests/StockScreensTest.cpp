@@ -44,9 +44,7 @@ protected:
         ShellTest::SetUp();
         if (HasFatalFailure())
             return;
-        RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
-        m_menu->dispatcher().showSingleList = [](QWidget* w) { w->show(); };
-        m_menu->refreshAvailability();
+        builtScreens();
         GeneralSettings::instance() = GeneralSettings();
         GeneralSettings::instance().codebarPrintPath = folder() + u"/etiquetas.prn"_s;
     }
