@@ -206,7 +206,14 @@ protected:
 // description, the last column inside the grid.
 TEST_F(AttendanceScreen, TheScreenIsMaximisedWithItsColumnsWhole)
 {
-    product(u"7891000100103"_s, u"BISCOITO RECHEADO SABOR CHOCOLATE 140G"_s, 389);
+    // a product of a long name sold by its bar code of thirteen digits
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000777"_s}, {u"Codprd"_s, u"7891000100103"_s},
+                            {u"Nomlin"_s, u"BISCOITO RECHEADO SABOR CHOCOLATE 140G"_s}, {u"Und"_s, u"UN"_s}});
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"7891000100103"_s}, {u"Codlin"_s, u"000777"_s}, {u"Cod_Produto"_s, u"000777"_s},
+                            {u"DescMaximo"_s, Money::fromUnits(10).toDb()}});
+    insertRow(u"Estoq"_s, {{u"Codloj"_s, nucleo().parametro().GetIdEstoqueAcabado()}, {u"Codprd"_s, u"7891000100103"_s},
+                           {u"Cod_Produto"_s, u"000777"_s}, {u"Atual"_s, Money::fromUnits(40).toDb()},
+                           {u"PrecoVenda"_s, Money::fromCents(389).toDb()}, {u"PrecoCompra"_s, Money::fromUnits(1).toDb()}});
     attendanceui::TfrmOrcamento& screen = startScreen();
     m_driver.stop();
     for (const QString& code : {u"7891000100103"_s, u"101"_s}) {
