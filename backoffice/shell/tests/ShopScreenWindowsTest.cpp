@@ -7,6 +7,7 @@
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "backoffice/stock/ui/InventoryWindows.h"
+#include "core/access/ui/TfrmSenha.h"
 #include "core/access/ui/TfrmSenhasLista.h"
 #include "core/access/ui/TfrmUsuarios.h"
 #include "core/Tparametro.h"
@@ -53,8 +54,9 @@ protected:
 };
 
 // "Usuários": a user with a long name added by its form (Insert, Enter
-// through the login, the profile and the discount, Enter on Confirmar),
-// then the list shows the users' names, profiles and discounts whole.
+// through the login, the profile and the discount, Enter on Confirmar, then
+// its password), then the list shows the users' names, profiles and
+// discounts whole.
 TEST_F(ShopScreenWindows, TheUsersListShowsItsColumnsWhole)
 {
     profile(u"002"_s, {u"WJXSistemaUsuario"_s});
@@ -81,12 +83,31 @@ TEST_F(ShopScreenWindows, TheUsersListShowsItsColumnsWhole)
             if (form->isVisible())
                 form->reject();
         });
+        // then its password, asked at once, once its dialog holds the focus
+        QTimer password;
+        password.setInterval(20);
+        QObject::connect(&password, &QTimer::timeout, [&] {
+            auto* dlg = qobject_cast<TfrmSenha*>(QApplication::activeModalWidget());
+            if (!dlg || !dlg->isActiveWindow() || !QApplication::focusWidget())
+                return;
+            password.stop();
+            seen << u"password"_s;
+            QTest::keyClicks(dlg->edtNova, u"ma2027"_s);
+            QTest::keyClick(dlg->edtNova, Qt::Key_Return);
+            QTest::keyClicks(QApplication::focusWidget(), u"ma2027"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (dlg->isVisible())
+                dlg->reject();
+        });
+        password.start();
         QTest::keyClick(list.grdTabelaLista, Qt::Key_Insert);
+        password.stop();
         found = misses(&list);
         seen << QString::number(list.dataSet() ? list.dataSet()->rowCount() : 0);
     });
     EXPECT_TRUE(shown);
-    EXPECT_EQ(seen, (QStringList{u"list"_s, u"form"_s, u"1"_s})) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(seen, (QStringList{u"list"_s, u"form"_s, u"password"_s, u"1"_s})) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(value(u"select count(*) from Senhas where SE_NOMOPE = 'MARIA APARECIDA DOS SANTOS'"_s).toInt(), 1);
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
