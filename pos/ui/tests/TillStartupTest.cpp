@@ -164,11 +164,12 @@ protected:
         BackOfficeTest::TearDown();
     }
 
-    // Answers the modal dialogs of the start-up as a cashier would.
-    void driveDialogs(const QString& saveTo)
+    // Answers the modal dialogs of the start-up as a cashier would; the
+    // shift's opening by `shiftKeys` when given.
+    void driveDialogs(const QString& saveTo, const std::function<void(TfrmDlgMovCaixaLoja&)>& shiftKeys = {})
     {
         m_driver.setInterval(20);
-        QObject::connect(&m_driver, &QTimer::timeout, [this, saveTo] {
+        QObject::connect(&m_driver, &QTimer::timeout, [this, saveTo, shiftKeys] {
             QWidget* modal = QApplication::activeModalWidget();
             auto save = [&](QWidget* w, const char* name) {
                 if (!saveTo.isEmpty())
@@ -182,7 +183,10 @@ protected:
                 login->txtnome->setText(firstadmin::kUserName);
                 login->txtsenha->setText(m_password);
                 login->cmdOK->click();
-            } else if (auto* shift = qobject_cast<TfrmDlgMovCaixaLoja*>(modal)) {
+            } else if (auto* shift = qobject_cast<TfrmDlgMovCaixaLoja*>(modal); shift && shiftKeys) {
+                m_seen << QStringLiteral("shift");
+                shiftKeys(*shift);
+            } else if (shift) {
                 m_seen << QStringLiteral("shift");
                 shift->edtOperador->setFocus();
                 shift->edtOperador->setText(QStringLiteral("1"));
@@ -349,44 +353,28 @@ TEST_F(TillStartup, TheFloatBoxShowsZeroWithTheCommaWhenEnterReachesIt)
         sql(u"delete from tbLogOperadorCaixa"_s);
         setParameter(u"ECFZerarSaldoCaixaaoEncerrarTurno"_s, c.zeroedAtClosing);
         QString shown;
-        bool reached = false, atValue = false, selected = false, readOnly = false;
-        QTimer keys;
-        keys.setInterval(20);
-        QObject::connect(&keys, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* login = qobject_cast<TfrmLogin*>(modal)) {
-                login->txtnome->setText(firstadmin::kUserName);
-                login->txtsenha->setText(m_password);
-                login->cmdOK->click();
-            } else if (auto* shift = qobject_cast<TfrmDlgMovCaixaLoja*>(modal); shift && !reached) {
-                reached = true;
-                QTest::keyClicks(QApplication::focusWidget(), u"1"_s);
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-                QWidget* at = QApplication::focusWidget();
-                atValue = at == shift->edtValor;
-                shown = shift->edtValor->text();
-                selected = shift->edtValor->hasSelectedText() && shift->edtValor->selectedText() == shown;
-                readOnly = shift->edtValor->isReadOnly();
-                if (at == shift->edtValor) {
-                    QTest::keyClicks(shift->edtValor, QString::fromLatin1(c.typed));
-                    QTest::keyClick(shift->edtValor, Qt::Key_Return);
-                }
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            } else if (auto* date = qobject_cast<TfrmDataAbertura*>(modal)) {
-                date->Data->setFocus();
-                date->Data->setText(nucleo().GetServerDate().toString(u"dd/MM/yyyy"_s));
-                QTest::keyClick(date->Data, Qt::Key_Return);
-                QTest::keyClick(date->Hora, Qt::Key_Return);
-            }
-        });
+        bool atValue = false, selected = false, readOnly = false;
         m_startup = std::make_unique<PontalvoStartup>(nucleo());
         ASSERT_TRUE(m_startup->Run()) << responder->texts().join(u" | "_s).toStdString();
         TfrmOrcamento& screen = *m_startup->screen();
         m_host->setScreen(&screen);
         screen.show();
-        keys.start();
+        QObject::disconnect(&m_driver, &QTimer::timeout, nullptr, nullptr);
+        driveDialogs(QString(), [&](TfrmDlgMovCaixaLoja& shift) {
+            QTest::keyClicks(QApplication::focusWidget(), u"1"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            atValue = QApplication::focusWidget() == shift.edtValor;
+            shown = shift.edtValor->text();
+            selected = shift.edtValor->hasSelectedText() && shift.edtValor->selectedText() == shown;
+            readOnly = shift.edtValor->isReadOnly();
+            if (atValue) {
+                QTest::keyClicks(shift.edtValor, QString::fromLatin1(c.typed));
+                QTest::keyClick(shift.edtValor, Qt::Key_Return);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
         const bool started = screen.FormShow();
-        keys.stop();
+        m_driver.stop();
         EXPECT_TRUE(started) << responder->texts().join(u" | "_s).toStdString();
         EXPECT_TRUE(atValue);
         EXPECT_EQ(shown, u"0,00"_s);
