@@ -205,6 +205,21 @@ protected:
         m_driver.start();
     }
 
+    // Keys to the control that has the focus, as the keyboard sends them; a
+    // failure, not a crash, when nothing has it.
+    static void typeIn(const QString& text)
+    {
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_TRUE(at) << "no control has the focus for " << text.toStdString();
+        QTest::keyClicks(at, text);
+    }
+    static void press(Qt::Key key)
+    {
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_TRUE(at) << "no control has the focus for key " << key;
+        QTest::keyClick(at, key);
+    }
+
     // Shows a window a test drives in front, active, so its keys reach it;
     // false (with the failure) when it did not become active.
     static bool inFront(QWidget* w)
@@ -353,7 +368,7 @@ TEST_F(TillStartup, TheFloatBoxShowsZeroWithTheCommaWhenEnterReachesIt)
         sql(u"delete from tbLogOperadorCaixa"_s);
         setParameter(u"ECFZerarSaldoCaixaaoEncerrarTurno"_s, c.zeroedAtClosing);
         QString shown;
-        bool atValue = false, selected = false, readOnly = false;
+        bool keyed = false, atValue = false, selected = false, readOnly = false;
         m_startup = std::make_unique<PontalvoStartup>(nucleo());
         ASSERT_TRUE(m_startup->Run()) << responder->texts().join(u" | "_s).toStdString();
         TfrmOrcamento& screen = *m_startup->screen();
@@ -361,8 +376,13 @@ TEST_F(TillStartup, TheFloatBoxShowsZeroWithTheCommaWhenEnterReachesIt)
         screen.show();
         QObject::disconnect(&m_driver, &QTimer::timeout, nullptr, nullptr);
         driveDialogs(QString(), [&](TfrmDlgMovCaixaLoja& shift) {
-            QTest::keyClicks(QApplication::focusWidget(), u"1"_s);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            // keyed once, when the dialog holds the focus, as the cashier meets it
+            shift.activateWindow();
+            if (keyed || !QTest::qWaitForWindowActive(&shift) || !QApplication::focusWidget())
+                return;
+            keyed = true;
+            typeIn(u"1"_s);
+            press(Qt::Key_Return);
             atValue = QApplication::focusWidget() == shift.edtValor;
             shown = shift.edtValor->text();
             selected = shift.edtValor->hasSelectedText() && shift.edtValor->selectedText() == shown;
@@ -371,11 +391,12 @@ TEST_F(TillStartup, TheFloatBoxShowsZeroWithTheCommaWhenEnterReachesIt)
                 QTest::keyClicks(shift.edtValor, QString::fromLatin1(c.typed));
                 QTest::keyClick(shift.edtValor, Qt::Key_Return);
             }
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            press(Qt::Key_Return);
         });
         const bool started = screen.FormShow();
         m_driver.stop();
         EXPECT_TRUE(started) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_TRUE(keyed);
         EXPECT_TRUE(atValue);
         EXPECT_EQ(shown, u"0,00"_s);
         EXPECT_EQ(selected, c.editable);
@@ -1950,14 +1971,14 @@ TEST_F(TillSaleEnd, ARefusedCouponDiscountLeavesNoTraceAndItsBoxSelected)
                          + u" DESC % "_s + form->lblPercDesc->text();
         };
         look("opened");
-        QTest::keyClicks(QApplication::focusWidget(), u"20%"_s);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        typeIn(u"20%"_s);
+        press(Qt::Key_Return);
         look("20% refused");
-        QTest::keyClicks(QApplication::focusWidget(), u"1,00"_s);
+        typeIn(u"1,00"_s);
         look("1,00 typed");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        press(Qt::Key_Return);
         look("Enter");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        press(Qt::Key_Return);
     };
     const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
     QTest::keyClick(screen, Qt::Key_F2);
@@ -2707,18 +2728,18 @@ TEST_F(TillStartup, TheCashListsEnterWalksANewMovementToItsOK)
         QTest::keyClicks(list->edtValor, u"15,00"_s);
         QTest::keyClick(list->edtValor, Qt::Key_Return);
         focus("15,00 Enter");
-        QTest::keyClicks(QApplication::focusWidget(), u"2"_s);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        typeIn(u"2"_s);
+        press(Qt::Key_Return);
         focus("2 Enter");
         steps << u"account: "_s + list->cmbConta->currentData().toString();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        press(Qt::Key_Return);
         focus("Enter");
-        QTest::keyClicks(QApplication::focusWidget(), u"TROCO DO DIA"_s);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        typeIn(u"TROCO DO DIA"_s);
+        press(Qt::Key_Return);
         focus("TROCO DO DIA Enter");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        press(Qt::Key_Return);
         focus("Enter");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        press(Qt::Key_Return);
         steps << (list->pnlRegistro->isVisible() ? u"panel shown"_s : u"panel hidden"_s);
         steps << (list->rbSuprimento->isChecked() ? u"supply"_s : u"withdrawal"_s);
         list->close();
