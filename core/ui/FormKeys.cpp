@@ -3,11 +3,14 @@
 #include "core/ui/AppFilter.h"
 #include "core/Prompt.h"
 #include "core/ui/InputBoxes.h"
+#include "core/ui/TextBoxGuard.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QDoubleSpinBox>
+#include <QRegularExpression>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -816,6 +819,104 @@ void giveLetter(QAbstractButton* b)
 }
 
 
+// The first field of a page a person goes to type in (the buttons reached
+// only by Tab and the pickers passed over); false when it has none.
+bool focusFirstFieldOf(QWidget* page, QWidget* window)
+{
+    for (QWidget* c : focusChain(window))
+        if (page->isAncestorOf(c) && takesField(c, window) && !passedByEnter(c)) {
+            focusField(c);
+            return true;
+        }
+    return false;
+}
+
+// A page Ctrl+Tab shows: a tab widget's page that holds no tab widget of
+// its own.
+struct Leaf {
+    QTabWidget* tabs;
+    int index;
+};
+
+// The tab widget a widget stands in (its nearest); null when none.
+QTabWidget* tabsAround(const QWidget* w, const QWidget* window)
+{
+    for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (auto* t = qobject_cast<QTabWidget*>(p))
+            return t;
+    return nullptr;
+}
+
+// The pages of `tabs` in their order, a page holding tab widgets of its own
+// by their pages.
+void leavesOf(QTabWidget* tabs, QWidget* window, QList<Leaf>& out)
+{
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
+            continue;
+        QList<QTabWidget*> inner;
+        for (QTabWidget* t : tabs->widget(i)->findChildren<QTabWidget*>())
+            if (!t->isHidden() && tabsAround(t, window) == tabs)
+                inner << t;
+        if (inner.isEmpty())
+            out.append({tabs, i});
+        for (QTabWidget* t : inner)
+            leavesOf(t, window, out);
+    }
+}
+
+// Ctrl+Tab (forward) or Ctrl+Shift+Tab from `focus`: the next page of the
+// tab widget it stands in, or of the window's first one; true when a page
+// was shown.
+bool stepPage(QWidget* focus, QWidget* window, bool forward)
+{
+    QTabWidget* outer = nullptr;
+    for (QWidget* p = focus; p && p != window; p = p->parentWidget())
+        if (auto* t = qobject_cast<QTabWidget*>(p))
+            outer = t;
+    if (!outer)
+        for (QTabWidget* t : window->findChildren<QTabWidget*>())
+            if (t->isVisible() && t->window() == window && !tabsAround(t, window)) {
+                outer = t;
+                break;
+            }
+    if (!outer)
+        return false;
+    QList<Leaf> leaves;
+    leavesOf(outer, window, leaves);
+    if (leaves.size() < 2)
+        return false;
+    const qsizetype n = leaves.size();
+    qsizetype at = -1;
+    for (qsizetype k = 0; k < n && at < 0; ++k)
+        if (leaves[k].tabs->currentIndex() == leaves[k].index && leaves[k].tabs->widget(leaves[k].index)->isVisible())
+            at = k;
+    const Leaf leaf = leaves[at < 0 ? 0 : (at + (forward ? 1 : n - 1)) % n];
+    // the pages around it first (a page's own reaction to being shown may
+    // show its first inner page), then the page itself
+    showPageOf(leaf.tabs);
+    leaf.tabs->setCurrentIndex(leaf.index);
+    QWidget* page = leaf.tabs->widget(leaf.index);
+    // the focus on a tab bar stays on it; elsewhere it goes into the page
+    if (!qobject_cast<QTabBar*>(focus) && !focusFirstFieldOf(page, window))
+        leaf.tabs->tabBar()->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+// The keys that step through the pages: +1 forward, -1 back, 0 none.
+int pageStep(const QKeyEvent* k)
+{
+    const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_PageDown))
+        return 1;
+    if (mods == Qt::ControlModifier && k->key() == Qt::Key_PageUp)
+        return -1;
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && (k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Tab))
+        return -1;
+    return 0;
+}
+
+
 class ConventionsFilter : public QObject {
 public:
     using QObject::QObject;
@@ -879,11 +980,7 @@ private:
         QWidget* focus = QApplication::focusWidget();
         if (!page || (focus && page->isAncestorOf(focus)))
             return true;
-        for (QWidget* c : focusChain(window))
-            if (page->isAncestorOf(c) && takesField(c, window) && !passedByEnter(c)) {
-                focusField(c);
-                break;
-            }
+        focusFirstFieldOf(page, window);
         return true;
     }
 
@@ -991,6 +1088,16 @@ private:
         if (k == e_key)
             return false;
         const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        // Ctrl+Tab, Ctrl+PgDown and back: the pages of the window
+        if (const int step = pageStep(k); step != 0) {
+            QWidget* focus = QApplication::focusWidget();
+            if (w != (focus ? focus : w->window()) || w->window()->isHidden())
+                return false;
+            if (!stepPage(w, w->window(), step > 0))
+                return false;
+            k->accept();
+            return true;
+        }
         // F4 in a box presses its "..." picker
         if (k->key() == Qt::Key_F4 && mods == Qt::NoModifier && w == QApplication::focusWidget()) {
             QWidget* box = w;
@@ -1136,6 +1243,19 @@ QStringList keyboardMisses(QWidget* window)
             out << QStringLiteral("button ") + named(b) + QStringLiteral(" without a letter");
         }
     }
+    // the picture buttons of a tool bar (a preview's zoom and pages): each
+    // reached by Tab and pressed by a key of its own
+    for (QToolButton* t : window->findChildren<QToolButton*>()) {
+        QAction* a = t->defaultAction();
+        if (!t->isVisible() || !a || a->isSeparator() || ownButton(t) || !qobject_cast<QToolBar*>(t->parentWidget()))
+            continue;
+        const QString name = QStringLiteral("\"") + QString(a->text()).remove(QLatin1Char('&')) + QStringLiteral("\" (") + a->objectName()
+                             + QLatin1Char(')');
+        if (!(t->focusPolicy() & Qt::TabFocus))
+            out << QStringLiteral("tool button ") + name + QStringLiteral(" not reached by Tab");
+        if (buttonKey(t).isEmpty())
+            out << QStringLiteral("tool button ") + name + QStringLiteral(" without a key");
+    }
     return out;
 }
 
@@ -1159,6 +1279,156 @@ QString buttonKey(const QAbstractButton* button)
     if (const int n = labelledFunctionKey(button->text()))
         return QStringLiteral("F%1").arg(n);
     return QString();
+}
+
+
+namespace {
+
+// The boxes an operator keys in: line boxes, list boxes, number and date
+// boxes, check boxes (options of a group move by their arrows).
+bool isKeyedBox(const QWidget* c)
+{
+    return qobject_cast<const QLineEdit*>(c) || qobject_cast<const QComboBox*>(c) || qobject_cast<const QAbstractSpinBox*>(c)
+           || qobject_cast<const QCheckBox*>(c);
+}
+
+// How a miss names a control: its caption and its name.
+QString named(const QWidget* w)
+{
+    QString caption;
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        caption = QString(b->text()).remove(QLatin1Char('&')).trimmed();
+    if (caption.isEmpty())
+        caption = coreui::boxCaption(w);
+    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    return QStringLiteral("\"") + caption + QStringLiteral("\" (") + name + QLatin1Char(')');
+}
+
+// The line box a control is typed in.
+const QLineEdit* lineOf(const QWidget* w)
+{
+    if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        return e;
+    if (const auto* c = qobject_cast<const QComboBox*>(w))
+        return c->isEditable() ? c->lineEdit() : nullptr;
+    return nullptr;
+}
+
+} // namespace
+
+QStringList enterWalkMisses(QWidget* window)
+{
+    QStringList out;
+    if (!window)
+        return out;
+    const QList<QWidget*> chain = focusChain(window);
+    QList<QWidget*> boxes;
+    for (QWidget* c : chain)
+        if (isKeyedBox(c) && isBoxField(c, window))
+            boxes << c;
+    if (!entersMoveOn(window)) {
+        // a box whose Enter is its own (a search box, a login's boxes) keeps
+        // it; one box alone may take the window's default button
+        const qsizetype own = std::count_if(boxes.begin(), boxes.end(), [](const QWidget* b) { return keepsItsEnter(b); });
+        if (boxes.size() - own >= 2)
+            out << QStringLiteral("Enter in the boxes does not move on (%1 boxes, from %2)").arg(boxes.size() - own).arg(named(boxes.first()));
+        return out;
+    }
+    if (boxes.isEmpty())
+        return out;
+    QSet<QWidget*> reached{boxes.first()};
+    QWidget* stop = nullptr;
+    for (QWidget* at = boxes.first(); at;) {
+        QWidget* next = nextField(at);
+        if (!next || reached.contains(next))
+            break;
+        if (isPushButton(next)) {
+            stop = next;
+            break;
+        }
+        reached.insert(next);
+        at = next;
+    }
+    for (QWidget* b : std::as_const(boxes))
+        if (!reached.contains(b))
+            out << QStringLiteral("box %1 not reached by Enter").arg(named(b))
+                       + (stop ? QStringLiteral(" (Enter stops at %1)").arg(named(stop)) : QString());
+    return out;
+}
+
+QStringList decimalsMisses(QWidget* window)
+{
+    QStringList out;
+    if (!window)
+        return out;
+    static const QRegularExpression pointed(QStringLiteral("^-?\\d+\\.(\\d{1,2}|\\d{4,})$"));
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != window)
+            continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            // (the box inside a list or number box is its box's)
+            if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || e->echoMode() != QLineEdit::Normal)
+                continue;
+            const QString t = e->text().trimmed();
+            if (t.isEmpty())
+                continue;
+            if (const int places = inputboxes::decimalsOf(e); places >= 0) {
+                const QRegularExpression form(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*") + (places > 0 ? QStringLiteral(",\\d{%1}$").arg(places)
+                                                                                                   : QStringLiteral("$")));
+                if (!form.match(t).hasMatch() && !e->hasFocus())
+                    out << QStringLiteral("amount box %1 shows \"%2\", not an amount of %3 decimals").arg(named(e), t).arg(places);
+            } else if (pointed.match(t).hasMatch()) {
+                out << QStringLiteral("box %1 shows \"%2\" with a decimal point").arg(named(e), t);
+            }
+        } else if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) {
+            const QString t = d->text();
+            if (d->decimals() > 0 && !t.contains(QLatin1Char(',')))
+                out << QStringLiteral("number box %1 shows \"%2\" without its decimal comma").arg(named(d), t);
+        }
+    }
+    return out;
+}
+
+bool textSelected(const QWidget* box)
+{
+    if (const auto* s = qobject_cast<const QAbstractSpinBox*>(box)) {
+        // the number's box: the whole text but the prefix and suffix
+        const auto* line = s->findChild<QLineEdit*>();
+        return !line || s->isReadOnly() || line->text().isEmpty() || line->hasSelectedText();
+    }
+    const QLineEdit* e = lineOf(box);
+    if (!e || e->isReadOnly())
+        return true;
+    const QString t = e->text();
+    // an empty masked box shows only its punctuation
+    if (std::none_of(t.begin(), t.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+        return true;
+    return e->hasSelectedText() && e->selectionStart() == 0 && e->selectionLength() >= e->displayText().size();
+}
+
+QStringList selectionMisses(QWidget* window)
+{
+    QStringList out;
+    if (!window || !window->isVisible())
+        return out;
+    const QPointer<QWidget> guard(window), before = window->focusWidget();
+    QList<QPointer<QWidget>> chain;
+    for (QWidget* c : focusChain(window))
+        chain << c;
+    for (const QPointer<QWidget>& c : std::as_const(chain)) {
+        if (!c || !c->isVisible() || !isBoxField(c, window) || qobject_cast<const QCheckBox*>(c) || !isKeyedBox(c) || textSelected(c))
+            continue;
+        // entered as Tab enters it, what the entry queued run
+        c->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        if (!c || !guard || !window->isVisible())
+            break;
+        if (c->hasFocus() && !textSelected(c))
+            out << QStringLiteral("box %1 entered without its text selected").arg(named(c));
+    }
+    if (guard && before && before->isVisible())
+        before->setFocus(Qt::OtherFocusReason);
+    return out;
 }
 
 } // namespace formkeys

@@ -49,7 +49,12 @@ namespace formkeys {
 // - a box given the focus on a page of a tab widget not shown (a refusal
 //   naming it) has its page shown;
 // - a page's letter (Alt+D on "&Destinatário") shows the page and puts the
-//   focus in its first field.
+//   focus in its first field;
+// - Ctrl+Tab and Ctrl+PgDown show the next page of the tab widget the focus
+//   is in (the window's first one when the focus is in none), Ctrl+Shift+Tab
+//   and Ctrl+PgUp the one before, round from the last to the first; a page
+//   holding a tab widget of its own is stepped through by its inner pages
+//   on the way; the focus goes to the first field of the page shown.
 void installConventions();
 
 // The "..." button that picks the value of `box` (F4 in the box presses it).
@@ -75,6 +80,31 @@ QString buttonKey(const QAbstractButton* button);
 // function key its label shows), a "..." picker beside no box (F4). One
 // line a miss; empty when every button is reached.
 QStringList keyboardMisses(QWidget* window);
+
+// What of a window's boxes Enter misses, found without pressing a key:
+// from the first box, the boxes Enter goes to one after the other (every
+// page of the record's) as nextField gives them; a box left out, or the
+// walk stopped at a button before it, is one line. A window that does not
+// move on by Enter (no EnterMovesOn) with two boxes or more is one line: its
+// Enter presses its default button or does nothing. Boxes whose Enter is
+// their own (keepOnEnter, grids, texts of several lines) are walked past.
+// Empty when Enter reaches every enabled box.
+QStringList enterWalkMisses(QWidget* window);
+
+// What the shown boxes show against their kind: an amount box
+// (inputboxes::amount) not in its form with its decimals ("1.175,00"), a
+// number box with decimals showing a decimal point, a box showing a plain
+// number with a decimal point ("12.50"). One line a box.
+QStringList decimalsMisses(QWidget* window);
+
+// True when the box's text, if any, is selected whole (what is typed
+// replaces it); an empty box, or a control that is no box, passes.
+bool textSelected(const QWidget* box);
+
+// The boxes of the page shown that hold a text, each entered as Tab enters
+// it (the focus given back where it was afterwards): those whose text is
+// not selected whole on entry. One line a box.
+QStringList selectionMisses(QWidget* window);
 
 void EnterMovesOn(QWidget* window);
 // True when the window called EnterMovesOn.

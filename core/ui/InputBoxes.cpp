@@ -372,6 +372,11 @@ QString formatAmount(Money value, int decimals)
     return value.format(mask);
 }
 
+int decimalsOf(const QLineEdit* box)
+{
+    return kindOf(box) == Kind::Amount ? box->property(kDecimals).toInt() : -1;
+}
+
 void showAmount(QLineEdit* box, const std::optional<Money>& value)
 {
     if (!box)

@@ -56,6 +56,8 @@ bool checkBoxes(QWidget* window);
 // The amount of an amount box (zero when empty); nullopt when it holds what
 // is not an amount.
 std::optional<Money> amountOf(const QLineEdit* box);
+// The decimals of an amount box; -1 for a box that is no amount box.
+int decimalsOf(const QLineEdit* box);
 // Shows an amount in an amount box ("1.175,00"); a null value empties it.
 void showAmount(QLineEdit* box, const std::optional<Money>& value);
 // The amount in the one Brazilian form: thousands point, decimal comma,

@@ -7,6 +7,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QFile>
 #include <QHash>
 #include <QKeyEvent>
@@ -405,6 +406,42 @@ bool scriptAt(QWidget* window, bool& exit)
     return true;
 }
 
+// The boxes entered by the keys (Tab, Enter, a letter, the program's own
+// move) whose text was not selected whole once the entry was done.
+QStringList& entryMisses()
+{
+    static QStringList misses;
+    return misses;
+}
+
+class EntryWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::FocusIn || !o->isWidgetType())
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason
+            && reason != Qt::OtherFocusReason)
+            return false;
+        QPointer<QWidget> box = static_cast<QWidget*>(o);
+        // once what the entry queued has run
+        QTimer::singleShot(0, qApp, [box] {
+            if (!box || !box->hasFocus() || formkeys::textSelected(box))
+                return;
+            const QString name = box->objectName().isEmpty() ? QString::fromLatin1(box->metaObject()->className()) : box->objectName();
+            const QString miss = QStringLiteral("box %1 of %2 entered without its text selected")
+                                     .arg(name, QString::fromLatin1(box->window()->metaObject()->className()));
+            if (!entryMisses().contains(miss))
+                entryMisses() << miss;
+        });
+        return false;
+    }
+};
+
 } // namespace
 
 void markLoginWindow(QWidget* window, QLineEdit* user, QLineEdit* password, QAbstractButton* confirm)
@@ -439,7 +476,12 @@ QString windowMissesReport(QWidget* window)
             misses << QStringLiteral("window %1x%2 at %3,%4 outside the screen %5x%6")
                           .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y()).arg(area.width()).arg(area.height());
         misses << formkeys::keyboardMisses(window);
+        misses << formkeys::enterWalkMisses(window);
+        misses << formkeys::decimalsMisses(window);
     }
+    // the boxes the keys entered since the last report without their text selected
+    misses << entryMisses();
+    entryMisses().clear();
     return QStringLiteral("WINDOW MISSES: ") + misses.join(QStringLiteral(" / "));
 }
 
@@ -450,6 +492,7 @@ void installStartCheck()
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     if (!dispatcher)
         return;
+    qApp->installEventFilter(new EntryWatch(qApp));
     // The program waits for the user when an event loop comes round again
     // and again with the same window in front: a probe is queued each time a
     // loop is about to wait (never by start-up work that only processes

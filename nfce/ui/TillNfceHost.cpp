@@ -3,6 +3,7 @@
 #include "core/Money.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
+#include "core/ui/FormKeys.h"
 #include "nfce/NFCeConsole.h"
 #include "nfce/NFCeTill.h"
 #include "nfce/TdmNFCe.h"
@@ -24,6 +25,8 @@ TillNfceHost::TillNfceHost(TNucleo& nucleo, TfrmOrcamento& screen)
     if (nucleo.parametro().GetECF() == 8)
         m_console->LoadConfiguration();
     m_list = std::make_unique<TfrmListaNFCe>(*m_console);
+    // the till's list closes by Esc, back to the sale, as every list window
+    formkeys::escCloses(m_list.get());
     installIssue(nucleo, screen);
 }
 

@@ -2,6 +2,7 @@
 
 #include "report/Renderer.h"
 
+#include <QAction>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -9,6 +10,8 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <stdexcept>
 
@@ -21,6 +24,40 @@ void setPage(QPrinter& printer, const report::Document& doc, QSizeF sizeMm) {
     printer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     printer.setFullPage(true);
     printer.setDocName(doc.title);
+}
+
+// The keys of the preview's tool buttons, by their actions' names: each
+// button reached by Tab and pressed by its key, named in its hint.
+void keysForTools(QPrintPreviewDialog* dialog) {
+    static const QList<std::pair<const char*, QKeySequence>> keys{
+        {"fitWidthAction", QKeySequence(Qt::ALT | Qt::Key_L)},
+        {"fitPageAction", QKeySequence(Qt::ALT | Qt::Key_G)},
+        {"zoomInAction", QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+        {"zoomOutAction", QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+        {"portraitAction", QKeySequence(Qt::ALT | Qt::Key_R)},
+        {"landscapeAction", QKeySequence(Qt::ALT | Qt::Key_S)},
+        {"firstPageAction", QKeySequence(Qt::CTRL | Qt::Key_Home)},
+        {"prevPageAction", QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+        {"nextPageAction", QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+        {"lastPageAction", QKeySequence(Qt::CTRL | Qt::Key_End)},
+        {"singleModeAction", QKeySequence(Qt::ALT | Qt::Key_U)},
+        {"facingModeAction", QKeySequence(Qt::ALT | Qt::Key_D)},
+        {"overviewModeAction", QKeySequence(Qt::ALT | Qt::Key_V)},
+        {"pageSetupAction", QKeySequence(Qt::ALT | Qt::Key_C)},
+        {"printAction", QKeySequence(Qt::CTRL | Qt::Key_P)},
+    };
+    for (const auto& [name, key] : keys) {
+        auto* action = dialog->findChild<QAction*>(QString::fromLatin1(name));
+        if (!action)
+            continue;
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setToolTip(action->toolTip() + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    }
+    for (QToolBar* bar : dialog->findChildren<QToolBar*>())
+        for (QToolButton* b : bar->findChildren<QToolButton*>())
+            if (b->defaultAction())
+                b->setFocusPolicy(Qt::StrongFocus);
 }
 
 }  // namespace
@@ -67,6 +104,7 @@ ReportPreview::ReportPreview(const report::Document& doc, QWidget* parent)
             report::drawPage(painter, m_doc.pages[i], dotsPerMm, i + 1, int(m_doc.pages.size()));
         }
     });
+    keysForTools(this);
     resize(900, 1000);
     if (m_view)
         m_view->updatePreview();

@@ -6,6 +6,7 @@
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/shell/ui/ScreenTable.h"
 #include "backoffice/shell/ui/TfrmMenu.h"
+#include "core/ui/FormKeys.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -173,9 +174,14 @@ MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc, Reach reach)
                     problems << caption + u" "_s + p;
                 if (!window)
                     return;
-                // Enter on each of its buttons presses it
+                // its boxes entered with their text selected
                 if (window->isVisible())
-                    for (const QString& p : enterMisses(w, screen))
+                    for (const QString& p : formkeys::selectionMisses(w))
+                        problems << caption + u": "_s + p;
+                // Enter on each of its buttons presses it, its OK and
+                // Confirmar last (the window is opened for the check)
+                if (window && window->isVisible())
+                    for (const QString& p : enterMisses(w, screen, true))
                         problems << caption + u": "_s + p;
                 if (!window)
                     return;

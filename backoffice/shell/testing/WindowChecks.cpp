@@ -242,6 +242,9 @@ bool isPickerButton(const QAbstractButton* b)
 QStringList keyboardMisses(QWidget* w)
 {
     QStringList out = formkeys::keyboardMisses(w);
+    // Enter over every box of every page, the boxes' numbers in their form
+    out << formkeys::enterWalkMisses(w);
+    out << formkeys::decimalsMisses(w);
     static const QRegularExpression raw(u"^\\d{4}-\\d{2}-\\d{2}|\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\\b"_s);
     for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>()) {
         if (!v->isVisible() || !v->model() || v->parentWidget()->inherits("QComboBox"))
@@ -321,24 +324,45 @@ QStringList checkWindowOpenedWhile(QWidget* from, const std::function<void()>& a
     return problems;
 }
 
-QStringList enterMisses(QWidget* w, const QRect& screen)
+QStringList enterMisses(QWidget* w, const QRect& screen, bool openedForTheCheck)
 {
     QStringList out;
     static const QStringList leaving{u"FECHAR"_s, u"SAIR"_s,   u"EXCLUIR"_s,    u"CANCELAR"_s, u"IMPRIMIR"_s, u"ENVIAR"_s,
-                                     u"TRANSMITIR"_s, u"APAGAR"_s, u"ESTORNAR"_s, u"OK"_s,       u"CONFIRMAR"_s, u"SALVAR"_s,
-                                     u"GRAVAR"_s, u"VOLTAR"_s, u"ENCERRAR"_s, u"FINALIZAR"_s, u"DESCARTAR"_s, u"RETORNAR"_s,
+                                     u"TRANSMITIR"_s, u"APAGAR"_s, u"ESTORNAR"_s, u"VOLTAR"_s, u"ENCERRAR"_s, u"FINALIZAR"_s,
+                                     u"DESCARTAR"_s, u"RETORNAR"_s,
                                      // the touch attendance's windows speak English
                                      u"CLOSE"_s, u"EXIT"_s, u"CANCEL"_s, u"DELETE"_s, u"PRINT"_s, u"SEND"_s, u"BACK"_s};
-    const QPointer<QWidget> window(w);
-    for (const QPointer<QAbstractButton> b : ownButtons(w)) {
-        if (!window || !window->isVisible())
-            break;
-        if (!b || !b->isVisible() || !b->isEnabled() || isPickerButton(b) || formkeys::buttonKey(b).isEmpty())
-            continue;
+    // the buttons that confirm what the window holds: pressed, last, on a
+    // window opened for the check alone
+    static const QStringList confirming{u"OK"_s, u"CONFIRMAR"_s, u"SALVAR"_s, u"GRAVAR"_s};
+    const auto captionOf = [](const QAbstractButton* b) {
         // (a caption of signs only, "<", says what it does in its tip)
         QString caption = textfold::fold(b->text().remove(u'&')).toUpper();
         if (std::none_of(caption.begin(), caption.end(), [](QChar ch) { return ch.isLetter(); }))
             caption += u' ' + textfold::fold(b->toolTip()).toUpper();
+        return caption;
+    };
+    const auto confirms = [&](const QAbstractButton* b) {
+        const QString caption = captionOf(b);
+        return std::any_of(confirming.begin(), confirming.end(), [&](const QString& word) {
+            return QRegularExpression(u"\\b"_s + word + u"\\b"_s).match(caption).hasMatch();
+        });
+    };
+    QList<QPointer<QAbstractButton>> buttons;
+    for (QAbstractButton* b : ownButtons(w))
+        if (!confirms(b))
+            buttons << b;
+    if (openedForTheCheck)
+        for (QAbstractButton* b : ownButtons(w))
+            if (confirms(b))
+                buttons << b;
+    const QPointer<QWidget> window(w);
+    for (const QPointer<QAbstractButton>& b : std::as_const(buttons)) {
+        if (!window || !window->isVisible())
+            break;
+        if (!b || !b->isVisible() || !b->isEnabled() || isPickerButton(b) || formkeys::buttonKey(b).isEmpty())
+            continue;
+        const QString caption = captionOf(b);
         if (std::any_of(leaving.begin(), leaving.end(), [&](const QString& word) { return caption.contains(word); }))
             continue;
         QSignalSpy pressed(b.data(), &QAbstractButton::clicked);
@@ -397,7 +421,7 @@ QStringList buttonWindowMisses(QWidget* w, const QRect& screen)
     const QPointer<QWidget> window(w);
     QStringList out = pickerWindowMisses(w, screen);
     if (window && window->isVisible())
-        out << enterMisses(w, screen);
+        out << enterMisses(w, screen, false);
     if (window && window->isVisible())
         out << functionKeyWindowMisses(w, screen);
     return out;

@@ -51,14 +51,18 @@ bool isPickerButton(const QAbstractButton* b);
 // What of a window's keyboard and lists is missing: a shown button that
 // Tab does not reach, a button without its key (its letter, a shortcut or
 // the function key its label shows; a "..." picker the F4 of its box), a
-// cell of a list showing a date as stored (ISO, or in English) or a
-// document, postal code or phone without its mask.
+// box Enter does not reach (formkeys::enterWalkMisses), a box showing its
+// number out of its form (formkeys::decimalsMisses), a cell of a list
+// showing a date as stored (ISO, or in English) or a document, postal code
+// or phone without its mask.
 QStringList keyboardMisses(QWidget* w);
 
 // Enter on each of the window's buttons that neither closes, cancels,
 // deletes, prints nor sends anything presses it; what a button opens is
-// closed again. The buttons whose Enter did nothing.
-QStringList enterMisses(QWidget* w, const QRect& screen);
+// closed again. On a window opened for the check alone its OK and
+// Confirmar (Salvar, Gravar) are pressed too, after every other button.
+// The buttons whose Enter did nothing.
+QStringList enterMisses(QWidget* w, const QRect& screen, bool openedForTheCheck);
 
 // One level down: the windows its shown "..." pickers open (each clicked,
 // "\"<picker's name>\": <what>"), checked as the menu's windows are.

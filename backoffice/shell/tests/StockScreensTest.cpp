@@ -105,6 +105,19 @@ TEST_F(StockScreens, LabelsOpenFromTheirEntryWithTheRightAndPrint)
     QFile out(GeneralSettings::instance().codebarPrintPath);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << responder->texts().join(u'|').toStdString();
     EXPECT_EQ(out.readAll(), QByteArray("^XA\r\n^FO20,20^BCN,80,Y,N,N^FD789^FS\r\n^PQ0002,0,1,Y\r\n^XZ\r\n"));
+    // Enter from the store walks to the model and the code box, whose own
+    // Enter adds the code typed and keeps the focus for the next one
+    formkeys::focusField(form->cbEmpresa);
+    QTest::keyClick(form->cbEmpresa, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->cbModelo);
+    QTest::keyClick(form->cbModelo, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), form->txtcod);
+    QTest::keyClicks(form->txtcod, u"789"_s);
+    QTest::keyClick(form->txtcod, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->txtcod);
+    EXPECT_EQ(form->grOrcamento->item(0, 0)->text(), u"3"_s);
+    EXPECT_TRUE(form->txtcod->text().isEmpty());
+    EXPECT_EQ(formkeys::enterWalkMisses(form), QStringList());
 
     // the entry again brings the same form forward
     item->trigger();

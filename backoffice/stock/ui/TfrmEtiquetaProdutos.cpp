@@ -1,5 +1,7 @@
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 
+#include "core/ui/FormKeys.h"
+
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/stock/LaserLabels.h"
 #include "backoffice/stock/products/ProductSearch.h"
@@ -50,6 +52,9 @@ TfrmEtiquetaProdutos::TfrmEtiquetaProdutos(TNucleo& nucleo, const LabelSettings&
     txtcod->setObjectName(u"txtcod"_s);
     txtcod->setMaxLength(13);
     txtcod->installEventFilter(this);
+    // the code box's own Enter adds the code typed and keeps the focus for
+    // the next one; Enter in the other boxes moves on to it
+    formkeys::keepOnEnter(txtcod);
     connect(txtcod, &QLineEdit::textEdited, this, [this](const QString& t) { txtcod->setText(t.toUpper()); });
     top->addWidget(new QLabel(u"EMPRESA"_s, this));
     top->addWidget(cbEmpresa);
@@ -120,6 +125,7 @@ TfrmEtiquetaProdutos::TfrmEtiquetaProdutos(TNucleo& nucleo, const LabelSettings&
     layout->addWidget(grModelos);
     layout->addWidget(grOrcamento);
     layout->addLayout(buttons);
+    formkeys::EnterMovesOn(this);
 }
 
 TfrmEtiquetaProdutos::~TfrmEtiquetaProdutos() = default;

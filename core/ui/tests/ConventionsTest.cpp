@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QFormLayout>
@@ -624,4 +625,172 @@ TEST_F(Conventions, ListsShowTheirColumnsByWhatTheyHold)
     list.show();
     QTRY_COMPARE(files.rowCount(root), 1);
     EXPECT_EQ(listcells::shownText(&list, files.index(0, 3, root)), u"30/12/2026 10:30"_s);
+}
+
+// Ctrl+Tab and Ctrl+PgDown show the next page, Ctrl+Shift+Tab and Ctrl+PgUp
+// the one before, round at both ends; a page holding pages of its own is
+// stepped through by them; the focus goes to the first box of the page
+// shown, or stays on the tab bar it was on.
+TEST_F(Conventions, CtrlTabStepsThroughEveryPageOfTheWindow)
+{
+    PagedRegister r;
+    // an inner pair of pages on a page of its own, between FISCAL and the notes
+    auto* more = new QTabWidget;
+    auto* a = new QWidget;
+    auto* fa = new QFormLayout(a);
+    QLineEdit* ta = box(a, fa, "ta");
+    auto* b = new QWidget;
+    auto* fb = new QFormLayout(b);
+    QLineEdit* tb = box(b, fb, "tb");
+    more->addTab(a, u"&Uma"_s);
+    more->addTab(b, u"&Duas"_s);
+    r.pages->insertTab(2, more, u"&Mais"_s);
+    r.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&r.window));
+    r.nome->setFocus();
+    const auto key = [](int k, Qt::KeyboardModifiers m) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m); };
+    QStringList walked{nameOf(QApplication::focusWidget())};
+    for (int i = 0; i < 5; ++i) {
+        key(i % 2 ? Qt::Key_PageDown : Qt::Key_Tab, Qt::ControlModifier);
+        walked << nameOf(QApplication::focusWidget());
+    }
+    // the notes' text, the search's box, round to the first page
+    EXPECT_EQ(walked.join(u' ').toStdString(), "nome ie ta tb obs busca");
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), r.nome);
+    key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), r.busca);
+    key(Qt::Key_PageUp, Qt::ControlModifier);
+    key(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), tb);
+    EXPECT_EQ(r.pages->currentWidget(), more);
+    EXPECT_EQ(more->currentIndex(), 1);
+    key(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), ta);
+    // from a button outside the pages: the window's pages; on the tab bar the focus stays
+    r.confirmar->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), tb);
+    r.pages->tabBar()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), r.pages->tabBar());
+    EXPECT_EQ(r.pages->currentWidget(), r.obs->parentWidget());
+}
+
+// What the window walks check of the boxes, without a key: Enter reaching
+// every box of every page, the boxes' numbers in their form, a box entered
+// with its text selected.
+TEST_F(Conventions, TheWindowChecksFindWhatEnterAndTheBoxesMiss)
+{
+    // a register Enter walks: nothing missed; the same without EnterMovesOn:
+    // one line; a button between two boxes stops the walk before the last
+    {
+        PagedRegister r;
+        r.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&r.window));
+        EXPECT_EQ(formkeys::enterWalkMisses(&r.window), QStringList());
+    }
+    {
+        QDialog d;
+        auto* form = new QFormLayout(&d);
+        QLineEdit* one = box(&d, form, "one");
+        box(&d, form, "two");
+        d.show();
+        const QStringList misses = formkeys::enterWalkMisses(&d);
+        ASSERT_EQ(misses.size(), 1) << misses.join(u'\n').toStdString();
+        EXPECT_TRUE(misses.first().contains(u"does not move on"_s)) << misses.first().toStdString();
+        // a box whose Enter is its own and another one: nothing to walk
+        formkeys::keepOnEnter(one);
+        EXPECT_EQ(formkeys::enterWalkMisses(&d), QStringList());
+    }
+    {
+        QDialog d;
+        auto* form = new QFormLayout(&d);
+        box(&d, form, "one");
+        form->addRow(button(&d, "search", u"&Pesquisar"_s));
+        box(&d, form, "after");
+        formkeys::EnterMovesOn(&d);
+        d.show();
+        EXPECT_EQ(formkeys::enterWalkMisses(&d).join(u'\n').toStdString(),
+                  "box \"AFTER\" (after) not reached by Enter (Enter stops at \"Pesquisar\" (search))");
+    }
+    // the numbers the boxes show
+    {
+        QDialog d;
+        auto* form = new QFormLayout(&d);
+        QLineEdit* price = box(&d, form, "price");
+        inputboxes::amount(price, 2);
+        QLineEdit* rate = box(&d, form, "rate");
+        inputboxes::amount(rate, 4);
+        QLineEdit* plain = box(&d, form, "plain");
+        QLineEdit* code = box(&d, form, "code");
+        auto* spin = new QDoubleSpinBox(&d);
+        spin->setObjectName(u"spin"_s);
+        spin->setDecimals(2);
+        form->addRow(u"SPIN"_s, spin);
+        d.show();
+        inputboxes::showAmount(price, Money::fromCents(117500));
+        inputboxes::showAmount(rate, Money::fromCents(150));
+        plain->setText(u"1.080"_s);   // a whole number's thousands point
+        code->setText(u"1.01"_s);
+        spin->setValue(2.5);
+        const QStringList firstRound = formkeys::decimalsMisses(&d);
+        EXPECT_EQ(firstRound.join(u'\n').toStdString(), "box \"CODE\" (code) shows \"1.01\" with a decimal point");
+        price->setText(u"1175.00"_s);
+        rate->setText(u"1,50"_s);
+        code->clear();
+        spin->setLocale(QLocale::c());
+        EXPECT_EQ(formkeys::decimalsMisses(&d).join(u'\n').toStdString(),
+                  "amount box \"PRICE\" (price) shows \"1175.00\", not an amount of 2 decimals\n"
+                  "amount box \"RATE\" (rate) shows \"1,50\", not an amount of 4 decimals\n"
+                  "number box \"SPIN\" (spin) shows \"2.50\" without its decimal comma");
+    }
+    // a box that gives up its selection on entry is found; the others pass
+    {
+        QDialog d;
+        auto* form = new QFormLayout(&d);
+        QLineEdit* first = box(&d, form, "first");
+        QLineEdit* keeps = box(&d, form, "keeps");
+        QLineEdit* empty = box(&d, form, "empty");
+        first->setText(u"ANA"_s);
+        keeps->setText(u"RUA DAS FLORES"_s);
+        struct CursorAtTheEnd : QObject {
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::FocusIn)
+                    QTimer::singleShot(0, o, [o] { static_cast<QLineEdit*>(o)->end(false); });
+                return false;
+            }
+        } atTheEnd;
+        keeps->installEventFilter(&atTheEnd);
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        empty->setFocus();
+        QCoreApplication::processEvents();
+        // (the cursor put at the end a moment after the entry is seen)
+        EXPECT_EQ(formkeys::selectionMisses(&d).join(u'\n').toStdString(), "box \"KEEPS\" (keeps) entered without its text selected");
+        EXPECT_EQ(QApplication::focusWidget(), empty);
+    }
+}
+
+// A tool bar's picture buttons (a preview's) are reached by Tab and pressed
+// by a key of their own, or the check names them.
+TEST_F(Conventions, ToolBarPictureButtonsCarryTabAndAKey)
+{
+    QDialog d;
+    auto* layout = new QVBoxLayout(&d);
+    auto* bar = new QToolBar(&d);
+    layout->addWidget(bar);
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    QAction* zoom = bar->addAction(QIcon(picture), u"Zoom"_s);
+    zoom->setObjectName(u"zoomAction"_s);
+    d.show();
+    EXPECT_EQ(formkeys::keyboardMisses(&d).join(u'\n').toStdString(),
+              "tool button \"Zoom\" (zoomAction) not reached by Tab\ntool button \"Zoom\" (zoomAction) without a key");
+    zoom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    for (QToolButton* t : bar->findChildren<QToolButton*>())
+        if (t->defaultAction() == zoom)
+            t->setFocusPolicy(Qt::StrongFocus);
+    EXPECT_EQ(formkeys::keyboardMisses(&d), QStringList());
 }

@@ -943,7 +943,9 @@ TEST_F(TillStartup, TheFunctionKeyOpensTheNFCeConsoleWithItsNotesInTheirColours)
         certificatePanel = list->panels[4]->text();
         if (!screenshotFolder().isEmpty())
             list->grab().save(QDir(screenshotFolder()).filePath(QStringLiteral("nfce-console.png")));
-        list->close();
+        // Esc leaves the list, from its grid as from every list window
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && list->isAncestorOf(focus) ? focus : static_cast<QWidget*>(list), Qt::Key_Escape);
     });
     look.start();
     QTest::keyClick(&screen, Qt::Key_F5);

@@ -6,6 +6,7 @@
 
 #include "backoffice/general/CurrentSale.h"
 #include "backoffice/shell/FirstAdministrator.h"
+#include "backoffice/shell/testing/WindowChecks.h"
 #include "backoffice/registers/TfrmEmpresaRules.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/SecretStore.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTest>
 #include <QPushButton>
 #include <QToolButton>
@@ -370,7 +372,7 @@ TEST_F(Config, TheSaleCfopIsChosenAmongTheNaturesWhereTheSaleNoticePoints)
     while (page && editor.pgcSecoes->indexOf(page) < 0)
         page = page->parentWidget();
     ASSERT_TRUE(page);
-    EXPECT_EQ(editor.pgcSecoes->tabText(editor.pgcSecoes->indexOf(page)), u"Atendimento"_s);
+    EXPECT_EQ(editor.pgcSecoes->tabText(editor.pgcSecoes->indexOf(page)), u"&Atendimento"_s);
     const int sale = cfop->findData(u"5102"_s);
     ASSERT_GE(sale, 0);
     EXPECT_EQ(cfop->itemText(sale), u"VENDA DE MERCADORIA"_s);
@@ -684,7 +686,7 @@ TEST_F(Config, ThePrinterIsChosenOnTheEcfPageByKeys)
         }
         key(Qt::Key_Right);
         key(Qt::Key_Right);
-        ASSERT_EQ(editor.pgcSecoes->tabText(editor.pgcSecoes->currentIndex()), u"ECF"_s);
+        ASSERT_EQ(editor.pgcSecoes->tabText(editor.pgcSecoes->currentIndex()), u"&ECF"_s);
         key(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), editor.control(u"modoCaixa"_s)) << width;
         key(Qt::Key_Tab);
@@ -878,4 +880,153 @@ TEST_F(Config, TheTechniciansWindowsFitTheScreen)
     menu.btnParamClick();
     EXPECT_TRUE(fits(&menu)) << menu.width() << "x" << menu.height();
     ASSERT_TRUE(menu.lista());
+}
+
+namespace {
+
+// The editor of a computer's row, shown and in front.
+struct ShownEditor {
+    explicit ShownEditor(TNucleo& nucleo) : editor(nucleo)
+    {
+        editor.SetComputador(kComputer);
+        editor.SetTI(1);
+        editor.SetTabela(config::kWorkstationTable);
+        editor.show();
+        editor.activateWindow();
+    }
+    configui::TfrmParametroSistema editor;
+};
+
+QWidget* focused() { return QApplication::focusWidget(); }
+
+} // namespace
+
+// Enter from the first box of "Geral" walks every box the editor shows, page
+// after page (the inner pages of "Atendimento" too), without closing the
+// editor or asking anything, and ends on Confirmar; a text of several lines
+// keeps its Enter (its line breaks are kept), Tab leaves it. Enter on
+// Confirmar saves the row and closes the editor.
+TEST_F(Config, EnterWalksEveryBoxOfEveryPageToConfirmar)
+{
+    addComputer(kComputer, 1, u"01"_s, {});
+    ShownEditor shown(nucleo());
+    configui::TfrmParametroSistema& editor = shown.editor;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    // the page's letter puts the focus in its first box
+    QTest::keyClick(focused() ? focused() : &editor, Qt::Key_G, Qt::AltModifier);
+    ASSERT_TRUE(focused() && editor.isAncestorOf(focused()));
+    QSet<QWidget*> walked;
+    QStringList pages;
+    for (int i = 0; i < 600 && focused() != editor.cmdSalvar && editor.isVisible(); ++i) {
+        QWidget* at = focused();
+        walked.insert(at);
+        const QString page = editor.pgcSecoes->tabText(editor.pgcSecoes->currentIndex()).remove(u'&');
+        if (pages.isEmpty() || pages.last() != page)
+            pages << page;
+        QTest::keyClick(at, qobject_cast<QPlainTextEdit*>(at) ? Qt::Key_Tab : Qt::Key_Return);
+        ASSERT_TRUE(editor.isVisible()) << "closed by Enter in " << at->objectName().toStdString();
+    }
+    EXPECT_EQ(focused(), editor.cmdSalvar);
+    EXPECT_EQ(responder->texts(), QStringList());
+    // every box shown and enabled, on every page
+    QStringList missed;
+    for (const config::Field& f : config::fields()) {
+        QWidget* w = editor.control(f.column);
+        if (w && w->isEnabled() && !w->isHidden() && !walked.contains(w))
+            missed << f.column;
+    }
+    EXPECT_EQ(missed, QStringList());
+    EXPECT_GE(walked.size(), 200);
+    QStringList expectedPages;
+    for (const QString& p : config::pages())
+        if (p != u"Parâmetros")
+            expectedPages << p;
+    EXPECT_EQ(pages, expectedPages);
+    // what the walk found is what the window checks find
+    EXPECT_EQ(formkeys::enterWalkMisses(&editor), QStringList());
+    // Enter on Confirmar saves: the row's log keeps no change, the editor closes
+    QTest::keyClick(editor.cmdSalvar, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.isVisible(); }));
+    EXPECT_EQ(editor.result(), int(QDialog::Accepted));
+    EXPECT_EQ(value(u"select count(*) from tbLogSystem"_s).toInt(), 0);
+}
+
+// The pages by keys: each page's letter shows it, no letter meaning two
+// things on any page; Ctrl+Tab and Ctrl+PgDown go to the next page (through
+// the inner pages of "Atendimento"), Ctrl+Shift+Tab and Ctrl+PgUp back,
+// round from the last to the first, the focus in the page's first box.
+TEST_F(Config, ThePagesOfTheEditorAnswerTheirLettersAndCtrlTab)
+{
+    addComputer(kComputer, 1, u"01"_s, {});
+    ShownEditor shown(nucleo());
+    configui::TfrmParametroSistema& editor = shown.editor;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    const auto page = [&] {
+        QString p = editor.pgcSecoes->tabText(editor.pgcSecoes->currentIndex()).remove(u'&');
+        if (editor.pgcSecoes->currentWidget() == editor.pgcCheckout)
+            p += u'/' + editor.pgcCheckout->tabText(editor.pgcCheckout->currentIndex()).remove(u'&');
+        return p;
+    };
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m) { QTest::keyClick(focused() ? focused() : &editor, k, m); };
+    // the letters of the pages, each page shown by its own, the focus in it
+    const std::pair<Qt::Key, const char*> letters[] = {
+        {Qt::Key_A, "Atendimento/Geral"}, {Qt::Key_D, "Atendimento/Itens da venda"}, {Qt::Key_M, "Atendimento/Impressora Não Fiscal"},
+        {Qt::Key_O, "Atendimento/Formas de Pagamento"}, {Qt::Key_H, "Atendimento/Teclas de Atalhos"}, {Qt::Key_V, "Atendimento/Tactivo"},
+        {Qt::Key_R, "Atendimento/Geral"}, {Qt::Key_E, "ECF"}, {Qt::Key_U, "Retaguarda"}, {Qt::Key_N, "NFCe"}, {Qt::Key_F, "NFe"},
+        {Qt::Key_S, "SAT/MFe"}, {Qt::Key_T, "Transdal"}, {Qt::Key_B, "Balança"}, {Qt::Key_I, "Relatórios"},
+        {Qt::Key_Z, "Atualização"}, {Qt::Key_P, "Parâmetros"}, {Qt::Key_G, "Geral"}};
+    for (const auto& [letter, expected] : letters) {
+        key(letter, Qt::AltModifier);
+        EXPECT_EQ(page().toStdString(), expected);
+        EXPECT_TRUE(focused() && editor.pgcSecoes->currentWidget()->isAncestorOf(focused())) << expected;
+        EXPECT_EQ(windowchecks::duplicateMnemonics(&editor), QStringList()) << expected;
+    }
+    // Ctrl+Tab forward through every page and round
+    QStringList forward{page()};
+    for (int i = 0; i < 17; ++i) {
+        key(i % 2 ? Qt::Key_PageDown : Qt::Key_Tab, Qt::ControlModifier);
+        forward << page();
+        EXPECT_TRUE(focused() && editor.pgcSecoes->currentWidget()->isAncestorOf(focused())) << forward.last().toStdString();
+    }
+    EXPECT_EQ(forward.join(u" | "_s).toStdString(),
+              "Geral | Atendimento/Geral | Atendimento/Itens da venda | Atendimento/Impressora Não Fiscal | "
+              "Atendimento/Formas de Pagamento | Atendimento/Teclas de Atalhos | Atendimento/Tactivo | ECF | Retaguarda | NFCe | "
+              "NFe | SAT/MFe | Transdal | Balança | Relatórios | Atualização | Parâmetros | Geral");
+    // and back: from "Geral" round to "Parâmetros", from "ECF" into the last inner page
+    key(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(page(), u"Parâmetros"_s);
+    key(Qt::Key_E, Qt::AltModifier);
+    key(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(page(), u"Atendimento/Tactivo"_s);
+    key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(page(), u"Atendimento/Teclas de Atalhos"_s);
+}
+
+// "Funções": Enter walks the twelve keys and reaches Confirmar, the window
+// staying open; a key chosen on the way by the arrows is saved by Enter on
+// Confirmar, which closes the window.
+TEST_F(Config, EnterWalksTheFunctionKeysToConfirmar)
+{
+    addComputer(nucleo::GetWorkstationName(), 1, u"01"_s);
+    configui::TfrmFuncao keys(nucleo());
+    keys.show();
+    keys.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&keys));
+    formkeys::focusField(keys.cbx[0]);
+    QStringList walked;
+    for (int i = 0; i < 20 && focused() != keys.cmdSalvar; ++i) {
+        walked << focused()->objectName();
+        if (focused() == keys.cbx[2]) {
+            QTest::keyClick(focused(), Qt::Key_Home);
+            QTest::keyClick(focused(), Qt::Key_Down);
+        }
+        QTest::keyClick(focused(), Qt::Key_Return);
+        ASSERT_TRUE(keys.isVisible()) << walked.last().toStdString();
+    }
+    EXPECT_EQ(walked.join(u' ').toStdString(), "cbxF1 cbxF2 cbxF3 cbxF4 cbxF5 cbxF6 cbxF7 cbxF8 cbxF9 cbxF10 cbxF11 cbxF12");
+    EXPECT_EQ(focused(), keys.cmdSalvar);
+    EXPECT_EQ(formkeys::enterWalkMisses(&keys), QStringList());
+    QTest::keyClick(keys.cmdSalvar, Qt::Key_Return);
+    EXPECT_FALSE(keys.isVisible());
+    EXPECT_EQ(parameterRow(nucleo::GetWorkstationName(), 1).value(u"F3"_s).toInt(), 1);
 }

@@ -150,6 +150,25 @@ public:
     }
 };
 
+// A page's caption with its letter (Alt+letter shows it): no two pages
+// shown together, nor Confirmar, Cancelar ("Cance&lar") or Comunicar, share
+// one. `inner`: a tab of the "Atendimento" page.
+QString pageCaption(const QString& caption, bool inner)
+{
+    static const QHash<QString, QString> outer{
+        {u"Geral"_s, u"&Geral"_s},         {u"Atendimento"_s, u"&Atendimento"_s}, {u"ECF"_s, u"&ECF"_s},
+        {u"Retaguarda"_s, u"Retag&uarda"_s}, {u"NFCe"_s, u"&NFCe"_s},           {u"NFe"_s, u"N&Fe"_s},
+        {u"SAT/MFe"_s, u"&SAT/MFe"_s},     {u"Transdal"_s, u"&Transdal"_s},       {u"Balança"_s, u"&Balança"_s},
+        {u"Relatórios"_s, u"Relatór&ios"_s}, {u"Atualização"_s, u"Atuali&zação"_s}, {u"Parâmetros"_s, u"&Parâmetros"_s}};
+    static const QHash<QString, QString> tabs{{u"Geral"_s, u"Ge&ral"_s},
+                                              {u"Itens da venda"_s, u"Itens &da venda"_s},
+                                              {u"Impressora Não Fiscal"_s, u"I&mpressora Não Fiscal"_s},
+                                              {u"Formas de Pagamento"_s, u"F&ormas de Pagamento"_s},
+                                              {u"Teclas de Atalhos"_s, u"Teclas de Atal&hos"_s},
+                                              {u"Tactivo"_s, u"Tacti&vo"_s}};
+    return (inner ? tabs : outer).value(caption, caption);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- login
@@ -185,6 +204,10 @@ TfrmSenha::TfrmSenha(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_logi
     typeInUpperCase(txtUsuario);
     txtUsuario->installEventFilter(this);
     txtSenha->installEventFilter(this);
+    // the login's own Enter: the user's goes to the password, the
+    // password's checks the login
+    formkeys::keepOnEnter(txtUsuario);
+    formkeys::keepOnEnter(txtSenha);
     connect(cmdOK, &QPushButton::clicked, this, &TfrmSenha::ValidaLogin);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     coreui::markLoginWindow(this, txtUsuario, txtSenha, cmdOK);
@@ -271,6 +294,8 @@ TfrmParametroSistema::TfrmParametroSistema(TNucleo& nucleo, QWidget* parent)
     m_bal->OnLePeso = [this](double weight, const QString& answer) { FscBAL1LePeso(weight, answer); };
     build();
     connectReactions();
+    // Enter walks the boxes of every page to Confirmar
+    formkeys::EnterMovesOn(this);
 }
 
 TfrmParametroSistema::~TfrmParametroSistema() = default;
@@ -297,6 +322,9 @@ QWidget* TfrmParametroSistema::makeControl(const config::Field& f, QWidget* pare
         auto* c = new QComboBox(parent);
         c->addItems(config::optionsOf(f));
         c->setEditable(f.has(F::Editable));
+        // Enter in the box adds nothing to its list: a text typed and not
+        // chosen keeps no position
+        c->setInsertPolicy(QComboBox::NoInsert);
         w = c;
         break;
     }
@@ -328,6 +356,7 @@ QWidget* TfrmParametroSistema::makeControl(const config::Field& f, QWidget* pare
         } else if (f.has(F::Choice)) {
             auto* c = new QComboBox(parent);
             c->setEditable(true);
+            c->setInsertPolicy(QComboBox::NoInsert);
             c->addItems(f.options);
             c->setCurrentIndex(-1);
             c->setEditText(f.initial);
@@ -410,11 +439,11 @@ void TfrmParametroSistema::build()
     };
     for (const QString& page : config::pages()) {
         if (page == u"Atendimento") {
-            pgcSecoes->addTab(pgcCheckout, page);
+            pgcSecoes->addTab(pgcCheckout, pageCaption(page, false));
             for (const QString& tab : config::attendanceTabs())
-                pageArea(page + u'/' + tab, pgcCheckout, tab);
+                pageArea(page + u'/' + tab, pgcCheckout, pageCaption(tab, true));
         } else {
-            pageArea(page, pgcSecoes, page);
+            pageArea(page, pgcSecoes, pageCaption(page, false));
         }
     }
     for (const config::Field& f : config::fields()) {
@@ -958,6 +987,8 @@ TfrmFuncao::TfrmFuncao(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_nu
         GravaTeclas();
         accept();
     });
+    // Enter walks the twelve keys to Confirmar
+    formkeys::EnterMovesOn(this);
 }
 
 void TfrmFuncao::showEvent(QShowEvent* e)
