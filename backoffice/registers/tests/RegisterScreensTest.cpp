@@ -37,6 +37,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QTest>
+
+#include <tuple>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -755,6 +757,38 @@ TEST_F(RegisterScreens, ManufacturersAndBrands)
     EXPECT_EQ(auditRows(QStringLiteral("Cad. novo fabricante: 0002")), 1);
     EXPECT_EQ(auditRows(QStringLiteral("Alt. Fabricante: 0002")), 2);
     refusedWithout(1002, QStringLiteral("WjxFabricanteAcessar"));
+}
+
+// The manufacturer's pages by their letters (Alt+Ç for "Endereço", whose
+// other letters its buttons take), and by Ctrl+Tab and Ctrl+PgDown, round
+// from the last to the first, and back.
+TEST_F(RegisterScreens, TheManufacturersPagesAnswerTheirLettersAndCtrlTab)
+{
+    sql(QStringLiteral("insert into Fornecedor (Codforn, Razsoc, Nomfan, idEstado, idCidade) values ('0001', 'ACME SA', 'ACME', '35', '50308')"));
+    allow(QStringLiteral("WjxFabricanteAcessar"));
+    EXPECT_TRUE(openFromMenu<TfrmFabricantes>(1002, [&](TfrmFabricantes& f) {
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        const auto key = [&](int k, Qt::KeyboardModifiers m) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && focus->window() == &f ? focus : static_cast<QWidget*>(&f), Qt::Key(k), m);
+        };
+        const std::pair<int, int> letters[] = {{Qt::Key_M, 1}, {Qt::Key_S, 2}, {Qt::Key_Ccedilla, 0}};
+        for (const auto& [letter, page] : letters) {
+            key(letter, Qt::AltModifier);
+            EXPECT_EQ(f.pages->currentIndex(), page) << letter;
+        }
+        const std::tuple<int, Qt::KeyboardModifiers, int> steps[] = {
+            {Qt::Key_Tab, Qt::ControlModifier, 1}, {Qt::Key_PageDown, Qt::ControlModifier, 2}, {Qt::Key_Tab, Qt::ControlModifier, 0},
+            {Qt::Key_PageUp, Qt::ControlModifier, 2}, {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1}};
+        for (const auto& [k, m, page] : steps) {
+            key(k, m);
+            EXPECT_EQ(f.pages->currentIndex(), page);
+            QWidget* focus = QApplication::focusWidget();
+            // (in a page whose boxes wait for Editar, on its tab bar)
+            EXPECT_TRUE(focus && (focus == f.pages->tabBar() || f.pages->currentWidget()->isAncestorOf(focus))) << page;
+        }
+    }));
 }
 
 // Enter from the first box of a new record, as the menu opens each

@@ -71,7 +71,7 @@ TfrmFabricantes::TfrmFabricantes(TNucleo& nucleo, QWidget* parent) : FamilyForm(
     a->addRow(QStringLiteral("Complemeto"), edtCompl);
     a->addRow(QStringLiteral("*Número"), edtNumero);
     a->addRow(QStringLiteral("Bairro"), edtBairro);
-    pages->addTab(address, QStringLiteral("Endereço"));
+    pages->addTab(address, QStringLiteral("Endere&ço"));
 
     auto* brands = new QWidget(pages);
     auto* b = new QVBoxLayout(brands);
@@ -101,14 +101,14 @@ TfrmFabricantes::TfrmFabricantes(TNucleo& nucleo, QWidget* parent) : FamilyForm(
     btnCancelarMarca = button("btnCancelarMarca", QStringLiteral("Cance&lar"));
     btnEditarMarca = button("btnEditarMarca", QStringLiteral("E&ditar"));
     b->addLayout(bb);
-    pages->addTab(brands, QStringLiteral("Marcas"));
+    pages->addTab(brands, QStringLiteral("&Marcas"));
 
     const SearchPage search = searchPage(pages, QStringLiteral("Pesquisar por"),
                                          {QStringLiteral("&Razão"), QStringLiteral("&Código"), QStringLiteral("&Fantasia"), QStringLiteral("C&NPJ")}, false);
     txtpesq = search.text;
     rgPesquisa = search.by;
     gridPesquisa = search.grid;
-    pages->addTab(search.page, QStringLiteral("Consulta"));
+    pages->addTab(search.page, QStringLiteral("Con&sulta"));
 
     const QList<QPair<const char*, QWidget*>> bound = {
         {"Razsoc", edtRazsoc}, {"Nomfan", edtNomfan}, {"Cgc", edtCgc},       {"InscEst", edtInscEst}, {"Fone", edtFone},   {"Fax", edtFax},
