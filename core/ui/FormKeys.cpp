@@ -855,9 +855,13 @@ void leavesOf(QTabWidget* tabs, QWidget* window, QList<Leaf>& out)
         if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
             continue;
         QList<QTabWidget*> inner;
-        for (QTabWidget* t : tabs->widget(i)->findChildren<QTabWidget*>())
-            if (!t->isHidden() && tabsAround(t, window) == tabs)
-                inner << t;
+        // (a page may be a tab widget itself)
+        if (auto* t = qobject_cast<QTabWidget*>(tabs->widget(i)))
+            inner << t;
+        else
+            for (QTabWidget* t : tabs->widget(i)->findChildren<QTabWidget*>())
+                if (!t->isHidden() && tabsAround(t, window) == tabs)
+                    inner << t;
         if (inner.isEmpty())
             out.append({tabs, i});
         for (QTabWidget* t : inner)

@@ -47,11 +47,13 @@ struct Walk {
 };
 
 const Walk kWalks[] = {
-    // the settings: the template's parameters, the function keys, the
+    // the settings: the template's parameters (walked by Enter over their
+    // boxes and pages, none closing the editor), the function keys, the
     // computers' list, one computer's parameters, the list's questions; the
     // button pressed keeps the focus, so Enter opens its window again
     {"config", true,
      "^configui::TfrmMenu \\|\t{Alt+P}\n"
+     "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Alt+G}{Enter}{Enter}{Enter}{Ctrl+Tab}{Enter}{Enter}{Ctrl+PgDown}{Enter}\n"
      "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Esc}\n"
      "^configui::TfrmMenu \\|\t{Enter}\n"
      "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Esc}\n"
@@ -453,7 +455,7 @@ const Walk kWalks[] = {
      "^QMessageBox \\| Aviso \\|.*OBRIGADO PELA PREFERÊNCIA TROCO 6,00\t{Enter}\n"
      "^TfrmAvaliacaoVendedor \\|.*AVALIAÇÃO DO ATENDIMENTO\t10{Enter}\n"
      "^QMessageBox \\| Quorvel Marlune \\|.*Issue Document SALE \\[\\d{6}\\] \\?\t{Alt+S}\n"
-     "^reportui::ReportPreview \\| VENDA: \\d{6} \\|\t{Esc}\n"
+     "^reportui::ReportPreview \\| VENDA: \\d{6} \\|\t{Alt+L}{Ctrl+End}{Tab}{Esc}\n"
      "^TAguarde \\|.*BRIVANT:$\t{Enter}\n"
      "^tactivoui::TfrmOrcamento \\|\t{Esc}\n"
      "^QMessageBox \\|.*Are you sure delete this Budget\t{Esc}\n"

@@ -727,6 +727,7 @@ TEST_F(Conventions, TheWindowChecksFindWhatEnterAndTheBoxesMiss)
         auto* spin = new QDoubleSpinBox(&d);
         spin->setObjectName(u"spin"_s);
         spin->setDecimals(2);
+        spin->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         form->addRow(u"SPIN"_s, spin);
         d.show();
         inputboxes::showAmount(price, Money::fromCents(117500));
