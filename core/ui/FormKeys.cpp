@@ -831,13 +831,6 @@ bool focusFirstFieldOf(QWidget* page, QWidget* window)
     return false;
 }
 
-// A page Ctrl+Tab shows: a tab widget's page that holds no tab widget of
-// its own.
-struct Leaf {
-    QTabWidget* tabs;
-    int index;
-};
-
 // The tab widget a widget stands in (its nearest); null when none.
 QTabWidget* tabsAround(const QWidget* w, const QWidget* window)
 {
@@ -847,63 +840,95 @@ QTabWidget* tabsAround(const QWidget* w, const QWidget* window)
     return nullptr;
 }
 
-// The pages of `tabs` in their order, a page holding tab widgets of its own
-// by their pages.
-void leavesOf(QTabWidget* tabs, QWidget* window, QList<Leaf>& out)
+// The tab widgets a page holds directly (the page itself when it is one).
+QList<QTabWidget*> innerTabsOf(QTabWidget* tabs, int i, QWidget* window)
 {
-    for (int i = 0; i < tabs->count(); ++i) {
-        if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
-            continue;
-        QList<QTabWidget*> inner;
-        // (a page may be a tab widget itself)
-        if (auto* t = qobject_cast<QTabWidget*>(tabs->widget(i)))
-            inner << t;
-        else
-            for (QTabWidget* t : tabs->widget(i)->findChildren<QTabWidget*>())
-                if (!t->isHidden() && tabsAround(t, window) == tabs)
-                    inner << t;
-        if (inner.isEmpty())
-            out.append({tabs, i});
-        for (QTabWidget* t : inner)
-            leavesOf(t, window, out);
+    QList<QTabWidget*> inner;
+    if (auto* t = qobject_cast<QTabWidget*>(tabs->widget(i)))
+        inner << t;
+    else
+        for (QTabWidget* t : tabs->widget(i)->findChildren<QTabWidget*>())
+            if (!t->isHidden() && tabsAround(t, window) == tabs)
+                inner << t;
+    return inner;
+}
+
+bool pageTakes(const QTabWidget* tabs, int i)
+{
+    return tabs->isTabVisible(i) && tabs->isTabEnabled(i);
+}
+
+// Shows page i of `tabs` (its outer pages first: a page's own reaction to
+// being shown may show its first inner page), and within it the first (or
+// the last, going back) of the pages it holds; the page shown in the end.
+QWidget* showStep(QTabWidget* tabs, int i, bool forward, QWidget* window)
+{
+    showPageOf(tabs);
+    tabs->setCurrentIndex(i);
+    const QList<QTabWidget*> inner = innerTabsOf(tabs, i, window);
+    if (inner.isEmpty())
+        return tabs->widget(i);
+    QTabWidget* t = forward ? inner.first() : inner.last();
+    for (int k = 0; k < t->count(); ++k) {
+        const int j = forward ? k : t->count() - 1 - k;
+        if (pageTakes(t, j))
+            return showStep(t, j, forward, window);
     }
+    return tabs->widget(i);
 }
 
 // Ctrl+Tab (forward) or Ctrl+Shift+Tab from `focus`: the next page of the
-// tab widget it stands in, or of the window's first one; true when a page
-// was shown.
+// tab widget it stands in (the window's first one when it stands in none);
+// past its last page, the next page of the tab widget around it, round at
+// the outermost one; true when a page was shown.
 bool stepPage(QWidget* focus, QWidget* window, bool forward)
 {
-    QTabWidget* outer = nullptr;
-    for (QWidget* p = focus; p && p != window; p = p->parentWidget())
-        if (auto* t = qobject_cast<QTabWidget*>(p))
-            outer = t;
-    if (!outer)
+    QTabWidget* tabs = nullptr;
+    for (QWidget* p = focus; p && p != window && !tabs; p = p->parentWidget())
+        tabs = qobject_cast<QTabWidget*>(p);
+    if (!tabs) {
         for (QTabWidget* t : window->findChildren<QTabWidget*>())
             if (t->isVisible() && t->window() == window && !tabsAround(t, window)) {
-                outer = t;
+                tabs = t;
                 break;
             }
-    if (!outer)
+        // the pages shown within its page shown
+        for (int guard = 0; tabs && tabs->currentIndex() >= 0 && guard < 8; ++guard) {
+            const QList<QTabWidget*> inner = innerTabsOf(tabs, tabs->currentIndex(), window);
+            if (inner.isEmpty())
+                break;
+            tabs = inner.first();
+        }
+    }
+    if (!tabs)
         return false;
-    QList<Leaf> leaves;
-    leavesOf(outer, window, leaves);
-    if (leaves.size() < 2)
+    QWidget* page = nullptr;
+    for (QTabWidget* t = tabs; t && !page;) {
+        for (int i = t->currentIndex() + (forward ? 1 : -1); i >= 0 && i < t->count(); i += forward ? 1 : -1)
+            if (pageTakes(t, i)) {
+                page = showStep(t, i, forward, window);
+                break;
+            }
+        if (page)
+            break;
+        QTabWidget* outer = tabsAround(t, window);
+        if (!outer) {
+            // round from the last page to the first
+            for (int k = 0; k < t->count() && !page; ++k) {
+                const int i = forward ? k : t->count() - 1 - k;
+                if (pageTakes(t, i))
+                    page = showStep(t, i, forward, window);
+            }
+            break;
+        }
+        t = outer;
+    }
+    if (!page)
         return false;
-    const qsizetype n = leaves.size();
-    qsizetype at = -1;
-    for (qsizetype k = 0; k < n && at < 0; ++k)
-        if (leaves[k].tabs->currentIndex() == leaves[k].index && leaves[k].tabs->widget(leaves[k].index)->isVisible())
-            at = k;
-    const Leaf leaf = leaves[at < 0 ? 0 : (at + (forward ? 1 : n - 1)) % n];
-    // the pages around it first (a page's own reaction to being shown may
-    // show its first inner page), then the page itself
-    showPageOf(leaf.tabs);
-    leaf.tabs->setCurrentIndex(leaf.index);
-    QWidget* page = leaf.tabs->widget(leaf.index);
     // the focus on a tab bar stays on it; elsewhere it goes into the page
     if (!qobject_cast<QTabBar*>(focus) && !focusFirstFieldOf(page, window))
-        leaf.tabs->tabBar()->setFocus(Qt::TabFocusReason);
+        if (auto* around = tabsAround(page, window))
+            around->tabBar()->setFocus(Qt::TabFocusReason);
     return true;
 }
 

@@ -51,10 +51,12 @@ namespace formkeys {
 // - a page's letter (Alt+D on "&Destinatário") shows the page and puts the
 //   focus in its first field;
 // - Ctrl+Tab and Ctrl+PgDown show the next page of the tab widget the focus
-//   is in (the window's first one when the focus is in none), Ctrl+Shift+Tab
-//   and Ctrl+PgUp the one before, round from the last to the first; a page
-//   holding a tab widget of its own is stepped through by its inner pages
-//   on the way; the focus goes to the first field of the page shown.
+//   is in (the pages shown when the focus is in none), Ctrl+Shift+Tab and
+//   Ctrl+PgUp the one before; past the last page of a tab widget that
+//   stands on a page of another, the other's next page; round from the last
+//   to the first at the outermost; a page holding pages of its own shows
+//   its first (going back, its last); the focus goes to the first field of
+//   the page shown (on a tab bar it stays there).
 void installConventions();
 
 // The "..." button that picks the value of `box` (F4 in the box presses it).
