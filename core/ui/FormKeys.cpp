@@ -216,6 +216,19 @@ void scrollIntoView(QWidget* field)
         }
 }
 
+// The window, or the sub-window's form of a main window's work area, that
+// moves on by Enter (EnterMovesOn) and holds `w`; null when none does.
+QWidget* enterScope(const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (p->property(kWindowProperty).toBool())
+            return const_cast<QWidget*>(p);
+        if (p->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
 class EnterFilter : public QObject {
 public:
     using QObject::QObject;
@@ -250,7 +263,7 @@ protected:
             e->accept();
             return true;
         }
-        if (!entersMoveOn(window))
+        if (!enterScope(field))
             return false;
         // a box holding a date that does not exist or an amount with a
         // letter is not left: the operator is told which and mends it
@@ -506,11 +519,11 @@ bool confirms(const QWidget* c)
 }
 
 // The window's Confirmar (or Salvar) that may be pressed.
-QWidget* confirmButton(QWidget* window)
+QWidget* confirmButton(QWidget* scope)
 {
     QWidget* found = nullptr;
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-        if (b->window() == window && b->isVisible() && b->isEnabled() && confirms(b)) {
+    for (QAbstractButton* b : scope->findChildren<QAbstractButton*>())
+        if (b->window() == scope->window() && b->isVisible() && b->isEnabled() && confirms(b)) {
             if (plainCaption(b).compare(QStringLiteral("Confirmar"), Qt::CaseInsensitive) == 0)
                 return b;
             if (!found)
@@ -548,7 +561,13 @@ QWidget* nextField(QWidget* from)
         return nullptr;
     QWidget* window = from->window();
     const bool fromBox = !isPushButton(from);
-    const QList<QWidget*> chain = focusChain(window);
+    // a sub-window's form that moves on by Enter walks its own controls
+    QWidget* scope = enterScope(from);
+    if (!scope)
+        scope = window;
+    QList<QWidget*> chain = focusChain(window);
+    if (scope != window)
+        chain.removeIf([scope](const QWidget* c) { return !scope->isAncestorOf(c); });
     const qsizetype at = chain.indexOf(from);
     // the controls after `from`, then round from the start
     QList<QWidget*> order;
@@ -568,7 +587,7 @@ QWidget* nextField(QWidget* from)
                 return true;
         return false;
     };
-    QWidget* const confirm = fromBox ? confirmButton(window) : nullptr;
+    QWidget* const confirm = fromBox ? confirmButton(scope) : nullptr;
     for (qsizetype k = 0; k < order.size(); ++k) {
         // past the last box of a register (the chain goes round): its
         // Confirmar, never its first boxes again
@@ -1355,15 +1374,9 @@ QStringList enterWalkMisses(QWidget* window)
     for (QWidget* c : chain)
         if (isKeyedBox(c) && isBoxField(c, window))
             boxes << c;
-    if (!entersMoveOn(window)) {
-        // a box whose Enter is its own (a search box, a login's boxes) keeps
-        // it; one box alone may take the window's default button
-        const qsizetype own = std::count_if(boxes.begin(), boxes.end(), [](const QWidget* b) { return keepsItsEnter(b); });
-        if (boxes.size() - own >= 2)
-            out << QStringLiteral("Enter in the boxes does not move on (%1 boxes, from %2)").arg(boxes.size() - own).arg(named(boxes.first()));
-        return out;
-    }
-    if (boxes.isEmpty())
+    // (a window that does not move on by Enter walks by its own keys, if
+    // at all: enterProbeMisses presses one)
+    if (!entersMoveOn(window) || boxes.isEmpty())
         return out;
     QSet<QWidget*> reached{boxes.first()};
     QWidget* stop = nullptr;
@@ -1383,6 +1396,22 @@ QStringList enterWalkMisses(QWidget* window)
             out << QStringLiteral("box %1 not reached by Enter").arg(named(b))
                        + (stop ? QStringLiteral(" (Enter stops at %1)").arg(named(stop)) : QString());
     return out;
+}
+
+QWidget* firstWalkedBox(QWidget* window)
+{
+    if (!window || entersMoveOn(window))
+        return nullptr;
+    QList<QWidget*> boxes;
+    for (QWidget* c : focusChain(window))
+        if (isKeyedBox(c) && c->isVisible() && isBoxField(c, window) && !keepsItsEnter(c))
+            boxes << c;
+    return boxes.size() >= 2 ? boxes.first() : nullptr;
+}
+
+QString namedControl(const QWidget* w)
+{
+    return w ? named(w) : QString();
 }
 
 QStringList decimalsMisses(QWidget* window)
@@ -1421,7 +1450,8 @@ QStringList decimalsMisses(QWidget* window)
 bool textSelected(const QWidget* box)
 {
     if (const auto* s = qobject_cast<const QAbstractSpinBox*>(box)) {
-        // the number's box: the whole text but the prefix and suffix
+        // the number's box: the whole text but the prefix and suffix; a
+        // date box's typing goes from its first part on, which is selected
         const auto* line = s->findChild<QLineEdit*>();
         return !line || s->isReadOnly() || line->text().isEmpty() || line->hasSelectedText();
     }

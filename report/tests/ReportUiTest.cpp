@@ -3,9 +3,13 @@
 #include "report/ui/ReportPrinter.h"
 
 #include <QApplication>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -55,4 +59,30 @@ TEST(SystemPageOutput, PreviewShowsTheDocumentUntilClosedAndUnknownPrintersAreRe
     out.preview(twoPages());
     EXPECT_EQ(shown, 2);
     EXPECT_THROW(out.print(twoPages(), QStringLiteral("impressora-que-nao-existe"), 1), std::runtime_error);
+}
+
+// The preview's tool buttons are reached by Tab and pressed by their keys:
+// Ctrl+End goes to the last page, Ctrl+Home back to the first.
+TEST(ReportPreview, ItsToolButtonsAnswerTabAndTheirKeys) {
+    reportui::ReportPreview preview(twoPages());
+    preview.show();
+    preview.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    int buttons = 0;
+    for (QToolBar* bar : preview.findChildren<QToolBar*>())
+        for (QToolButton* b : bar->findChildren<QToolButton*>()) {
+            if (!b->defaultAction() || !b->isVisible())
+                continue;
+            ++buttons;
+            EXPECT_TRUE(b->focusPolicy() & Qt::TabFocus) << b->defaultAction()->text().toStdString();
+            EXPECT_FALSE(b->defaultAction()->shortcut().isEmpty()) << b->defaultAction()->text().toStdString();
+            EXPECT_TRUE(b->defaultAction()->toolTip().contains(b->defaultAction()->shortcut().toString(QKeySequence::NativeText)));
+        }
+    EXPECT_GE(buttons, 11);
+    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(&preview);
+    QTest::keyClick(at, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(preview.view()->currentPage(), 2);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(&preview), Qt::Key_Home,
+                    Qt::ControlModifier);
+    EXPECT_EQ(preview.view()->currentPage(), 1);
 }

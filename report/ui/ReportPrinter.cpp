@@ -12,6 +12,7 @@
 #include <QPrinterInfo>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include <stdexcept>
 
@@ -26,38 +27,36 @@ void setPage(QPrinter& printer, const report::Document& doc, QSizeF sizeMm) {
     printer.setDocName(doc.title);
 }
 
-// The keys of the preview's tool buttons, by their actions' names: each
-// button reached by Tab and pressed by its key, named in its hint.
+// The keys of the preview's tool buttons, in the order of its tool bar
+// (fit width and page, zoom out and in, portrait and landscape, first,
+// previous, next and last page, one page, two, all, page setup, print):
+// each button reached by Tab and pressed by its key, named in its hint.
 void keysForTools(QPrintPreviewDialog* dialog) {
-    static const QList<std::pair<const char*, QKeySequence>> keys{
-        {"fitWidthAction", QKeySequence(Qt::ALT | Qt::Key_L)},
-        {"fitPageAction", QKeySequence(Qt::ALT | Qt::Key_G)},
-        {"zoomInAction", QKeySequence(Qt::CTRL | Qt::Key_Plus)},
-        {"zoomOutAction", QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-        {"portraitAction", QKeySequence(Qt::ALT | Qt::Key_R)},
-        {"landscapeAction", QKeySequence(Qt::ALT | Qt::Key_S)},
-        {"firstPageAction", QKeySequence(Qt::CTRL | Qt::Key_Home)},
-        {"prevPageAction", QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
-        {"nextPageAction", QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
-        {"lastPageAction", QKeySequence(Qt::CTRL | Qt::Key_End)},
-        {"singleModeAction", QKeySequence(Qt::ALT | Qt::Key_U)},
-        {"facingModeAction", QKeySequence(Qt::ALT | Qt::Key_D)},
-        {"overviewModeAction", QKeySequence(Qt::ALT | Qt::Key_V)},
-        {"pageSetupAction", QKeySequence(Qt::ALT | Qt::Key_C)},
-        {"printAction", QKeySequence(Qt::CTRL | Qt::Key_P)},
+    static const QList<QKeySequence> keys{
+        QKeySequence(Qt::ALT | Qt::Key_L),      QKeySequence(Qt::ALT | Qt::Key_G),       QKeySequence(Qt::CTRL | Qt::Key_Minus),
+        QKeySequence(Qt::CTRL | Qt::Key_Plus),  QKeySequence(Qt::ALT | Qt::Key_R),       QKeySequence(Qt::ALT | Qt::Key_S),
+        QKeySequence(Qt::CTRL | Qt::Key_Home),  QKeySequence(Qt::CTRL | Qt::Key_PageUp), QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+        QKeySequence(Qt::CTRL | Qt::Key_End),   QKeySequence(Qt::ALT | Qt::Key_U),       QKeySequence(Qt::ALT | Qt::Key_D),
+        QKeySequence(Qt::ALT | Qt::Key_V),      QKeySequence(Qt::ALT | Qt::Key_C),       QKeySequence(Qt::CTRL | Qt::Key_P),
     };
-    for (const auto& [name, key] : keys) {
-        auto* action = dialog->findChild<QAction*>(QString::fromLatin1(name));
-        if (!action)
+    for (QToolBar* bar : dialog->findChildren<QToolBar*>()) {
+        QList<QAction*> tools;
+        for (QAction* a : bar->actions())
+            if (!a->isSeparator() && !qobject_cast<QWidgetAction*>(a))
+                tools << a;
+        if (tools.size() != keys.size())
             continue;
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        action->setToolTip(action->toolTip() + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
-    }
-    for (QToolBar* bar : dialog->findChildren<QToolBar*>())
+        for (qsizetype i = 0; i < tools.size(); ++i) {
+            QAction* action = tools[i];
+            action->setShortcut(keys[i]);
+            action->setShortcutContext(Qt::WindowShortcut);
+            const QString tip = action->toolTip().isEmpty() ? QString(action->text()).remove(QLatin1Char('&')) : action->toolTip();
+            action->setToolTip(tip + QStringLiteral(" (") + keys[i].toString(QKeySequence::NativeText) + QLatin1Char(')'));
+        }
         for (QToolButton* b : bar->findChildren<QToolButton*>())
             if (b->defaultAction())
                 b->setFocusPolicy(Qt::StrongFocus);
+    }
 }
 
 }  // namespace

@@ -390,6 +390,34 @@ QStringList enterMisses(QWidget* w, const QRect& screen, bool openedForTheCheck)
     return out;
 }
 
+QStringList enterProbeMisses(QWidget* w, const QRect& screen)
+{
+    QStringList out;
+    QWidget* first = formkeys::firstWalkedBox(w);
+    if (!first)
+        return out;
+    const QString name = formkeys::namedControl(first);
+    const QPointer<QWidget> window(w), box(first);
+    if (QApplication::activeWindow() != w) {
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            out << u"the window is not in front for its Enter"_s;
+    }
+    formkeys::focusField(first);
+    for (const QString& p : checkWindowOpenedWhile(w, [&] { QTest::keyClick(first, Qt::Key_Return); }, screen, false))
+        out << u"Enter in box "_s + name + u": "_s + p;
+    if (!window || !window->isVisible()) {
+        out << u"Enter in box "_s + name + u" closes the window"_s;
+        return out;
+    }
+    QWidget* now = QApplication::focusWidget();
+    if (box && now == box)
+        out << u"Enter in box "_s + name + u" stays in it"_s;
+    else if (auto* b = qobject_cast<QAbstractButton*>(now); b && !qobject_cast<QCheckBox*>(b) && !b->inherits("QRadioButton"))
+        out << u"Enter in box "_s + name + u" goes to the button "_s + formkeys::namedControl(b);
+    return out;
+}
+
 QStringList pickerWindowMisses(QWidget* w, const QRect& screen)
 {
     QStringList out;

@@ -64,6 +64,11 @@ QStringList keyboardMisses(QWidget* w);
 // The buttons whose Enter did nothing.
 QStringList enterMisses(QWidget* w, const QRect& screen, bool openedForTheCheck);
 
+// A window that walks by keys of its own (no EnterMovesOn) with two boxes
+// or more: Enter in its first box takes the focus to another box, neither
+// closing the window, staying, nor going to a button.
+QStringList enterProbeMisses(QWidget* w, const QRect& screen);
+
 // One level down: the windows its shown "..." pickers open (each clicked,
 // "\"<picker's name>\": <what>"), checked as the menu's windows are.
 QStringList pickerWindowMisses(QWidget* w, const QRect& screen);

@@ -678,8 +678,9 @@ TEST_F(Conventions, CtrlTabStepsThroughEveryPageOfTheWindow)
 }
 
 // What the window walks check of the boxes, without a key: Enter reaching
-// every box of every page, the boxes' numbers in their form, a box entered
-// with its text selected.
+// every box of every page, the box a window of keys of its own is probed
+// in, the boxes' numbers in their form, a box entered with its text
+// selected.
 TEST_F(Conventions, TheWindowChecksFindWhatEnterAndTheBoxesMiss)
 {
     // a register Enter walks: nothing missed; the same without EnterMovesOn:
@@ -696,12 +697,13 @@ TEST_F(Conventions, TheWindowChecksFindWhatEnterAndTheBoxesMiss)
         QLineEdit* one = box(&d, form, "one");
         box(&d, form, "two");
         d.show();
-        const QStringList misses = formkeys::enterWalkMisses(&d);
-        ASSERT_EQ(misses.size(), 1) << misses.join(u'\n').toStdString();
-        EXPECT_TRUE(misses.first().contains(u"does not move on"_s)) << misses.first().toStdString();
-        // a box whose Enter is its own and another one: nothing to walk
-        formkeys::keepOnEnter(one);
+        // a window of keys of its own: its first box is the one a check
+        // presses Enter in; a box whose Enter is its own and another one:
+        // nothing to walk
         EXPECT_EQ(formkeys::enterWalkMisses(&d), QStringList());
+        EXPECT_EQ(formkeys::firstWalkedBox(&d), one);
+        formkeys::keepOnEnter(one);
+        EXPECT_EQ(formkeys::firstWalkedBox(&d), nullptr);
     }
     {
         QDialog d;
