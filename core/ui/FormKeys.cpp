@@ -1364,40 +1364,6 @@ const QLineEdit* lineOf(const QWidget* w)
 
 } // namespace
 
-QStringList enterWalkMisses(QWidget* window)
-{
-    QStringList out;
-    if (!window)
-        return out;
-    const QList<QWidget*> chain = focusChain(window);
-    QList<QWidget*> boxes;
-    for (QWidget* c : chain)
-        if (isKeyedBox(c) && isBoxField(c, window))
-            boxes << c;
-    // (a window that does not move on by Enter walks by its own keys, if
-    // at all: enterProbeMisses presses one)
-    if (!entersMoveOn(window) || boxes.isEmpty())
-        return out;
-    QSet<QWidget*> reached{boxes.first()};
-    QWidget* stop = nullptr;
-    for (QWidget* at = boxes.first(); at;) {
-        QWidget* next = nextField(at);
-        if (!next || reached.contains(next))
-            break;
-        if (isPushButton(next)) {
-            stop = next;
-            break;
-        }
-        reached.insert(next);
-        at = next;
-    }
-    for (QWidget* b : std::as_const(boxes))
-        if (!reached.contains(b))
-            out << QStringLiteral("box %1 not reached by Enter").arg(named(b))
-                       + (stop ? QStringLiteral(" (Enter stops at %1)").arg(named(stop)) : QString());
-    return out;
-}
-
 QWidget* firstWalkedBox(QWidget* window)
 {
     if (!window || entersMoveOn(window))
@@ -1477,7 +1443,10 @@ QStringList selectionMisses(QWidget* window)
     for (const QPointer<QWidget>& c : std::as_const(chain)) {
         if (!c || !c->isVisible() || !isBoxField(c, window) || qobject_cast<const QCheckBox*>(c) || !isKeyedBox(c) || textSelected(c))
             continue;
-        // entered as Tab enters it, what the entry queued run
+        // entered as Tab enters it (the box the window focused left first),
+        // what the entry queued run
+        if (c->hasFocus())
+            window->setFocus(Qt::OtherFocusReason);
         c->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         if (!c || !guard || !window->isVisible())

@@ -83,14 +83,6 @@ QString buttonKey(const QAbstractButton* button);
 // line a miss; empty when every button is reached.
 QStringList keyboardMisses(QWidget* window);
 
-// What of a window's boxes Enter misses, found without pressing a key:
-// from the first box, the boxes Enter goes to one after the other (every
-// page of the record's) as nextField gives them; a box left out, or the
-// walk stopped at a button before it, is one line. Boxes whose Enter is
-// their own (keepOnEnter, grids, texts of several lines) are walked past.
-// Empty when Enter reaches every enabled box. A window that does not move
-// on by EnterMovesOn has its own keys, if any: see firstWalkedBox.
-QStringList enterWalkMisses(QWidget* window);
 // In a window that does not move on by EnterMovesOn and shows two boxes or
 // more (those whose Enter is their own aside), the first: Enter in it must
 // take the focus to another box, which a check finds by pressing it. Null

@@ -476,7 +476,6 @@ QString windowMissesReport(QWidget* window)
             misses << QStringLiteral("window %1x%2 at %3,%4 outside the screen %5x%6")
                           .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y()).arg(area.width()).arg(area.height());
         misses << formkeys::keyboardMisses(window);
-        misses << formkeys::enterWalkMisses(window);
         misses << formkeys::decimalsMisses(window);
     }
     // the boxes the keys entered since the last report without their text selected

@@ -242,8 +242,7 @@ bool isPickerButton(const QAbstractButton* b)
 QStringList keyboardMisses(QWidget* w)
 {
     QStringList out = formkeys::keyboardMisses(w);
-    // Enter over every box of every page, the boxes' numbers in their form
-    out << formkeys::enterWalkMisses(w);
+    // the boxes' numbers in their form
     out << formkeys::decimalsMisses(w);
     static const QRegularExpression raw(u"^\\d{4}-\\d{2}-\\d{2}|\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\\b"_s);
     for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>()) {

@@ -51,8 +51,8 @@ bool isPickerButton(const QAbstractButton* b);
 // What of a window's keyboard and lists is missing: a shown button that
 // Tab does not reach, a button without its key (its letter, a shortcut or
 // the function key its label shows; a "..." picker the F4 of its box), a
-// box Enter does not reach (formkeys::enterWalkMisses), a box showing its
-// number out of its form (formkeys::decimalsMisses), a cell of a list
+// box showing its number out of its form (formkeys::decimalsMisses), a cell
+// of a list
 // showing a date as stored (ISO, or in English) or a document, postal code
 // or phone without its mask.
 QStringList keyboardMisses(QWidget* w);

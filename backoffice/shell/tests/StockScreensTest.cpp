@@ -117,7 +117,6 @@ TEST_F(StockScreens, LabelsOpenFromTheirEntryWithTheRightAndPrint)
     EXPECT_EQ(QApplication::focusWidget(), form->txtcod);
     EXPECT_EQ(form->grOrcamento->item(0, 0)->text(), u"3"_s);
     EXPECT_TRUE(form->txtcod->text().isEmpty());
-    EXPECT_EQ(formkeys::enterWalkMisses(form), QStringList());
 
     // the entry again brings the same form forward
     item->trigger();

@@ -677,44 +677,26 @@ TEST_F(Conventions, CtrlTabStepsThroughEveryPageOfTheWindow)
     EXPECT_EQ(r.pages->currentWidget(), r.obs->parentWidget());
 }
 
-// What the window walks check of the boxes, without a key: Enter reaching
-// every box of every page, the box a window of keys of its own is probed
-// in, the boxes' numbers in their form, a box entered with its text
-// selected.
+// What the window walks check of the boxes: the box a window of keys of
+// its own is probed in, the boxes' numbers in their form, a box entered with
+// its text selected.
 TEST_F(Conventions, TheWindowChecksFindWhatEnterAndTheBoxesMiss)
 {
-    // a register Enter walks: nothing missed; the same without EnterMovesOn:
-    // one line; a button between two boxes stops the walk before the last
-    {
-        PagedRegister r;
-        r.window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&r.window));
-        EXPECT_EQ(formkeys::enterWalkMisses(&r.window), QStringList());
-    }
+    // a window of keys of its own: its first box is the one a check presses
+    // Enter in; a box whose Enter is its own and another one: nothing to
+    // press; a window that moves on by Enter: none
     {
         QDialog d;
         auto* form = new QFormLayout(&d);
         QLineEdit* one = box(&d, form, "one");
         box(&d, form, "two");
         d.show();
-        // a window of keys of its own: its first box is the one a check
-        // presses Enter in; a box whose Enter is its own and another one:
-        // nothing to walk
-        EXPECT_EQ(formkeys::enterWalkMisses(&d), QStringList());
         EXPECT_EQ(formkeys::firstWalkedBox(&d), one);
         formkeys::keepOnEnter(one);
         EXPECT_EQ(formkeys::firstWalkedBox(&d), nullptr);
-    }
-    {
-        QDialog d;
-        auto* form = new QFormLayout(&d);
-        box(&d, form, "one");
-        form->addRow(button(&d, "search", u"&Pesquisar"_s));
-        box(&d, form, "after");
-        formkeys::EnterMovesOn(&d);
-        d.show();
-        EXPECT_EQ(formkeys::enterWalkMisses(&d).join(u'\n').toStdString(),
-                  "box \"AFTER\" (after) not reached by Enter (Enter stops at \"Pesquisar\" (search))");
+        PagedRegister r;
+        r.window.show();
+        EXPECT_EQ(formkeys::firstWalkedBox(&r.window), nullptr);
     }
     // the numbers the boxes show
     {

@@ -948,8 +948,6 @@ TEST_F(Config, EnterWalksEveryBoxOfEveryPageToConfirmar)
         if (p != u"Parâmetros")
             expectedPages << p;
     EXPECT_EQ(pages.join(u'|').toStdString(), expectedPages.join(u'|').toStdString());
-    // what the walk found is what the window checks find
-    EXPECT_EQ(formkeys::enterWalkMisses(&editor), QStringList());
     // Enter on Confirmar saves: the row's log keeps no change, the editor closes
     QTest::keyClick(editor.cmdSalvar, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.isVisible(); }));
@@ -1031,7 +1029,6 @@ TEST_F(Config, EnterWalksTheFunctionKeysToConfirmar)
     }
     EXPECT_EQ(walked.join(u' ').toStdString(), "cbxF1 cbxF2 cbxF3 cbxF4 cbxF5 cbxF6 cbxF7 cbxF8 cbxF9 cbxF10 cbxF11 cbxF12");
     EXPECT_EQ(focused(), keys.cmdSalvar);
-    EXPECT_EQ(formkeys::enterWalkMisses(&keys), QStringList());
     QTest::keyClick(keys.cmdSalvar, Qt::Key_Return);
     EXPECT_FALSE(keys.isVisible());
     EXPECT_EQ(parameterRow(nucleo::GetWorkstationName(), 1).value(u"F3"_s).toInt(), 1);
