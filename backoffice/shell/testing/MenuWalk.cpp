@@ -174,18 +174,18 @@ MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc, Reach reach)
                     problems << caption + u" "_s + p;
                 if (!window)
                     return;
-                // Enter in a window of keys of its own takes the focus on
-                if (window->isVisible())
-                    for (const QString& p : enterProbeMisses(w, screen))
-                        problems << caption + u": "_s + p;
                 // its boxes entered with their text selected
-                if (window && window->isVisible())
+                if (window->isVisible())
                     for (const QString& p : formkeys::selectionMisses(w))
                         problems << caption + u": "_s + p;
                 // Enter on each of its buttons presses it, its OK and
                 // Confirmar last (the window is opened for the check)
                 if (window && window->isVisible())
                     for (const QString& p : enterMisses(w, screen, true))
+                        problems << caption + u": "_s + p;
+                // Enter in a window of keys of its own takes the focus on
+                if (window && window->isVisible())
+                    for (const QString& p : enterProbeMisses(w, screen))
                         problems << caption + u": "_s + p;
                 if (!window)
                     return;

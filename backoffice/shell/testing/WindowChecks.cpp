@@ -380,6 +380,13 @@ QStringList enterMisses(QWidget* w, const QRect& screen, bool openedForTheCheck)
         // (the window the button opens is checked as the menu's are)
         for (const QString& p : checkWindowOpenedWhile(w, [&] {
                  formkeys::focusField(b);
+                 // (a window a box's leaving showed may have taken the
+                 // activation: the window in front again, the button focused)
+                 if (!b->hasFocus()) {
+                     w->activateWindow();
+                     if (QTest::qWaitForWindowActive(w))
+                         formkeys::focusField(b);
+                 }
                  QTest::keyClick(b.data(), Qt::Key_Return);
              }, screen, false))
             out << u"\""_s + text + u"\": "_s + p;
@@ -408,6 +415,13 @@ QStringList enterProbeMisses(QWidget* w, const QRect& screen)
     if (!window || !window->isVisible()) {
         out << u"Enter in box "_s + name + u" closes the window"_s;
         return out;
+    }
+    // (a window the Enter opened and the check closed leaves the
+    // activation where the platform gives it: the window in front again)
+    if (QApplication::activeWindow() != w) {
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            out << u"the window is not in front again after Enter in box "_s + name;
     }
     QWidget* now = QApplication::focusWidget();
     if (box && now == box)
