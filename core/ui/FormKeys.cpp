@@ -944,10 +944,17 @@ bool stepPage(QWidget* focus, QWidget* window, bool forward)
     }
     if (!page)
         return false;
-    // the focus on a tab bar stays on it; elsewhere it goes into the page
-    if (!qobject_cast<QTabBar*>(focus) && !focusFirstFieldOf(page, window))
-        if (auto* around = tabsAround(page, window))
-            around->tabBar()->setFocus(Qt::TabFocusReason);
+    // the focus on a tab bar stays on it; elsewhere it goes where Tab
+    // enters the page: its first control that Tab reaches
+    if (qobject_cast<QTabBar*>(focus))
+        return true;
+    for (QWidget* c : focusChain(window))
+        if (page->isAncestorOf(c) && (c->focusPolicy() & Qt::TabFocus) && c->isVisible() && c->isEnabled() && !c->focusProxy()) {
+            focusField(c);
+            return true;
+        }
+    if (auto* around = tabsAround(page, window))
+        around->tabBar()->setFocus(Qt::TabFocusReason);
     return true;
 }
 
@@ -1390,8 +1397,10 @@ QStringList decimalsMisses(QWidget* window)
         if (!w->isVisible() || w->window() != window)
             continue;
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            // (the box inside a list or number box is its box's)
-            if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || e->echoMode() != QLineEdit::Normal)
+            // (the box inside a number box is its box's; a list box shows
+            // its entries as listed)
+            if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget())
+                || e->echoMode() != QLineEdit::Normal)
                 continue;
             const QString t = e->text().trimmed();
             if (t.isEmpty())

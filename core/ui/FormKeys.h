@@ -55,8 +55,8 @@ namespace formkeys {
 //   Ctrl+PgUp the one before; past the last page of a tab widget that
 //   stands on a page of another, the other's next page; round from the last
 //   to the first at the outermost; a page holding pages of its own shows
-//   its first (going back, its last); the focus goes to the first field of
-//   the page shown (on a tab bar it stays there).
+//   its first (going back, its last); the focus goes to the first control
+//   of the page shown that Tab reaches (on a tab bar it stays there).
 void installConventions();
 
 // The "..." button that picks the value of `box` (F4 in the box presses it).

@@ -4,6 +4,7 @@
 #include "core/ui/ScreenFit.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -430,8 +431,12 @@ protected:
         QPointer<QWidget> box = static_cast<QWidget*>(o);
         // once what the entry queued has run
         QTimer::singleShot(0, qApp, [box] {
+            // (a grid's cell editor is the grid's)
             if (!box || !box->hasFocus() || formkeys::textSelected(box))
                 return;
+            for (QWidget* p = box->parentWidget(); p; p = p->parentWidget())
+                if (qobject_cast<QAbstractItemView*>(p))
+                    return;
             const QString name = box->objectName().isEmpty() ? QString::fromLatin1(box->metaObject()->className()) : box->objectName();
             const QString miss = QStringLiteral("box %1 of %2 entered without its text selected")
                                      .arg(name, QString::fromLatin1(box->window()->metaObject()->className()));
