@@ -944,12 +944,20 @@ bool stepPage(QWidget* focus, QWidget* window, bool forward)
     }
     if (!page)
         return false;
-    // the focus on a tab bar stays on it; elsewhere it goes where Tab
-    // enters the page: its first control that Tab reaches
+    // the focus on a tab bar stays on it; elsewhere it goes where a page
+    // shown takes it: the control of the page that had it last, else the
+    // first one Tab reaches after the control that had it
     if (qobject_cast<QTabBar*>(focus))
         return true;
-    for (QWidget* c : focusChain(window))
-        if (page->isAncestorOf(c) && (c->focusPolicy() & Qt::TabFocus) && c->isVisible() && c->isEnabled() && !c->focusProxy()) {
+    const auto takes = [page](const QWidget* c) {
+        return c && page->isAncestorOf(c) && (c->focusPolicy() & Qt::TabFocus) && c->isVisible() && c->isEnabled() && !c->focusProxy();
+    };
+    if (QWidget* last = page->focusWidget(); takes(last)) {
+        focusField(last);
+        return true;
+    }
+    for (QWidget* c = focus->nextInFocusChain(); c && c != focus; c = c->nextInFocusChain())
+        if (takes(c)) {
             focusField(c);
             return true;
         }
