@@ -921,11 +921,13 @@ bool stepPage(QWidget* focus, QWidget* window, bool forward)
     }
     if (!tabs)
         return false;
+    // the page changed (a page holding pages of its own shows its first)
     QWidget* page = nullptr;
     for (QTabWidget* t = tabs; t && !page;) {
         for (int i = t->currentIndex() + (forward ? 1 : -1); i >= 0 && i < t->count(); i += forward ? 1 : -1)
             if (pageTakes(t, i)) {
-                page = showStep(t, i, forward, window);
+                showStep(t, i, forward, window);
+                page = t->widget(i);
                 break;
             }
         if (page)
@@ -935,8 +937,10 @@ bool stepPage(QWidget* focus, QWidget* window, bool forward)
             // round from the last page to the first
             for (int k = 0; k < t->count() && !page; ++k) {
                 const int i = forward ? k : t->count() - 1 - k;
-                if (pageTakes(t, i))
-                    page = showStep(t, i, forward, window);
+                if (pageTakes(t, i)) {
+                    showStep(t, i, forward, window);
+                    page = t->widget(i);
+                }
             }
             break;
         }

@@ -629,8 +629,9 @@ TEST_F(Conventions, ListsShowTheirColumnsByWhatTheyHold)
 
 // Ctrl+Tab and Ctrl+PgDown show the next page, Ctrl+Shift+Tab and Ctrl+PgUp
 // the one before, round at both ends; a page holding pages of its own is
-// stepped through by them; the focus goes to the first box of the page
-// shown, or stays on the tab bar it was on.
+// stepped through by them; the focus goes where the page shown takes it
+// (its first box, a page of pages' tab bar), or stays on the tab bar it
+// was on.
 TEST_F(Conventions, CtrlTabStepsThroughEveryPageOfTheWindow)
 {
     PagedRegister r;
@@ -649,28 +650,35 @@ TEST_F(Conventions, CtrlTabStepsThroughEveryPageOfTheWindow)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&r.window));
     r.nome->setFocus();
     const auto key = [](int k, Qt::KeyboardModifiers m) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m); };
-    QStringList walked{nameOf(QApplication::focusWidget())};
+    const auto at = [&] {
+        QWidget* f = QApplication::focusWidget();
+        return f == more->tabBar() ? u"(Uma|Duas)"_s.replace(more->currentIndex() ? u"(Uma|"_s : u"|Duas)"_s, QString()) : nameOf(f);
+    };
+    QStringList walked{at()};
     for (int i = 0; i < 5; ++i) {
         key(i % 2 ? Qt::Key_PageDown : Qt::Key_Tab, Qt::ControlModifier);
-        walked << nameOf(QApplication::focusWidget());
+        walked << at();
     }
-    // the notes' text, the search's box, round to the first page
-    EXPECT_EQ(walked.join(u' ').toStdString(), "nome ie ta tb obs busca");
+    // a page holding pages takes the focus on its tab bar, which steps
+    // through its pages, then on to the notes' text and the search's box
+    EXPECT_EQ(walked.join(u' ').toStdString(), "nome ie (Uma Duas) obs busca");
     key(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(QApplication::focusWidget(), r.nome);
     key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), r.busca);
     key(Qt::Key_PageUp, Qt::ControlModifier);
     key(Qt::Key_PageUp, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::focusWidget(), tb);
+    // back into the pages of pages: their last
     EXPECT_EQ(r.pages->currentWidget(), more);
     EXPECT_EQ(more->currentIndex(), 1);
     key(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), ta);
-    // from a button outside the pages: the window's pages; on the tab bar the focus stays
+    EXPECT_EQ(more->currentIndex(), 0);
+    // from a button outside the pages: the pages shown step on, the focus
+    // in the page; on the tab bar the focus stays
     r.confirmar->setFocus(Qt::TabFocusReason);
     key(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(QApplication::focusWidget(), tb);
+    Q_UNUSED(ta);
     r.pages->tabBar()->setFocus(Qt::TabFocusReason);
     key(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(QApplication::focusWidget(), r.pages->tabBar());
