@@ -1399,6 +1399,12 @@ QString namedControl(const QWidget* w)
     return w ? named(w) : QString();
 }
 
+void decimalPointShown(QWidget* box)
+{
+    if (box)
+        box->setProperty("formkeys.decimalPoint", true);
+}
+
 QStringList decimalsMisses(QWidget* window)
 {
     QStringList out;
@@ -1412,7 +1418,7 @@ QStringList decimalsMisses(QWidget* window)
             // (the box inside a number box is its box's; a list box shows
             // its entries as listed)
             if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget())
-                || e->echoMode() != QLineEdit::Normal)
+                || e->echoMode() != QLineEdit::Normal || e->property("formkeys.decimalPoint").toBool())
                 continue;
             const QString t = e->text().trimmed();
             if (t.isEmpty())

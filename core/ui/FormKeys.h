@@ -97,6 +97,11 @@ QString namedControl(const QWidget* w);
 // number with a decimal point ("12.50"). One line a box.
 QStringList decimalsMisses(QWidget* window);
 
+// A box that shows its amounts with a decimal point by its own rule (the
+// touch attendance's display, whose pad types "."): decimalsMisses leaves
+// it alone.
+void decimalPointShown(QWidget* box);
+
 // True when the box's text, if any, is selected whole (what is typed
 // replaces it); an empty box, or a control that is no box, passes.
 bool textSelected(const QWidget* box);

@@ -102,6 +102,8 @@ TfrmDesconto2016::TfrmDesconto2016(tactivo::TouchDiscount& rules, bool usFormat,
     eDisplay->setReadOnly(true);
     eDisplay->setAlignment(Qt::AlignRight);
     eDisplay->installEventFilter(this);
+    // its amounts shown with the decimal point its pad's "." types
+    formkeys::decimalPointShown(eDisplay);
     auto* grid = new QGridLayout;
     pad.build(this, grid, u"C"_s);
     pad.clear->setObjectName(u"btnPercent"_s);

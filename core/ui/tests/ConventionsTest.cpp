@@ -729,6 +729,9 @@ TEST_F(Conventions, TheWindowChecksFindWhatEnterAndTheBoxesMiss)
         spin->setValue(2.5);
         const QStringList firstRound = formkeys::decimalsMisses(&d);
         EXPECT_EQ(firstRound.join(u'\n').toStdString(), "box \"CODE\" (code) shows \"1.01\" with a decimal point");
+        // a box whose own rule shows the point is left alone
+        formkeys::decimalPointShown(code);
+        EXPECT_EQ(formkeys::decimalsMisses(&d), QStringList());
         price->setText(u"1175.00"_s);
         rate->setText(u"1,50"_s);
         code->clear();
