@@ -408,13 +408,16 @@ bool scriptAt(QWidget* window, bool& exit)
 }
 
 // The boxes entered by the keys (Tab, Enter, a letter, the program's own
-// move) whose text was not selected whole once the entry was done.
+// move) whose text was not selected whole when the first character was
+// typed into them.
 QStringList& entryMisses()
 {
     static QStringList misses;
     return misses;
 }
 
+// The box entered last: the first character typed into it must replace
+// its text, which is selected whole if the entry selected it.
 class EntryWatch : public QObject {
 public:
     using QObject::QObject;
@@ -422,29 +425,37 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() != QEvent::FocusIn || !o->isWidgetType())
+        if (!o->isWidgetType())
             return false;
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason
-            && reason != Qt::OtherFocusReason)
+        if (e->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+            m_entered = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason
+                                || reason == Qt::OtherFocusReason
+                            ? static_cast<QWidget*>(o)
+                            : nullptr;
             return false;
-        QPointer<QWidget> box = static_cast<QWidget*>(o);
-        // once what the entry queued has run
-        QTimer::singleShot(0, qApp, [box] {
-            // (a grid's cell editor is the grid's)
-            if (!box || !box->hasFocus() || formkeys::textSelected(box))
-                return;
-            for (QWidget* p = box->parentWidget(); p; p = p->parentWidget())
-                if (qobject_cast<QAbstractItemView*>(p))
-                    return;
-            const QString name = box->objectName().isEmpty() ? QString::fromLatin1(box->metaObject()->className()) : box->objectName();
-            const QString miss = QStringLiteral("box %1 of %2 entered without its text selected")
-                                     .arg(name, QString::fromLatin1(box->window()->metaObject()->className()));
-            if (!entryMisses().contains(miss))
-                entryMisses() << miss;
-        });
+        }
+        if (e->type() != QEvent::KeyPress || o != m_entered)
+            return false;
+        QWidget* box = m_entered;
+        m_entered = nullptr;
+        const QString text = static_cast<QKeyEvent*>(e)->text();
+        if (text.isEmpty() || !text.at(0).isPrint() || !box->hasFocus() || formkeys::textSelected(box))
+            return false;
+        // (a grid's cell editor is the grid's)
+        for (QWidget* p = box->parentWidget(); p; p = p->parentWidget())
+            if (qobject_cast<QAbstractItemView*>(p))
+                return false;
+        const QString name = box->objectName().isEmpty() ? QString::fromLatin1(box->metaObject()->className()) : box->objectName();
+        const QString miss = QStringLiteral("box %1 of %2 entered without its text selected")
+                                 .arg(name, QString::fromLatin1(box->window()->metaObject()->className()));
+        if (!entryMisses().contains(miss))
+            entryMisses() << miss;
         return false;
     }
+
+private:
+    QPointer<QWidget> m_entered;
 };
 
 } // namespace
