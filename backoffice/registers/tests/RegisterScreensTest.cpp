@@ -766,7 +766,7 @@ TEST_F(RegisterScreens, TheManufacturersPagesAnswerTheirLettersAndCtrlTab)
 {
     sql(QStringLiteral("insert into Fornecedor (Codforn, Razsoc, Nomfan, idEstado, idCidade) values ('0001', 'ACME SA', 'ACME', '35', '50308')"));
     allow(QStringLiteral("WjxFabricanteAcessar"));
-    EXPECT_TRUE(openFromMenu<TfrmFabricantes>(1002, [&](TfrmFabricantes& f) {
+    EXPECT_TRUE(fromMenu<TfrmFabricantes>(1002, [&](TfrmFabricantes& f) {
         f.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         const auto key = [&](int k, Qt::KeyboardModifiers m) {
