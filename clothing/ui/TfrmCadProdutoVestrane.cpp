@@ -19,6 +19,7 @@
 #include "clothing/ui/TfrmCadastrarVariosTamanhos.h"
 #include "clothing/ui/TfrmProdutoKit.h"
 #include "core/Money.h"
+#include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -43,6 +44,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStatusBar>
@@ -278,6 +280,8 @@ void TfrmCadProdutoVestrane::buildHeader(QVBoxLayout* root)
     cbgrupo->setObjectName(u"cbgrupo"_s);
     auto* sbNCM = new QPushButton(u"..."_s, this);
     sbNCM->setObjectName(u"sbNCM"_s);
+    // a picker: Tab and F4 reach it, a box's Enter never presses it
+    sbNCM->setFocusPolicy(Qt::NoFocus);
     connect(sbNCM, &QPushButton::clicked, this, [this] {
         TfrmListaNCM list(d->nucleo, this);
         showModal(list);
@@ -347,9 +351,10 @@ QWidget* TfrmCadProdutoVestrane::buildGradePage()
     connect(save, &QPushButton::clicked, this, &TfrmCadProdutoVestrane::btnSalvarModeloClick);
     auto* closeModel = new QPushButton(u"Fechar"_s, PModelo);
     closeModel->setObjectName(u"btnFecharModelo"_s);
-    connect(closeModel, &QPushButton::clicked, PModelo, &QWidget::hide);
+    connect(closeModel, &QPushButton::clicked, this, [this] { closePanel(PModelo); });
     pm->addWidget(save, 2, 4);
     pm->addWidget(closeModel, 2, 5);
+    formkeys::panelLetters(PModelo);
     l->addWidget(PModelo);
 
     l->addWidget(new QLabel(u"INS - Inserir   DEL - Inativar   F2 - Editar\nF7 - Preço Por Loja   F8 - Kit   F9 - Unidades"_s, page));
@@ -426,8 +431,12 @@ QWidget* TfrmCadProdutoVestrane::buildSizePanel()
     cbPromocao = new QCheckBox(u"Promoção"_s, Pcodprd);
     ckbKits = new QCheckBox(u"Kit"_s, Pcodprd);
     auto* flags = new QHBoxLayout;
-    for (QCheckBox* c : {cbFracionado, cbServico, cbPromocao, ckbKits})
+    for (auto [c, name] : {std::pair{cbFracionado, "cbFracionado"}, {cbServico, "cbServico"}, {cbPromocao, "cbPromocao"}, {ckbKits, "ckbKits"}}) {
+        c->setObjectName(QString::fromLatin1(name));
+        // Enter moves on from a mark as from a box
+        c->installEventFilter(this);
         flags->addWidget(c);
+    }
     auto* code = new QPushButton(u"&Código"_s, Pcodprd);
     code->setObjectName(u"btnGerarCodigo"_s);
     connect(code, &QPushButton::clicked, this, &TfrmCadProdutoVestrane::btnGerarCodigoClick);
@@ -436,12 +445,14 @@ QWidget* TfrmCadProdutoVestrane::buildSizePanel()
     connect(save, &QPushButton::clicked, this, &TfrmCadProdutoVestrane::btSalvaProdtoClick);
     auto* closeSize = new QPushButton(u"Fechar"_s, Pcodprd);
     closeSize->setObjectName(u"btnFechar"_s);
-    connect(closeSize, &QPushButton::clicked, Pcodprd, &QWidget::hide);
+    connect(closeSize, &QPushButton::clicked, this, [this] { closePanel(Pcodprd); });
     flags->addStretch(1);
     flags->addWidget(code);
     flags->addWidget(save);
     flags->addWidget(closeSize);
     g->addLayout(flags, 7, 0, 1, 10);
+    // "&Código" and "&Salvar" answer their letters while the panel stands
+    formkeys::panelLetters(Pcodprd);
     return Pcodprd;
 }
 
@@ -494,6 +505,8 @@ void TfrmCadProdutoVestrane::showLine(int row)
 void TfrmCadProdutoVestrane::Editar_Linha(const QString& line)
 {
     Habilitar(true);
+    // the lists first, so the line's brand, department, sector and unit are chosen in them
+    loadLookups();
     Dataset& lines = d->dmProd.dataset(u"tblinha"_s);
     if (!lines.Active())
         lines.Open();
@@ -669,11 +682,21 @@ bool TfrmCadProdutoVestrane::right(const QString& key, bool refusalBox)
 
 void TfrmCadProdutoVestrane::focusNext(QWidget* from)
 {
-    // the next control that takes the focus by Tab (the "..." buttons do not)
-    QWidget* next = from->nextInFocusChain();
-    while (next != from && (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() || !next->isVisible()))
-        next = next->nextInFocusChain();
-    next->setFocus();
+    // the next field as every window walks them (the "..." pickers passed
+    // over); from a panel's last box, the panel's own "&Salvar"
+    QWidget* panel = from->parentWidget() == PModelo || from->parentWidget() == Pcodprd ? from->parentWidget() : nullptr;
+    QWidget* next = formkeys::nextField(from);
+    if (panel && (!next || !panel->isAncestorOf(next)))
+        next = panel->findChild<QPushButton*>(panel == PModelo ? u"btnSalvarModelo"_s : u"btSalvaProdto"_s);
+    if (next)
+        formkeys::focusField(next);
+}
+
+void TfrmCadProdutoVestrane::closePanel(QWidget* panel)
+{
+    // "Fechar" and Esc: the panel hidden, nothing saved, the focus back in its grid
+    panel->hide();
+    (panel == Pcodprd ? dbgProdto3 : dbgmodelo3)->setFocus();
 }
 
 // ---------------------------------------------------------------- the line
@@ -1072,6 +1095,8 @@ void TfrmCadProdutoVestrane::startSizeAlteration()
 
 void TfrmCadProdutoVestrane::btnGerarCodigoClick()
 {
+    // a size being altered keeps its codes: a new bar code for it is typed
+    // in its box, where PERMITEALTERARCODIGO and the store's codes are checked
     if (runState().ModoProduto != u"I")
         return;
     ClothingCatalogue::SizeCodes codes;
@@ -1162,11 +1187,9 @@ void TfrmCadProdutoVestrane::edPAtacadoExit()
 {
     QLineEdit* wholesale = sizeField(u"edPAtacado"_s);
     const QString text = wholesale->text().trimmed();
-    if (text.isEmpty())
-        return;
     const Money cost = valueOf(sizeField(u"edPCompra"_s));
     // without a purchase price there is no margin to compute
-    if (!cost.isZero())
+    if (!text.isEmpty() && !cost.isZero())
         sizeField(u"edMAtacado"_s)->setText(TdtmProduto::MarginOver(cost, valueOf(wholesale)).format(u"0.00"));
     // the text compared as text: "0,00", an empty one or a leading minus is below
     if (!(text > u"0,00"_s)) {
@@ -1256,6 +1279,9 @@ void TfrmCadProdutoVestrane::btSalvaProdtoClick()
             s.wholesalePrice = valueOf(sizeField(u"edPAtacado"_s));
             s.minimum = valueOf(sizeField(u"edEstMinimo"_s));
             s.maximum = valueOf(sizeField(u"edEstmaximo"_s));
+            // the code exchange is written for an altered size only: the
+            // original bar code kept from an earlier alteration says nothing
+            // of a size being inserted, which exchanges no code
             try {
                 d->catalogue.SaveSizeInEveryStore(p, s, inserting ? QString() : runState().CodBarraOriginal);
             } catch (const ProductError& e) {
@@ -1432,8 +1458,9 @@ bool TfrmCadProdutoVestrane::eventFilter(QObject* watched, QEvent* e)
         if (check)
             QMetaObject::invokeMethod(
                 this,
-                [this, check] {
-                    if (!isVisible())
+                [this, check, box = QPointer<QWidget>(qobject_cast<QWidget*>(watched))] {
+                    // a box whose panel closed (Esc, "Fechar") was not left
+                    if (!isVisible() || !box || !box->isVisible())
                         return;
                     const QScopedValueRollback quiet(d->quietExits, true);
                     check();
@@ -1547,7 +1574,7 @@ bool TfrmCadProdutoVestrane::eventFilter(QObject* watched, QEvent* e)
         return true;
     }
     if (k->key() == Qt::Key_Escape && w && (w->parentWidget() == PModelo || w->parentWidget() == Pcodprd)) {
-        w->parentWidget()->hide();
+        closePanel(w->parentWidget());
         return true;
     }
     if (!isEnter(k))
@@ -1564,7 +1591,9 @@ bool TfrmCadProdutoVestrane::eventFilter(QObject* watched, QEvent* e)
         return true;
     }
     if (watched == cbgrupo) {
-        // a new line confirmed here flows into its first model
+        // a new line confirmed here flows into its first model. Only a line
+        // the confirmation wrote opens the model panel: a model saved under
+        // a line refused here would hang on a line code no row holds.
         dbgmodelo3->setEnabled(true);
         const bool wasNew = !AbrirEmEdicao;
         if (cmdslClick() && wasNew) {

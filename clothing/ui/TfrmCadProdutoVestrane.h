@@ -144,6 +144,7 @@ private:
     QString currentSizeValue(const QString& field) const;
     void audit(const QString& text);
     void focusNext(QWidget* from);
+    void closePanel(QWidget* panel);
     bool checkPrice(QLineEdit* e);
     void reloadAuxiliaryLists(QComboBox* focus);
     void positionOnFound();

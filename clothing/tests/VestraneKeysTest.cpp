@@ -1,0 +1,397 @@
+// The clothing edition's screens as the shop's staff meet them: opened from
+// the edition's menu on a 1366 x 768 screen and driven by keys.
+
+#include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/shell/tests/ShellTestSupport.h"
+#include "clothing/tests/EditionHooks.h"
+#include "clothing/ui/TfrmCadProdutoVestrane.h"
+#include "clothing/ui/TfrmCadastrarVariosTamanhos.h"
+#include "clothing/ui/VestraneScreens.h"
+#include "clothing/ui/VestraneSettings.h"
+#include "core/Db.h"
+#include "core/Money.h"
+#include "core/TdtmSistema.h"
+#include "core/ui/Screens.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs `drive` once on the next modal window other than the one active now.
+void onNextModal(std::function<void(QWidget*)> drive)
+{
+    QWidget* before = QApplication::activeModalWidget();
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, before, drive = std::move(drive)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == before || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        drive(modal);
+    });
+    timer->start();
+}
+
+void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QTest::keyClick(w, k, m);
+    // a button's letter presses it as a click does, released a moment later
+    if (m & Qt::AltModifier)
+        QTest::qWait(150);
+    QCoreApplication::processEvents();
+}
+
+QWidget* focused() { return QApplication::focusWidget(); }
+
+// The window the keys go to, active as the operator's would be.
+void activate(QWidget* window)
+{
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    (void)QTest::qWaitForWindowActive(window);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class VestraneKeys : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        vestrane::Settings::instance() = vestrane::Settings();
+        schema::procedures::installCaller();
+        coreui::installLook();
+        m_menu = std::make_unique<TfrmMenu>(nucleo(), *m_log, vestrane::edition());
+        vestrane::RegisterScreens(m_menu->dispatcher(), nucleo());
+        m_menu->refreshAvailability();
+        logIn(u"000"_s, u"ANA"_s);
+        nucleo().SetUserName(u"ANA"_s);
+        setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+        m_menu->ShowMaximised();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        clearEditionHooks();
+        ShellTest::TearDown();
+    }
+    ScreenDispatcher& d() { return m_menu->dispatcher(); }
+
+    // The registers a clothing line needs, as a shop has them.
+    void catalogueRegisters()
+    {
+        insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}, {u"Nomfan"_s, u"CENTRO"_s}});
+        insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0002"_s}, {u"Razsoc"_s, u"LOJA PRAIA LTDA"_s}, {u"Nomfan"_s, u"PRAIA"_s}});
+        insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0123"_s}, {u"Descri"_s, u"MARCA"_s}, {u"Codforn"_s, u"0007"_s}});
+        insertRow(u"segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"MODA"_s}});
+        insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"DESGRP"_s, u"ROUPAS"_s}});
+        if (value(u"SELECT COUNT(*) FROM tbFiscalNCM WHERE NCM = '61091000'"_s).toInt() == 0)
+            insertRow(u"tbFiscalNCM"_s, {{u"NCM"_s, u"61091000"_s}, {u"Descricao"_s, u"CAMISETAS"_s}});
+        if (value(u"SELECT COUNT(*) FROM tbFiscalUndTributavel WHERE Und = 'PC'"_s).toInt() == 0)
+            insertRow(u"tbFiscalUndTributavel"_s, {{u"Und"_s, u"PC"_s}, {u"nmUnd"_s, u"PECA"_s}});
+    }
+    QString photo()
+    {
+        const QString path = m_dir.filePath(u"camisa.png"_s);
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        image.save(path);
+        return path;
+    }
+    TfrmListaProdutos* productList()
+    {
+        m_menu->menuAction(1005)->trigger();
+        QCoreApplication::processEvents();
+        return qobject_cast<TfrmListaProdutos*>(d().singleList(1005));
+    }
+    static void pick(QComboBox* box, const QString& text)
+    {
+        // a list box chosen by keys: its text typed
+        box->setFocus();
+        QTest::keyClicks(box, text);
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// Closes, and names, a window that opens over `form` unasked while it is
+// driven.
+class UnaskedWindows {
+public:
+    explicit UnaskedWindows(QWidget* form)
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, form] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (m && m != form && !m_allowed) {
+                opened << QString::fromLatin1(m->metaObject()->className());
+                m->close();
+            }
+        });
+        m_timer.start();
+    }
+    // While true, a window over the form is the test's own.
+    bool m_allowed = false;
+    QStringList opened;
+
+private:
+    QTimer m_timer;
+};
+
+// Enter from the focused field until `until` has the focus (at most `steps`
+// presses); the fields passed, by name.
+QStringList enterTo(QWidget* until, int steps = 60)
+{
+    QStringList walked;
+    for (int i = 0; i < steps && focused() && focused() != until; ++i) {
+        walked << focused()->objectName();
+        key(focused(), Qt::Key_Return);
+    }
+    return walked;
+}
+
+// A new line from the products list's Ins: the header walked by Enter, the
+// sector's Enter refused without a photo (no model panel then), then
+// confirming the line into its first model; the model saved by Enter on
+// "&Salvar" flows into its whole grade, whose sizes get a stock row in every
+// store; Esc closes the panel back to the models.
+TEST_F(VestraneKeys, ANewLineFromTheProductsListFlowsIntoItsModelAndGrade)
+{
+    catalogueRegisters();
+    const QString picture = photo();
+    TfrmListaProdutos* list = productList();
+    ASSERT_NE(list, nullptr);
+    bool registered = false;
+    onNextModal([&](QWidget* w) {
+        auto* form = qobject_cast<TfrmCadProdutoVestrane*>(w);
+        if (!form) {
+            ADD_FAILURE() << "no register: " << w->metaObject()->className();
+            w->close();
+            return;
+        }
+        registered = true;
+        activate(form);
+        EXPECT_EQ(form->lblcodlin->text(), u"000001"_s);
+        EXPECT_EQ(form->dbgmodelo3->rowCount(), 0);
+        EXPECT_FALSE(form->dbgmodelo3->isEnabled());
+        EXPECT_FALSE(form->dbgProdto3->isEnabled());
+        EXPECT_EQ(focused(), form->txtDesc);
+        // Enter in an empty description: its box, the key goes nowhere
+        responder->clear();
+        key(form->txtDesc, Qt::Key_Return);
+        EXPECT_EQ(responder->texts(), QStringList{u"ATENÇÃO\n\nDESCRICAO EM BRANCO NAO PERMITIDA. POR FAVOR CORRIGA A MESMA\n\n"
+                                                  "EM CASO DE DÚVIDA CONTATE SUPORTE TÉCNICO."_s});
+        EXPECT_EQ(focused(), form->txtDesc);
+        QTest::keyClicks(form->txtDesc, u"camisa"_s);
+        key(form->txtDesc, Qt::Key_Return);
+        ASSERT_EQ(focused(), form->edNCM);
+        QTest::keyClicks(form->edNCM, u"61091000"_s);
+        EXPECT_EQ(enterTo(form->cbbUnd), (QStringList{u"edNCM"_s, u"edCEST"_s}));
+        for (auto [box, text] : {std::pair{form->cbbUnd, u"PC"_s}, {form->cbmarca, u"MARCA"_s}, {form->cbseg, u"MODA"_s}}) {
+            ASSERT_EQ(focused(), box);
+            QTest::keyClicks(box, text);
+            key(box, Qt::Key_Return);
+        }
+        ASSERT_EQ(focused(), form->cbgrupo);
+        QTest::keyClicks(form->cbgrupo, u"ROUPAS"_s);
+        // no photo: the line is refused, no model panel opens
+        responder->clear();
+        key(form->cbgrupo, Qt::Key_Return);
+        EXPECT_EQ(responder->texts(), QStringList{u"VOCÊ PRECISA SELECIONAR UM CAMINHO VÁLIDO PARA FOTO DA LINHA"_s});
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM Linhas"_s).toInt(), 0);
+        EXPECT_FALSE(form->PModelo->isVisible());
+        form->choosePicture = [&] { return picture; };
+        form->findChild<QPushButton*>(u"btnImagem"_s)->click();
+        EXPECT_EQ(form->localfotoLinha->text(), picture);
+        form->cbgrupo->setFocus();
+        key(form->cbgrupo, Qt::Key_Return);
+        EXPECT_EQ(value(u"SELECT Nomlin FROM Linhas WHERE Codlin = '000001'"_s).toString(), u"CAMISA"_s);
+        EXPECT_EQ(value(u"SELECT Codforn FROM Linhas WHERE Codlin = '000001'"_s).toString(), u"0007"_s);
+        ASSERT_TRUE(form->PModelo->isVisible());
+        EXPECT_EQ(form->lblModelo->text(), u"INSERINDO NOVOS MODELOS"_s);
+        ASSERT_EQ(focused(), form->edReffab);
+        QTest::keyClicks(form->edReffab, u"r10"_s);
+        key(form->edReffab, Qt::Key_Return);
+        QTest::keyClicks(focused(), u"azul"_s);
+        auto* save = form->findChild<QPushButton*>(u"btnSalvarModelo"_s);
+        EXPECT_EQ(enterTo(save), (QStringList{u"edCor"_s, u"edMaterial"_s, u"edPublico"_s}));
+        // "&Salvar": the model, then its whole grade at once
+        bool graded = false;
+        onNextModal([&](QWidget* g) {
+            auto* grade = qobject_cast<TfrmCadastrarVariosTamanhos*>(g);
+            if (!grade) {
+                ADD_FAILURE() << "no grade: " << g->metaObject()->className();
+                g->close();
+                return;
+            }
+            graded = true;
+            activate(grade);
+            ASSERT_EQ(focused(), grade->edTam(1));
+            QTest::keyClicks(focused(), u"P"_s);
+            key(focused(), Qt::Key_Return);
+            QTest::keyClicks(focused(), u"M"_s);
+            enterTo(grade->field(u"edCompra"_s));
+            QTest::keyClicks(focused(), u"40"_s);
+            key(focused(), Qt::Key_Return);
+            QTest::keyClicks(focused(), u"50"_s);
+            enterTo(grade->field(u"CSOSN"_s));
+            QTest::keyClicks(focused(), u"102"_s);
+            key(focused(), Qt::Key_Return);
+            EXPECT_FALSE(grade->isVisible()) << responder->texts().join(u" | "_s).toStdString();
+        });
+        key(save, Qt::Key_Return);
+        EXPECT_TRUE(graded);
+        activate(form);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM Modelo WHERE Codlin = '000001' AND Reffab = 'R10' AND Descor = 'AZUL'"_s).toInt(), 1);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM Prodto WHERE Codlin = '000001'"_s).toInt(), 2);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE Codlin = '000001' AND Atual = 0"_s).toInt(), 4);
+        EXPECT_EQ(form->dbgmodelo3->rowCount(), 1);
+        EXPECT_EQ(form->dbgProdto3->rowCount(), 2);
+        // the panel waits for the next colour of the reference
+        EXPECT_TRUE(form->PModelo->isVisible());
+        EXPECT_TRUE(form->edCor->text().isEmpty());
+        EXPECT_EQ(form->edReffab->text(), u"R10"_s);
+        // Esc: the panel closes back to the models
+        form->edReffab->setFocus();
+        key(form->edReffab, Qt::Key_Escape);
+        EXPECT_FALSE(form->PModelo->isVisible());
+        EXPECT_EQ(focused(), form->dbgmodelo3);
+        EXPECT_TRUE(form->isVisible());
+        form->close();
+    });
+    key(list->grid(), Qt::Key_Insert);
+    EXPECT_TRUE(registered);
+}
+
+// A line of the products list opened by F2: its brand, unit, department and
+// sector chosen in their lists, so Enter through the header confirms it as
+// it stands. The size panel: F2 and Ins walked by Enter to "&Salvar" without
+// any other window opening, Esc and "Fechar" back to the sizes, "&Código"
+// and Enter on "&Salvar" writing the new size in every store; a wholesale
+// price left empty is below the allowed.
+TEST_F(VestraneKeys, ALineOpenedByF2KeepsItsChoicesAndItsSizesAreKeyed)
+{
+    catalogueRegisters();
+    setParameter(u"ativaAtacado"_s, 1);
+    const QString picture = photo();
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"PC"_s}, {u"Codmar"_s, u"0123"_s},
+                            {u"Codseg"_s, u"01"_s}, {u"Codgrp"_s, u"01"_s}, {u"NCM"_s, u"61091000"_s}, {u"LocalFotoLinha"_s, picture}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000010"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"2000000000015"_s}, {u"Cod_Produto"_s, u"0000000001"_s}, {u"Codlin"_s, u"000001"_s},
+                            {u"CodMod"_s, u"000010"_s}, {u"Codtam"_s, u"P"_s}});
+    for (const QString& store : {u"01"_s, u"02"_s})
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, store}, {u"Codprd"_s, u"2000000000015"_s}, {u"Cod_Produto"_s, u"0000000001"_s},
+                               {u"Codlin"_s, u"000001"_s}, {u"Codmod"_s, u"000010"_s}, {u"Codtam"_s, u"P"_s}, {u"Atual"_s, Money().toDb()},
+                               {u"PrecoCompra"_s, Money::fromUnits(20).toDb()}, {u"Margem"_s, Money::fromUnits(150).toDb()},
+                               {u"PrecoVenda"_s, Money::fromUnits(50).toDb()}, {u"PrecoVenda2"_s, Money::fromUnits(45).toDb()}});
+    TfrmListaProdutos* list = productList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+    bool registered = false;
+    onNextModal([&](QWidget* w) {
+        auto* form = qobject_cast<TfrmCadProdutoVestrane*>(w);
+        if (!form) {
+            ADD_FAILURE() << "no register: " << w->metaObject()->className();
+            w->close();
+            return;
+        }
+        registered = true;
+        UnaskedWindows unasked(form);
+        activate(form);
+        EXPECT_EQ(form->txtDesc->text(), u"CAMISA"_s);
+        EXPECT_EQ(form->cbbUnd->currentText(), u"PC"_s);
+        EXPECT_EQ(form->cbmarca->currentText(), u"MARCA"_s);
+        EXPECT_EQ(form->cbseg->currentText(), u"MODA"_s);
+        EXPECT_EQ(form->cbgrupo->currentText(), u"ROUPAS"_s);
+        EXPECT_EQ(form->dbgmodelo3->rowCount(), 1);
+        EXPECT_EQ(form->dbgProdto3->rowCount(), 1);
+        // F2 on the size: the panel walked by Enter to its "&Salvar"
+        auto* saveSize = form->findChild<QPushButton*>(u"btSalvaProdto"_s);
+        form->dbgProdto3->setFocus();
+        key(form->dbgProdto3, Qt::Key_F2);
+        ASSERT_TRUE(form->Pcodprd->isVisible());
+        EXPECT_EQ(form->lblProdto->text(), u"EDITANDO TAMANHO - P"_s);
+        ASSERT_EQ(focused(), form->sizeField(u"edTamanho"_s));
+        const QStringList walked = enterTo(saveSize);
+        EXPECT_EQ(focused(), saveSize) << walked.join(u" > "_s).toStdString();
+        EXPECT_TRUE(walked.contains(u"edPAtacado"_s));
+        EXPECT_TRUE(walked.contains(u"ckbKits"_s));
+        EXPECT_EQ(unasked.opened, QStringList());
+        // a wholesale price left empty is below the allowed
+        responder->clear();
+        form->sizeField(u"edPAtacado"_s)->setFocus();
+        form->sizeField(u"edPAtacado"_s)->clear();
+        key(form->sizeField(u"edPAtacado"_s), Qt::Key_Tab);
+        EXPECT_EQ(responder->texts(), QStringList{u"ATENÇÃO\r\n\r\nVALOR ABAIXO DO PERMITIDO. POR FAVOR CORRIGA O MESMO\r\n\r\n"
+                                                  "EM CASO DE DÚVIDA CONTATE SUPORTE TÉCNICO."_s});
+        EXPECT_EQ(focused(), form->sizeField(u"edPAtacado"_s));
+        // Esc: back to the sizes, nothing saved
+        key(focused(), Qt::Key_Escape);
+        EXPECT_FALSE(form->Pcodprd->isVisible());
+        EXPECT_EQ(focused(), form->dbgProdto3);
+        EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda2 FROM Estoq WHERE Codloj = '01'"_s)), Money::fromUnits(45));
+
+        // Ins: a new size from the current one's values; "&Código", then
+        // Enter on "&Salvar"
+        key(form->dbgProdto3, Qt::Key_Insert);
+        ASSERT_TRUE(form->Pcodprd->isVisible());
+        EXPECT_EQ(form->lblProdto->text(), u"INSERINDO NOVOS TAMANHOS"_s);
+        ASSERT_EQ(focused(), form->sizeField(u"edTamanho"_s));
+        QTest::keyClicks(focused(), u"m"_s);
+        key(focused(), Qt::Key_C, Qt::AltModifier);
+        EXPECT_EQ(form->sizeField(u"EDCodProduto"_s)->text(), u"0000000002"_s);
+        const QString barcode = form->sizeField(u"EdCodBarra"_s)->text();
+        EXPECT_EQ(barcode.left(12), u"200000000002"_s);
+        form->sizeField(u"edTamanho"_s)->setFocus();
+        enterTo(saveSize);
+        key(saveSize, Qt::Key_Return);
+        EXPECT_EQ(value(u"SELECT Codtam FROM Prodto WHERE Codprd = ?"_s, {barcode}).toString(), u"M"_s);
+        // (the wholesale margin "0,00" left on the way made the wholesale
+        // the purchase price)
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE Codprd = ? AND PrecoVenda = ? AND PrecoVenda2 = ?"_s,
+                        {barcode, Money::fromUnits(50).toDb(), Money::fromUnits(20).toDb()}).toInt(), 2);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao LIKE 'Realizando troca%'"_s).toInt(), 0);
+        EXPECT_EQ(form->dbgProdto3->rowCount(), 2);
+        // the panel stays for the next size, emptied; "Fechar" closes it
+        EXPECT_TRUE(form->Pcodprd->isVisible());
+        EXPECT_TRUE(form->sizeField(u"edTamanho"_s)->text().isEmpty());
+        key(form->findChild<QPushButton*>(u"btnFechar"_s), Qt::Key_Return);
+        EXPECT_FALSE(form->Pcodprd->isVisible());
+        EXPECT_EQ(focused(), form->dbgProdto3);
+        EXPECT_EQ(unasked.opened, QStringList());
+        // Enter through the header to the sector confirms the line as it stands
+        responder->clear();
+        form->txtDesc->setFocus();
+        enterTo(form->cbgrupo);
+        key(form->cbgrupo, Qt::Key_Return);
+        EXPECT_EQ(responder->texts(), QStringList());
+        EXPECT_FALSE(form->cmdSL->isEnabled());
+        EXPECT_EQ(auditRows(u"Alterando Linha: 000001 - CAMISA"_s), 1);
+        EXPECT_EQ(value(u"SELECT Codmar FROM Linhas WHERE Codlin = '000001'"_s).toString(), u"0123"_s);
+        EXPECT_FALSE(form->PModelo->isVisible());
+
+        form->close();
+    });
+    list->grid()->setFocus();
+    key(list->grid(), Qt::Key_F2);
+    EXPECT_TRUE(registered);
+}
