@@ -395,3 +395,136 @@ TEST_F(VestraneKeys, ALineOpenedByF2KeepsItsChoicesAndItsSizesAreKeyed)
     key(list->grid(), Qt::Key_F2);
     EXPECT_TRUE(registered);
 }
+
+// The register's models and sizes by their keys: Delete refused on a size
+// with stock and on a model with sizes; a size without movements
+// inactivated (its audit line), then its model; F2 alters a model and
+// closes its panel; F10 in the bar code tells its check digit; the consult
+// page finds a size by Enter and moves the register to it.
+TEST_F(VestraneKeys, ModelsAndSizesAreInactivatedAndFoundByTheirKeys)
+{
+    catalogueRegisters();
+    const QString picture = photo();
+    for (const auto& [line, name] : {std::pair{u"000001"_s, u"CAMISA"_s}, std::pair{u"000002"_s, u"CALCA"_s}})
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, line}, {u"Nomlin"_s, name}, {u"Und"_s, u"PC"_s}, {u"Codmar"_s, u"0123"_s},
+                                {u"Codseg"_s, u"01"_s}, {u"Codgrp"_s, u"01"_s}, {u"NCM"_s, u"61091000"_s}, {u"LocalFotoLinha"_s, picture}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000010"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000011"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R11"_s}, {u"Descor"_s, u"VERDE"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000020"_s}, {u"Codlin"_s, u"000002"_s}, {u"Reffab"_s, u"C20"_s}, {u"Descor"_s, u"PRETA"_s}});
+    struct Size {
+        QString barcode, id, model, size;
+        int stock;
+    };
+    for (const Size& z : {Size{u"2000000000015"_s, u"0000000001"_s, u"000010"_s, u"P"_s, 3},
+                          Size{u"2000000000022"_s, u"0000000002"_s, u"000011"_s, u"M"_s, 0},
+                          Size{u"2000000000039"_s, u"0000000003"_s, u"000020"_s, u"40"_s, 0}}) {
+        const QString line = z.model == u"000020" ? u"000002"_s : u"000001"_s;
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, z.barcode}, {u"Cod_Produto"_s, z.id}, {u"Codlin"_s, line}, {u"CodMod"_s, z.model},
+                                {u"Codtam"_s, z.size}, {u"Reffab"_s, QString()}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, z.barcode}, {u"Cod_Produto"_s, z.id}, {u"Codlin"_s, line},
+                               {u"Codmod"_s, z.model}, {u"Codtam"_s, z.size}, {u"Atual"_s, Money::fromUnits(z.stock).toDb()},
+                               {u"PrecoCompra"_s, Money::fromUnits(20).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(50).toDb()}});
+    }
+    TfrmListaProdutos* list = productList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->grid()->rowCount(), 2);
+    list->grid()->setCurrentCell(0, 0);
+    bool registered = false;
+    onNextModal([&](QWidget* w) {
+        auto* form = qobject_cast<TfrmCadProdutoVestrane*>(w);
+        if (!form) {
+            ADD_FAILURE() << "no register: " << w->metaObject()->className();
+            w->close();
+            return;
+        }
+        registered = true;
+        UnaskedWindows unasked(form);
+        activate(form);
+        ASSERT_EQ(form->lblcodlin->text(), u"000001"_s);
+        ASSERT_EQ(form->dbgmodelo3->rowCount(), 2);
+        // Delete on a model with a size in the store: refused
+        form->dbgmodelo3->setFocus();
+        form->dbgmodelo3->setCurrentCell(0, 0);
+        responder->clear();
+        key(form->dbgmodelo3, Qt::Key_Delete);
+        EXPECT_EQ(responder->texts(), QStringList{u"Impossível Inativação. Há Dados Relacionados em Outras Tabelas!"_s});
+        // Delete on the size with stock: refused
+        form->dbgProdto3->setFocus();
+        responder->clear();
+        key(form->dbgProdto3, Qt::Key_Delete);
+        EXPECT_EQ(responder->texts(), QStringList{u"Impossível Exclusão. Existe Movimentação Com Este Produto!"_s});
+        // F10 in the bar code: the check digit told, the box as it was
+        key(form->dbgProdto3, Qt::Key_F2);
+        QLineEdit* barcode = form->sizeField(u"EdCodBarra"_s);
+        barcode->setFocus();
+        barcode->setText(u"200000000001"_s);
+        responder->clear();
+        responder->yes();
+        key(barcode, Qt::Key_F10);
+        EXPECT_EQ(responder->texts(), (QStringList{u"Deseja Gerar Dígito Verificador ?"_s, u"5"_s}));
+        EXPECT_EQ(barcode->text(), u"200000000001"_s);
+        barcode->setText(u"2000000000015"_s);
+        key(barcode, Qt::Key_Escape);
+        // the second model: its size without movements inactivated, then the model
+        form->dbgmodelo3->setFocus();
+        form->dbgmodelo3->setCurrentCell(1, 0);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(form->dbgProdto3->rowCount(), 1);
+        form->dbgProdto3->setFocus();
+        responder->clear();
+        responder->yes();
+        key(form->dbgProdto3, Qt::Key_Delete);
+        EXPECT_EQ(responder->texts(), QStringList{u"Tem Certeza que quer Inativar esse Item?"_s});
+        EXPECT_EQ(value(u"SELECT Codtam FROM Prodto WHERE Codprd = '2000000000022'"_s).toString(), u"*M"_s);
+        EXPECT_EQ(auditRows(u"Inativando Produto: 2000000000022"_s), 1);
+        EXPECT_EQ(form->dbgProdto3->rowCount(), 0);
+        form->dbgmodelo3->setFocus();
+        responder->clear();
+        responder->yes();
+        key(form->dbgmodelo3, Qt::Key_Delete);
+        EXPECT_EQ(responder->texts(), QStringList{u"Tem Certeza que quer Inativar esse Modelo?"_s});
+        EXPECT_EQ(value(u"SELECT Reffab FROM Modelo WHERE Codmod = '000011'"_s).toString(), u"*R11"_s);
+        EXPECT_EQ(auditRows(u"Inativou Modelo: R11"_s), 1);
+        EXPECT_EQ(form->dbgmodelo3->rowCount(), 1);
+        // F2 alters the remaining model; its panel closes on "&Salvar"
+        form->dbgmodelo3->setCurrentCell(0, 0);
+        key(form->dbgmodelo3, Qt::Key_F2);
+        ASSERT_TRUE(form->PModelo->isVisible());
+        EXPECT_EQ(form->lblModelo->text(), u"EDITANDO MODELO - R10"_s);
+        ASSERT_EQ(focused(), form->edReffab);
+        EXPECT_EQ(form->edCor->text(), u"AZUL"_s);
+        key(form->edReffab, Qt::Key_Return);
+        key(focused(), Qt::Key_End);
+        QTest::keyClicks(focused(), u" claro"_s);
+        auto* save = form->findChild<QPushButton*>(u"btnSalvarModelo"_s);
+        enterTo(save);
+        key(save, Qt::Key_Return);
+        EXPECT_FALSE(form->PModelo->isVisible());
+        EXPECT_EQ(value(u"SELECT Descor FROM Modelo WHERE Codmod = '000010'"_s).toString(), u"AZUL CLARO"_s);
+        EXPECT_EQ(focused(), form->dbgmodelo3);
+        // the consult page: Enter in "Marca" searches, Enter in the grid goes to the row
+        form->pages->setCurrentIndex(1);
+        form->txtLinha->setFocus();
+        QTest::keyClicks(form->txtLinha, u"calca"_s);
+        key(form->txtLinha, Qt::Key_Return);
+        EXPECT_EQ(focused(), form->txtRef);
+        key(form->txtRef, Qt::Key_Return);
+        ASSERT_EQ(focused(), form->txtMarca);
+        key(form->txtMarca, Qt::Key_Return);
+        ASSERT_EQ(form->dbgprodutos->rowCount(), 1);
+        // (the internal code shown as the search's "Código")
+        EXPECT_EQ(form->dbgprodutos->item(0, 2)->text(), u"0000000003"_s);
+        form->dbgprodutos->setFocus();
+        key(form->dbgprodutos, Qt::Key_Return);
+        EXPECT_EQ(form->lblcodlin->text(), u"000002"_s);
+        EXPECT_EQ(form->txtDesc->text(), u"CALCA"_s);
+        EXPECT_EQ(form->dbgmodelo3->item(0, 0)->text(), u"C20"_s);
+        ASSERT_EQ(form->dbgProdto3->rowCount(), 1);
+        EXPECT_EQ(form->dbgProdto3->item(0, 0)->text(), u"40"_s);
+        EXPECT_EQ(unasked.opened, QStringList());
+        form->close();
+    });
+    list->grid()->setFocus();
+    key(list->grid(), Qt::Key_F2);
+    EXPECT_TRUE(registered);
+}
