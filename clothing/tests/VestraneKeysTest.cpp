@@ -6,6 +6,8 @@
 #include "clothing/tests/EditionHooks.h"
 #include "clothing/ui/TfrmCadProdutoVestrane.h"
 #include "clothing/ui/TfrmCadastrarVariosTamanhos.h"
+#include "clothing/ui/TfrmdlgRelInventarioVestrane.h"
+#include "report/ReportDocument.h"
 #include "clothing/ui/VestraneScreens.h"
 #include "clothing/ui/VestraneSettings.h"
 #include "core/Db.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -527,4 +530,65 @@ TEST_F(VestraneKeys, ModelsAndSizesAreInactivatedAndFoundByTheirKeys)
     list->grid()->setFocus();
     key(list->grid(), Qt::Key_F2);
     EXPECT_TRUE(registered);
+}
+
+// "Inventário" of the Estoque menu: the boxes walked by Enter in capitals;
+// with no store chosen and with no number the report ends with its branch's
+// message (the detailed list's, the fiscal book's); the store chosen by
+// keys and the count's number give the detailed list titled "(TODOS)".
+TEST_F(VestraneKeys, TheInventoryReportEndsWithItsBranchsMessage)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}, {u"Nomfan"_s, u"CENTRO"_s}});
+    insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"Desgrp"_s, u"FEMININO"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"BLUSA"_s}, {u"Codgrp"_s, u"01"_s}});
+    insertRow(u"tbInventario02"_s, {{u"CODEMP"_s, u"0001"_s}, {u"DTAINV"_s, QDateTime(QDate::currentDate(), QTime())},
+                                    {u"C_INV"_s, u"00000007"_s}, {u"Codprd"_s, u"P1"_s}, {u"Cod_Produto"_s, u"P1"_s},
+                                    {u"CODLIN"_s, u"000001"_s}, {u"codgrp"_s, u"01"_s}, {u"DESPRD"_s, u"BLUSA P1"_s},
+                                    {u"qtd"_s, Money::fromUnits(5).toDb()}, {u"qtd_sis"_s, Money::fromUnits(3).toDb()},
+                                    {u"Prccus"_s, Money::fromUnits(10).toDb()}, {u"Prcven"_s, Money::fromUnits(25).toDb()}});
+    QStringList previews;
+    const bool shown = fromMenu<TfrmdlgRelInventarioVestrane>(1205, [&](TfrmdlgRelInventarioVestrane& w) {
+        activate(&w);
+        w.preview = [&](const report::Document& doc, const QString& layout) {
+            QString title;
+            for (const report::Page& p : doc.pages)
+                for (const report::Item& it : p.items)
+                    if (it.kind == report::Item::Text && it.text.startsWith(u"INVENTARIO"_s) && title.isEmpty())
+                        title = it.text;
+            previews << layout + u": "_s + title;
+        };
+        ASSERT_EQ(focused(), w.txtLinha);
+        QTest::keyClicks(w.txtLinha, u"blusa"_s);
+        EXPECT_EQ(w.txtLinha->text(), u"BLUSA"_s);
+        EXPECT_EQ(enterTo(w.edNumdoc), (QStringList{u"txtLinha"_s, u"txtRef"_s, u"txtDepto"_s, u"txtGrupo"_s, u"txtMarca"_s,
+                                                    u"txtForn"_s, u"cbLojas"_s}));
+        EXPECT_EQ(w.cbLojas->currentIndex(), -1);
+        QTest::keyClicks(w.edNumdoc, u"7"_s);
+        const auto ok = [&] {
+            responder->clear();
+            key(focused(), Qt::Key_O, Qt::AltModifier);
+            return responder->texts();
+        };
+        // no store chosen
+        EXPECT_EQ(ok(), QStringList{u"Não Foram Encontrados Produtos com esta(s) Característica(s)!!!"_s});
+        // no number, "Fiscal"
+        w.edNumdoc->setFocus();
+        w.edNumdoc->clear();
+        w.rbFiscal->setFocus();
+        key(w.rbFiscal, Qt::Key_Space);
+        EXPECT_EQ(ok(), QStringList{u"Inventário Informado Não Foi Localizado!!!"_s});
+        EXPECT_TRUE(previews.isEmpty());
+        // the store by keys and the count's number: "Todos"
+        w.rbTodos->setFocus();
+        key(w.rbTodos, Qt::Key_Space);
+        w.cbLojas->setFocus();
+        QTest::keyClicks(w.cbLojas, u"CENTRO"_s);
+        ASSERT_EQ(w.cbLojas->currentData().toString(), u"0001"_s);
+        w.edNumdoc->setFocus();
+        QTest::keyClicks(w.edNumdoc, u"7"_s);
+        EXPECT_EQ(ok(), QStringList());
+        EXPECT_EQ(previews, QStringList{u"TfrmrelAjustesGrupo: INVENTARIO DE PRODUTOS - No.00000007 (TODOS)"_s});
+        EXPECT_TRUE(w.isVisible());
+    });
+    EXPECT_TRUE(shown);
 }

@@ -1,6 +1,7 @@
 #include "clothing/ui/TfrmdlgRelInventarioVestrane.h"
 
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/ui/BoxBehaviour.h"
 #include "backoffice/reports/lists/InventoryReports.h"
 #include "clothing/EditionInventory.h"
 #include "core/Prompt.h"
@@ -19,6 +20,9 @@ using namespace Qt::StringLiterals;
 TfrmdlgRelInventarioVestrane::TfrmdlgRelInventarioVestrane(TNucleo& nucleo, QWidget* parent)
     : TfrmdlgRelInventario(nucleo, parent), m_nucleoRef(nucleo)
 {
+    // the edition's boxes take capitals
+    for (QLineEdit* e : {txtLinha, txtRef, txtDepto, txtGrupo, txtMarca, txtForn, edNumdoc})
+        boxes::caseAsTyped(e);
     cbRef = new QCheckBox(u"Por Referência"_s, cbLinha->parentWidget());
     cbRef->setObjectName(u"cbRef"_s);
     if (QLayout* l = cbLinha->parentWidget()->layout())
@@ -41,14 +45,22 @@ void TfrmdlgRelInventarioVestrane::cbRefClick()
 void TfrmdlgRelInventarioVestrane::btnOkClick()
 {
     using namespace inventoryreports;
-    // "Fiscal": the shared book, only store and number counting
+    // the store chosen (none: no store's rows) and the number as the box
+    // holds it: an inventory that gives no row ends with its branch's message
+    const QString company = cbLojas->currentIndex() >= 0 ? cbLojas->currentData().toString().trimmed() : QString();
+    QString number = edNumdoc->text().trimmed();
+    // a number as leaving its box writes it (OK pressed by its letter
+    // leaves no box); anything else as typed
+    try {
+        if (!number.isEmpty())
+            number = InventoryNumber(number);
+    } catch (const std::invalid_argument&) {
+    }
+    // "Fiscal": the book, only store and number counting
     if (rbFiscal->isChecked()) {
-        run();
+        fiscalBook(company, number);
         return;
     }
-    QString company, number;
-    if (!chosenInventory(company, number))
-        return;
     QSqlDatabase db = m_nucleoRef.conexao().GetAdoConnection();
     try {
         AdjustmentFilter f = chosenFilter(company, number);

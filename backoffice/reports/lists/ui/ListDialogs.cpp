@@ -741,35 +741,46 @@ inventoryreports::AdjustmentFilter TfrmdlgRelInventario::chosenFilter(const QStr
     return f;
 }
 
+void TfrmdlgRelInventario::fiscalBook(const QString& company, const QString& number)
+{
+    using namespace inventoryreports;
+    QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
+    try {
+        QList<QSqlRecord> rows;
+        QString path;
+        {
+            prompts::WaitNotice wait(u"Aguarde..."_s);
+            rows = FiscalInventoryRows(db, company, number);
+            if (!rows.isEmpty() && writesSintegraFile) {
+                path = SintegraInventoryPath(rows.first().value(u"Insest"_s).toString());
+                QDir().mkpath(QFileInfo(path).absolutePath());
+                WriteSintegraInventory(path, rows, FiscalInventoryProducts(db, company, number));
+            }
+        }
+        if (rows.isEmpty()) {
+            prompts::info(u"Inventário Informado Não Foi Localizado!!!"_s, windowTitle());
+            return;
+        }
+        if (openFile && !path.isEmpty())
+            openFile(path);
+        preview(FiscalBookDocument(rows));
+    } catch (const std::exception& e) {
+        prompts::error(QString::fromUtf8(e.what()), windowTitle());
+    }
+}
+
 void TfrmdlgRelInventario::run()
 {
     using namespace inventoryreports;
     QString company, number;
     if (!chosenInventory(company, number))
         return;
+    if (rbFiscal->isChecked()) {
+        fiscalBook(company, number);
+        return;
+    }
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
     try {
-        if (rbFiscal->isChecked()) {
-            QList<QSqlRecord> rows;
-            QString path;
-            {
-                prompts::WaitNotice wait(u"Aguarde..."_s);
-                rows = FiscalInventoryRows(db, company, number);
-                if (!rows.isEmpty() && writesSintegraFile) {
-                    path = SintegraInventoryPath(rows.first().value(u"Insest"_s).toString());
-                    QDir().mkpath(QFileInfo(path).absolutePath());
-                    WriteSintegraInventory(path, rows, FiscalInventoryProducts(db, company, number));
-                }
-            }
-            if (rows.isEmpty()) {
-                prompts::info(u"Inventário Informado Não Foi Localizado!!!"_s, windowTitle());
-                return;
-            }
-            if (openFile && !path.isEmpty())
-                openFile(path);
-            preview(FiscalBookDocument(rows));
-            return;
-        }
         const AdjustmentFilter f = chosenFilter(company, number);
         QList<QSqlRecord> rows;
         {

@@ -133,6 +133,10 @@ public:
     // "&OK": the adjustments of the list kind, or with "Fiscal" the Sintegra
     // inventory file and the fiscal inventory book.
     void run();
+    // "Fiscal": the book of the store's inventory (and its Sintegra file
+    // when writesSintegraFile); "Inventário Informado Não Foi
+    // Localizado!!!" when it has no row.
+    void fiscalBook(const QString& company, const QString& number);
     // Leaving the inventory field: its number with eight digits.
     bool normaliseNumber();
     // The chosen store and inventory number (false with the message when
