@@ -66,14 +66,21 @@ bool ChooseSaleUnit(const QSqlRecord& unit, const std::function<bool()>& permiss
     return true;
 }
 
+std::function<Money(int decimals, Money value)>& PriceChoiceRounding()
+{
+    static std::function<Money(int, Money)> rounding;
+    return rounding;
+}
+
 bool ApplyChosenPriceToWorkLine(TNucleo& nucleo, const QSqlRecord& line, Money chosen)
 {
     if (chosen <= Money() || chosen == Money::fromDb(line.value(u"Precoped"_s)))
         return false;
+    const auto round = PriceChoiceRounding() ? PriceChoiceRounding() : std::function<Money(int, Money)>(nucleo::RoundDecimals);
     const Money quantity = Money::fromDb(line.value(u"qtdped"_s));
     db::exec(nucleo.conexao().GetAdoConnection(),
              u"UPDATE Orc2 SET Precoped = ?, Preco1 = ?, vlrtot = ? WHERE terminal = ? AND sessao = ? AND item = ?"_s,
-             {chosen.toDb(), nucleo::RoundDecimals(2, chosen).toDb(), nucleo::RoundDecimals(2, quantity.mul(chosen)).toDb(),
+             {chosen.toDb(), round(2, chosen).toDb(), round(2, quantity.mul(chosen)).toDb(),
               line.value(u"terminal"_s), line.value(u"sessao"_s), line.value(u"item"_s)});
     return true;
 }

@@ -88,6 +88,9 @@ bool ChooseSaleUnit(const QSqlRecord& unit, const std::function<bool()>& permiss
 // item): Precoped the price, Preco1 the price to two places, vlrtot the
 // quantity times the price to two places. True when the line changed.
 bool ApplyChosenPriceToWorkLine(TNucleo& nucleo, const QSqlRecord& line, Money chosen);
+// How that choice rounds to two places: half up (empty), or the program's
+// own rounding (the clothing edition's halves to even), set at its start.
+std::function<Money(int decimals, Money value)>& PriceChoiceRounding();
 // The price-table choice for a work line: the line's tables in the store;
 // none, nothing more; otherwise the chosen price is emptied, show(tables)
 // lets the user choose (the dialog leaves the chosen table's price in the

@@ -3,6 +3,7 @@
 // objects.
 
 #include "backoffice/catalogue/ProductList.h"
+#include "backoffice/general/Pickers.h"
 #include "backoffice/catalogue/ProductLookups.h"
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/sales/ItemPicker.h"
@@ -17,4 +18,5 @@ inline void clearEditionHooks()
     purchase::ClothingEdition() = false;
     picker::ClothingEdition() = {};
     stockui::clothingEdition() = false;
+    PriceChoiceRounding() = nullptr;
 }

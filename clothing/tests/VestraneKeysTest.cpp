@@ -2,6 +2,7 @@
 // the edition's menu on a 1366 x 768 screen and driven by keys.
 
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "clothing/tests/EditionHooks.h"
 #include "clothing/ui/TfrmCadProdutoVestrane.h"
@@ -591,4 +592,40 @@ TEST_F(VestraneKeys, TheInventoryReportEndsWithItsBranchsMessage)
         EXPECT_TRUE(w.isVisible());
     });
     EXPECT_TRUE(shown);
+}
+
+// The product search's price-table choice (its F10) in the edition: the
+// chosen price goes into the work line, its two-place price and the line's
+// total rounded halves to even (2,125 gives 2,12; 3 x 2,125 = 6,375 gives
+// 6,38).
+TEST_F(VestraneKeys, ThePriceTableChoiceRoundsHalvesToEven)
+{
+    insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"2000000000015"_s}, {u"Cod_Produto"_s, u"0000000001"_s},
+                           {u"Codlin"_s, u"000001"_s}, {u"PrecoVenda"_s, Money::fromRaw(21250).toDb()}});
+    insertRow(u"tbTabelaPreco"_s, {{u"idTabela"_s, 1}, {u"NomeTabela"_s, u"VAREJO"_s}, {u"MargemTabela"_s, Money().toDb()},
+                                   {u"SenhaTabela"_s, 0}});
+    insertRow(u"Orc2"_s, {{u"terminal"_s, u"01"_s}, {u"sessao"_s, u"ZTQ0101"_s}, {u"item"_s, 1}, {u"Codprd"_s, u"2000000000015"_s},
+                          {u"qtdped"_s, Money::fromUnits(3).toDb()}, {u"Precoped"_s, Money::fromUnits(3).toDb()},
+                          {u"Preco1"_s, Money::fromUnits(3).toDb()}, {u"vlrtot"_s, Money::fromUnits(9).toDb()}});
+    const QSqlRecord line = db::fetchOne(db(), u"SELECT * FROM Orc2"_s).value();
+    bool chosen = false;
+    onNextModal([&](QWidget* w) {
+        auto* d = qobject_cast<TfrmSelecionaTabPreco*>(w);
+        if (!d) {
+            ADD_FAILURE() << w->metaObject()->className();
+            w->close();
+            return;
+        }
+        chosen = true;
+        activate(d);
+        ASSERT_EQ(d->grid->rowCount(), 1);
+        d->grid->setCurrentCell(0, 0);
+        key(d->grid, Qt::Key_Return);
+    });
+    pickers::SelectPriceTable(nucleo(), u"2000000000015"_s, line, m_menu.get());
+    EXPECT_TRUE(chosen);
+    const QSqlRecord r = db::fetchOne(db(), u"SELECT Precoped, Preco1, vlrtot FROM Orc2"_s).value();
+    EXPECT_EQ(Money::fromDb(r.value(0)), Money::fromRaw(21250));
+    EXPECT_EQ(Money::fromDb(r.value(1)), Money::fromCents(212));
+    EXPECT_EQ(Money::fromDb(r.value(2)), Money::fromCents(638));
 }

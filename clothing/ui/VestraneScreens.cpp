@@ -12,6 +12,8 @@
 #include "backoffice/stock/ui/TfrmFiltroProdutoSimples.h"
 #include "clothing/GradeReports.h"
 #include "clothing/LineList.h"
+#include "clothing/Numbers.h"
+#include "backoffice/general/Pickers.h"
 #include "core/Prompt.h"
 #include "report/ui/ReportPrinter.h"
 #include "clothing/ui/TfrmAjustedePrecoVestrane.h"
@@ -271,6 +273,8 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
     // the edition's products list by line and its purchase notes
     clothinglist::InstallProductListHooks(nucleo);
     purchase::ClothingEdition() = true;
+    // the price-table choice of the product search rounds halves to even
+    PriceChoiceRounding() = clothing::RoundHalfEven;
     picker::ClothingEdition().clothing = true;
     stockui::clothingEdition() = true;
     RegisterBuiltScreens(dispatcher, nucleo);
