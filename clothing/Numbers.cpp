@@ -1,6 +1,6 @@
 #include "clothing/Numbers.h"
 
-#include <QStringList>
+#include "core/TextRoutines.h"
 
 namespace clothing {
 
@@ -56,13 +56,9 @@ QString FormatZeroPadded(int width, int decimals, Money value)
 
 bool MonthName(int month, QString& text)
 {
-    static const QStringList names{
-        QStringLiteral("JANEIRO"), QStringLiteral("FEVEREIRO"), QStringLiteral("MARÇO"),    QStringLiteral("ABRIL"),
-        QStringLiteral("MAIO"),    QStringLiteral("JUNHO"),     QStringLiteral("JULHO"),    QStringLiteral("AGOSTO"),
-        QStringLiteral("SETEMBRO"), QStringLiteral("OUTUBRO"),  QStringLiteral("NOVEMBRO"), QStringLiteral("DEZEMBRO")};
     if (month < 1 || month > 12)
         return false;
-    text = names.at(month - 1);
+    text = textroutines::MonthName(month).toUpper();
     return true;
 }
 

@@ -19,7 +19,11 @@ Money RoundByText(int decimals, Money value);
 
 // Product codes of the edition have ten digits: ten characters come back as
 // they are; a shorter number is written with ten digits, a longer one with
-// thirteen; a text that is not a number comes back trimmed.
+// thirteen; a text that is not a number comes back trimmed. The edition's
+// product filter does not use it: the list it filters has one row a line,
+// its "CÓDIGO" bounds are six-digit line codes (completed as the back
+// office's filter completes them), and ten digits would put every line
+// outside the range.
 QString FormatProductCode(const QString& text);
 
 // The value with the decimals, then "0" on the left up to the width.

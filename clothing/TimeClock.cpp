@@ -1,7 +1,7 @@
 #include "clothing/TimeClock.h"
 
 #include "core/Db.h"
-#include "core/TextRoutines.h"
+#include "clothing/Numbers.h"
 
 #include <QMap>
 #include <QSqlRecord>
@@ -9,6 +9,16 @@
 using namespace Qt::StringLiterals;
 
 namespace vestrane {
+
+namespace {
+// The month's name as the edition writes it ("JANEIRO").
+QString monthName(int month)
+{
+    QString name;
+    clothing::MonthName(month, name);
+    return name;
+}
+} // namespace
 
 Punch ParsePunch(const QString& data)
 {
@@ -28,11 +38,6 @@ Punch ParsePunch(const QString& data)
     p.hour = hour;
     p.time = t.mid(9, 5);
     return p;
-}
-
-QString MonthName(int month)
-{
-    return textroutines::MonthName(month).toUpper();
 }
 
 TimeClockSheet BuildTimeClockSheet(QSqlDatabase db, const QString& employee, const QDate& first, const QDate& last)
@@ -105,7 +110,7 @@ report::Document TimeClockDocument(const TimeClockSheet& s)
         page.text({left, top + 9, width, 5}, s.companyName, report::textStyle(9, true));
         page.text({left, top + 15, 120, 5}, u"COLABORADOR(A): "_s + s.employeeName, report::textStyle(9));
         page.text({left + 120, top + 15, 70, 5},
-                  u"DO MÊS: "_s + MonthName(s.first.month()) + u" / "_s + MonthName(s.last.month()),
+                  u"DO MÊS: "_s + monthName(s.first.month()) + u" / "_s + monthName(s.last.month()),
                   report::textStyle(9, false, Align::Right));
         const double y = top + 22;
         page.frame({left, y, width, 6});

@@ -43,10 +43,11 @@ Punch ParsePunch(const QString& data);
 // its Data, taken as the entry when it was made less than four hours after
 // the hour of the scheduled entry (Horent), else as the exit, with the
 // scheduled break (Horint); a later punch of the same kind overwrites.
+// A punch is matched to its own date, year included: the sheet is signed
+// as the hours the employee punched in the period, and a punch of the same
+// day and month of another year is no hour of it.
 TimeClockSheet BuildTimeClockSheet(QSqlDatabase db, const QString& employee, const QDate& first, const QDate& last);
 
-// "JANEIRO" .. "DEZEMBRO".
-QString MonthName(int month);
 // The footer's second declaration line for the period's first and last day.
 QString DeclarationLine2(const QDate& first, const QDate& last);
 // The A4 sheet.

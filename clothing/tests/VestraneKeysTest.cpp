@@ -9,6 +9,8 @@
 #include "clothing/ui/TfrmCadastrarVariosTamanhos.h"
 #include "clothing/ui/TfrmdlgRelInventarioVestrane.h"
 #include "report/ReportDocument.h"
+#include "report/ui/ReportPrinter.h"
+#include "clothing/ui/TfrmDlgRegistroPonto.h"
 #include "clothing/ui/VestraneScreens.h"
 #include "clothing/ui/VestraneSettings.h"
 #include "core/Db.h"
@@ -628,4 +630,85 @@ TEST_F(VestraneKeys, ThePriceTableChoiceRoundsHalvesToEven)
     EXPECT_EQ(Money::fromDb(r.value(0)), Money::fromRaw(21250));
     EXPECT_EQ(Money::fromDb(r.value(1)), Money::fromCents(212));
     EXPECT_EQ(Money::fromDb(r.value(2)), Money::fromCents(638));
+}
+
+// The time-clock sheet (screen 39): the employee chosen by keys, the period
+// typed and walked by Enter to "&Ok"; the sheet previewed after the printer
+// choice lists every day of the period with the punches of its own dates;
+// a start date left empty is refused with "Data Inválida".
+TEST_F(VestraneKeys, TheTimeClockSheetOfAnEmployeeAndItsPeriod)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"VESTE BEM LTDA"_s}});
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00012"_s}, {u"Nomfun"_s, u"JOANA PEREIRA"_s}, {u"Codemp"_s, u"0001"_s},
+                                    {u"Horent"_s, u"08:00"_s}, {u"Horint"_s, u"12:00 AS 13:00"_s}});
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    const QString day1 = first.toString(u"dd/MM/yy"_s);
+    // the first of the month this year and a punch of the same day a year before
+    for (const QString& punch : {day1 + u" 07:55"_s, day1 + u" 18:02"_s, first.addYears(-1).toString(u"dd/MM/yy"_s) + u" 06:00"_s})
+        insertRow(u"TBMARCACAOPONTO"_s, {{u"Codfun"_s, u"00012"_s}, {u"Data"_s, punch}});
+    QStringList shown;
+    report::Document sheet;
+    pickers::shower() = [&](QDialog& d) {
+        shown << d.objectName();
+        if (auto* preview = qobject_cast<reportui::ReportPreview*>(&d))
+            sheet = preview->document();
+    };
+    bool opened = false;
+    onNextModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<TfrmDlgRegistroPonto*>(w);
+        if (!dialog) {
+            ADD_FAILURE() << w->metaObject()->className();
+            w->close();
+            return;
+        }
+        opened = true;
+        activate(dialog);
+        EXPECT_EQ(dialog->mdti->text(), today.toString(u"dd/MM/yyyy"_s));
+        EXPECT_EQ(dialog->mdtf->text(), today.toString(u"dd/MM/yyyy"_s));
+        EXPECT_EQ(dialog->cbvend->currentIndex(), -1);
+        dialog->cbvend->setFocus();
+        QTest::keyClicks(dialog->cbvend, u"JOANA"_s);
+        key(dialog->cbvend, Qt::Key_Return);
+        ASSERT_EQ(focused(), dialog->mdti);
+        // no start date
+        dialog->mdti->clear();
+        key(dialog->mdti, Qt::Key_Return);
+        ASSERT_EQ(focused(), dialog->mdtf);
+        key(dialog->mdtf, Qt::Key_Return);
+        ASSERT_EQ(focused(), dialog->cmdok);
+        responder->clear();
+        key(dialog->cmdok, Qt::Key_Return);
+        EXPECT_EQ(responder->texts(), QStringList{u"Data Inválida"_s});
+        ASSERT_FALSE(responder->shown().isEmpty());
+        EXPECT_EQ(responder->shown().last().caption, u"Erro"_s);
+        EXPECT_TRUE(shown.isEmpty());
+        // the first to the third of this month
+        dialog->mdti->setFocus();
+        QTest::keyClicks(dialog->mdti, first.toString(u"ddMMyyyy"_s));
+        key(dialog->mdti, Qt::Key_Return);
+        QTest::keyClicks(dialog->mdtf, first.addDays(2).toString(u"ddMMyyyy"_s));
+        key(dialog->mdtf, Qt::Key_Return);
+        key(dialog->cmdok, Qt::Key_Return);
+        dialog->close();
+    });
+    m_menu->Abre_Tela(39);
+    pickers::shower() = [](QDialog& d) { d.exec(); };
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(shown, (QStringList{u"TfrmSelecionaImpressora"_s, u"TfrmrelRegistroPonto"_s}));
+    QStringList texts;
+    for (const report::Page& p : sheet.pages)
+        for (const report::Item& it : p.items)
+            if (it.kind == report::Item::Text)
+                texts << it.text;
+    EXPECT_TRUE(texts.contains(u"FOLHA DE REGISTRO DE PONTO - "_s + QString::number(today.year())));
+    EXPECT_TRUE(texts.contains(u"COLABORADOR(A): JOANA PEREIRA"_s));
+    // the three days, the punches of this year's first only
+    for (const QString& d : {u"01"_s, u"02"_s, u"03"_s})
+        EXPECT_TRUE(texts.contains(d)) << d.toStdString();
+    EXPECT_TRUE(texts.contains(u"07:55"_s));
+    EXPECT_TRUE(texts.contains(u"18:02"_s));
+    EXPECT_FALSE(texts.contains(u"06:00"_s));
+    EXPECT_TRUE(texts.contains(u"através do meu crachá no período de 01 a 03 do mês vigente, são veridicas, e para afirmar "
+                               "assino o presente relatório,"_s));
 }

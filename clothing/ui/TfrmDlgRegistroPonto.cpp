@@ -85,6 +85,8 @@ bool TfrmDlgRegistroPonto::cmdokClick()
 {
     const QDate first = inputboxes::dateOf(inputboxes::dateText(mdti));
     const QDate last = inputboxes::dateOf(inputboxes::dateText(mdtf));
+    // a period that ends before it starts holds no day to sign: one of its
+    // dates is wrong, refused as such
     if (!first.isValid() || !last.isValid() || last < first) {
         prompts::error(u"Data Inválida"_s, u"Erro"_s);
         return false;
