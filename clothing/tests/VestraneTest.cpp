@@ -39,6 +39,7 @@
 #include "backoffice/general/Pickers.h"
 #include "clothing/ui/VestraneSettings.h"
 #include "clothing/ui/VestraneStartup.h"
+#include "backoffice/shell/ui/Tfabertura.h"
 #include "core/Money.h"
 #include "schema/procedures/Procedures.h"
 #include "core/Prompt.h"
@@ -182,6 +183,34 @@ TEST_F(Vestrane, StartsAfterTheLoginAndTakesTheDaysSnapshot)
     ASSERT_TRUE(vestraneStartup().FormShow());
     EXPECT_TRUE(responder->waitTexts().isEmpty());
     EXPECT_EQ(value(u"select count(*) from tbInventarioEstoque"_s).toInt(), 1);
+}
+
+// The splash's progress line as it is painted: each data module's text, in
+// the edition's order.
+TEST_F(Vestrane, TheSplashShowsEachModulesTextInOrder)
+{
+    class PaintedTexts : public QObject {
+    public:
+        QStringList texts;
+        bool eventFilter(QObject* watched, QEvent* e) override
+        {
+            auto* label = qobject_cast<QLabel*>(watched);
+            if (e->type() == QEvent::Paint && label && qobject_cast<Tfabertura*>(label->parentWidget())
+                && label == static_cast<Tfabertura*>(label->parentWidget())->Messages()
+                && (texts.isEmpty() || texts.last() != label->text()) && label->text().startsWith(u"Criando"_s))
+                texts << label->text();
+            return false;
+        }
+    } painted;
+    qApp->installEventFilter(&painted);
+    const bool started = vestraneStartup().FormShow();
+    qApp->removeEventFilter(&painted);
+    ASSERT_TRUE(started);
+    QStringList expected;
+    for (const char* module : {"dmAcessoGeral", "dmContas", "dmPedidos", "dmProdutos", "dmVestrane", "dmEntradas", "dmProd", "dmClientes",
+                               "dmAuxiliares", "dm2", "dmCaixa", "dmtCargo", "dmtBanco"})
+        expected << u"Criando Módulo: "_s + QString::fromLatin1(module) + u"..."_s;
+    EXPECT_EQ(painted.texts, expected);
 }
 
 TEST_F(Vestrane, StopsForTheBackOfficeTheVersionAndARefusedLogin)

@@ -52,6 +52,31 @@ QString VestraneStartup::EditionRefusedText()
     return QStringLiteral("SISTEMA CONFIGURADO PARA UTILIZAR O APLICATIVO MARLUNE!\r\n \r\nFAVOR UTILIZE APLICATIVO CORRETO.");
 }
 
+QList<VestraneStartup::ModuleStep> VestraneStartup::moduleSteps()
+{
+    // the modules the edition's screens create for themselves (orders,
+    // purchases, customers, the quote lines, job roles, banks) have no creator
+    return {
+        {QStringLiteral("Criando Módulo: dmAcessoGeral..."), [this] { m_acessoGeral = std::make_unique<TdmAcessoGeral>(); }},
+        {QStringLiteral("Criando Módulo: dmContas..."), [this] { m_contas = std::make_unique<TdmContas>(); }},
+        {QStringLiteral("Criando Módulo: dmPedidos..."), nullptr},
+        {QStringLiteral("Criando Módulo: dmProdutos..."), [this] { m_produtos = std::make_unique<TdmProdutos>(m_nucleo, m_produto); }},
+        {QStringLiteral("Criando Módulo: dmVestrane..."), [this] { m_vestrane = std::make_unique<TdmVestrane>(m_nucleo); }},
+        {QStringLiteral("Criando Módulo: dmEntradas..."), nullptr},
+        {QStringLiteral("Criando Módulo: dmProd..."),
+         [this] {
+             m_dmProd = std::make_unique<TDmProd>(TDmProd::Build::Clothing);
+             m_catalogue = std::make_unique<ClothingCatalogue>(m_nucleo, m_produto, *m_dmProd, m_log);
+         }},
+        {QStringLiteral("Criando Módulo: dmClientes..."), nullptr},
+        {QStringLiteral("Criando Módulo: dmAuxiliares..."), [this] { m_auxiliares = std::make_unique<TdmAuxiliares>(); }},
+        {QStringLiteral("Criando Módulo: dm2..."), nullptr},
+        {QStringLiteral("Criando Módulo: dmCaixa..."), [this] { m_caixa = std::make_unique<TDmCaixa>(); }},
+        {QStringLiteral("Criando Módulo: dmtCargo..."), nullptr},
+        {QStringLiteral("Criando Módulo: dmtBanco..."), nullptr},
+    };
+}
+
 bool VestraneStartup::FormShow()
 {
     ProgramValues& pv = ProgramValues::instance();
@@ -93,22 +118,10 @@ bool VestraneStartup::FormShow()
     if (p.GetECF() != 0)
         tillcore::PrepareLocalWorkDatabase(m_nucleo);
     // 11-12: the data modules, each after its progress text
-    const QList<std::pair<QString, std::function<void()>>> modules{
-        {QStringLiteral("Criando Módulo: dmAcessoGeral..."), [this] { m_acessoGeral = std::make_unique<TdmAcessoGeral>(); }},
-        {QStringLiteral("Criando Módulo: dmContas..."), [this] { m_contas = std::make_unique<TdmContas>(); }},
-        {QStringLiteral("Criando Módulo: dmProdutos..."), [this] { m_produtos = std::make_unique<TdmProdutos>(m_nucleo, m_produto); }},
-        {QStringLiteral("Criando Módulo: dmVestrane..."), [this] { m_vestrane = std::make_unique<TdmVestrane>(m_nucleo); }},
-        {QStringLiteral("Criando Módulo: dmProd..."),
-         [this] {
-             m_dmProd = std::make_unique<TDmProd>(TDmProd::Build::Clothing);
-             m_catalogue = std::make_unique<ClothingCatalogue>(m_nucleo, m_produto, *m_dmProd, m_log);
-         }},
-        {QStringLiteral("Criando Módulo: dmAuxiliares..."), [this] { m_auxiliares = std::make_unique<TdmAuxiliares>(); }},
-        {QStringLiteral("Criando Módulo: dmCaixa..."), [this] { m_caixa = std::make_unique<TDmCaixa>(); }},
-    };
-    for (const auto& [text, create] : modules) {
-        geral::ShowSplashMessage(text);
-        create();
+    for (const ModuleStep& step : moduleSteps()) {
+        geral::ShowSplashMessage(step.text);
+        if (step.create)
+            step.create();
     }
     geral::CloseSplash();
     // 13-15: version check, date format and decimal separator

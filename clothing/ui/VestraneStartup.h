@@ -45,6 +45,11 @@ public:
 
     static QString EditionRefusedText();
 
+    // The progress texts of the data modules, in order; the ones whose
+    // module is part of the program are created after their text.
+    using ModuleStep = MarluneStartup::ModuleStep;
+    QList<ModuleStep> moduleSteps();
+
     TDmProd* dmProd() const { return m_dmProd.get(); }
     TdmVestrane* dmVestrane() const { return m_vestrane.get(); }
     ClothingCatalogue* catalogue() const { return m_catalogue.get(); }
