@@ -712,3 +712,20 @@ TEST_F(VestraneKeys, TheTimeClockSheetOfAnEmployeeAndItsPeriod)
     EXPECT_TRUE(texts.contains(u"através do meu crachá no período de 01 a 03 do mês vigente, são veridicas, e para afirmar "
                                "assino o presente relatório,"_s));
 }
+
+// "Sai&r" of the Sistema menu asks "Deseja Realmente Sair do Sistema ?" under
+// "Confirmar" with No its default; No keeps the program open.
+TEST_F(VestraneKeys, LeavingAsksWithNoTheDefault)
+{
+    responder->clear();
+    responder->no();
+    m_menu->menuAction(99005)->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(responder->texts(), QStringList{u"Deseja Realmente Sair do Sistema ?"_s});
+    const Prompt& asked = responder->shown().last();
+    EXPECT_EQ(asked.caption, u"Confirmar"_s);
+    EXPECT_EQ(asked.buttons, Prompt::Buttons::YesNo);
+    EXPECT_EQ(asked.icon, Prompt::Icon::Question);
+    EXPECT_FALSE(asked.defaultYes);
+    EXPECT_TRUE(m_menu->isVisible());
+}

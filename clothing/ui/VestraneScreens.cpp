@@ -263,8 +263,9 @@ const QList<PictureButton>& pictureButtons()
 
 const menu::Edition& edition()
 {
+    // leaving asks "Confirmar", No its default answer
     static const menu::Edition e{QStringLiteral("WJX Vestrane"), {1000, 300}, {1}, {QString(), QStringLiteral("B150        ")},
-                                 &screenRows, &menuTree, &pictureButtons};
+                                 &screenRows, &menuTree, &pictureButtons, QStringLiteral("Confirmar"), true};
     return e;
 }
 

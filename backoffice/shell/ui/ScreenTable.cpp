@@ -376,7 +376,7 @@ const ScreenRow* Edition::findRow(int number) const
 
 const Edition& backOffice()
 {
-    static const Edition e{QStringLiteral("WJX Marlune"), {550, 130, 50}, {1}, {}, &screenRows, &menuTree, &pictureButtons};
+    static const Edition e{QStringLiteral("WJX Marlune"), {550, 130, 50}, {1}, {}, &screenRows, &menuTree, &pictureButtons, QString(), false};
     return e;
 }
 

@@ -76,6 +76,10 @@ struct Edition {
     const QList<ScreenRow>& (*rows)() = nullptr;
     const QList<MenuNode>& (*tree)() = nullptr;
     const QList<PictureButton>& (*buttons)() = nullptr;
+    // The closing question's caption (empty: the messages' own) and
+    // whether No is its default answer.
+    QString closeCaption;
+    bool closeDefaultsToNo = false;
     // Null when the number has no row.
     const ScreenRow* findRow(int number) const;
 };

@@ -430,7 +430,9 @@ void TfrmMenu::closeWithoutAsking()
 void TfrmMenu::closeEvent(QCloseEvent* e)
 {
     if (!m_closeConfirmed && !m_nucleo.TerminationRequested()) {
-        if (!prompts::confirm(QStringLiteral("Deseja Realmente Sair do Sistema ?"), Tmsn::defaultCaption())) {
+        if (!prompts::confirm(QStringLiteral("Deseja Realmente Sair do Sistema ?"),
+                              m_edition.closeCaption.isEmpty() ? Tmsn::defaultCaption() : m_edition.closeCaption,
+                              !m_edition.closeDefaultsToNo)) {
             e->ignore();
             return;
         }
