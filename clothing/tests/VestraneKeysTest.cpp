@@ -25,8 +25,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,8 +38,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Runs `drive` once on the next modal window other than the one active now.
-void onNextModal(std::function<void(QWidget*)> drive)
+// Runs `drive` once on the next modal window other than the one active now
+// (the watch ends when the returned timer is deleted).
+QPointer<QTimer> onNextModal(std::function<void(QWidget*)> drive)
 {
     QWidget* before = QApplication::activeModalWidget();
     auto* timer = new QTimer;
@@ -51,6 +54,7 @@ void onNextModal(std::function<void(QWidget*)> drive)
         drive(modal);
     });
     timer->start();
+    return timer;
 }
 
 void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
@@ -728,4 +732,39 @@ TEST_F(VestraneKeys, LeavingAsksWithNoTheDefault)
     EXPECT_EQ(asked.icon, Prompt::Icon::Question);
     EXPECT_FALSE(asked.defaultYes);
     EXPECT_TRUE(m_menu->isVisible());
+}
+
+// The edition's dispatcher rows as their menu entries open them: the stock
+// consult with tipoPesquisaProduto 4 opens nothing and shows nothing; the
+// shop's replenishment (1104) keeps the ranking's designed title while
+// screen 89 titles it "REPOSIÇÃO DE PRODUTOS"; the auxiliary registers open
+// on their sectors' page.
+TEST_F(VestraneKeys, TheDispatcherOpensTheEditionsRowsTheirWay)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}});
+    const auto opened = [&](const std::function<void()>& open) {
+        QString what;
+        const QPointer<QTimer> watch = onNextModal([&](QWidget* w) {
+            what = QString::fromLatin1(w->metaObject()->className());
+            if (auto* title = w->findChild<QLabel*>(u"lblTitulo"_s))
+                what += u": "_s + title->text();
+            if (auto* tabs = w->findChild<QTabWidget*>())
+                what += u" ["_s + tabs->tabText(tabs->currentIndex()) + u"]"_s;
+            w->close();
+        });
+        open();
+        QTest::qWait(50);
+        delete watch.data();
+        return what;
+    };
+    setParameter(u"tipoPesquisaProduto"_s, 4);
+    responder->clear();
+    EXPECT_EQ(opened([&] { m_menu->menuAction(1101)->trigger(); }), QString());
+    EXPECT_EQ(responder->texts(), QStringList());
+    responder->clear();
+    const QString designed = opened([&] { m_menu->menuAction(1104)->trigger(); });
+    EXPECT_TRUE(designed.startsWith(u"TfrmRankProdutos"_s)) << designed.toStdString();
+    EXPECT_FALSE(designed.contains(u"REPOSIÇÃO DE PRODUTOS"_s)) << designed.toStdString();
+    EXPECT_EQ(opened([&] { m_menu->Abre_Tela(89); }).toStdString(), "TfrmRankProdutosVestrane: REPOSIÇÃO DE PRODUTOS");
+    EXPECT_EQ(opened([&] { m_menu->menuAction(1010)->trigger(); }).toStdString(), "Tfrmcadauxiliares [&Seções]");
 }
