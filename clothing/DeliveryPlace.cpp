@@ -59,30 +59,31 @@ QString DeliveryAuditText(const DeliveryNote& n)
     return u"Ins. Local da Entrega na Nota de Venda: "_s + n.number + u";"_s + n.date.toString(u"dd/MM/yyyy"_s) + u";"_s + n.store;
 }
 
-bool SaveDeliveryPlace(TNucleo& nucleo, const DeliveryNote& note, const DeliveryPlace& p, const QString& system, const QString& user)
+bool SaveDeliveryPlace(TNucleo& nucleo, const DeliveryNote& note, const DeliveryPlace& p, const QString& system, const QString& user,
+                       QString* refused)
 {
+    const auto refuse = [refused](const QString& text, const QString& box) {
+        prompts::warning(text);
+        if (refused)
+            *refused = box;
+        return false;
+    };
     QDate day;
     const QString typedDay = QString(p.date).remove(u'/').remove(u'_').trimmed();
     if (!typedDay.isEmpty()) {
         day = QDate::fromString(p.date.trimmed(), u"dd/MM/yyyy"_s);
-        if (!day.isValid()) {
-            prompts::warning(u"Data Inválida"_s);
-            return false;
-        }
+        if (!day.isValid())
+            return refuse(u"Data Inválida"_s, u"date"_s);
     }
     const QString time = QString(p.time).remove(u'_').trimmed();
     if (time != u":"_s && !time.isEmpty()) {
         const QTime t = QTime::fromString(time, u"HH:mm"_s);
-        if (!t.isValid()) {
-            prompts::warning(u"Hora Inválida"_s);
-            return false;
-        }
+        if (!t.isValid())
+            return refuse(u"Hora Inválida"_s, u"time"_s);
     }
     const std::optional<Money> fee = Money::parse(p.fee.trimmed().isEmpty() ? u"0"_s : p.fee.trimmed());
-    if (!fee || fee->isNegative()) {
-        prompts::warning(u"Taxa de Entrega Inválida"_s);
-        return false;
-    }
+    if (!fee || fee->isNegative())
+        return refuse(u"Taxa de Entrega Inválida"_s, u"fee"_s);
     QSqlDatabase db = nucleo.conexao().GetAdoConnection();
     db::Transaction tx(db);
     db::exec(db,

@@ -38,10 +38,11 @@ struct DeliveryPlace {
 QList<QSqlRecord> DeliveryPeople(QSqlDatabase db);
 // The note's delivery columns (the fee keeps the box's "0,00").
 DeliveryPlace ReadDeliveryPlace(QSqlDatabase db, const DeliveryNote& note);
-// Checks the day, the time and the fee (false with the message), then
-// writes the note and the audit entry together.
+// Checks the day, the time and the fee (false with the message, and the
+// box refused, "date", "time" or "fee", in refused), then writes the note
+// and the audit entry together.
 bool SaveDeliveryPlace(TNucleo& nucleo, const DeliveryNote& note, const DeliveryPlace& place, const QString& system,
-                       const QString& user);
+                       const QString& user, QString* refused = nullptr);
 QString DeliveryAuditText(const DeliveryNote& note);
 
 } // namespace vestrane

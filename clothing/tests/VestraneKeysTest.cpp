@@ -3,6 +3,7 @@
 
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "clothing/tests/EditionHooks.h"
 #include "clothing/ui/TfrmCadProdutoVestrane.h"
@@ -11,6 +12,7 @@
 #include "report/ReportDocument.h"
 #include "report/ui/ReportPrinter.h"
 #include "clothing/ui/TfrmDlgRegistroPonto.h"
+#include "clothing/ui/TfrmLocalEntregaClienteVestrane.h"
 #include "clothing/ui/VestraneScreens.h"
 #include "clothing/ui/VestraneSettings.h"
 #include "core/Db.h"
@@ -767,4 +769,80 @@ TEST_F(VestraneKeys, TheDispatcherOpensTheEditionsRowsTheirWay)
     EXPECT_FALSE(designed.contains(u"REPOSIÇÃO DE PRODUTOS"_s)) << designed.toStdString();
     EXPECT_EQ(opened([&] { m_menu->Abre_Tela(89); }).toStdString(), "TfrmRankProdutosVestrane: REPOSIÇÃO DE PRODUTOS");
     EXPECT_EQ(opened([&] { m_menu->menuAction(1010)->trigger(); }).toStdString(), "Tfrmcadauxiliares [&Seções]");
+}
+
+// F9 on the sale-notes list (Pedidos de Venda): the delivery place walked
+// by Enter, the delivery person chosen by keys, "OK" writing the note's
+// delivery columns and the audit line with the note's number, day and
+// store; an hour that is none is refused in its box and nothing is written.
+TEST_F(VestraneKeys, TheDeliveryPlaceOfASaleNoteByItsKeys)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"VESTE BEM"_s}, {u"Nomfan"_s, u"VESTE"_s}});
+    insertRow(u"cCargo"_s, {{u"Codcar"_s, u"91"_s}, {u"Descar"_s, u"ENTREGADOR"_s}});
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00003"_s}, {u"Nomfun"_s, u"PAULO SOUZA"_s}, {u"Nomabv"_s, u"PAULO"_s}, {u"Codcar"_s, u"91"_s}});
+    const QDate today = QDate::currentDate();
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000022"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Cancelado"_s, 0}});
+    m_menu->menuAction(2004)->trigger();
+    QCoreApplication::processEvents();
+    auto* list = qobject_cast<TfrmListaNotasdeVenda*>(d().singleList(55));
+    ASSERT_NE(list, nullptr);
+    QTableWidget* grid = list->grdNotas;
+    ASSERT_EQ(grid->rowCount(), 1);
+    bool placed = false;
+    onNextModal([&](QWidget* w) {
+        auto* form = qobject_cast<TfrmLocalEntregaClienteVestrane*>(w);
+        if (!form) {
+            ADD_FAILURE() << w->metaObject()->className();
+            w->close();
+            return;
+        }
+        placed = true;
+        activate(form);
+        EXPECT_EQ(form->txtTaxa->text(), u"0,00"_s);
+        form->txtEndereco->setFocus();
+        QTest::keyClicks(form->txtEndereco, u"RUA DO SOL, 5"_s);
+        key(form->txtEndereco, Qt::Key_Return);
+        key(focused(), Qt::Key_Return);
+        QTest::keyClicks(focused(), u"CENTRO"_s);
+        key(focused(), Qt::Key_Return);
+        ASSERT_EQ(focused(), form->txtData);
+        key(form->txtData, Qt::Key_Home);
+        QTest::keyClicks(form->txtData, today.toString(u"ddMMyyyy"_s));
+        key(form->txtData, Qt::Key_Return);
+        ASSERT_EQ(focused(), form->txtHora);
+        key(form->txtHora, Qt::Key_Home);
+        QTest::keyClicks(form->txtHora, u"2500"_s);
+        enterTo(form->cbEntregador);
+        QTest::keyClicks(form->cbEntregador, u"PAULO"_s);
+        key(form->cbEntregador, Qt::Key_Return);
+        ASSERT_EQ(focused(), form->txtTaxa);
+        QTest::keyClicks(form->txtTaxa, u"7,50"_s);
+        enterTo(form->btnOk);
+        // the hour is none: refused, nothing written
+        responder->clear();
+        key(form->btnOk, Qt::Key_Return);
+        EXPECT_EQ(responder->texts(), QStringList{u"Hora Inválida"_s});
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(focused(), form->txtHora);
+        EXPECT_EQ(value(u"SELECT COALESCE(EndEntrega, '') FROM Notven"_s).toString(), QString());
+        form->txtHora->setFocus();
+        key(form->txtHora, Qt::Key_Home);
+        QTest::keyClicks(form->txtHora, u"1430"_s);
+        enterTo(form->btnOk);
+        key(form->btnOk, Qt::Key_Return);
+        EXPECT_FALSE(form->isVisible());
+    });
+    grid->setFocus();
+    key(grid, Qt::Key_F9);
+    EXPECT_TRUE(placed);
+    const auto r = db::fetchOne(db(), u"SELECT EndEntrega, BaiEntrega, DataEntrega, HoraEntrega, IDEntregador, txEntrega FROM Notven"_s);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->value(0).toString(), u"RUA DO SOL, 5"_s);
+    EXPECT_EQ(r->value(1).toString(), u"CENTRO"_s);
+    EXPECT_EQ(db::toDate(r->value(2)), today);
+    EXPECT_EQ(r->value(3).toString(), u"14:30"_s);
+    EXPECT_EQ(r->value(4).toString(), u"00003"_s);
+    EXPECT_EQ(Money::fromDb(r->value(5)), Money::fromCents(750));
+    EXPECT_EQ(auditRows(u"Ins. Local da Entrega na Nota de Venda: 000022;"_s + today.toString(u"dd/MM/yyyy"_s) + u";01"_s), 1);
 }

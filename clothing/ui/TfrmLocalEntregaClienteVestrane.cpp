@@ -120,7 +120,13 @@ bool TfrmLocalEntregaClienteVestrane::btnOkClick()
     p.deliveryPerson = cbEntregador->currentData().toString();
     p.fee = txtTaxa->text();
     try {
-        return vestrane::SaveDeliveryPlace(m_nucleo, m_note, p, m_system, m_user);
+        QString refused;
+        if (vestrane::SaveDeliveryPlace(m_nucleo, m_note, p, m_system, m_user, &refused))
+            return true;
+        // the box refused takes the focus
+        if (QLineEdit* box = refused == u"date" ? txtData : refused == u"time" ? txtHora : refused == u"fee" ? txtTaxa : nullptr)
+            formkeys::focusField(box);
+        return false;
     } catch (const std::exception& e) {
         prompts::error(QString::fromUtf8(e.what()));
         return false;
