@@ -4,6 +4,7 @@
 
 #include "backoffice/catalogue/ProductList.h"
 #include "backoffice/general/Pickers.h"
+#include "backoffice/registers/ui/CustomerFormLauncher.h"
 #include "backoffice/catalogue/ProductLookups.h"
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/sales/ItemPicker.h"
@@ -19,4 +20,5 @@ inline void clearEditionHooks()
     picker::ClothingEdition() = {};
     stockui::clothingEdition() = false;
     PriceChoiceRounding() = nullptr;
+    customerforms::schoolForm() = nullptr;
 }

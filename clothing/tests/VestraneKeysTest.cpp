@@ -846,3 +846,26 @@ TEST_F(VestraneKeys, TheDeliveryPlaceOfASaleNoteByItsKeys)
     EXPECT_EQ(Money::fromDb(r->value(5)), Money::fromCents(750));
     EXPECT_EQ(auditRows(u"Ins. Local da Entrega na Nota de Venda: 000022;"_s + today.toString(u"dd/MM/yyyy"_s) + u";01"_s), 1);
 }
+
+// "C&lientes" opens the register WJXClienteTipoCadastro chooses: the retail
+// register (0), the TDM one (1); with school registers (2) nothing opens and
+// nothing is shown.
+TEST_F(VestraneKeys, TheCustomersEntryOpensTheRegisterOfItsKind)
+{
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000002"_s}, {u"Nomcli"_s, u"MARIA"_s}});
+    for (const auto& [kind, expected] : {std::pair{0, "TfrmClienteVAREJO"}, std::pair{1, "TfrmClienteTDM"}, std::pair{2, ""}}) {
+        SCOPED_TRACE(kind);
+        setParameter(u"WJXClienteTipoCadastro"_s, kind);
+        QString opened;
+        const QPointer<QTimer> watch = onNextModal([&](QWidget* w) {
+            opened = QString::fromLatin1(w->metaObject()->className());
+            w->close();
+        });
+        responder->clear();
+        m_menu->menuAction(2001)->trigger();
+        QTest::qWait(50);
+        delete watch.data();
+        EXPECT_EQ(opened.toStdString(), std::string(expected));
+        EXPECT_EQ(responder->texts(), QStringList());
+    }
+}

@@ -14,6 +14,7 @@
 #include "clothing/LineList.h"
 #include "clothing/Numbers.h"
 #include "backoffice/general/Pickers.h"
+#include "backoffice/registers/ui/CustomerFormLauncher.h"
 #include "core/Prompt.h"
 #include "report/ui/ReportPrinter.h"
 #include "clothing/ui/TfrmAjustedePrecoVestrane.h"
@@ -279,6 +280,9 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
     picker::ClothingEdition().clothing = true;
     stockui::clothingEdition() = true;
     RegisterBuiltScreens(dispatcher, nucleo);
+    // the edition's customer register opens nothing for school registers
+    // (WJXClienteTipoCadastro 2), and says nothing
+    customerforms::schoolForm() = [](TNucleo&, const QString&, const customerforms::Operator&, QWidget*) -> QDialog* { return nullptr; };
     // the stock listing and the price table of the edition
     const ScreenDispatcher::Factory stock = dispatcher.factory(QStringLiteral("TfrmdlgRelEstoque"));
     if (stock)
