@@ -23,7 +23,9 @@ QString PurchaseTotals::averageText() const
 
 PurchaseTotals CustomerPurchaseTotals(QSqlDatabase db, const QString& customer)
 {
-    // every instalment once, whatever payment lines its sale has
+    // every instalment once, whatever payment lines its sale has; the total
+    // and the average are over the same rows as the months (sales only): a
+    // document that is no sale is no purchase of the customer's
     const QList<QSqlRecord> rows = db::fetchAll(
         db,
         u"SELECT M.Codope, O.Descri, N.Dtanfi, M.Valparc FROM tbContasReceber M "
