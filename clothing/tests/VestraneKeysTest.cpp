@@ -79,6 +79,24 @@ void activate(QWidget* window)
     QCoreApplication::processEvents();
 }
 
+// Runs `drive` on the next modal window, made the active one, when it is a
+// W (a failure naming what opened instead); `seen` tells whether it was.
+template <class W>
+QPointer<QTimer> onNext(bool& seen, std::function<void(W&)> drive)
+{
+    return onNextModal([&seen, drive = std::move(drive)](QWidget* w) {
+        auto* typed = qobject_cast<W*>(w);
+        if (!typed) {
+            ADD_FAILURE() << "another window opened: " << w->metaObject()->className();
+            w->close();
+            return;
+        }
+        seen = true;
+        activate(typed);
+        drive(*typed);
+    });
+}
+
 } // namespace
 
 class VestraneKeys : public ShellTest {
@@ -193,15 +211,8 @@ TEST_F(VestraneKeys, ANewLineFromTheProductsListFlowsIntoItsModelAndGrade)
     TfrmListaProdutos* list = productList();
     ASSERT_NE(list, nullptr);
     bool registered = false;
-    onNextModal([&](QWidget* w) {
-        auto* form = qobject_cast<TfrmCadProdutoVestrane*>(w);
-        if (!form) {
-            ADD_FAILURE() << "no register: " << w->metaObject()->className();
-            w->close();
-            return;
-        }
-        registered = true;
-        activate(form);
+    onNext<TfrmCadProdutoVestrane>(registered, [&](TfrmCadProdutoVestrane& formRef) {
+        TfrmCadProdutoVestrane* form = &formRef;
         EXPECT_EQ(form->lblcodlin->text(), u"000001"_s);
         EXPECT_EQ(form->dbgmodelo3->rowCount(), 0);
         EXPECT_FALSE(form->dbgmodelo3->isEnabled());
@@ -248,15 +259,8 @@ TEST_F(VestraneKeys, ANewLineFromTheProductsListFlowsIntoItsModelAndGrade)
         EXPECT_EQ(enterTo(save), (QStringList{u"edCor"_s, u"edMaterial"_s, u"edPublico"_s}));
         // "&Salvar": the model, then its whole grade at once
         bool graded = false;
-        onNextModal([&](QWidget* g) {
-            auto* grade = qobject_cast<TfrmCadastrarVariosTamanhos*>(g);
-            if (!grade) {
-                ADD_FAILURE() << "no grade: " << g->metaObject()->className();
-                g->close();
-                return;
-            }
-            graded = true;
-            activate(grade);
+        onNext<TfrmCadastrarVariosTamanhos>(graded, [&](TfrmCadastrarVariosTamanhos& gradeRef) {
+            TfrmCadastrarVariosTamanhos* grade = &gradeRef;
             ASSERT_EQ(focused(), grade->edTam(1));
             QTest::keyClicks(focused(), u"P"_s);
             key(focused(), Qt::Key_Return);
@@ -319,16 +323,9 @@ TEST_F(VestraneKeys, ALineOpenedByF2KeepsItsChoicesAndItsSizesAreKeyed)
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->grid()->rowCount(), 1);
     bool registered = false;
-    onNextModal([&](QWidget* w) {
-        auto* form = qobject_cast<TfrmCadProdutoVestrane*>(w);
-        if (!form) {
-            ADD_FAILURE() << "no register: " << w->metaObject()->className();
-            w->close();
-            return;
-        }
-        registered = true;
+    onNext<TfrmCadProdutoVestrane>(registered, [&](TfrmCadProdutoVestrane& formRef) {
+        TfrmCadProdutoVestrane* form = &formRef;
         UnaskedWindows unasked(form);
-        activate(form);
         EXPECT_EQ(form->txtDesc->text(), u"CAMISA"_s);
         EXPECT_EQ(form->cbbUnd->currentText(), u"PC"_s);
         EXPECT_EQ(form->cbmarca->currentText(), u"MARCA"_s);
@@ -442,16 +439,9 @@ TEST_F(VestraneKeys, ModelsAndSizesAreInactivatedAndFoundByTheirKeys)
     ASSERT_EQ(list->grid()->rowCount(), 2);
     list->grid()->setCurrentCell(0, 0);
     bool registered = false;
-    onNextModal([&](QWidget* w) {
-        auto* form = qobject_cast<TfrmCadProdutoVestrane*>(w);
-        if (!form) {
-            ADD_FAILURE() << "no register: " << w->metaObject()->className();
-            w->close();
-            return;
-        }
-        registered = true;
+    onNext<TfrmCadProdutoVestrane>(registered, [&](TfrmCadProdutoVestrane& formRef) {
+        TfrmCadProdutoVestrane* form = &formRef;
         UnaskedWindows unasked(form);
-        activate(form);
         ASSERT_EQ(form->lblcodlin->text(), u"000001"_s);
         ASSERT_EQ(form->dbgmodelo3->rowCount(), 2);
         // Delete on a model with a size in the store: refused
@@ -617,15 +607,8 @@ TEST_F(VestraneKeys, ThePriceTableChoiceRoundsHalvesToEven)
                           {u"Preco1"_s, Money::fromUnits(3).toDb()}, {u"vlrtot"_s, Money::fromUnits(9).toDb()}});
     const QSqlRecord line = db::fetchOne(db(), u"SELECT * FROM Orc2"_s).value();
     bool chosen = false;
-    onNextModal([&](QWidget* w) {
-        auto* d = qobject_cast<TfrmSelecionaTabPreco*>(w);
-        if (!d) {
-            ADD_FAILURE() << w->metaObject()->className();
-            w->close();
-            return;
-        }
-        chosen = true;
-        activate(d);
+    onNext<TfrmSelecionaTabPreco>(chosen, [&](TfrmSelecionaTabPreco& dRef) {
+        TfrmSelecionaTabPreco* d = &dRef;
         ASSERT_EQ(d->grid->rowCount(), 1);
         d->grid->setCurrentCell(0, 0);
         key(d->grid, Qt::Key_Return);
@@ -661,15 +644,8 @@ TEST_F(VestraneKeys, TheTimeClockSheetOfAnEmployeeAndItsPeriod)
             sheet = preview->document();
     };
     bool opened = false;
-    onNextModal([&](QWidget* w) {
-        auto* dialog = qobject_cast<TfrmDlgRegistroPonto*>(w);
-        if (!dialog) {
-            ADD_FAILURE() << w->metaObject()->className();
-            w->close();
-            return;
-        }
-        opened = true;
-        activate(dialog);
+    onNext<TfrmDlgRegistroPonto>(opened, [&](TfrmDlgRegistroPonto& dialogRef) {
+        TfrmDlgRegistroPonto* dialog = &dialogRef;
         EXPECT_EQ(dialog->mdti->text(), today.toString(u"dd/MM/yyyy"_s));
         EXPECT_EQ(dialog->mdtf->text(), today.toString(u"dd/MM/yyyy"_s));
         EXPECT_EQ(dialog->cbvend->currentIndex(), -1);
@@ -790,15 +766,8 @@ TEST_F(VestraneKeys, TheDeliveryPlaceOfASaleNoteByItsKeys)
     QTableWidget* grid = list->grdNotas;
     ASSERT_EQ(grid->rowCount(), 1);
     bool placed = false;
-    onNextModal([&](QWidget* w) {
-        auto* form = qobject_cast<TfrmLocalEntregaClienteVestrane*>(w);
-        if (!form) {
-            ADD_FAILURE() << w->metaObject()->className();
-            w->close();
-            return;
-        }
-        placed = true;
-        activate(form);
+    onNext<TfrmLocalEntregaClienteVestrane>(placed, [&](TfrmLocalEntregaClienteVestrane& formRef) {
+        TfrmLocalEntregaClienteVestrane* form = &formRef;
         EXPECT_EQ(form->txtTaxa->text(), u"0,00"_s);
         form->txtEndereco->setFocus();
         QTest::keyClicks(form->txtEndereco, u"RUA DO SOL, 5"_s);
