@@ -69,4 +69,19 @@ QString RateHeading(const QList<Rate>& rates, int column)
     return rates[column]->format(u"##0.00") + QStringLiteral("%");
 }
 
+Money DocumentDiscountShare(const Money& itemTotal, const Money& headerDiscount, const Money& linesDiscount, const Money& listTotal)
+{
+    const Money beyondLines = headerDiscount - linesDiscount;
+    if (listTotal.isZero() || !beyondLines.isPositive())
+        return Money();
+    return Money::fromRatio(beyondLines.raw(), listTotal.raw()).mul(itemTotal);
+}
+
+QString LinesDiscountJoin()
+{
+    return QStringLiteral(" LEFT JOIN (SELECT Numnfi, Codloj, Status, DTASAI, SUM(COALESCE(DescItem, 0)) AS DescItens FROM Iteven "
+                          "WHERE DTASAI >= ? AND DTASAI < ? GROUP BY Numnfi, Codloj, Status, DTASAI) ld ON ld.Numnfi = n.Numnfi "
+                          "AND ld.Codloj = n.Codloj AND ld.Status = n.Status AND ld.DTASAI = n.Dtanfi");
+}
+
 } // namespace commissions

@@ -40,4 +40,20 @@ Matrix RateMatrix(const QList<Rate>& registerRates, const QList<MatrixLine>& lin
 // A heading of the matrix: "##0.00%", or "%" for a column without a rate.
 QString RateHeading(const QList<Rate>& rates, int column);
 
+// The discount an item takes off its total for a commission: its share, by
+// list price (Vlrtab), of what its document's header discount (Descon) holds
+// beyond the discounts its own lines carry (Iteven.DescItem). A sale note
+// keeps its discount on the header alone, so its items share all of it; the
+// till spreads a coupon discount over the lines themselves (each line's
+// PrecoTotal is already net of its share, DescItem keeps the share), so a
+// coupon's items take nothing more off: spreading Descon over them again
+// would take the coupon discount twice and pay commission on less than the
+// sale's net. A document without list-price total spreads nothing.
+Money DocumentDiscountShare(const Money& itemTotal, const Money& headerDiscount, const Money& linesDiscount, const Money& listTotal);
+// The discounts the lines of each document of alias `n` carry, as the
+// column ld.DescItens (null for a document without lines): a join of the
+// items dated in the half-open period of its two bound parameters, which
+// come before the statement's others.
+QString LinesDiscountJoin();
+
 } // namespace commissions

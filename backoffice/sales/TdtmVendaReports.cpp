@@ -266,21 +266,21 @@ int TdtmVenda::OpenSellerCommissionByDepartment(const QString& seller, const QSt
     const db::Dialect x = db::Dialect::of(d);
     const auto rows = db::fetchAll(
         d,
-        QStringLiteral("SELECT f.Nomfun, s.Codseg, s.Nomseg, s.VlrComissao, i.PrecoTotal, n.Descon, n.Vlrtab FROM Notven n JOIN Iteven i ON "
-                       "(i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.Status = n.Status AND ")
-            + QStringLiteral("i.DTASAI = n.Dtanfi")
+        QStringLiteral("SELECT f.Nomfun, s.Codseg, s.Nomseg, s.VlrComissao, i.PrecoTotal, n.Descon, n.Vlrtab, ld.DescItens FROM Notven n "
+                       "JOIN Iteven i ON (i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.Status = n.Status AND ")
+            + QStringLiteral("i.DTASAI = n.Dtanfi)") + commissions::LinesDiscountJoin()
             // the department of the item's product, through its line
-            + QStringLiteral(") LEFT JOIN Prodto p ON (p.Codprd = i.Codprd) LEFT JOIN Linhas l ON (l.Codlin = p.Codlin) "
+            + QStringLiteral(" LEFT JOIN Prodto p ON (p.Codprd = i.Codprd) LEFT JOIN Linhas l ON (l.Codlin = p.Codlin) "
                              "LEFT JOIN Segmento s ON (s.Codseg = l.Codseg) LEFT JOIN tbFuncionarios f ON (f.Codfun = n.Codven) WHERE ")
             + kConfirmedSale + QStringLiteral(" AND n.Codven = ? AND ") + db::inRange(QStringLiteral("n.Dtanfi"))
             + QStringLiteral(" ORDER BY ") + x.ciOrder(QStringLiteral("s.Nomseg")) + QStringLiteral(", i.ITENS"),
-        {seller, a, b});
+        {a, b, seller, a, b});
     const QStringList names{QStringLiteral("Nomfun"), QStringLiteral("Codope"), QStringLiteral("Descri"), QStringLiteral("Comvst"),
                             QStringLiteral("Totope"), QStringLiteral("desconto")};
     m_commissionByDepartment = RowSet();
     for (const QSqlRecord& r : rows) {
-        const Money total = Money::fromDb(r.value(4)), table = Money::fromDb(r.value(6)), discount = Money::fromDb(r.value(5));
-        const Money share = table == Money() ? Money() : Money::fromRatio(discount.raw(), table.raw()).mul(total);
+        const Money total = Money::fromDb(r.value(4));
+        const Money share = commissions::DocumentDiscountShare(total, Money::fromDb(r.value(5)), Money::fromDb(r.value(7)), Money::fromDb(r.value(6)));
         m_commissionByDepartment.rows << recordOf(names, {r.value(0), r.value(1), r.value(2), Money::fromDb(r.value(3)).toDb(), total.toDb(), share.toDb()});
     }
     m_commissionByDepartment.first();
@@ -293,25 +293,23 @@ int TdtmVenda::OpenDepartmentCommissionSummary(const QString& from, const QStrin
     QSqlDatabase d = connection();
     const auto groups = db::fetchAll(
         d,
-        QStringLiteral("SELECT f.Codfun, f.Nomabv, s.VlrComissao, n.Descon, n.Vlrtab, i.entsai, SUM(i.PrecoTotal) FROM Notven n JOIN Iteven i ON "
-                       "(i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.Status = n.Status AND ")
-            + QStringLiteral("i.DTASAI = n.Dtanfi")
+        QStringLiteral("SELECT f.Codfun, f.Nomabv, s.VlrComissao, n.Descon, n.Vlrtab, i.entsai, SUM(i.PrecoTotal), ld.DescItens FROM Notven n "
+                       "JOIN Iteven i ON (i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.Status = n.Status AND ")
+            + QStringLiteral("i.DTASAI = n.Dtanfi)") + commissions::LinesDiscountJoin()
             // the department of the product the item names by its internal code
-            + QStringLiteral(") LEFT JOIN Prodto p ON (p.Cod_Produto = i.CodigoPadrao) LEFT JOIN Linhas l ON (l.Codlin = p.Codlin) "
+            + QStringLiteral(" LEFT JOIN Prodto p ON (p.Cod_Produto = i.CodigoPadrao) LEFT JOIN Linhas l ON (l.Codlin = p.Codlin) "
                              "LEFT JOIN Segmento s ON (s.Codseg = l.Codseg) JOIN tbFuncionarios f ON (f.Codfun = n.Codven) WHERE n.Status IN (1, 7) AND n.Cupom = 1 AND coalesce(n.Cancelado, 0) = 0 "
                              "AND coalesce(n.Vlrtab, 0) <> 0 AND ")
             + db::inRange(QStringLiteral("n.Dtanfi"))
-            + QStringLiteral(" GROUP BY f.Codfun, f.Nomabv, s.VlrComissao, n.Descon, n.Vlrtab, i.entsai"),
-        {a, b});
+            + QStringLiteral(" GROUP BY f.Codfun, f.Nomabv, s.VlrComissao, n.Descon, n.Vlrtab, i.entsai, ld.DescItens"),
+        {a, b, a, b});
     QList<commissions::MatrixLine> lines;
     for (const QSqlRecord& g : groups) {
         const commissions::Rate rate = g.value(2).isNull() ? commissions::Rate() : commissions::Rate(Money::fromDb(g.value(2)));
-        const Money discount = Money::fromDb(g.value(3)), table = Money::fromDb(g.value(4));
         const bool out = g.value(5).toString().trimmed() == QStringLiteral("S");
         const Money gross = Money::fromDb(g.value(6));
-        Money net = gross;
-        if (discount.isPositive())
-            net = gross - Money::fromRatio(discount.raw(), table.raw()).mul(gross);
+        const Money net =
+            gross - commissions::DocumentDiscountShare(gross, Money::fromDb(g.value(3)), Money::fromDb(g.value(7)), Money::fromDb(g.value(4)));
         Money total = gross.round2(), value = net.mul(rate.value_or(Money())).mul(Money::fromRatio(1, 100)).round2();
         if (!out) {
             total = -total;

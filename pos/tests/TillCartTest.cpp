@@ -6,6 +6,7 @@
 #include "backoffice/general/Pickers.h"
 #include "backoffice/general/CurrentSale.h"
 #include "backoffice/registers/Tdm2.h"
+#include "backoffice/reports/commissions/CommissionData.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/general/WorkSessions.h"
 #include "core/access/LoginSession.h"
@@ -156,6 +157,51 @@ TEST_F(TillCartTest, AThreeLineCartWithACouponDiscountBecomesOneHeaderAndItsItem
                      + Money::fromDb(r.value(3)).format(u"0.00") + u' ' + r.value(4).toString();
     EXPECT_EQ(items, (QStringList{QStringLiteral("1 000001 3,60 6,40 S"), QStringLiteral("2 000002 3,60 6,39 S"),
                                   QStringLiteral("3 000003 2,80 4,97 S")}));
+}
+
+// A coupon's discount is spread over its lines (each line's total net of its
+// share): the seller's commission reports take it off once, so the base is
+// the sale's net, never the net less the discount again.
+TEST_F(TillCartTest, ASaleWithACouponDiscountEarnsCommissionOnItsNet)
+{
+    insertRow(QStringLiteral("Segmento"), {{QStringLiteral("Codseg"), QStringLiteral("S1")}, {QStringLiteral("Nomseg"), QStringLiteral("MERCEARIA")},
+                                           {QStringLiteral("VlrComissao"), Money::fromUnits(2).toDb()}});
+    for (const char* code : {"000001", "000002"}) {
+        const QString c = QString::fromLatin1(code), line = QStringLiteral("L") + c.right(3);
+        insertRow(QStringLiteral("Linhas"), {{QStringLiteral("Codlin"), line}, {QStringLiteral("Nomlin"), QStringLiteral("CAFE")},
+                                             {QStringLiteral("Codseg"), QStringLiteral("S1")}});
+        insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), c}, {QStringLiteral("Cod_Produto"), c}, {QStringLiteral("Codlin"), line},
+                                             {QStringLiteral("Comissao"), Money::fromUnits(3).toDb()}});
+    }
+    key(QStringLiteral("000001"), Money::fromCents(1000));
+    key(QStringLiteral("000002"), Money::fromCents(500));
+    // 1,50 off the coupon of 15,00: 1,00 and 0,50 of it on the lines
+    m_carts->DistributeCouponDiscount(QStringLiteral("01"), m_session, false, Money::fromCents(150));
+    m_cart->Calcula_TotalItens();
+    m_sale.itemCount = 2;
+    m_sale.salespersonCode = QStringLiteral("00002");
+    QString number;
+    m_cart->RegisterSaleOrder(number);
+    ASSERT_EQ(Money::fromDb(value(QStringLiteral("select Descon from Notven where Numnfi = ?"), {number})), Money::fromCents(150));
+
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    auto sum = [](const RowSet& rows, const char* field) {
+        Money t;
+        for (const QSqlRecord& r : rows.rows)
+            t += Money::fromDb(r.value(QString::fromLatin1(field)));
+        return t;
+    };
+    // by department: the lines' totals, nothing more taken off; 2 % of 13,50
+    ASSERT_EQ(m_venda->OpenSellerCommissionByDepartment(QStringLiteral("00002"), today, today), 2);
+    EXPECT_EQ(sum(m_venda->qrRelComissaoDepartamento(), "Totope"), Money::fromCents(1350));
+    EXPECT_EQ(sum(m_venda->qrRelComissaoDepartamento(), "desconto"), Money());
+    ASSERT_EQ(m_venda->OpenDepartmentCommissionSummary(today, today), 1);
+    EXPECT_EQ(Money::fromDb(m_venda->qrRelComissaoDeptoGeral().rows[0].value(QStringLiteral("TotalComissao"))), Money::fromCents(27));
+    // by product: the same base
+    commissions::CommissionData data(nucleo());
+    ASSERT_EQ(data.OpenProductCommission(QStringLiteral("00002"), QDate::currentDate(), QDate::currentDate()), 2);
+    EXPECT_EQ(sum(data.rows(), "Totope"), Money::fromCents(1350));
+    EXPECT_EQ(sum(data.rows(), "desconto"), Money());
 }
 
 TEST_F(TillCartTest, MoneyIsCutOrRoundedByTheScaleParameter)

@@ -132,20 +132,20 @@ QList<QPair<QString, QString>> CommissionData::Companies()
 int CommissionData::OpenProductCommission(const QString& seller, const QDate& from, const QDate& to)
 {
     QSqlDatabase c = connection();
-    QVariantList params{seller};
-    params << period(from, to);
+    QVariantList params = period(from, to);
+    params << seller << period(from, to);
     const auto rows = db::fetchAll(
         c,
-        u"SELECT f.Nomfun, p.Comissao, i.PrecoTotal, n.Descon, n.Vlrtab FROM Notven n JOIN Iteven i ON i.Numnfi = n.Numnfi AND "
-        "i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND i.Status = n.Status LEFT JOIN Prodto p ON p.Codprd = i.Codprd "
-        "LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven WHERE n.Status = 1 AND "_s
+        u"SELECT f.Nomfun, p.Comissao, i.PrecoTotal, n.Descon, n.Vlrtab, ld.DescItens FROM Notven n JOIN Iteven i ON i.Numnfi = n.Numnfi AND "
+        "i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND i.Status = n.Status"_s
+            + LinesDiscountJoin()
+            + u" LEFT JOIN Prodto p ON p.Codprd = i.Codprd LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven WHERE n.Status = 1 AND "_s
             + kIssued + u" AND n.Vlrnfi > 0 AND n.Codven = ? AND n.Dtanfi >= ? AND n.Dtanfi < ?"_s,
         params);
     QList<QVariantList> out;
     for (const QSqlRecord& r : rows) {
-        const Money total = m(r.value(2)), discount = m(r.value(3)), table = m(r.value(4));
-        // a document without list-price total spreads no discount
-        const Money share = table.isZero() ? Money() : Money::fromRatio(discount.raw(), table.raw()).mul(total);
+        const Money total = m(r.value(2));
+        const Money share = DocumentDiscountShare(total, m(r.value(3)), m(r.value(5)), m(r.value(4)));
         out << QVariantList{r.value(0), m(r.value(1)).toDb(), u"Produtos com Comissão de"_s, m(r.value(1)).toDb(), total.toDb(),
                             share.toDb()};
     }
@@ -632,12 +632,19 @@ int CommissionData::OpenSellerSaleCommission(const QString& seller, const QStrin
 namespace {
 
 // Service items of issued documents with their executor: gross, the share
-// of the document discount by list price, net, the executor's rate.
+// of the document discount by list price, net, the executor's rate (the
+// period twice: the lines' discounts, then the items).
 const QString kServiceItems =
-    u"SELECT i.idExecutor, f.Nomfun, f.ComissaoVenda, i.PRECOTOTAL, n.DESCON, n.VLRTAB, i.Numnfi, i.DTASAI, i.DESPRD FROM Iteven i "
-    "JOIN Notven n ON n.Numnfi = i.Numnfi AND n.Dtanfi = i.DTASAI AND n.Codloj = i.Codloj AND n.Status = i.Status "
-    "JOIN Prodto p ON p.Codprd = i.Codprd JOIN tbFuncionarios f ON f.Codfun = i.idExecutor WHERE i.Status = 1 AND "
-    "i.entsai = 'S' AND p.Servico = 1 AND n.Cupom = 1 AND COALESCE(n.Cancelado, 0) = 0 AND i.DTASAI >= ? AND i.DTASAI < ?"_s;
+    u"SELECT i.idExecutor, f.Nomfun, f.ComissaoVenda, i.PRECOTOTAL, n.DESCON, n.VLRTAB, i.Numnfi, i.DTASAI, i.DESPRD, ld.DescItens "
+    "FROM Iteven i JOIN Notven n ON n.Numnfi = i.Numnfi AND n.Dtanfi = i.DTASAI AND n.Codloj = i.Codloj AND n.Status = i.Status"_s
+    + LinesDiscountJoin()
+    + u" JOIN Prodto p ON p.Codprd = i.Codprd JOIN tbFuncionarios f ON f.Codfun = i.idExecutor WHERE i.Status = 1 AND "
+      "i.entsai = 'S' AND p.Servico = 1 AND n.Cupom = 1 AND COALESCE(n.Cancelado, 0) = 0 AND i.DTASAI >= ? AND i.DTASAI < ?"_s;
+
+QVariantList servicePeriod(const QDate& from, const QDate& to)
+{
+    return period(from, to) + period(from, to);
+}
 
 struct Service {
     Money gross, discount, net, rate, commission;
@@ -647,9 +654,7 @@ Service service(const QSqlRecord& r)
 {
     Service s;
     s.gross = Money::fromDb(r.value(3));
-    const Money descon = Money::fromDb(r.value(4)), table = Money::fromDb(r.value(5));
-    // a document without list-price total spreads no discount
-    s.discount = table.isZero() ? Money() : Money::fromRatio(descon.raw(), table.raw()).mul(s.gross);
+    s.discount = DocumentDiscountShare(s.gross, Money::fromDb(r.value(4)), Money::fromDb(r.value(9)), Money::fromDb(r.value(5)));
     s.net = s.gross - s.discount;
     s.rate = Money::fromDb(r.value(2));
     s.commission = s.net.percent(s.rate);
@@ -667,7 +672,7 @@ int CommissionData::OpenExecutorCommission(const QDate& from, const QDate& to)
         Money gross, discount, net, commission;
     };
     QMap<QString, Work> works;
-    for (const QSqlRecord& r : db::fetchAll(connection(), kServiceItems, period(from, to))) {
+    for (const QSqlRecord& r : db::fetchAll(connection(), kServiceItems, servicePeriod(from, to))) {
         const Service s = service(r);
         Work& w = works[r.value(0).toString()];
         w.name = r.value(1).toString();
@@ -696,7 +701,7 @@ int CommissionData::OpenExecutorCommission(const QDate& from, const QDate& to)
 
 int CommissionData::OpenExecutorServices(const QString& executor, const QDate& from, const QDate& to)
 {
-    QVariantList params = period(from, to);
+    QVariantList params = servicePeriod(from, to);
     params << executor;
     QList<QVariantList> out;
     for (const QSqlRecord& r : db::fetchAll(connection(), kServiceItems + u" AND i.idExecutor = ? ORDER BY i.Numnfi, i.DTASAI"_s, params)) {

@@ -52,6 +52,7 @@ struct Col {
     std::function<Money(const Row&)> amount;
     bool sum = false;
     QString mask = kMoney;
+    Aggregate total = Aggregate::Sum;   // what the footers and the summary print of it
 };
 
 Col textCol(const QString& head, double width, const QString& field)
@@ -81,7 +82,9 @@ struct Spec {
     QString groupTotal;                                // the footer's caption
     QStringList summaries;                             // one line of sums each
     bool pageFooter = false;
-    QStringList opening;                               // extra heading lines (label name|caption)
+    // extra heading lines (label name|caption); an entry beginning with "+"
+    // goes on the line of the one before it
+    QStringList opening;
 };
 
 double width(const Spec& s)
@@ -99,7 +102,7 @@ void sums(Band& b, double y, double x0, const Spec& s, const QString& caption, d
     double x = x0;
     for (const Col& c : s.cols) {
         if (c.amount && c.sum)
-            b.aggregate({}, {x, y, c.width, Ln}, Aggregate::Sum, c.amount, c.mask, BoldRight);
+            b.aggregate({}, {x, y, c.width, Ln}, c.total, c.amount, c.mask, BoldRight);
         x += c.width;
     }
 }
@@ -121,10 +124,27 @@ Layout build(const report::DataSet& rows, const Spec& s)
     double y = Ln + 8;
     h.label(u"lblPeriodo"_s, {x0, y, w, Ln}, QString(), report::textStyle(8, true, Align::Right));
     y += Ln;
-    for (const QString& line : s.opening) {
+    // the period under the title, unless an opening line carries it
+    bool periodOpening = false;
+    for (const QString& line : s.opening)
+        periodOpening = periodOpening || line.section(u'|', 0, 0) == u"lblPeriodo"_s;
+    if (periodOpening)
+        h.elements.removeLast();
+    double ox = x0;
+    for (int i = 0; i < s.opening.size(); ++i) {
+        QString line = s.opening[i];
+        const bool sameLine = line.startsWith(u'+') && i > 0;
+        if (sameLine) {
+            line.remove(0, 1);
+            y -= Ln;
+        } else {
+            ox = x0;
+        }
         const QString name = line.section(u'|', 0, 0), caption = line.section(u'|', 1);
-        h.label({}, {x0, y, 25, Ln}, caption, Bold);
-        h.label(name, {x0 + 25, y, w - 25, Ln}, QString(), Plain);
+        const double captionWidth = sameLine ? 6 : 25, valueWidth = s.opening.value(i + 1).startsWith(u'+') ? 22 : w - (ox - x0) - captionWidth;
+        h.label({}, {ox, y, captionWidth, Ln}, caption, Bold);
+        h.label(name, {ox + captionWidth, y, valueWidth, Ln}, QString(), Plain);
+        ox += captionWidth + valueWidth;
         y += Ln;
     }
     double x = x0;
@@ -198,6 +218,12 @@ QString rateText(const Row& r, const QString& field)
     return report::formatMask(r.money(field), u"##0.00"_s);
 }
 
+// A rate as a plain number: its decimals as far as it has them ("3", "2,5").
+QString plainNumber(const Money& v)
+{
+    return report::formatMask(v, u"0.####"_s);
+}
+
 } // namespace
 
 void setLabel(Layout& l, const QString& name, const QString& text)
@@ -223,7 +249,7 @@ Layout PaymentForm(const report::DataSet& rows)
     Spec s;
     s.name = u"TfrmRelComissaoporPagamento"_s;
     s.title = u"DEMONSTRATIVO DE COMISSÃO DE VENDEDOR"_s;
-    s.opening = {u"nomfun|Vendedor:"_s, u"lbli|PERÍODO:"_s, u"lblf|A"_s};
+    s.opening = {u"nomfun|Vendedor:"_s, u"lbli|PERÍODO:"_s, u"+lblf|A"_s};
     s.cols = {{u"FORMA DE PAGAMENTO"_s, 110,
                [](const Row& r) {
                    return r.text(u"codope"_s) + u" - "_s + r.text(u"descri"_s) + u" ("_s + rateText(r, u"comvst"_s) + u"%)"_s;
@@ -246,7 +272,7 @@ Spec perRate(const QString& name, const QString& head, const QString& groupField
     Spec s;
     s.name = name;
     s.title = u"DEMONSTRATIVO DE COMISSÃO DE VENDEDOR"_s;
-    s.opening = {u"nomfun|Vendedor:"_s, u"lbli|PERÍODO:"_s, u"lblf|A"_s};
+    s.opening = {u"nomfun|Vendedor:"_s, u"lbli|PERÍODO:"_s, u"+lblf|A"_s};
     auto net = [](const Row& r) { return r.money(u"Totope"_s) - r.money(u"desconto"_s); };
     s.cols = {{head, 80, {}, {}, false},
               moneyCol(u"Vl. TOTAL "_s, 25, field(u"Totope"_s)),
@@ -273,7 +299,7 @@ Layout Department(const report::DataSet& rows)
 Layout Product(const report::DataSet& rows)
 {
     return build(rows, perRate(u"TfrmRelComissaoporProduto"_s, u"CÁLCULO DE COMISSÃO POR PRODUTO"_s, u"Comvst"_s,
-                               [](const Row& r) { return r.text(u"Descri"_s) + u" "_s + rateText(r, u"Comvst"_s) + u"%"_s; }));
+                               [](const Row& r) { return r.text(u"Descri"_s) + u" "_s + plainNumber(r.money(u"Comvst"_s)) + u"%"_s; }));
 }
 
 Layout Matrix(const report::DataSet& rows, MatrixKind kind, const QString& firstHeading, const QStringList& rateHeadings)
@@ -311,7 +337,8 @@ Layout RateTotal(const report::DataSet& rows, RateTotalKind kind, const QString&
     Spec s;
     s.name = QString::fromLatin1(names[int(kind)]);
     s.title = QString::fromUtf8(titles[int(kind)]);
-    s.opening = {u"lblVendedor|PERÍODO:"_s};
+    // the period under the title; the seller's name is the first heading
+    s.opening = {u"lblPeriodo|PERÍODO:"_s};
     s.cols = {textCol(firstHeading, 90, QString::fromLatin1(details[int(kind)])),
               moneyCol(u"Vlr. TAXA"_s, 30, field(u"Comissao"_s), false), moneyCol(u"RECEITA"_s, 35, field(u"Totpago"_s)),
               moneyCol(u"COMISSÃO"_s, 35, field(u"TotComissao"_s))};
@@ -391,13 +418,24 @@ Layout EmployeeSynthetic(const report::DataSet& rows, Employee kind)
 
 // ---------------------------------------------------------------- executors, deliverers
 
+namespace {
+
+// The summary's count of lines (any amount: it is counted, not added).
+Money countOf(const Row&)
+{
+    return Money::fromUnits(1);
+}
+
+} // namespace
+
 Layout ExecutorGeneral(const report::DataSet& rows)
 {
     Spec s;
     s.name = u"TfrmRelComissaoExecutorGeral"_s;
     s.title = u"DEMONSTRATIVO DE COMISSÃO - EXECUTORES"_s;
     s.cols = {{u"EXECUTOR"_s, 60, [](const Row& r) { return r.text(u"CODIGO"_s) + u"-"_s + r.text(u"Funcionario"_s); }, {}, false},
-              {u"SERVIÇOS"_s, 18, [](const Row& r) { return report::formatMask(r.value(u"Servico"_s).toLongLong(), u"###.##0"); }, {}, false},
+              {u"SERVIÇOS"_s, 18, [](const Row& r) { return report::formatMask(r.value(u"Servico"_s).toLongLong(), u"###.##0"); },
+               countOf, true, u"###.##0"_s, Aggregate::Count},
               moneyCol(u"Vlr.BRUTO"_s, 25, field(u"vl_Bruto"_s)),
               {u"Vlr.DESC."_s, 22, {}, field(u"vl_Desconto"_s), true, u"###,###,##0"_s},
               moneyCol(u"Vlr.LIQ."_s, 25, field(u"vl_Liquido"_s)),
@@ -414,9 +452,9 @@ Layout Executor(const report::DataSet& rows)
     s.title = u"DEMONSTRATIVO DE COMISSÃO POR EXECUTOR"_s;
     s.cols = {textCol(u"OS."_s, 16, u"NOTA"_s),
               {u"DATA"_s, 20, [](const Row& r) { return r.date(u"DATA"_s).toString(u"dd/MM/yyyy"_s); }, {}, false},
-              textCol(u"SERVIÇO"_s, 52, u"SERVICO"_s),
+              {u"SERVIÇO"_s, 52, [](const Row& r) { return r.text(u"SERVICO"_s); }, countOf, true, u"###.##0"_s, Aggregate::Count},
               moneyCol(u"Vlr.BRUTO"_s, 22, field(u"vl_bruto"_s)),
-              moneyCol(u"Vlr.DESC."_s, 20, field(u"vl_desconto"_s)),
+              {u"Vlr.DESC."_s, 20, {}, field(u"vl_desconto"_s), true, u"###,###,##0"_s},
               moneyCol(u"Vlr.LIQ."_s, 22, field(u"vl_liquido"_s)),
               {u"COMISSÃO"_s, 16, [](const Row& r) { return report::formatMask(r.money(u"comissao"_s), u"##0.00%"); }, {}, false},
               moneyCol(u"COMISSÃO"_s, 22, field(u"vl_comissao"_s))};
@@ -430,7 +468,7 @@ Layout Delivery(const report::DataSet& rows)
     s.name = u"TfrmRelComissaoEntregas"_s;
     s.title = u"DEMONSTRATIVO DE COMISSÃO DE ENTREGADOR"_s;
     s.pageText = u"Página {PAGE}"_s;
-    s.opening = {u"lbli|PERÍODO:"_s, u"lblf|A"_s};
+    s.opening = {u"lbli|PERÍODO:"_s, u"+lblf|A"_s};
     s.cols = {textCol(u"ENTREGADOR"_s, 80, u"nomfun"_s), moneyCol(u"Vlr. TAXA"_s, 30, field(u"VlrTaxa"_s), false),
               {u"ENTREGAS"_s, 30, [](const Row& r) { return report::formatMask(r.value(u"TotTaxas"_s).toLongLong(), u"###,###,##0"); },
                [](const Row& r) { return Money::fromUnits(r.value(u"TotTaxas"_s).toLongLong()); }, true, u"###,###,##0"_s},

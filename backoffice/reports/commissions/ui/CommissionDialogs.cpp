@@ -446,6 +446,10 @@ TfrmdlgComissaoEntregas::TfrmdlgComissaoEntregas(TNucleo& nucleo, const QString&
 
 void TfrmdlgComissaoEntregas::cmdokClick()
 {
+    // the button is off for the run; pressed from the keyboard it keeps the
+    // focus, so an Enter after the preview runs it again and never reaches
+    // "&Fechar"
+    const bool focused = cmdok->hasFocus();
     cmdok->setEnabled(false);
     QDate from, to;
     if (datesValid(mdti, mdtf, from, to, true)) {
@@ -457,6 +461,8 @@ void TfrmdlgComissaoEntregas::cmdokClick()
         showLayout(l, m_company);
     }
     cmdok->setEnabled(true);
+    if (focused)
+        cmdok->setFocus();
 }
 
 } // namespace commissionsui
