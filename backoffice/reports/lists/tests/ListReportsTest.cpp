@@ -535,6 +535,45 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
     }));
 }
 
+// The customer list by keys: Alt+E chooses the state mode (its lookup on,
+// the focus on "Clientes"), and Enter walks the fields in the order of the
+// form, the two limits before the category, to "&OK", which previews.
+TEST_F(ListReportsTest, TheCustomerListWalksItsFieldsInTheOrderOfTheForm)
+{
+    logIn(u"000"_s);
+    RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+    m_menu->refreshAvailability();
+    insertRow(u"tbClienteCategoria"_s, {{u"idCategoria"_s, 91}, {u"NomeCategoria"_s, u"VAREJO"_s}});
+    const auto city = db::fetchOne(db(), u"SELECT UF, munic, SiglaUF FROM tbMunicipio ORDER BY SiglaUF, UF, munic"_s);
+    ASSERT_TRUE(city.has_value());
+    customer(u"000001"_s, u"ANA"_s, u"5"_s, u"1"_s, 91, {{u"idEstado"_s, city->value(0)}, {u"idCidade"_s, city->value(1)}});
+    QStringList walked;
+    EXPECT_TRUE(open<TfrmdlgRelacaoClientes>(43, [&](TfrmdlgRelacaoClientes& d) {
+        d.activateWindow();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(d.DI->text(), QDate::currentDate().toString(u"dd/MM"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        QTest::qWait(150);   // a letter's click is animated
+        EXPECT_EQ(d.rgModo->checkedId(), int(CustomerMode::State));
+        EXPECT_TRUE(d.cbEstado->isEnabled());
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget(), d.rgClientes->checkedButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), d.cbEstado);
+        QTest::keyClick(d.cbEstado, Qt::Key_Down);
+        EXPECT_EQ(d.cbEstado->currentText(), city->value(2).toString().trimmed());
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QWidget* f = QApplication::focusWidget();
+            walked << (f == d.btnOk ? u"btnOk"_s : f ? f->objectName() : u"-"_s);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }));
+    EXPECT_EQ(walked, (QStringList{u"DI"_s, u"DF"_s, u"cbCategoria"_s, u"btnOk"_s}));
+    ASSERT_EQ(m_output->jobs.size(), 1);
+    EXPECT_TRUE(textsOf(m_output->jobs[0].doc).contains(u"ANA"_s));
+}
+
 // The fiscal documents of store 01 in March 2026: two entry notes (January
 // and March), a cancelled one, NFC-e authorised and cancelled, NF-e normal,
 // of return, complementary, and one in February. The NF-e of the period

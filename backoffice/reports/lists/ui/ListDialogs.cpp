@@ -313,14 +313,16 @@ TfrmdlgRelacaoClientes::TfrmdlgRelacaoClientes(TNucleo& nucleo, QWidget* parent)
     rgClientes = radioGroup(this, radios, u"Clientes"_s, {u"&Ativos"_s, u"Inativo&s"_s, u"&Todos"_s}, 3, 2);
     layout->addLayout(radios);
     auto* grid = new QGridLayout;
+    // made in the order of the form: the lookups of the place and route, the
+    // two limits, the category (the keys walk them so)
     cbEstado = lookup(this, u"cbEstado"_s);
     cbCidade = lookup(this, u"cbCidade"_s);
     cbRota = lookup(this, u"cbRota"_s);
-    cbCategoria = lookup(this, u"cbCategoria"_s);
     DI = new QLineEdit(this);
     DI->setObjectName(u"DI"_s);
     DF = new QLineEdit(this);
     DF->setObjectName(u"DF"_s);
+    cbCategoria = lookup(this, u"cbCategoria"_s);
     for (QLineEdit* e : {DI, DF})
         e->setMaxLength(5);
     const QList<QPair<QString, QWidget*>> fields{{u"UF"_s, cbEstado},      {u"Cidade"_s, cbCidade}, {u"Rota"_s, cbRota},
