@@ -9,6 +9,7 @@
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/ListCells.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,9 +49,8 @@ QString cellText(const QVariant& v, bool money = false)
         return QString();
     if (money)
         return Money::fromDb(v).format(kMoney);
-    if (v.metaType().id() == QMetaType::QDateTime || v.metaType().id() == QMetaType::QDate)
-        return db::toDateTime(v).toString(u"dd/MM/yyyy hh:mm:ss"_s);
-    return v.toString();
+    // dates and moments as every list shows them, whichever engine gave them
+    return listcells::display(v, listcells::Kind::Auto);
 }
 
 QTableWidget* makeGrid(QWidget* parent, const QStringList& captions)
@@ -433,6 +433,7 @@ void TfrmControleDeCampanhas::gridKey(int key)
         const QString product = currentProduct();
         if (product.isEmpty())
             return;
+        const int position = m_data.qryListaItensCampanha().rows[row].value(u"IdSequenciaProduto"_s).toInt();
         const RowSet& stored = m_data.qryPesquisaCampanha();
         m_data.FindCampaign(m_id);
         const bool notStarted =
@@ -447,9 +448,20 @@ void TfrmControleDeCampanhas::gridKey(int key)
             m_data.CancelCampaignItem(m_id, product);
         }
         loadItems();
-        const int next = std::min(row + (row == 0 ? 0 : 1), grListaProdutosCampanha->rowCount() - 1);
-        if (next >= 0)
-            grListaProdutosCampanha->selectRow(row == 0 ? 0 : next);
+        // the item at the next position (a deleted item's rows move up); the
+        // first item's list stays at its top
+        const RowSet& items = m_data.qryListaItensCampanha();
+        int next = 0;
+        if (row > 0) {
+            next = items.count() - 1;
+            for (int i = 0; i < items.count(); ++i)
+                if (items.rows[i].value(u"IdSequenciaProduto"_s).toInt() > position) {
+                    next = i;
+                    break;
+                }
+        }
+        if (next >= 0 && next < grListaProdutosCampanha->rowCount())
+            grListaProdutosCampanha->selectRow(next);
         break;
     }
     default:
@@ -611,6 +623,10 @@ bool TfrmControleDeCampanhas::eventFilter(QObject* watched, QEvent* event)
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (watched == grListaProdutosCampanha) {
         if (key == Qt::Key_Down && grListaProdutosCampanha->currentRow() == grListaProdutosCampanha->rowCount() - 1)
+            return true;
+        // the grid's Enter is its own: it never reaches the window's buttons,
+        // which would save and close the campaign behind the operator's back
+        if (enter)
             return true;
         if (key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4 || key == Qt::Key_F5 || key == Qt::Key_F7 ||
             key == Qt::Key_F8 || key == Qt::Key_F9 || key == Qt::Key_Delete) {
