@@ -693,6 +693,7 @@ TfrmRankVendedoresItensCampanha::TfrmRankVendedoresItensCampanha(TdtmCampanhas& 
     v->addWidget(grid);
     connect(ok, &QPushButton::clicked, this, &TfrmRankVendedoresItensCampanha::btnOkClick);
     connect(print, &QPushButton::clicked, this, &TfrmRankVendedoresItensCampanha::btnPrintClick);
+    formkeys::EnterMovesOn(this);
     // the handed-over choice runs at once
     m_data.OpenSellerItemRanking(m_filter);
     fill();
@@ -769,6 +770,7 @@ TfrmRankVendedoresCampanha::TfrmRankVendedoresCampanha(TdtmCampanhas& data, QWid
         edtInicio->setEnabled(on);
         edtFim->setEnabled(on);
     });
+    formkeys::EnterMovesOn(this);
     fillChoices();
 }
 

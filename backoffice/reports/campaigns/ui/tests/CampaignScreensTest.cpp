@@ -9,7 +9,11 @@
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "core/ui/ListCells.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -117,4 +121,59 @@ TEST_F(CampaignScreens, ANewCampaignIsKeyedFromTheListAndShownWithItsDates)
     EXPECT_EQ(afterDelete, 1);
     EXPECT_EQ(left, (QStringList{u"0000000000001"_s, u"0000000000003"_s, u"0000000000004"_s}));
     EXPECT_EQ(value(u"SELECT Descricao FROM tbCampanha"_s).toString(), u"SEMANA DA CAMISA"_s);
+}
+
+// F3 on the list opens the seller ranking, whose fields Enter walks to
+// "&OK"; the ranking runs there, and F2 on its row opens the seller's items.
+TEST_F(CampaignScreens, TheSellerRankingIsWalkedByEnterAndOpensItsItems)
+{
+    const QDateTime today = QDate::currentDate().startOfDay();
+    insertRow(u"tbCampanha"_s, {{u"IdCampanha"_s, u"00000001"_s}, {u"Descricao"_s, u"NATAL"_s}, {u"dtInicial"_s, today},
+                                {u"dtFinal"_s, today.addDays(3)}});
+    insertRow(u"tbCampanhaItens"_s, {{u"IdCampanha"_s, u"00000001"_s}, {u"IdSequenciaProduto"_s, 1}, {u"IdProduto"_s, u"0000000001"_s},
+                                     {u"CodigoBarra"_s, u"0000000000001"_s}, {u"DescricaoProduto"_s, u"CAMISA"_s},
+                                     {u"PrecoVenda"_s, Money::fromUnits(10).toDb()}, {u"PrecoCampanha"_s, Money::fromUnits(8).toDb()}});
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00001"_s}, {u"Nomfun"_s, u"ANA SILVA"_s}, {u"Nomabv"_s, u"ANA"_s}});
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Dtanfi"_s, today}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1}, {u"Cupom"_s, 1},
+                            {u"Cancelado"_s, 0}, {u"TROCA"_s, 0}, {u"Codven"_s, u"00001"_s}});
+    insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000001"_s}, {u"DTASAI"_s, today}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"ITENS"_s, Money::fromUnits(1).toDb()}, {u"Codprd"_s, u"0000000000001"_s}, {u"desprd"_s, u"CAMISA"_s},
+                            {u"Quanti"_s, Money::fromUnits(3).toDb()}, {u"entsai"_s, u"S"_s}, {u"TipoVenda"_s, u"CAMPANHA"_s}});
+    QStringList walked, ranked;
+    QString seller;
+    const bool shown = fromMenu<TfrmListaCampanhas>(2006, [&](TfrmListaCampanhas& list) {
+        list.activateWindow();
+        QCoreApplication::processEvents();
+        QTimer::singleShot(0, [&] {
+            auto* r = qobject_cast<campaignsui::TfrmRankVendedoresCampanha*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(r);
+            r->activateWindow();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), r->cmbCampanhas);
+            for (int i = 0; i < 4; ++i) {
+                press(Qt::Key_Return);
+                QWidget* f = QApplication::focusWidget();
+                walked << (f == r->ckInativas ? u"Inativas"_s : f == r->edLoja ? u"LOJA"_s : f == r->ckPeriodo ? u"Período"_s
+                           : qobject_cast<QAbstractButton*>(f) ? qobject_cast<QAbstractButton*>(f)->text() : u"-"_s);
+            }
+            EXPECT_EQ(r->grid->rowCount(), 0);   // nothing run before "&OK"
+            press(Qt::Key_Return);
+            for (int row = 0; row < r->grid->rowCount(); ++row)
+                ranked << cell(r->grid, row, 0) + u" "_s + cell(r->grid, row, 2);
+            r->runModal = [&](QDialog& items) {
+                if (auto* i = qobject_cast<campaignsui::TfrmRankVendedoresItensCampanha*>(&items))
+                    seller = i->lblVendedor->text();
+                return 0;
+            };
+            r->grid->setFocus();
+            r->grid->setCurrentCell(0, 0);
+            press(Qt::Key_F2);
+            r->close();
+        });
+        press(Qt::Key_F3);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(walked, (QStringList{u"Inativas"_s, u"LOJA"_s, u"Período"_s, u"&OK"_s}));
+    EXPECT_EQ(ranked, QStringList{u"ANA 8,00"_s});
+    EXPECT_EQ(seller, u"Vendedor: ANA"_s);
 }
