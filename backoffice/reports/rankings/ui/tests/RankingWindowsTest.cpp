@@ -29,6 +29,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -117,6 +118,42 @@ TEST_F(RankingScreens, TheSellerRankingShowsItsSummaryAndTheEvaluationsOfTheSell
     EXPECT_EQ(subtitle, u"MARIA"_s);
     EXPECT_EQ(grades, 2);
     EXPECT_EQ(total, u"Total Notas Avaliadas: 2"_s);
+}
+
+// The back office's start-up gives the print set-up the workstation's
+// copies: "&Matricial / Térmica" chosen by keys prints the seller ranking's
+// roll that many times.
+TEST_F(RankingScreens, TheRollRankingPrintsTheCopiesOfTheWorkstation)
+{
+    setParameter(u"copiasCupom"_s, 2);
+    ASSERT_TRUE(startup().FormShow()) << responder->texts().join(u" | "_s).toStdString();
+    auto output = std::make_shared<RecordingPageOutput>();
+    const auto previous = report::installPageOutput(output);
+    QString copies;
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* s = qobject_cast<TfrmSetupPrint*>(&d)) {
+            QTimer::singleShot(0, [s, &copies] {
+                s->activateWindow();
+                copies = s->edCopias->text();
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : s, Qt::Key_M, Qt::AltModifier);
+                QTest::qWait(150);   // a letter's click is animated
+                s->btnOK->setFocus();
+                QTest::keyClick(s->btnOK, Qt::Key_Return);
+            });
+            d.exec();
+        }
+    };
+    const bool shown = open<rankingui::TfrmRankVendedores>(71, [&](rankingui::TfrmRankVendedores& w) {
+        w.activateWindow();
+        QCoreApplication::processEvents();
+        w.btnPrint->setFocus();
+        QTest::keyClick(w.btnPrint, Qt::Key_Return);
+    });
+    report::installPageOutput(previous);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(copies, u"2"_s);
+    ASSERT_EQ(output->jobs.size(), 2);
+    EXPECT_TRUE(textsOf(output->jobs[0].doc).contains(u"NÃO É DOCUMENTO FISCAL"_s));
 }
 
 TEST_F(RankingScreens, TheStoresRankingOpensInItsKindWithItsTitle)
