@@ -166,7 +166,8 @@ void ReprintCustomerPurchase(DocumentRoutines& r, const PurchaseReprint& p)
         return;
     }
     if (p.printParameter == 0) {
-        r.PrintSaleDocument(QStringLiteral("S"), QStringLiteral("1"), p.number, p.store, dateText, statusText, p.copies);
+        // a reprint, one copy
+        r.PrintSaleDocument(QStringLiteral("S"), QStringLiteral("2"), p.number, p.store, dateText, statusText, 1);
         return;
     }
     if (p.printParameter != 1)

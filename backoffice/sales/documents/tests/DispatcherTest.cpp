@@ -384,8 +384,9 @@ TEST_F(Dispatcher, ACustomersPurchaseAgain)
              Reprint{"exchange on type 0", true, 0, false, "VENDA", {QStringLiteral("PrintExchangeDocument(000123,01/03/2024,01,ANA,ZE)")}},
              Reprint{"exchange on type 1 under lots", true, 1, true, "VENDA",
                      {QStringLiteral("PrintExchangeDocument(000123,01/03/2024,01,ANA,ZE)")}},
+             // as a reprint, one copy
              Reprint{"type 0: the text-mode sale document", false, 0, true, "ORCAMENTO",
-                     {QStringLiteral("PrintSaleDocument(S,1,000123,01,01/03/2024,1,3)")}},
+                     {QStringLiteral("PrintSaleDocument(S,2,000123,01,01/03/2024,1,1)")}},
              Reprint{"type 1 under lots: the document with its lots", false, 1, true, "ORCAMENTO",
                      {QStringLiteral("PreviewA4DocumentWithLots(VENDA,000123,01,01/03/2024,1,3)")}},
              Reprint{"a quote", false, 1, false, "ORCAMENTO", {QStringLiteral("PreviewA4Document(ORÇAMENTO,000123,01,01/03/2024,1,3)")}},

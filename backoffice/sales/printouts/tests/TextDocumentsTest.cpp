@@ -205,6 +205,26 @@ TEST_F(TextDocumentsTest, FortyColumnAgreementReprintCarriesTheAgreementBlockWit
     EXPECT_FALSE(l.join(QString()).contains(QStringLiteral("COMPRA EM BONUS")));
 }
 
+// F6 in a customer's purchase history reprints a sale in text: as a
+// reprint ("REIMPRESSAO" under "CONTROLE INTERNO"), one copy, whatever
+// the print set-up's copies.
+TEST_F(TextDocumentsTest, ThePurchaseHistoryReprintsOneCopyMarkedAsAReprint)
+{
+    setParameter(QStringLiteral("checkoutColuna"), 0);
+    setParameter(QStringLiteral("checkoutTipoImpressao"), 0);
+    PrintChoice::instance() = PrintChoice{0, 3};
+    document(QStringLiteral("000125"), 1);
+    item(QStringLiteral("000125"), 1, 1, QStringLiteral("7891000100103"), QStringLiteral("CADERNO"), units(1), units(20));
+    DocumentPrinting printing(nucleo());
+    ReprintCustomerPurchase(printing, StoredPurchaseReprint(nucleo(), store, QStringLiteral("000125"), date, 1, QStringLiteral("JOSE DA SILVA")));
+
+    const QStringList l = lines(temp(QStringLiteral("Venda.txt")));
+    ASSERT_GT(l.size(), 4) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(l[2], EscSO + QStringLiteral("  CONTROLE INTERNO  ") + EscDC2);
+    EXPECT_EQ(l[3], EscSO + QStringLiteral("    REIMPRESSAO    ") + EscDC2);
+    EXPECT_EQ(read(path(QStringLiteral("porta.prn"))), read(temp(QStringLiteral("Venda.txt"))));
+}
+
 TEST_F(TextDocumentsTest, TransferGoesToTheTextPrinterAsManyTimesAsTheCopiesAndNeverOverAnExistingFile)
 {
     PrintChoice::instance() = PrintChoice{1, 3};
