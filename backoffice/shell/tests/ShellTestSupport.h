@@ -113,6 +113,21 @@ protected:
         EXPECT_TRUE(entry && entry->isEnabled()) << tag;
         if (!entry)
             return false;
+        return driveModal<Form>([entry] { entry->trigger(); }, drive);
+    }
+
+    // The same for the screen of a number, opened through the dispatcher.
+    template <class Form>
+    bool openScreen(int number, const std::function<void(Form&)>& drive)
+    {
+        return driveModal<Form>([this, number] { m_menu->dispatcher().Abre_Tela(number); }, drive);
+    }
+
+    // Runs `open`, then `drive` on the modal screen of that class it shows,
+    // and closes it; false when none was shown.
+    template <class Form>
+    bool driveModal(const std::function<void()>& open, const std::function<void(Form&)>& drive)
+    {
         bool shown = false;
         QTimer::singleShot(0, [&] {
             if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) {
@@ -121,7 +136,7 @@ protected:
                 form->close();
             }
         });
-        entry->trigger();
+        open();
         QCoreApplication::processEvents();
         return shown;
     }

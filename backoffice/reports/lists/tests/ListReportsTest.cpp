@@ -142,23 +142,6 @@ protected:
         insertRow(u"Clientes"_s, extra);
     }
 
-    // Opens the screen by number and runs `drive` on the modal dialog.
-    template <class Form>
-    bool open(int number, const std::function<void(Form&)>& drive)
-    {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) {
-                shown = true;
-                drive(*form);
-                form->close();
-            }
-        });
-        m_menu->dispatcher().Abre_Tela(number);
-        QCoreApplication::processEvents();
-        return shown;
-    }
-
     std::shared_ptr<RecordingPageOutput> m_output = std::make_shared<RecordingPageOutput>();
     std::shared_ptr<report::PageOutput> m_previous;
 };
@@ -394,7 +377,7 @@ TEST_F(ListReportsTest, TheSintegraInventoryFileFollowsTheLayoutOfTheAgreement)
     RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
     m_menu->refreshAvailability();
     QStringList opened;
-    EXPECT_TRUE(open<TfrmdlgRelInventario>(1205, [&](TfrmdlgRelInventario& d) {
+    EXPECT_TRUE(openScreen<TfrmdlgRelInventario>(1205, [&](TfrmdlgRelInventario& d) {
         d.openFile = [&](const QString& file) { opened << file; };
         d.cbLojas->setCurrentIndex(d.cbLojas->findData(u"0001"_s));
         d.edNumdoc->setText(u"7"_s);
@@ -466,7 +449,7 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
     RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
     m_menu->refreshAvailability();
     insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA UM LTDA"_s}, {u"Nomfan"_s, u"LOJA UM"_s}});
-    EXPECT_TRUE(open<TfrmdlgRelTabelaPrecos>(1201, [&](TfrmdlgRelTabelaPrecos& d) {
+    EXPECT_TRUE(openScreen<TfrmdlgRelTabelaPrecos>(1201, [&](TfrmdlgRelTabelaPrecos& d) {
         EXPECT_TRUE(d.cbEstoqueZerado->isChecked());
         EXPECT_EQ(d.rgPrint->checkedId(), 1);
         // the two price options exclude each other, ATACADO/VAREJO kept
@@ -484,7 +467,7 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
         d.btnOk->click();
         EXPECT_EQ(responder->lastText(), NothingFound());
     }));
-    EXPECT_TRUE(open<TfrmRelatoriosFiscais>(103, [&](TfrmRelatoriosFiscais& d) {
+    EXPECT_TRUE(openScreen<TfrmRelatoriosFiscais>(103, [&](TfrmRelatoriosFiscais& d) {
         d.mdti->setText(u"31/02/2026"_s);
         d.cmdok->click();
         EXPECT_EQ(responder->lastText(), u"Data Inválida"_s);
@@ -493,7 +476,7 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
         EXPECT_EQ(responder->lastText(), fiscalreports::NoRecords());
         EXPECT_EQ(m_output->jobs.size(), 1);
     }));
-    EXPECT_TRUE(open<TfrmdlgRelInventario>(1205, [&](TfrmdlgRelInventario& d) {
+    EXPECT_TRUE(openScreen<TfrmdlgRelInventario>(1205, [&](TfrmdlgRelInventario& d) {
         for (QLineEdit* e : {d.txtLinha, d.txtRef, d.txtDepto, d.txtGrupo, d.txtMarca, d.txtForn})
             EXPECT_TRUE(selectedOnEntry(e)) << e->objectName().toStdString();
         d.edNumdoc->setText(u"15"_s);
@@ -510,11 +493,11 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
     const QString keptName = QGuiApplication::applicationDisplayName();
     QGuiApplication::setApplicationDisplayName(u"Quorvel Marlune"_s);
     QStringList captions;
-    EXPECT_TRUE(open<TfrmdlgRelacaoClientes>(43, [&](TfrmdlgRelacaoClientes& d) { captions << d.windowTitle(); }));
-    EXPECT_TRUE(open<TfrmdlgRelacaoForncedor>(44, [&](TfrmdlgRelacaoForncedor& d) { captions << d.windowTitle(); }));
+    EXPECT_TRUE(openScreen<TfrmdlgRelacaoClientes>(43, [&](TfrmdlgRelacaoClientes& d) { captions << d.windowTitle(); }));
+    EXPECT_TRUE(openScreen<TfrmdlgRelacaoForncedor>(44, [&](TfrmdlgRelacaoForncedor& d) { captions << d.windowTitle(); }));
     QGuiApplication::setApplicationDisplayName(keptName);
     EXPECT_EQ(captions, (QStringList{u"Quorvel Marlune"_s, u"Quorvel Marlune"_s}));
-    EXPECT_TRUE(open<TfrmdlgRelacaoClientes>(43, [&](TfrmdlgRelacaoClientes& d) {
+    EXPECT_TRUE(openScreen<TfrmdlgRelacaoClientes>(43, [&](TfrmdlgRelacaoClientes& d) {
         EXPECT_FALSE(d.cbEstado->isEnabled());
         auto* panel = d.statusBar->findChild<QLabel*>(u"panel0"_s);
         ASSERT_NE(panel, nullptr);
@@ -527,7 +510,7 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
         d.btnOk->click();
         EXPECT_EQ(m_output->jobs.size(), 2);
     }));
-    EXPECT_TRUE(open<TfrmdlgRelacaoForncedor>(44, [&](TfrmdlgRelacaoForncedor& d) {
+    EXPECT_TRUE(openScreen<TfrmdlgRelacaoForncedor>(44, [&](TfrmdlgRelacaoForncedor& d) {
         d.setMode(int(SupplierMode::City));
         d.run();
         EXPECT_EQ(responder->lastText(), u"ATENÇÃO\n\nVOCÊ PRECISA SELECIONAR UMA CIDADE PARA EMITIR O RELATÓRIO"_s);
@@ -548,7 +531,7 @@ TEST_F(ListReportsTest, TheCustomerListWalksItsFieldsInTheOrderOfTheForm)
     ASSERT_TRUE(city.has_value());
     customer(u"000001"_s, u"ANA"_s, u"5"_s, u"1"_s, 91, {{u"idEstado"_s, city->value(0)}, {u"idCidade"_s, city->value(1)}});
     QStringList walked;
-    EXPECT_TRUE(open<TfrmdlgRelacaoClientes>(43, [&](TfrmdlgRelacaoClientes& d) {
+    EXPECT_TRUE(openScreen<TfrmdlgRelacaoClientes>(43, [&](TfrmdlgRelacaoClientes& d) {
         d.activateWindow();
         QCoreApplication::processEvents();
         EXPECT_EQ(d.DI->text(), QDate::currentDate().toString(u"dd/MM"_s));
@@ -735,7 +718,7 @@ TEST_F(FiscalDocumentsTest, TheDialogOpensFromTheMenuPreviewsAndWritesTheSheets)
     m_menu->refreshAvailability();
     EXPECT_TRUE(m_menu->menuAction(106)->isEnabled());
     QStringList opened;
-    EXPECT_TRUE(open<TfrmDlgRelDocCompras>(106, [&](TfrmDlgRelDocCompras& d) {
+    EXPECT_TRUE(openScreen<TfrmDlgRelDocCompras>(106, [&](TfrmDlgRelDocCompras& d) {
         EXPECT_EQ(d.windowTitle(), u"DOCUMENTOS FISCAIS"_s);
         EXPECT_EQ(d.rgOperacao->checkedId(), 0);
         EXPECT_TRUE(d.ckbProdMovi->isChecked());
@@ -821,7 +804,7 @@ TEST_F(ListReportsTest, TheFiscalAndInventoryDialogsWalkByKeysAndFocusWhatTheyRe
         return QTest::qWaitForWindowActive(d);
     };
     const QString today = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
-    EXPECT_TRUE(open<TfrmRelatoriosFiscais>(103, [&](TfrmRelatoriosFiscais& d) {
+    EXPECT_TRUE(openScreen<TfrmRelatoriosFiscais>(103, [&](TfrmRelatoriosFiscais& d) {
         ASSERT_TRUE(activate(&d));
         EXPECT_EQ(d.mdti->text(), today);
         EXPECT_EQ(focused(), d.mdti);
@@ -836,7 +819,7 @@ TEST_F(ListReportsTest, TheFiscalAndInventoryDialogsWalkByKeysAndFocusWhatTheyRe
         QTest::keyClick(d.cmdok, Qt::Key_Return);
         EXPECT_EQ(responder->lastText(), fiscalreports::NoRecords());
     }));
-    EXPECT_TRUE(open<TfrmDlgRelDocCompras>(106, [&](TfrmDlgRelDocCompras& d) {
+    EXPECT_TRUE(openScreen<TfrmDlgRelDocCompras>(106, [&](TfrmDlgRelDocCompras& d) {
         ASSERT_TRUE(activate(&d));
         EXPECT_EQ(walk(d.cmdok).mid(0, 1), QStringList{u"cmbEstabelecimento"_s});
         typeIn(d.mdti, u"32012027"_s);
@@ -845,7 +828,7 @@ TEST_F(ListReportsTest, TheFiscalAndInventoryDialogsWalkByKeysAndFocusWhatTheyRe
         EXPECT_EQ(responder->lastText(), u"Data Inválida"_s);
         EXPECT_EQ(focused(), d.mdti);
     }));
-    EXPECT_TRUE(open<TfrmdlgRelInventario>(1205, [&](TfrmdlgRelInventario& d) {
+    EXPECT_TRUE(openScreen<TfrmdlgRelInventario>(1205, [&](TfrmdlgRelInventario& d) {
         ASSERT_TRUE(activate(&d));
         EXPECT_EQ(focused(), d.txtLinha);
         EXPECT_TRUE(d.rbFiscal->isVisible());

@@ -40,6 +40,13 @@ void press(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
     QCoreApplication::processEvents();
 }
 
+// The window made the active one, as a screen opened by the operator is.
+void activate(QWidget& window)
+{
+    window.activateWindow();
+    QCoreApplication::processEvents();
+}
+
 void enter(QWidget& window)
 {
     press(window, Qt::Key_Return);
@@ -100,25 +107,6 @@ protected:
                                         {u"Codloj"_s, u"01"_s}, {u"ComissaoVenda"_s, money(rate)}});
     }
 
-    // Opens the screen by its number and runs `drive` on the modal dialog.
-    template <class Form>
-    bool open(int number, const std::function<void(Form&)>& drive)
-    {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) {
-                shown = true;
-                form->activateWindow();
-                QCoreApplication::processEvents();
-                drive(*form);
-                form->close();
-            }
-        });
-        m_menu->dispatcher().Abre_Tela(number);
-        QCoreApplication::processEvents();
-        return shown;
-    }
-
     QStringList lastTexts() const { return m_output->jobs.isEmpty() ? QStringList() : textsOf(m_output->jobs.last().doc); }
 
     const QDateTime m_day = QDate::currentDate().startOfDay();
@@ -131,7 +119,8 @@ protected:
 // its first heading; the product report names its rates as plain numbers.
 TEST_F(CommissionScreens, TheSellerReportsPrintTheirPeriodAndRatesAsTheirLayoutsSay)
 {
-    EXPECT_TRUE(open<TfrmDlgComissao>(40, [&](TfrmDlgComissao& d) {
+    EXPECT_TRUE(openScreen<TfrmDlgComissao>(40, [&](TfrmDlgComissao& d) {
+        activate(d);
         EXPECT_EQ(d.mdti->text(), m_today);
         // Alt+R: receipts, synthetic; Alt+A: analytic, the seller list on
         press(d, Qt::Key_R, Qt::AltModifier);
@@ -168,7 +157,8 @@ TEST_F(CommissionScreens, TheSellerReportsPrintTheirPeriodAndRatesAsTheirLayouts
 // The executor reports end with the count of their services.
 TEST_F(CommissionScreens, TheExecutorReportsCountTheirServices)
 {
-    EXPECT_TRUE(open<TfrmDlgComissaoExecutor>(41, [&](TfrmDlgComissaoExecutor& d) {
+    EXPECT_TRUE(openScreen<TfrmDlgComissaoExecutor>(41, [&](TfrmDlgComissaoExecutor& d) {
+        activate(d);
         d.cmdok->setFocus();
         enter(d);
         ASSERT_EQ(m_output->jobs.size(), 1);
@@ -194,7 +184,8 @@ TEST_F(CommissionScreens, TheExecutorReportsCountTheirServices)
 TEST_F(CommissionScreens, TheDeliveryDialogRunsAgainOnTheNextEnter)
 {
     bool open64 = false;
-    EXPECT_TRUE(open<TfrmdlgComissaoEntregas>(64, [&](TfrmdlgComissaoEntregas& d) {
+    EXPECT_TRUE(openScreen<TfrmdlgComissaoEntregas>(64, [&](TfrmdlgComissaoEntregas& d) {
+        activate(d);
         EXPECT_EQ(d.mdti->text(), QDate::currentDate().toString(u"dd/MM/yy"_s));
         d.mdti->setFocus();
         enter(d);

@@ -70,23 +70,6 @@ protected:
         ShellTest::TearDown();
     }
 
-    // Opens the screen by number and runs `drive` on the modal screen.
-    template <class Form>
-    bool open(int number, const std::function<void(Form&)>& drive)
-    {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) {
-                shown = true;
-                drive(*form);
-                form->close();
-            }
-        });
-        m_menu->dispatcher().Abre_Tela(number);
-        QCoreApplication::processEvents();
-        return shown;
-    }
-
     const QDate today = QDate::currentDate();
 };
 
@@ -101,7 +84,7 @@ TEST_F(RankingScreens, TheSellerRankingShowsItsSummaryAndTheEvaluationsOfTheSell
             grades = e->grid->rowCount();
         }
     };
-    const bool shown = open<rankingui::TfrmRankVendedores>(71, [&](rankingui::TfrmRankVendedores& w) {
+    const bool shown = openScreen<rankingui::TfrmRankVendedores>(71, [&](rankingui::TfrmRankVendedores& w) {
         EXPECT_EQ(w.edLoja->text(), u"01"_s);
         EXPECT_EQ(w.edCaixa->text(), u"03"_s);
         ASSERT_EQ(w.DBGrid1->rowCount(), 1);
@@ -143,7 +126,7 @@ TEST_F(RankingScreens, TheRollRankingPrintsTheCopiesOfTheWorkstation)
             d.exec();
         }
     };
-    const bool shown = open<rankingui::TfrmRankVendedores>(71, [&](rankingui::TfrmRankVendedores& w) {
+    const bool shown = openScreen<rankingui::TfrmRankVendedores>(71, [&](rankingui::TfrmRankVendedores& w) {
         w.activateWindow();
         QCoreApplication::processEvents();
         w.btnPrint->setFocus();
@@ -158,7 +141,7 @@ TEST_F(RankingScreens, TheRollRankingPrintsTheCopiesOfTheWorkstation)
 
 TEST_F(RankingScreens, TheStoresRankingOpensInItsKindWithItsTitle)
 {
-    const bool shown = open<rankingui::TfrmRankProdutos>(84, [&](rankingui::TfrmRankProdutos& w) {
+    const bool shown = openScreen<rankingui::TfrmRankProdutos>(84, [&](rankingui::TfrmRankProdutos& w) {
         EXPECT_EQ(w.lblTitulo->text(), u"RANKING EMPRESAS"_s);
         EXPECT_EQ(w.DBGrid1->horizontalHeaderItem(0)->text(), u"EMPRESA"_s);
         // documents, not items: the share against an item total of 0 reads 0
@@ -186,7 +169,7 @@ TEST_F(RankingScreens, TheReplenishmentListAsksForAStoreFirst)
                                 {u"ITENS"_s, QVariant::fromValue(Money::fromUnits(n))}, {u"Codprd"_s, QString::fromLatin1(product)},
                                 {u"Codlin"_s, u"L1"_s}, {u"Desprd"_s, u"SUCO "_s + QString::fromLatin1(product)},
                                 {u"Quanti"_s, QVariant::fromValue(Money::fromUnits(2))}});
-    const bool shown = open<rankingui::TfrmRankProdutosReposicao>(1103, [&](rankingui::TfrmRankProdutosReposicao& w) {
+    const bool shown = openScreen<rankingui::TfrmRankProdutosReposicao>(1103, [&](rankingui::TfrmRankProdutosReposicao& w) {
         EXPECT_EQ(w.lblCentral->text(), u"ID Depósito Central: 09"_s);
         EXPECT_EQ(w.cbemp->count(), 1);
         w.btnOk->click();
@@ -234,7 +217,7 @@ TEST_F(RankingScreens, TheReplenishmentSuggestionByTheStoreStock)
                                 {u"ITENS"_s, QVariant::fromValue(Money::fromUnits(++n))}, {u"Codprd"_s, code}, {u"Codlin"_s, u"L1"_s},
                                 {u"Desprd"_s, u"SUCO "_s + code}, {u"Quanti"_s, QVariant::fromValue(Money::fromUnits(2))}});
     }
-    const bool shown = open<rankingui::TfrmRankProdutosReposicao>(1103, [&](rankingui::TfrmRankProdutosReposicao& w) {
+    const bool shown = openScreen<rankingui::TfrmRankProdutosReposicao>(1103, [&](rankingui::TfrmRankProdutosReposicao& w) {
         w.cbemp->setCurrentIndex(0);
         w.btnOk->click();
         ASSERT_EQ(w.DBGrid1->rowCount(), cases.size());
@@ -308,7 +291,7 @@ TEST_F(SalesRankingScreens, TheRankingShowsTheMarkupAndTheReplenishmentNeed)
                 EXPECT_EQ(calc->edMeta->text(), u"1.000,00"_s);
             }
         };
-        const bool shown = open<rankingui::TfrmdlgRankVendas>(79, [&](rankingui::TfrmdlgRankVendas& w) {
+        const bool shown = openScreen<rankingui::TfrmdlgRankVendas>(79, [&](rankingui::TfrmdlgRankVendas& w) {
             w.btnOk->click();
         });
         EXPECT_TRUE(shown);
@@ -379,7 +362,7 @@ TEST_F(SalesRankingScreens, TheRankingKeepsItsNamesInSightAndItsTotalsUnderTheir
         EXPECT_TRUE(texts.contains(r->lblPeriodo->text()));
         EXPECT_TRUE(texts.contains(u"100,00%"_s)) << texts.join(u" | "_s).toStdString();   // the overall markups
     };
-    EXPECT_TRUE(open<rankingui::TfrmdlgRankVendas>(79, [&](rankingui::TfrmdlgRankVendas& w) {
+    EXPECT_TRUE(openScreen<rankingui::TfrmdlgRankVendas>(79, [&](rankingui::TfrmdlgRankVendas& w) {
         auto* panel = w.statusBar->findChild<QLabel*>(u"panel0"_s);
         ASSERT_NE(panel, nullptr);
         status = panel->text();
@@ -391,7 +374,7 @@ TEST_F(SalesRankingScreens, TheRankingKeepsItsNamesInSightAndItsTotalsUnderTheir
 
 TEST_F(SalesRankingScreens, NoSalesKeepTheDialogWithItsMessage)
 {
-    const bool shown = open<rankingui::TfrmdlgRankVendas>(79, [&](rankingui::TfrmdlgRankVendas& w) {
+    const bool shown = openScreen<rankingui::TfrmdlgRankVendas>(79, [&](rankingui::TfrmdlgRankVendas& w) {
         w.txtMin->setText(u"3x"_s);
         w.btnOk->click();
         EXPECT_FALSE(responder->texts().isEmpty());
@@ -417,7 +400,7 @@ TEST_F(SalesRankingScreens, TheRankingUsesTheStartUpsAnalysisModule)
         if (auto* r = qobject_cast<rankingui::TfrmRankVendas*>(&d))
             total = r->totalSales();
     };
-    EXPECT_TRUE(open<rankingui::TfrmdlgRankVendas>(79, [&](rankingui::TfrmdlgRankVendas& w) {
+    EXPECT_TRUE(openScreen<rankingui::TfrmdlgRankVendas>(79, [&](rankingui::TfrmdlgRankVendas& w) {
         used = &w.analyses();
         w.btnOk->click();
     }));
@@ -427,7 +410,7 @@ TEST_F(SalesRankingScreens, TheRankingUsesTheStartUpsAnalysisModule)
     m_startup.reset();
     m_analyses.reset();
     ASSERT_EQ(TdmVestrane::instance(), nullptr);
-    EXPECT_FALSE(open<rankingui::TfrmdlgRankVendas>(79, [](rankingui::TfrmdlgRankVendas&) {}));
+    EXPECT_FALSE(openScreen<rankingui::TfrmdlgRankVendas>(79, [](rankingui::TfrmdlgRankVendas&) {}));
 }
 
 TEST(SalesRankingRules, StoresAndSellersOnlyForLinesAndBrands)
