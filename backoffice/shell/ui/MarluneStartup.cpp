@@ -3,7 +3,6 @@
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
-#include "backoffice/general/Pickers.h"
 #include "backoffice/general/ProgramValues.h"
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/shell/StartupWarnings.h"
@@ -149,11 +148,8 @@ bool MarluneStartup::FormShow()
     pv.printerPort = p.GetPortaImpressora();
     pv.textColumns = p.GetCheckoutColuna() ? 80 : 40;
     pv.serverName = c.GetServerName();
-    // 13: general settings; the print set-up's copies start from the
-    // workstation's copiasCupom (a set-up shown with 0 copies would print
-    // a roll nowhere)
+    // 13: general settings (they give the print set-up its copies)
     geral::LoadGeneralSettings(1, gs, &m_nucleo);
-    PrintChoice::instance().copies = gs.documentCopies;
     if (gs.product == 1) {
         geral::CloseSplash();
         prompts::cancelBox(Prompt::Icon::Error, QStringLiteral("SISTEMA CONFIGURADO PARA UTILIZAR O APLICATIVO VESTRANE!\r\n \r\n"
