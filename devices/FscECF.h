@@ -72,6 +72,9 @@ public:
     void SetReTentar(bool v) { m_driver->ReTentar = v; }
 
     bool QuebraLinhaRodape = false;
+    // Kept for the host; no driver reads it: the FiscNET drawer command
+    // takes no parameter and the Daruma one is fixed bytes, so the drawer's
+    // signal is the printer's own.
     bool GavetaSinalInvertido = false;
     TFscECFConfigBarras ConfigBarras;
 

@@ -661,8 +661,6 @@ QString TFscECFDaruma::NumVersao()
         }
         PossuiMFD = ImpressoraTermica = true;
         CodigoVersao = Registrador(83);
-        if (CodigoVersao.isEmpty())
-            CodigoVersao = QStringLiteral("0");
         DecimaisQtd = 3;
         DecimaisPreco = 2;
         const QString dec = Registrador(139);
@@ -758,10 +756,10 @@ QString TFscECFDaruma::UsuarioAtual()
     if (!FS345OuNovo())
         return {};
     if (m_usuarioCache.isEmpty()) {
-        for (int i = 0; i <= 50; ++i) {
+        for (int i = 1; i <= 50; ++i) {
             const QString r = Envia(cmd(ESC, 0xFB) + digits(i, 2));
             if (r.startsWith(u':') && pos(r, 2, 3) == QLatin1String("??")) {
-                m_usuarioCache = digits(qMax(0, i - 1), 2);
+                m_usuarioCache = digits(i - 1, 2);
                 break;
             }
         }
@@ -1788,11 +1786,8 @@ void TFscECFDaruma::LinhaRelatorioGerencial(const QString& linha, int indiceBMP)
     }
     while (!texto.isEmpty()) {
         int n = int(texto.size());
-        if (texto.size() >= 620) {
+        if (texto.size() >= 620)
             n = int(texto.left(619).lastIndexOf(LF)) + 1;
-            if (n <= 0)
-                n = 619;
-        }
         if (n == 0)
             n = Colunas;
         const QString pedaco = texto.left(n);
@@ -1894,26 +1889,13 @@ QString TFscECFDaruma::TraduzTagBloco(const QString& tag, const QString& conteud
 
 // ------------------------------------------------------------ maker's library
 
-QString TFscECFDaruma::NomeDLL() const
-{
-    QString pasta = PastaDLL;
-    if (!pasta.isEmpty() && !pasta.endsWith(u'/') && !pasta.endsWith(u'\\'))
-        pasta += u'/';
-    return pasta + QStringLiteral("DarumaFrameWork.dll");
-}
-
 void TFscECFDaruma::FalhaDLL(const QString& funcao) const
 {
     // The maker's library is a Windows one: it cannot be loaded on this
-    // system, so the entry point the operation calls is never bound. The
-    // message says whether the file is absent or only unusable here.
-    const QString biblioteca = NomeDLL();
-    const QString motivo = QFileInfo::exists(biblioteca)
-        ? QStringLiteral("A biblioteca do fabricante \"") + biblioteca
-              + QStringLiteral("\" é de Windows e não pode ser carregada neste sistema.")
-        : QStringLiteral("A biblioteca do fabricante \"") + biblioteca + QStringLiteral("\" não existe neste sistema.");
+    // system, wherever PastaDLL looks for it, so the entry point the
+    // operation calls is never bound.
     throw EFscECFErro(QStringLiteral("Erro ao carregar a função: ") + funcao + QStringLiteral(" de: ")
-                      + QStringLiteral("DarumaFrameWork.dll") + QStringLiteral("\r\n") + motivo);
+                      + QStringLiteral("DarumaFrameWork.dll"));
 }
 
 void TFscECFDaruma::EspelhoMFD_DLL(const QDateTime&, const QDateTime&, const QString&, TFscECFTipoDocumentoSet)

@@ -14,6 +14,12 @@
 #include <QList>
 #include <QPair>
 
+// The decimals of price and quantity (DecimaisPreco, DecimaisQtd) keep
+// what the component sets, as every driver does: a model change carries
+// them over from the driver before. The MFD family's identification at
+// activation replaces them with the printer's own (register 139), and the
+// classic family's item layouts have fixed decimals, so a value the host
+// set never reaches a Daruma printer.
 class TFscECFDaruma : public TFscECFClass {
 public:
     explicit TFscECFDaruma(TFscECF* owner);
@@ -207,8 +213,6 @@ public:
     void ArquivoMFD_Binario_DLL(const QString& tipoIntervalo, const QString& nomeArquivo, const QString& inicio,
                                 const QString& fim) override;
     void ProgramarBitmapPromocional(int indice, const QString& nomeArquivoBMP, int alinhamento) override;
-    // The library file's name, with PastaDLL in front when set.
-    QString NomeDLL() const;
 
     bool Classico2000() const { return !PossuiMFD && CodigoVersao == QLatin1String("2000"); }
     // FS-345 or newer: a classic model other than the FS-2000 whose version

@@ -531,6 +531,10 @@ TFscECFVirtualClass::TFscECFVirtualClass(TFscECFVirtual* owner)
     ConsumidorPeloECF = true;
     MaxLinhasRodape = 0;
     ArredondaV = true;
+    // The memory file's default folder is the workstation's data folder,
+    // not the executable's: an installed program's folder is read-only and
+    // shared by every user of the machine, so "fscecf001.ini" beside the
+    // program could never be written there.
     m_pastaExecutavel = apppaths::dataFolder();
     ZeraMemoria();
     m_cupom.Clear();

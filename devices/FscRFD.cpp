@@ -215,6 +215,9 @@ TFscRFDImpressora& TFscRFD::Impressora() const
 QString TFscRFD::DirRFD()
 {
     if (m_dirRFD.isEmpty()) {
+        // "RFD" of the workstation's data folder rather than of the
+        // executable's folder: an installed program's folder is read-only
+        // and shared by every user of the machine.
         m_dirRFD = apppaths::dataFolder() + QStringLiteral("/RFD");
     }
     return m_dirRFD;
@@ -459,10 +462,10 @@ void TFscRFD::VerificaParametros()
         r += QStringLiteral("RFDID (") + m_rfdid + QStringLiteral(") não especifica o modelo.") + CRLF;
     if (id.isEmpty() || !id.contains(u'|'))
         r += QStringLiteral("Consulte o arquivo:") + CRLF + ArqRFDID() + CRLF;
-    if (CROAtual == 0) {
+    if (CROAtual == 0)
         r += QStringLiteral("CRO Atual do ECF, não definido ") + CRLF;
+    if (!r.isEmpty())
         r += CRLF;
-    }
     QString c;
     if (ContribuinteNome.isEmpty())
         c += QStringLiteral("Razão Social, ");

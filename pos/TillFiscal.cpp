@@ -48,9 +48,9 @@ TillFiscal::TillFiscal(TNucleo& nucleo, TDmCaixa& caixa, TdmDataAccess& access, 
     m_ctx.saleLine = [this](const QString& item) { return WorkLine(item); };
     m_ctx.endProgram = [this] { m_nucleo.RequestTermination(); };
 
+    // the sale forms' component links its daily record and nothing else:
+    // no virtual printer, auxiliary file or event handler
     PrepareSaleComponent(m_component, m_rfd, nucleo, settings, s.workFolder);
-    m_virtual.SetECF(&m_component);
-    m_virtual.Driver().SetNomeArqINI(QDir(s.workFolder).filePath(QStringLiteral("fscecf001.ini")));
     m_printers = std::make_unique<TillFiscalPrinters>(m_ctx, printerStateFile(s.caixa), &m_component);
     m_dispatcher = std::make_unique<RotinasECF>(m_ctx, RotinasECF::modelFromParameters(p),
                                                 [this](int model) { return m_printers->driverFor(model); });

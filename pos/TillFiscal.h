@@ -14,7 +14,6 @@
 
 #include "devices/FscECF.h"
 #include "devices/FscRFD.h"
-#include "devices/FscECFVirtual.h"
 #include "devices/till/FiscalDriver.h"
 #include "devices/till/RotinasECF.h"
 #include "devices/till/TillFiscalPrinters.h"
@@ -48,9 +47,6 @@ public:
     // The daily fiscal record linked to the component (printers without
     // detail memory); its signing key is "fiscal.chaveEAD" of the secret store.
     TFscRFD& dailyRecord() { return m_rfd; }
-    // The virtual printer linked to the component: the driver of the model
-    // ecfECFVirtual, its memory "fscecf001.ini" in the till's own folder.
-    TFscECFVirtual& virtualPrinter() { return m_virtual; }
 
     // The simulated printer's state file of the till.
     static QString printerStateFile(const QString& till);
@@ -90,7 +86,6 @@ private:
     FiscalContext m_ctx;
     TFscECF m_component;
     TFscRFD m_rfd;
-    TFscECFVirtual m_virtual;
     std::unique_ptr<TillFiscalPrinters> m_printers;
     std::unique_ptr<RotinasECF> m_dispatcher;
 };

@@ -141,6 +141,33 @@ TEST_F(DailyRecord, FoldersNamesAndTheIncompleteConfiguration)
         EXPECT_FALSE(e.Message().contains(QStringLiteral("CNPJ, ")));
     }
     EXPECT_THROW(rfd.SetDirRFD(QStringLiteral("/outro")), EFscECFErro);
+
+    // A make the identifier file does not know, with the printer's CRO
+    // known: the whole report, a blank line after the identifier's part.
+    ini.close();
+    rfd.Desativar();
+    QString conteudo = texto;
+    conteudo.replace(QStringLiteral("RFDID=BE1 "), QStringLiteral("RFDID=XY "));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(conteudo.toUtf8());
+    ini.close();
+    rfd.Ativar();
+    const QString crlf = QStringLiteral("\r\n");
+    try {
+        rfd.VerificaParametros();
+        FAIL();
+    } catch (const EFscRFDINIIncompleto& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Arquivo \"FscRFD.ini\" não configurado corretamente") + crlf + rfd.ArqINI() + crlf + crlf
+                      + QStringLiteral("RFDID (XY) não encontrado.") + crlf + QStringLiteral("Consulte o arquivo:") + crlf
+                      + dir.path() + QStringLiteral("/RFD/rfdid.ini") + crlf + crlf
+                      + QStringLiteral("Razão Social, Endereço, ") + crlf + QStringLiteral("do Contribuinte, não definido(s).")
+                      + crlf + QStringLiteral("(Obtenha esses dados no Cabeçalho da Leitura X)") + crlf + crlf
+                      + QStringLiteral("Numero de Usuário, ") + crlf + QStringLiteral("Data/Hora do Cadastro, ") + crlf
+                      + QStringLiteral("CRO no momento do Cadastro, ") + crlf
+                      + QStringLiteral("do Usuário atual do ECF, não definido(s).") + crlf
+                      + QStringLiteral("(Obtenha esses dados a partir de uma Leitura da Memória Fiscal)"));
+    }
 }
 
 TEST_F(DailyRecord, TwoCouponsAReportAndANewDayGiveTheSignedDayFile)

@@ -140,6 +140,31 @@ TEST_F(DarumaOnPrinter, ClassicSerialNumbers)
         EXPECT_EQ(ecf.NumSerie(), QLatin1String(serial)) << id;
         ecf.Desativar();
     }
+
+    // The current user of an FS-345: the users are asked from 01 on, until
+    // one answers "??"; the user is the number before it.
+    sim.script(QByteArray("\x1b\xc3"), {QByteArray(":10043\r")});
+    sim.script(QByteArray("\x1b\xfb" "03"), {QByteArray(":??\r")});
+    ecf.Ativar();
+    sim.clear();
+    EXPECT_EQ(ecf.ECF().UsuarioAtual(), QStringLiteral("02"));
+    EXPECT_EQ(sim.commands(), (QList<QByteArray>{QByteArray("\x1b\xfb" "01"), QByteArray("\x1b\xfb" "02"),
+                                                 QByteArray("\x1b\xfb" "03")}));
+    ecf.Desativar();
+}
+
+// An MFD printer whose firmware register answers nothing is not identified:
+// the activation fails and leaves the component inactive.
+TEST_F(DarumaOnPrinter, FirmwareRegisterWithoutTextFailsTheActivation)
+{
+    sim.setRegister(83, "      ");
+    try {
+        ecf.Ativar();
+        FAIL();
+    } catch (const EFscECFNaoInicializado& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Erro inicializando a impressora Daruma"));
+    }
+    EXPECT_FALSE(ecf.Ativo());
 }
 
 TEST_F(DarumaOnPrinter, ErrorsWarningsAndPaper)
@@ -361,7 +386,6 @@ TEST_F(DarumaOnPrinter, LibraryOperationsFailWithTheLoadMessage)
         {QStringLiteral("rEfetuarDownloadMFD_ECF_Daruma"), [&] { d.ArquivoMFD_Binario_DLL(QStringLiteral("1"), file, QString(), QString()); }},
         {QStringLiteral("eCarregarBitmapPromocional_ECF_Daruma"), [&] { d.ProgramarBitmapPromocional(1, bitmap, 0); }},
     };
-    const QString missing = QStringLiteral("\r\nA biblioteca do fabricante \"") + dir.filePath(QStringLiteral("DarumaFrameWork.dll"));
     d.PastaDLL = dir.path();
     for (const bool present : {false, true}) {
         if (present) {
@@ -375,10 +399,7 @@ TEST_F(DarumaOnPrinter, LibraryOperationsFailWithTheLoadMessage)
                 run();
                 ADD_FAILURE();
             } catch (const EFscECFErro& e) {
-                EXPECT_EQ(e.Message(), QStringLiteral("Erro ao carregar a função: ") + function + QStringLiteral(" de: DarumaFrameWork.dll")
-                                           + missing
-                                           + (present ? QStringLiteral("\" é de Windows e não pode ser carregada neste sistema.")
-                                                      : QStringLiteral("\" não existe neste sistema.")));
+                EXPECT_EQ(e.Message(), QStringLiteral("Erro ao carregar a função: ") + function + QStringLiteral(" de: DarumaFrameWork.dll"));
             }
         }
     }
@@ -462,6 +483,20 @@ TEST_F(DarumaOnPrinter, DocumentCommands)
     ASSERT_EQ(pedacos.size(), 2);
     EXPECT_EQ(pedacos[0].size(), 3 + 600 + 1);   // fifteen lines of 40
     EXPECT_TRUE(pedacos[0].endsWith("\n\xff"));
+    // No line feed within the first 619 characters: a chunk of one line of
+    // the printer's width, the line feed after it skipped.
+    const int colunas = d.Colunas;
+    d.Colunas = 700;
+    sim.clear();
+    d.LinhaRelatorioGerencial(QString(1000, u'a'), 0);
+    pedacos.clear();
+    for (const QByteArray& c : sim.commands())
+        if (c.startsWith("\x1c" "F\xe7"))
+            pedacos << c;
+    ASSERT_EQ(pedacos.size(), 2);
+    EXPECT_EQ(pedacos[0], QByteArray("\x1c" "F\xe7") + QByteArray(700, 'a') + QByteArray("\xff"));
+    EXPECT_EQ(pedacos[1], QByteArray("\x1c" "F\xe7") + QByteArray(300, 'a') + QByteArray("\xff"));
+    d.Colunas = colunas;
     sim.setRegister(56, "0");
 
     // Paper cut: MACH2 sends 00 for a partial cut, the FS-600 nothing after CA.

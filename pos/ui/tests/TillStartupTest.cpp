@@ -456,12 +456,14 @@ TEST_F(TillStartup, TheStartedTillPrintsAnXReadingWithTheCashSummary)
     // the printer is the till's: its state in the till's own folder of the data folder
     EXPECT_EQ(fiscal.printer().stateFile(),
               QDir(folder()).filePath(QStringLiteral("TEMP/Caixa") + fiscal.context().settings.caixa + QStringLiteral("/ECFSimulado.json")));
-    // the companions of the printer component: the daily record with the
-    // software house of the settings, and the virtual printer
+    // the companions of the printer component as the sale forms keep it:
+    // the daily record with the software house of the settings, and no
+    // virtual printer or auxiliary file
     EXPECT_EQ(fiscal.dailyRecord().SH_NomeAplicativo(), TillSettings::instance().shNomeAplicativo);
     EXPECT_EQ(fiscal.dailyRecord().SH_VersaoAplicativo(), TillSettings::instance().shVersaoAplicativo);
-    EXPECT_EQ(fiscal.virtualPrinter().ECF(), &fiscal.component());
-    EXPECT_EQ(fiscal.component().ECFVirtual(), &fiscal.virtualPrinter());
+    EXPECT_EQ(fiscal.component().RFD(), &fiscal.dailyRecord());
+    EXPECT_EQ(fiscal.component().ECFVirtual(), nullptr);
+    EXPECT_EQ(fiscal.component().AAC(), nullptr);
     QString result;
     fiscal.dispatcher().PrintXReading(1, result);
     EXPECT_EQ(result, QStringLiteral("OK"));
