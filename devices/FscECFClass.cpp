@@ -353,7 +353,7 @@ void TFscECFClass::LerResposta()
             }
             completo = VerificaFimLeitura(RespostaComando);
         } else {
-            if (!AguardaImpressao || VerificaFimImpressao())
+            if (!AguardaImpressao || VerificaFimImpressao(deadline))
                 break;
             QThread::msleep(200);
         }
@@ -438,7 +438,7 @@ bool TFscECFClass::VerificaFimLeitura(const QString&)
     throw EFscECFErro(fmt(QStringLiteral("Erro Function VerificaFimLeitura não implementada em %s "), {NomeModelo()}));
 }
 
-bool TFscECFClass::VerificaFimImpressao() { return EmLinha(1); }
+bool TFscECFClass::VerificaFimImpressao(QDeadlineTimer&) { return EmLinha(1); }
 
 bool TFscECFClass::EmLinha(int segundos) { return m_device ? m_device->EmLinha(segundos) : true; }
 

@@ -10,6 +10,7 @@
 #include "devices/FscECFTabelas.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 
@@ -216,7 +217,10 @@ public:
     virtual void AguardaResposta();
     virtual bool TransmitirComando(const QString& cmd);
     virtual bool VerificaFimLeitura(const QString& resposta);
-    virtual bool VerificaFimImpressao();
+    // Whether the printer has finished printing, asked while AguardaImpressao
+    // holds after a complete answer; limite is the answer wait's deadline,
+    // which a driver may renew while the printer still answers.
+    virtual bool VerificaFimImpressao(QDeadlineTimer& limite);
     virtual void VerEmLinha(int segundos);
     virtual void ImprimeRelatorioGerencial(const QStringList& relatorio, int vias = 1, int naoUsado = 0);
     virtual void ImprimeCupomVinculado(const QStringList& relatorio, int vias);

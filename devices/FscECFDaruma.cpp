@@ -533,7 +533,7 @@ bool TFscECFDaruma::VerificaFimLeitura(const QString& resposta)
     return !ExtraiResposta(resposta).isEmpty();
 }
 
-bool TFscECFDaruma::VerificaFimImpressao()
+bool TFscECFDaruma::VerificaFimImpressao(QDeadlineTimer& limite)
 {
     if (!EmLinha(1)) {
         QThread::msleep(100);
@@ -566,6 +566,9 @@ bool TFscECFDaruma::VerificaFimImpressao()
     }
     if (r.isEmpty())
         return false;
+    // The printer answers: the wait goes on for another time-out, however
+    // long the printing takes.
+    limite.setRemainingTime(qint64(TimeOut()) * 1000);
     if (Classico2000())
         return hexBits(at(r, 6)) != 255 && bit(at(r, 6), 0);
     const int p = PossuiMFD ? 7 : 9;

@@ -45,7 +45,7 @@ public:
 
     QString EnviaComando_ECF(const QString& cmd) override;
     bool VerificaFimLeitura(const QString& resposta) override;
-    bool VerificaFimImpressao() override;
+    bool VerificaFimImpressao(QDeadlineTimer& limite) override;
     QString RetornaInfoECF(const QString& registrador) override;
 
     // ----- activation and identity

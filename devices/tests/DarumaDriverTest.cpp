@@ -7,6 +7,7 @@
 #include "devices/FscECFDaruma.h"
 #include "devices/tests/DarumaFixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <functional>
@@ -233,6 +234,24 @@ TEST_F(DarumaOnPrinter, RetryRule)
     sim.script(key, {QByteArray(":1100000\r"), QByteArray(":0000000\r")});   // 11 is raised at once
     EXPECT_THROW(d.EnviaComando(cmd), EFscECFSemResposta);
     EXPECT_EQ(sim.commands().count(key), 1);
+    ecf.Desativar();
+}
+
+// A reading that prints for longer than the time-out: every status answer
+// of a printer still printing renews the wait, so the command ends when the
+// printing does and not with the time-out.
+TEST_F(DarumaOnPrinter, StatusAnswersWhilePrintingRenewTheWait)
+{
+    ecf.Ativar();
+    sim.clear();
+    QList<QByteArray> status(14, QByteArray(":0000010\r"));   // bit 0 of character 7: printing
+    status << QByteArray(":0000000\r");
+    sim.script(QByteArray("\x1d\x06"), status);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_NO_THROW(ecf.ECF().LeituraX());
+    EXPECT_GT(t.elapsed(), 2000);   // longer than the time-out of 2 seconds
+    EXPECT_EQ(sim.commands().count(QByteArray("\x1d\x06")), 15);
     ecf.Desativar();
 }
 
