@@ -61,6 +61,45 @@ TEST_F(FiscNetDriver, TillRoadPutsExactlyTheseFramesOnTheWire)
     EXPECT_FALSE(ecf.Ativo());
 }
 
+// The commands of the document operations as they reach the line: the
+// item adjustment in both forms, the application's text printed before the
+// closing, no voucher reversal after another document, and the formatting
+// codes of a listed and an unlisted model.
+TEST_F(FiscNetDriver, DocumentCommandsAsTheyReachTheLine)
+{
+    auto corpos = [&] {
+        QStringList out;
+        for (const QString& f : sim->frames()) {
+            const QString b = f.mid(f.indexOf(u';') + 1);
+            out << b.left(b.lastIndexOf(u';'));
+        }
+        return out;
+    };
+    ecf.Ativar();
+    sim->clearFrames();
+    driver().DescontoAcrescimoItemAnterior(Money::fromUnits(10), QStringLiteral("D"), QStringLiteral("%"), 0);
+    driver().DescontoAcrescimoItemAnterior(Money::fromUnits(10), QStringLiteral("A"), QStringLiteral("$"), 3);
+    driver().IdentificaPAF(QStringLiteral("LINHA 1"), QStringLiteral("LINHA 2"));
+    driver().FechaCupom(QString(), 0);
+    sim->setInteger(QStringLiteral("TipoUltimoDocEmitido"), 1);
+    EXPECT_EQ(driver().EstornaCCD(true), 0);
+    EXPECT_EQ(corpos(), (QStringList{QStringLiteral("AcresceItemFiscal;Cancelar=f ValorPercentual=-10"),
+                                     QStringLiteral("AcresceItemFiscal;Cancelar=f NumItem=3 ValorAcrescimo=10"),
+                                     QStringLiteral("EscreveTexto;NomeTexto=\"TextoLivre\" ValorTexto=\"LINHA 2\\x0ALINHA 1\""),
+                                     QStringLiteral("ImprimeTexto;TextoLivre=\"LINHA 2\\x0ALINHA 1\\x0A\""),
+                                     QStringLiteral("EncerraDocumento;"),
+                                     QStringLiteral("LeInteiro;NomeInteiro=\"TipoUltimoDocEmitido\"")}));
+    const QString esc(QChar(0x1B));
+    EXPECT_EQ(driver().TraduzTag(QStringLiteral("<e>")), esc + u'!' + QChar(0x20));   // ELGIN FIT
+    ecf.Desativar();
+    sim->setText(QStringLiteral("Modelo"), QStringLiteral("TPF2001"));
+    ecf.Ativar();
+    EXPECT_EQ(driver().TraduzTag(QStringLiteral("<e>")), QString(QChar(0x0E)));
+    EXPECT_TRUE(driver().TraduzTag(QStringLiteral("</e>")).isEmpty());
+    EXPECT_EQ(driver().TraduzTag(QStringLiteral("<n>")), esc + u'E');
+    ecf.Desativar();
+}
+
 TEST_F(FiscNetDriver, SilentPrinterTimesOut)
 {
     sim->setSilent(true);

@@ -411,7 +411,7 @@ QString FiscNetSimulator::handle(int seq, const QString& name, const QMap<QStrin
     }
     if (name == u"EstornaCreditoDebito")
         return answer(seq, 0, QString());
-    if (name == u"AbreGaveta")
+    if (name == u"AbreGaveta" || name == u"AcresceItemFiscal" || name == u"EscreveTexto")
         return answer(seq, 0, QString());
     return error(seq, 1002, QStringLiteral("ComandoInexistente"), name);
 }
