@@ -499,7 +499,9 @@ QString TFscECFDaruma::EnviaComando_ECF(const QString& c)
     for (int tentativa = 1; tentativa <= 10; ++tentativa) {
         try {
             return EnviaUmaVez(c);
-        } catch (const EFscECFSemResposta&) {
+        } catch (const EFscECFErro&) {
+            // every failed attempt is logged, a silent printer's too; only
+            // the warning 40 and the errors 35 and 99 are tried again
             RegistraLog(QStringLiteral("Daruma: Falha no Envio do CMD. Tentativa: ") + QString::number(tentativa)
                         + QStringLiteral(" - Erro: ") + QString::number(CodigoErro) + QStringLiteral(" - Estendido: ")
                         + QString::number(CodigoErroEstendido) + QStringLiteral(" -> ")

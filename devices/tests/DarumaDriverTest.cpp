@@ -234,6 +234,14 @@ TEST_F(DarumaOnPrinter, RetryRule)
     sim.script(key, {QByteArray(":1100000\r"), QByteArray(":0000000\r")});   // 11 is raised at once
     EXPECT_THROW(d.EnviaComando(cmd), EFscECFSemResposta);
     EXPECT_EQ(sim.commands().count(key), 1);
+
+    // No answer at all: the failed attempt is logged too, and not repeated.
+    sim.clear();
+    sim.script(key, {QByteArray()});
+    EXPECT_THROW(d.EnviaComando(cmd), EFscECFTimeOut);
+    EXPECT_EQ(sim.commands().count(key), 1);
+    EXPECT_TRUE(log().contains(QStringLiteral("Daruma: Falha no Envio do CMD. Tentativa: 1 - Erro: 0 - Estendido: 0 -> "
+                                              "Erro não documentado Cod.Aviso: 0")));
     ecf.Desativar();
 }
 
