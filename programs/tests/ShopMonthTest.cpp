@@ -122,6 +122,7 @@
 #include "schema/procedures/Procedures.h"
 #include "schema/testing/TableRows.h"
 #include "programs/livrofix/SpedFeeding.h"
+#include "programs/livrofix/tests/LivrofixKeys.h"
 #include "programs/livrofix/tests/MonthsEfd.h"
 #include "programs/livrofix/ui/TfrmSpedFiscal.h"
 #include "sped/efd/FscSPEDFiscal.h"
@@ -847,17 +848,12 @@ protected:
         spedapp::LivrofixSettings settings;
         settings.store = kStore;
         w.StartWith(db(), settings);
-        w.findChild<QDateEdit*>(u"edtDI"_s)->setDate(from);
-        w.findChild<QDateEdit*>(u"edtDF"_s)->setDate(to);
-        w.findChild<QLineEdit*>(u"edtFile"_s)->setText(path);
-        for (const char* name : {"btnB_0", "btnB_C", "btnB_D", "btnB_E", "btnB_H", "btnB_K", "btnB_1", "btnB_9"}) {
-            QPushButton* b = w.findChild<QPushButton*>(QLatin1String(name));
-            if (!b || !b->isEnabled()) {
+        livrofixtest::typePeriodAndFile(w, from, to, path);
+        for (const char* name : {"btnB_0", "btnB_C", "btnB_D", "btnB_E", "btnB_H", "btnB_K", "btnB_1", "btnB_9"})
+            if (!livrofixtest::press(w, name)) {
                 ADD_FAILURE() << name << " " << said().toStdString();
                 return {};
             }
-            b->click();
-        }
         return efdtest::readFile(path);
     }
     // The sale registered last at the till.

@@ -69,6 +69,7 @@
 #include "nfce/ui/TillNfceHost.h"
 #include "programs/livrofix/SpedFeeding.h"
 #include "programs/livrofix/tests/MonthsEfd.h"
+#include "programs/livrofix/tests/LivrofixKeys.h"
 #include "programs/livrofix/ui/TfrmSpedFiscal.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "schema/procedures/Procedures.h"
@@ -3804,18 +3805,12 @@ protected:
         spedapp::LivrofixSettings settings;
         settings.store = m_store;
         w.StartWith(db(), settings);
-        w.findChild<QDateEdit*>(QStringLiteral("edtDI"))->setDate(m_month);
-        w.findChild<QDateEdit*>(QStringLiteral("edtDF"))->setDate(m_month.addMonths(1).addDays(-1));
-        w.findChild<QLineEdit*>(QStringLiteral("edtFile"))->setText(path);
-        // block by block, as the user presses them; a refusal stops there
+        livrofixtest::typePeriodAndFile(w, m_month, m_month.addMonths(1).addDays(-1), path);
+        // block by block, as the user presses them by keys; a refusal stops there
         for (const char* name : {"btnB_0", "btnB_C", "btnB_D", "btnB_E", "btnB_H", "btnB_K", "btnB_1", "btnB_9"}) {
-            QPushButton* b = w.findChild<QPushButton*>(QLatin1String(name));
-            if (!b)
-                return {};
             const qsizetype said = responder->shown().size();
-            if (!b->isEnabled())
+            if (!livrofixtest::press(w, name))
                 return {};
-            b->click();
             if (responder->shown().size() > said && responder->shown().last().icon == Prompt::Icon::Error)
                 return {};
         }

@@ -1,7 +1,10 @@
-// The SPED generator's window offscreen on both engines: the enabling of
-// the buttons in both modes, the write-as-fed file growing block by block
-// and closed by "Gravar Bloco 9", the whole file of "Gerar TXT", and the
-// import panel over a folder.
+// The SPED generator's window offscreen on both engines, on a shop
+// computer's screen, started as the program starts it (its config.ini: the
+// connection and the store), the period and the file typed in their boxes
+// and the buttons pressed by keys: the enabling of the buttons in both
+// modes, the write-as-fed file growing block by block and closed by
+// "Gravar Bloco 9", the whole file of "Gerar TXT", and the import panel
+// over a folder.
 
 #include "sped/tests/EfdStructureCheck.h"
 
@@ -11,11 +14,12 @@
 #include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
 #include "schema/CreateDatabase.h"
+#include "programs/livrofix/tests/LivrofixKeys.h"
 #include "programs/livrofix/ui/TfrmSpedFiscal.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLineEdit>
@@ -44,29 +48,35 @@ protected:
         db::exec(m_test->db(),
                  u"INSERT INTO Empresas (codemp, RazSoc, CodCgc, InsEst, NomFan, idEstado, idCidade) VALUES ('0001',"
                  " 'LOJA CENTRO MANAUS LTDA', '44555666000181', '041234567', 'LOJA CENTRO', '13', '02603')"_s);
-        spedapp::LivrofixSettings settings;
-        settings.store = u"01"_s;
-        w.StartWith(m_test->db(), settings);
-        w.findChild<QDateEdit*>(u"edtDI"_s)->setDate(QDate(2019, 12, 1));
-        w.findChild<QDateEdit*>(u"edtDF"_s)->setDate(QDate(2019, 12, 31));
-        w.findChild<QLineEdit*>(u"edtFile"_s)->setText(m_dir.filePath(u"SPED.TXT"_s));
+        // the program's config.ini: its connection and its store
+        const db::Settings& s = m_test->settings();
+        QString text = u"[Conexao]\n"_s;
+        if (s.engine == db::Engine::SQLite)
+            text += u"Driver=SQLITE\nDatabase="_s + s.database + u"\n"_s;
+        else
+            text += u"Driver=PSQL\nServer=%1:%2\nDatabase=%3\nUSUARIO=%4\n"_s.arg(s.host).arg(s.port ? s.port : 5432).arg(s.database, s.user);
+        text += testdb::passwordLine(s, m_dir.path()) + u"[Emitente]\nLoja=01\n"_s;
+        QFile ini(m_dir.filePath(u"config.ini"_s));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(text.toUtf8());
+        ini.close();
+        apppaths::setConfigOverride(ini.fileName());
+        ASSERT_TRUE(w.Start()) << responder->lastText().toStdString();
+        // where the program put it, before anything is typed
+        m_opened = w.geometry();
+        livrofixtest::typePeriodAndFile(w, QDate(2019, 12, 1), QDate(2019, 12, 31), m_dir.filePath(u"SPED.TXT"_s));
+    }
+    void TearDown() override
+    {
+        apppaths::setConfigOverride(QString());
+        db::close(u"livrofix"_s);
     }
     QPushButton* button(const char* name) { return w.findChild<QPushButton*>(QLatin1String(name)); }
     // The button pressed by the keyboard, as every program installs its
     // keys: reached by Tab, Enter presses it; the keys stay in the window.
     void click(const char* name)
     {
-        formkeys::installConventions();
-        QPushButton* b = button(name);
-        ASSERT_TRUE(b->isEnabled()) << name;
-        if (!w.isActiveWindow()) {
-            w.show();
-            w.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        }
-        b->setFocus(Qt::TabFocusReason);
-        ASSERT_EQ(QApplication::focusWidget(), b) << name;
-        QTest::keyClick(b, Qt::Key_Return);
+        ASSERT_TRUE(livrofixtest::press(w, name)) << name;
         QWidget* focus = QApplication::focusWidget();
         EXPECT_TRUE(focus && focus->window() == &w) << name << " left the keys " << (focus ? focus->objectName().toStdString() : "nowhere");
     }
@@ -76,6 +86,7 @@ protected:
     QTemporaryDir m_dir;
     ScopedResponder responder;
     spedappui::TfrmSpedFiscal w;
+    QRect m_opened;
 };
 
 TEST_F(LivrofixWindow, WriteAsFedGrowsTheFileBlockByBlock)
@@ -89,7 +100,8 @@ TEST_F(LivrofixWindow, WriteAsFedGrowsTheFileBlockByBlock)
         EXPECT_TRUE(button(b)->isEnabled()) << b;
     // the window opens in the middle of the screen
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_LE((w.geometry().center() - area.center()).manhattanLength(), 2) << w.x() << "," << w.y();
+    EXPECT_LE((m_opened.center() - area.center()).manhattanLength(), 2) << m_opened.x() << "," << m_opened.y();
+    EXPECT_TRUE(area.contains(w.frameGeometry())) << w.width() << "x" << w.height();
     // every button reached by Tab with its key
     formkeys::installConventions();
     w.show();
@@ -176,6 +188,55 @@ TEST_F(LivrofixWindow, TheFileGoesToTheChosenFolderProposedInTheDataFolder)
     w.chooseFile = [](const QString&) { return QString(); };
     w.findChild<QToolButton*>(u"btnArquivo"_s)->click();
     EXPECT_EQ(w.findChild<QLineEdit*>(u"edtFile"_s)->text(), chosen);
+}
+
+// Started on a day of one digit (the suite's tests run on 05/01/2027), the
+// period is the month of today, typed in its boxes as dd/mm/yyyy; Enter
+// walks the establishment, the period and the file's name to the first
+// block's button; a
+// date that does not exist is refused naming its box, and a block pressed
+// with a period box emptied is refused with the file's own message, the
+// box focused, nothing started.
+TEST_F(LivrofixWindow, ThePeriodIsTodaysMonthTypedInItsBoxesAndEnterWalksTheWindow)
+{
+    spedappui::TfrmSpedFiscal fresh;
+    ASSERT_TRUE(fresh.Start());
+    const QDate today = QDate::currentDate();
+    auto* di = fresh.findChild<QLineEdit*>(u"edtDI"_s);
+    auto* df = fresh.findChild<QLineEdit*>(u"edtDF"_s);
+    EXPECT_EQ(di->text(), QDate(today.year(), today.month(), 1).toString(u"dd/MM/yyyy"_s));
+    EXPECT_EQ(df->text(), QDate(today.year(), today.month(), today.daysInMonth()).toString(u"dd/MM/yyyy"_s));
+    ASSERT_TRUE(livrofixtest::activate(fresh));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), u"cmbEstab"_s);
+    QStringList walked;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walked, (QStringList{u"edtDI"_s, u"edtDF"_s, u"edtFile"_s, u"btnB_0"_s}));
+
+    // the month typed as its eight digits
+    livrofixtest::typeInto(fresh, "edtDI", u"01122019"_s);
+    EXPECT_EQ(di->text(), u"01/12/2019"_s);
+    EXPECT_EQ(QApplication::focusWidget(), df);
+    // the 31st of February: refused naming the box, the focus kept there
+    responder->clear();
+    livrofixtest::typeInto(fresh, "edtDF", u"31022019"_s);
+    ASSERT_EQ(responder->shown().size(), 1);
+    EXPECT_TRUE(responder->lastText().contains(u"PERÍODO (FIM)"_s) && responder->lastText().contains(u"31/02/2019"_s))
+        << responder->lastText().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), df);
+    livrofixtest::typeInto(fresh, "edtDF", u"31122019"_s);
+    EXPECT_EQ(df->text(), u"31/12/2019"_s);
+    // the start emptied: block 0 is refused with the file's message
+    responder->clear();
+    livrofixtest::typeInto(fresh, "edtDI", QString());
+    di->clear();
+    ASSERT_TRUE(livrofixtest::press(fresh, "btnB_0"));
+    EXPECT_EQ(responder->lastText(), u"Informe a data inicial das informações contidas no arquivo!"_s);
+    EXPECT_EQ(QApplication::focusWidget(), di);
+    EXPECT_TRUE(fresh.findChild<QPushButton*>(u"btnB_0"_s)->isEnabled());
+    EXPECT_FALSE(QFile::exists(fresh.OutputFile()));
 }
 
 } // namespace

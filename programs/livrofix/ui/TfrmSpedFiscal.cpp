@@ -4,6 +4,8 @@
 #include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
 
 #include <algorithm>
 
@@ -11,7 +13,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -96,16 +97,19 @@ void TfrmSpedFiscal::buildWindow()
     cmbEstab = new QComboBox(step1);
     cmbEstab->setObjectName(QStringLiteral("cmbEstab"));
     form->addRow(QStringLiteral("Estabelecimento"), cmbEstab);
+    // the period's dates typed dd/mm/yyyy in the suite's date boxes
     auto* period = new QHBoxLayout;
-    edtDI = new QDateEdit(step1);
-    edtDF = new QDateEdit(step1);
-    for (QDateEdit* e : {edtDI, edtDF}) {
-        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        e->setCalendarPopup(true);
+    edtDI = new QLineEdit(step1);
+    edtDF = new QLineEdit(step1);
+    for (QLineEdit* e : {edtDI, edtDF}) {
+        inputboxes::date(e);
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
         period->addWidget(e);
     }
     edtDI->setObjectName(QStringLiteral("edtDI"));
     edtDF->setObjectName(QStringLiteral("edtDF"));
+    edtDI->setAccessibleName(QStringLiteral("Período (início)"));
+    edtDF->setAccessibleName(QStringLiteral("Período (fim)"));
     period->addStretch();
     form->addRow(QStringLiteral("Período"), period);
     // the file goes where the user chooses, proposed in the data folder,
@@ -263,9 +267,9 @@ void TfrmSpedFiscal::buildWindow()
     connect(edtFile, &QLineEdit::editingFinished, this, fileToComponent);
     auto storeOfChoice = [this] { m_store = cmbEstab->currentData().toString().mid(2, 2); };
     connect(cmbEstab, &QComboBox::currentIndexChanged, this, storeOfChoice);
-    // Enter moves to the next box.
-    for (QWidget* w : std::initializer_list<QWidget*>{cmbEstab, edtDI, edtDF})
-        w->installEventFilter(this);
+    // Enter moves to the next box, as in every window of the suite (the
+    // establishment, the period, the file's name, the buffers)
+    formkeys::EnterMovesOn(this);
     // The window starts writing as fed with every button but "Gravar
     // Bloco 9" enabled: "Gerar TXT" writes the whole file at once from there.
     resize(1000, 720);
@@ -276,23 +280,11 @@ void TfrmSpedFiscal::buildWindow()
     }
 }
 
-bool TfrmSpedFiscal::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void TfrmSpedFiscal::ReadSettings()
 {
     const QDate today = QDate::currentDate();
-    edtDI->setDate(QDate(today.year(), today.month(), 1));
-    edtDF->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
+    edtDI->setText(QDate(today.year(), today.month(), 1).toString(QStringLiteral("dd/MM/yyyy")));
+    edtDF->setText(QDate(today.year(), today.month(), today.daysInMonth()).toString(QStringLiteral("dd/MM/yyyy")));
     m_importFolder = apppaths::programFolder();
     m_settings = spedapp::LivrofixSettings::Read();
 }
@@ -347,16 +339,36 @@ void TfrmSpedFiscal::guarded(const std::function<void()>& body)
     }
 }
 
+QDate TfrmSpedFiscal::periodStart() const { return inputboxes::dateOf(edtDI->text()); }
+QDate TfrmSpedFiscal::periodEnd() const { return inputboxes::dateOf(edtDF->text()); }
+
+bool TfrmSpedFiscal::periodTyped()
+{
+    // a box holding what is no date is refused naming it; an empty one
+    // with the component's own text for the date missing
+    if (!inputboxes::checkBoxes(this))
+        return false;
+    for (auto [box, missing] : {std::pair{edtDI, "Informe a data inicial das informações contidas no arquivo!"},
+                                std::pair{edtDF, "Informe a data final das informações contidas no arquivo!"}}) {
+        if (inputboxes::dateOf(box->text()).isValid())
+            continue;
+        prompts::warning(QString::fromUtf8(missing));
+        formkeys::focusField(box);
+        return false;
+    }
+    return true;
+}
+
 void TfrmSpedFiscal::applyPeriod()
 {
-    m_sped.SetDT_INI(edtDI->date());
-    m_sped.SetDT_FIN(edtDF->date());
+    m_sped.SetDT_INI(periodStart());
+    m_sped.SetDT_FIN(periodEnd());
 }
 
 void TfrmSpedFiscal::prepareFeeding()
 {
     m_feed->SetStore(m_store);
-    m_feed->SetPeriod(edtDI->date(), edtDF->date());
+    m_feed->SetPeriod(periodStart(), periodEnd());
 }
 
 void TfrmSpedFiscal::ReloadPreview()
@@ -371,6 +383,8 @@ void TfrmSpedFiscal::ReloadPreview()
 
 void TfrmSpedFiscal::btnB_0Click()
 {
+    if (!periodTyped())
+        return;
     guarded([&] {
         // a printer day whose coupons disagree with its Z stops the file
         // before anything of it is written
@@ -395,6 +409,8 @@ void TfrmSpedFiscal::btnB_0Click()
 
 void TfrmSpedFiscal::btnB_CClick()
 {
+    if (!periodTyped())
+        return;
     guarded([&] {
         prepareFeeding();
         const bool fed = concomitante();
@@ -423,6 +439,8 @@ void TfrmSpedFiscal::btnB_CClick()
 
 void TfrmSpedFiscal::btnB_DClick()
 {
+    if (!periodTyped())
+        return;
     guarded([&] {
         prepareFeeding();
         if (concomitante()) {
@@ -441,6 +459,8 @@ void TfrmSpedFiscal::btnB_DClick()
 
 void TfrmSpedFiscal::btnB_EClick()
 {
+    if (!periodTyped())
+        return;
     guarded([&] {
         prepareFeeding();
         btnB_E->setEnabled(false);
@@ -455,6 +475,8 @@ void TfrmSpedFiscal::btnB_EClick()
 
 void TfrmSpedFiscal::btnB_HClick()
 {
+    if (!periodTyped())
+        return;
     guarded([&] {
         prepareFeeding();
         btnB_H->setEnabled(false);
@@ -509,6 +531,8 @@ void TfrmSpedFiscal::btnB_9Click()
 
 void TfrmSpedFiscal::btnTXTClick()
 {
+    if (!periodTyped())
+        return;
     btnTXT->setEnabled(false);
     guarded([&] {
         m_sped.SetLinhasBuffer(numberOr(edBufLinhas->text(), 0));
@@ -534,6 +558,8 @@ void TfrmSpedFiscal::announceFile()
 
 void TfrmSpedFiscal::btnErrorClick()
 {
+    if (!periodTyped())
+        return;
     guarded([&] {
         applyPeriod();
         memoError->clear();

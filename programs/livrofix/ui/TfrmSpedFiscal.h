@@ -19,7 +19,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QLineEdit;
 class QPlainTextEdit;
@@ -70,14 +69,15 @@ public:
     void btnConfirmaImportacaoClick();
     void btnCancelImportacaoClick();
 
-protected:
-    // Enter in the establishment and the period boxes moves to the next box.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildWindow();
     void ReadSettings();
     void ReloadPreview();
+    // The period's dates as typed (invalid when a box holds none).
+    QDate periodStart() const;
+    QDate periodEnd() const;
+    // False (the box named and focused) when a period box holds no date.
+    bool periodTyped();
     void applyPeriod();
     void prepareFeeding();
     bool concomitante() const;
@@ -96,8 +96,8 @@ private:
     QString m_store;
 
     QComboBox* cmbEstab = nullptr;
-    QDateEdit* edtDI = nullptr;
-    QDateEdit* edtDF = nullptr;
+    QLineEdit* edtDI = nullptr;
+    QLineEdit* edtDF = nullptr;
     QLineEdit* edtFile = nullptr;
     QLineEdit* edBufLinhas = nullptr;
     QLineEdit* edBufNotas = nullptr;
