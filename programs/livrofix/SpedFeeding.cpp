@@ -5,6 +5,7 @@
 #include "dfe/model/fscConversao.h"
 #include "dfe/xml/fscAuxiliar.h"
 #include "dfe/xml/fscNFeR.h"
+#include "sped/efd/Validation.h"
 
 #include <QSet>
 #include <QSqlRecord>
@@ -102,21 +103,45 @@ bool hasOwnBase(const QString& situation)
     return own.contains(situation);
 }
 
-QString noteText(const Document& d) { return QStringLiteral("A NFC-e ") + d.numnfi + QStringLiteral(" da série ") + d.serie; }
+QString noteText(const Document& d)
+{
+    return (d.modelo == QLatin1String("65") ? QStringLiteral("A NFC-e ") : QStringLiteral("A NF-e ")) + d.numnfi
+           + QStringLiteral(" da série ") + d.serie;
+}
 
-// The analytical lines of an NFC-e from its document as authorised: each
-// item's CST (origin and situation, or the CSOSN), CFOP and rate, its
+[[noreturn]] void refuseNote(const Document& d, const QString& why)
+{
+    throw std::runtime_error((noteText(d) + QLatin1Char(' ') + why).toStdString());
+}
+
+// The CST of the ICMS of a document's item as the EFD takes it (table
+// 4.3.1: its origin and situation); an item of the Simples Nacional (a
+// CSOSN), or a code of no table, refuses the document, naming the item:
+// the file cannot hold it, and a CSOSN written as a CST would say another
+// taxation than the document's.
+QString checkedCst(const Document& d, const QString& item, const QString& cst, const QString& csosn)
+{
+    if (!csosn.trimmed().isEmpty())
+        refuseNote(d, QStringLiteral("tem o item ") + item + QStringLiteral(" com o CSOSN ") + csosn.trimmed()
+                          + QStringLiteral(" do Simples Nacional, que não é um CST do ICMS da tabela 4.3.1 (origem e situação "
+                                           "tributária): a EFD ICMS/IPI não o recebe."));
+    if (!sped::ValidCstIcms(cst))
+        refuseNote(d, QStringLiteral("tem o item ") + item + QStringLiteral(" com o CST do ICMS \"") + cst
+                          + QStringLiteral("\", que não é um da tabela 4.3.1 (origem e situação tributária)."));
+    return cst;
+}
+
+// The analytical lines of an NF-e or an NFC-e from its document as
+// authorised: each item's CST (origin and situation), CFOP and rate, its
 // operation (goods less discount plus the other charges, freight,
 // insurance and ST), and the base, ICMS and ST the document gives it. A
 // service item (ISSQN) is not an ICMS operation.
-QList<Analytic> nfceAnalyticFromXml(const Document& d)
+QList<Analytic> analyticFromXml(const Document& d)
 {
     fscNFe::TNFe nfe;
     fscNFeR::TNFeR reader(nfe);
     if (!reader.LerXml(d.xml.toStdString()))
-        throw std::runtime_error((noteText(d) + QStringLiteral(" tem um XML guardado que não pôde ser lido: ")
-                                  + QString::fromStdString(reader.Erro))
-                                     .toStdString());
+        refuseNote(d, QStringLiteral("tem um XML guardado que não pôde ser lido: ") + QString::fromStdString(reader.Erro));
     QList<Analytic> out;
     for (int i = 0; i < nfe.det.Count(); ++i) {
         const auto& item = nfe.det.Items(i);
@@ -125,9 +150,10 @@ QList<Analytic> nfceAnalyticFromXml(const Document& d)
         if (!item.imposto.ISSQN.cListServ.empty())
             continue;
         Analytic a;
-        a.cst = icms.CSOSN != fscConversao::csosnVazio
-                    ? QString::fromStdString(fscConversao::CSOSNIcmsToStr(icms.CSOSN))
-                    : QString::fromStdString(fscConversao::OrigToStr(icms.orig) + fscConversao::CSTICMSToStr(icms.CST));
+        a.cst = checkedCst(d, QString::number(i + 1),
+                           QString::fromStdString(fscConversao::OrigToStr(icms.orig) + fscConversao::CSTICMSToStr(icms.CST)),
+                           icms.CSOSN != fscConversao::csosnVazio ? QString::fromStdString(fscConversao::CSOSNIcmsToStr(icms.CSOSN))
+                                                                  : QString());
         a.cfop = QString::fromStdString(p.CFOP);
         a.rate = icms.pICMS;
         const Money goods = p.vProd - p.vDesc + p.vOutro + p.vFrete + p.vSeg;
@@ -144,56 +170,89 @@ QList<Analytic> nfceAnalyticFromXml(const Document& d)
     return out;
 }
 
-// The analytical lines (C190) of an authorised NFC-e. Each item's base is
-// the one its CST carries: only an item of a situation with a base of its
-// own (hasOwnBase) adds to VL_BC_ICMS and VL_ICMS, the ST of an item under
-// ST is apart, and the increases stay in the operation (the note's
-// VL_OUT_DA holds them). Taking every item's operation as its base, as
-// the lines were once summed, put the sales of CST 40 and 60 in a base
-// the note does not have, so the lines no longer added up to their note;
-// and each line's ICMS is its items' as the note gives them, not its base
-// at the rate once more, so the lines add up to the note's ICMS to the
-// cent.
-// The figures are the document's, as authorised (tbNFCe.XML); a note kept
-// without it (rows of an older system) takes its items' rows, whose base
-// is their operation where the CST has an own base that is not reduced:
-// those rows keep no reduction, so an item of CST 20 or 70 is refused.
-QList<Analytic> nfceAnalytic(QSqlDatabase db, const Document& d, const QString& taxId)
+// An item kept in the issuer's rows, as the analytical lines take it.
+struct RowItem {
+    QString item, cst, csosn, cfop;
+    Money rate, operation, icms;
+};
+
+// The analytical lines (C190) of an authorised NF-e or NFC-e. Each item's
+// base is the one its CST carries: only an item of a situation with a
+// base of its own (hasOwnBase) adds to VL_BC_ICMS and VL_ICMS, the ST of
+// an item under ST is apart, and the increases stay in the operation (an
+// NFC-e's VL_OUT_DA holds them). Taking every item's operation as its
+// base, as the lines were once summed, put the sales of CST 40 and 60 in
+// a base the note does not have, so the lines no longer added up to
+// their note; and each line's ICMS is its items' as the note gives them,
+// not its base at the rate once more, so the lines add up to the note's
+// ICMS to the cent.
+// The figures are the document's, as authorised (tbNFe.XML, tbNFCe.XML);
+// a note kept without it (rows of an older system) takes its items' rows,
+// whose base is their operation where the CST has an own base that is not
+// reduced: those rows keep no reduction, so an item of CST 20 or 70 is
+// refused. An item of the Simples Nacional (its CSOSN) refuses the note
+// (checkedCst).
+QList<Analytic> documentAnalytic(QSqlDatabase db, const Document& d, const QString& taxId)
 {
     if (!d.xml.trimmed().isEmpty())
-        return nfceAnalyticFromXml(d);
-    QList<Analytic> out;
-    for (const QSqlRecord& r : db::fetchAll(
-             db,
-             QStringLiteral("SELECT i.Item, i.Cst, i.Cst_Icms, i.Origem, i.Cfop, i.Perc_Icms, i.Valor, i.Quantidade, i.Desconto,"
-                            " i.Acrescimo, i.Valor_Icms"
-                            " FROM tbNFCe t JOIN tbNFCeItem i ON i.Doc_Emit = t.Doc_Emit"
-                            " AND i.Ambiente = t.Ambiente AND i.Serie = t.Serie AND i.NumNFCe = t.NumNFCe"
-                            " WHERE t.Serie = ? AND t.NumNFCe = ? AND t.Situacao LIKE ? AND t.Doc_Emit = ?"
-                            " ORDER BY i.Item"),
-             {d.serie, d.numnfi, QStringLiteral("Autorizado%"), taxId})) {
+        return analyticFromXml(d);
+    QList<RowItem> rows;
+    const bool nfce = d.modelo == QLatin1String("65");
+    const auto composed = [](const QSqlRecord& r, const char* both, const char* situationOnly, const char* origin) {
         // origin and situation: the column that keeps both, else the
         // situation with the item's origin
-        QString cst = trimmed(r, "Cst");
+        QString cst = trimmed(r, both);
         if (cst.size() != 3) {
-            cst = trimmed(r, "Cst_Icms");
+            cst = trimmed(r, situationOnly);
             if (cst.size() == 2)
-                cst = (trimmed(r, "Origem").isEmpty() ? QStringLiteral("0") : trimmed(r, "Origem").left(1)) + cst;
+                cst = (trimmed(r, origin).isEmpty() ? QStringLiteral("0") : trimmed(r, origin).left(1)) + cst;
         }
-        const QString situation = cst.right(2);
+        return cst;
+    };
+    if (nfce) {
+        for (const QSqlRecord& r : db::fetchAll(
+                 db,
+                 QStringLiteral("SELECT i.Item, i.Cst, i.Cst_Icms, i.Origem, i.Csosn, i.Cfop, i.Perc_Icms, i.Valor, i.Quantidade,"
+                                " i.Desconto, i.Acrescimo, i.Valor_Icms"
+                                " FROM tbNFCe t JOIN tbNFCeItem i ON i.Doc_Emit = t.Doc_Emit"
+                                " AND i.Ambiente = t.Ambiente AND i.Serie = t.Serie AND i.NumNFCe = t.NumNFCe"
+                                " WHERE t.Serie = ? AND t.NumNFCe = ? AND t.Situacao LIKE ? AND t.Doc_Emit = ?"
+                                " ORDER BY i.Item"),
+                 {d.serie, d.numnfi, QStringLiteral("Autorizado%"), taxId}))
+            rows << RowItem{trimmed(r, "Item"), composed(r, "Cst", "Cst_Icms", "Origem"), trimmed(r, "Csosn"), trimmed(r, "Cfop"),
+                            money(r, "Perc_Icms"),
+                            money(r, "Valor").mul(money(r, "Quantidade")) - money(r, "Desconto") + money(r, "Acrescimo"),
+                            money(r, "Valor_Icms")};
+    } else {
+        // the NF-e's items: the goods less their discount; the issuer
+        // keeps the situation in CST and CSTIcms (a CSOSN there too, and
+        // in Csosn, for an item of the Simples Nacional)
+        for (const QSqlRecord& r : db::fetchAll(
+                 db,
+                 QStringLiteral("SELECT i.Item, i.CST, i.CSTIcms, i.Origem, i.Csosn, i.CFOP, i.Icms, i.Total, i.ValorDesc, i.ValorIcms"
+                                " FROM tbNFe t JOIN tbNFeItem i ON i.Num_NFe = t.Num_NFe AND i.Ser_NFe = t.Ser_NFe"
+                                " AND i.Amb_NFe = t.Amb_NFe AND i.Doc_Emit = t.Doc_Emit"
+                                " WHERE t.Ser_NFe = ? AND t.Num_NFe = ? AND t.Sit_NFe LIKE ? AND t.Doc_Emit = ?"
+                                " ORDER BY i.Item"),
+                 {d.serie, d.numnfi, QStringLiteral("Autorizado%"), taxId})) {
+            rows << RowItem{trimmed(r, "Item"), composed(r, "CST", "CSTIcms", "Origem"), trimmed(r, "Csosn"), trimmed(r, "CFOP"), money(r, "Icms"),
+                            money(r, "Total") - money(r, "ValorDesc"), money(r, "ValorIcms")};
+        }
+    }
+    QList<Analytic> out;
+    for (const RowItem& r : rows) {
         Analytic a;
-        a.cst = cst;
-        a.cfop = trimmed(r, "Cfop").isEmpty() ? d.cfop : trimmed(r, "Cfop");
-        a.operation = money(r, "Valor").mul(money(r, "Quantidade")) - money(r, "Desconto") + money(r, "Acrescimo");
+        a.cst = checkedCst(d, r.item, r.cst, r.csosn);
+        const QString situation = a.cst.right(2);
+        a.cfop = r.cfop.isEmpty() ? d.cfop : r.cfop;
+        a.operation = r.operation;
         if (hasOwnBase(situation)) {
             if (situation == QLatin1String("20") || situation == QLatin1String("70"))
-                throw std::runtime_error((noteText(d) + QStringLiteral(" não tem o XML guardado, e o item ") + trimmed(r, "Item")
-                                          + QStringLiteral(" (CST ") + cst
-                                          + QStringLiteral(") tem a base reduzida, que só o XML diz."))
-                                             .toStdString());
-            a.rate = money(r, "Perc_Icms");
+                refuseNote(d, QStringLiteral("não tem o XML guardado, e o item ") + r.item + QStringLiteral(" (CST ") + a.cst
+                                  + QStringLiteral(") tem a base reduzida, que só o XML diz."));
+            a.rate = r.rate;
             a.base = a.operation;
-            a.icms = money(r, "Valor_Icms");
+            a.icms = r.icms;
         }
         addTo(out, a);
     }
@@ -597,7 +656,7 @@ void SpedFeeding::FillBlockC(const std::function<void()>& afterDocument)
     for (const QSqlRecord& r : db::fetchAll(
              m_db,
              QStringLiteral("SELECT DISTINCT t.Num_NFe, c.Codcli, t.Sit_NFe, t.Ser_NFe, t.Cha_NFe, t.Emt_NFe, t.Vlr_NFe,"
-                            " t.Desconto, t.Total_Produtos, t.BcIcms, t.VlIcms, t.Cfop_NFe, t.VlFrete"
+                            " t.Desconto, t.Total_Produtos, t.BcIcms, t.VlIcms, t.Cfop_NFe, t.VlFrete, t.XML"
                             " FROM tbNFe t LEFT JOIN Clientes c ON (c.CGC = t.Doc_Dest OR c.CPF = t.Doc_Dest)"
                             " WHERE t.Amb_NFe LIKE ? AND (t.Sit_NFe LIKE ? OR t.Sit_NFe LIKE ? OR t.Sit_NFe LIKE ?)"
                             " AND t.Emt_NFe >= ? AND t.Emt_NFe < ? AND t.Doc_Emit = ? ORDER BY t.Num_NFe"),
@@ -622,6 +681,7 @@ void SpedFeeding::FillBlockC(const std::function<void()>& afterDocument)
         d.icms = rateOf(d.vicms, d.bcicms);
         d.cfop = trimmed(r, "Cfop_NFe");
         d.vfrete = money(r, "VlFrete");
+        d.xml = txt(r, "XML");
         docs << d;
     }
     for (const QSqlRecord& r : db::fetchAll(
@@ -735,32 +795,18 @@ void SpedFeeding::FillBlockC(const std::function<void()>& afterDocument)
         }
 
         QList<Analytic> analytic;
-        // the ICMS of a purchase's or an NF-e's line: its base at its rate
-        const auto taxOf = [&](const QString& cst, const QString& cfop, Money rate, Money operation, Money base) {
-            Analytic a;
-            a.cst = cst;
-            a.cfop = cfop;
-            a.rate = rate;
-            a.operation = operation;
-            a.base = base;
-            a.icms = base.mul(rate).div(hundred);
-            return a;
-        };
         if (entry) {
-            analytic << taxOf(QStringLiteral("000"), d.cfop, rateOf(d.vicms, d.bcicms), d.vlrnfi, d.bcicms);
-        } else if (!cancelled && d.modelo == QLatin1String("55")) {
-            for (const QSqlRecord& a : db::fetchAll(
-                     m_db,
-                     QStringLiteral("SELECT i.CST, i.CFOP, i.Icms, SUM(i.Total - i.ValorDesc) AS Operacao"
-                                    " FROM tbNFe t JOIN tbNFeItem i ON i.Num_NFe = t.Num_NFe AND i.Ser_NFe = t.Ser_NFe"
-                                    " AND i.Amb_NFe = t.Amb_NFe AND i.Doc_Emit = t.Doc_Emit"
-                                    " WHERE t.Ser_NFe = ? AND t.Num_NFe = ? AND t.Sit_NFe LIKE ? AND t.Doc_Emit = ?"
-                                    " GROUP BY i.CST, i.CFOP, i.Icms ORDER BY i.CST, i.CFOP, i.Icms"),
-                     {d.serie, d.numnfi, situations[0], taxId}))
-                analytic << taxOf(trimmed(a, "CST"), trimmed(a, "CFOP"), money(a, "Icms"), money(a, "Operacao"),
-                                  money(a, "Operacao"));
+            // a purchase's one line: the note's base at its rate
+            Analytic a;
+            a.cst = QStringLiteral("000");
+            a.cfop = d.cfop;
+            a.rate = rateOf(d.vicms, d.bcicms);
+            a.operation = d.vlrnfi;
+            a.base = d.bcicms;
+            a.icms = a.base.mul(a.rate).div(hundred);
+            analytic << a;
         } else if (!cancelled) {
-            analytic = nfceAnalytic(m_db, d, taxId);
+            analytic = documentAnalytic(m_db, d, taxId);
             // the note's totals are its lines': its base and ICMS those of
             // the items that have a base of their own (an item of CST 40,
             // 41, 50 or 60 has none), its ST the ST of its items

@@ -278,7 +278,7 @@ void TBloco_1::WriteRegistro1001()
                 fT(c.UNID);
                 fM(c.VL_ITEM);
                 fM(c.VL_DESC);
-                fT(c.CST_ICMS, 3);
+                fCstIcms(c.CST_ICMS);
                 fT(c.CFOP, 4);
                 fM(c.VL_BC_ICMS);
                 fM(c.ALIQ_ICMS);

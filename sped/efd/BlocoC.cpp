@@ -450,7 +450,7 @@ void TBloco_C::writeC100()
             fM(c.VL_ITEM);
             fM(c.VL_DESC);
             fI(c.IND_MOV);
-            fT(c.CST_ICMS, 3);
+            fCstIcms(c.CST_ICMS);
             fT(c.CFOP, 4);
             fT(c.COD_NAT);
             fM(c.VL_BC_ICMS);
@@ -597,7 +597,7 @@ void TBloco_C::writeC100()
 
         for (const TRegistroC190& c : r.RegistroC190) {
             Line("C190");
-            fT(c.CST_ICMS, 3);
+            fCstIcms(c.CST_ICMS);
             fT(c.CFOP, 4);
             fM(c.ALIQ_ICMS, 6);
             fM(c.VL_OPR);
@@ -678,7 +678,7 @@ void TBloco_C::writeC300()
         checkPerfil(a, r.RegistroC320.Count(), "O RegistroC320, não deve ser gerado em movimentações de saída, no %s, conforme ATO COTEPE 09/08");
         for (const TRegistroC320& c : r.RegistroC320) {
             Line("C320");
-            fT(c.CST_ICMS, 3);
+            fCstIcms(c.CST_ICMS);
             fT(c.CFOP, 4);
             fM(c.ALIQ_ICMS, 6);
             fM(c.VL_OPR);
@@ -743,7 +743,7 @@ void TBloco_C::writeC350()
         checkPerfil(b, r.RegistroC390.Count(), "O RegistroC390, não deve ser gerado em movimentações de saída, no %s, conforme ATO COTEPE 09/08");
         for (const TRegistroC390& c : r.RegistroC390) {
             Line("C390");
-            fT(c.CST_ICMS, 3);
+            fCstIcms(c.CST_ICMS);
             fT(c.CFOP, 4);
             fM(c.ALIQ_ICMS);
             fM(c.VL_OPR);
@@ -847,7 +847,7 @@ void TBloco_C::writeC400()
                     fF(h.QTD_CANC, 3);
                     fT(h.UNID);
                     fM(h.VL_ITEM);
-                    fT(h.CST_ICMS, 3);
+                    fCstIcms(h.CST_ICMS);
                     fT(h.CFOP, 4);
                     fM(h.ALIQ_ICMS, 6);
                     fM(h.VL_PIS);
@@ -860,7 +860,7 @@ void TBloco_C::writeC400()
             CountC460 += c.RegistroC460.Count();
             for (const TRegistroC490& g : c.RegistroC490) {
                 Line("C490");
-                fT(g.CST_ICMS, 3);
+                fCstIcms(g.CST_ICMS);
                 fT(g.CFOP, 4);
                 fM(g.ALIQ_ICMS, 6);
                 fM(g.VL_OPR);
@@ -985,7 +985,7 @@ void TBloco_C::writeC500()
             fT(c.UNID);
             fM(c.VL_ITEM);
             fM(c.VL_DESC);
-            fT(c.CST_ICMS, 3);
+            fCstIcms(c.CST_ICMS);
             fT(c.CFOP, 4);
             fM(c.VL_BC_ICMS);
             fM(c.ALIQ_ICMS);
@@ -1004,7 +1004,7 @@ void TBloco_C::writeC500()
         CountC510 += r.RegistroC510.Count();
         for (const TRegistroC590& c : r.RegistroC590) {
             Line("C590");
-            fT(c.CST_ICMS, 3);
+            fCstIcms(c.CST_ICMS);
             fT(c.CFOP, 4);
             fM(c.ALIQ_ICMS, 6);
             fM(c.VL_OPR);
@@ -1070,7 +1070,7 @@ void TBloco_C::writeC600()
             fT(c.UNID);
             fM(c.VL_ITEM);
             fM(c.VL_DESC);
-            fT(c.CST_ICMS, 3);
+            fCstIcms(c.CST_ICMS);
             fT(c.CFOP, 4);
             fM(c.ALIQ_ICMS, 0, 3);
             fM(c.VL_BC_ICMS);
@@ -1087,7 +1087,7 @@ void TBloco_C::writeC600()
                     "O RegistroC690, não deve ser gerado em movimentações de entrada nem saída, no %s , conforme ATO COTEPE 09/08");
         for (const TRegistroC690& c : r.RegistroC690) {
             Line("C690");
-            fT(c.CST_ICMS, 3);
+            fCstIcms(c.CST_ICMS);
             fT(c.CFOP, 4);
             fM(c.ALIQ_ICMS, 6);
             fM(c.VL_OPR);
@@ -1121,7 +1121,7 @@ void TBloco_C::writeC700()
         lineC();
         for (const TRegistroC790& c : r.RegistroC790) {
             Line("C790");
-            fT(c.CST_ICMS, 3);
+            fCstIcms(c.CST_ICMS);
             fT(c.CFOP, 4);
             fM(c.ALIQ_ICMS, 6);
             fM(c.VL_OPR);
@@ -1172,7 +1172,7 @@ void TBloco_C::writeC800()
         lineC();
         for (const TRegistroC850& c : r.RegistroC850) {
             Line("C850");
-            fT(c.CST_ICMS, 3);
+            fCstIcms(c.CST_ICMS);
             fT(c.CFOP, 4);
             fM(c.ALIQ_ICMS, 6);
             fM(c.VL_OPR);
@@ -1200,7 +1200,7 @@ void TBloco_C::writeC860()
         lineC();
         for (const TRegistroC890& c : r.RegistroC890) {
             Line("C890");
-            fT(c.CST_ICMS, 3);
+            fCstIcms(c.CST_ICMS);
             fT(c.CFOP, 4);
             fM(c.ALIQ_ICMS, 6);
             fM(c.VL_OPR);

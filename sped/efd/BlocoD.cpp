@@ -280,7 +280,7 @@ void TBloco_D::writeD100()
 
         for (const TRegistroD190& c : r.RegistroD190) {
             Line("D190");
-            fT(c.CST_ICMS);
+            fCstIcms(c.CST_ICMS, false);
             fT(c.CFOP());
             fM(c.ALIQ_ICMS);
             fM(c.VL_OPR);
@@ -326,7 +326,7 @@ void TBloco_D::writeD300()
         fT(r.SUB);
         fT(r.NUM_DOC_INI);
         fT(r.NUM_DOC_FIN);
-        fT(r.CST_ICMS);
+        fCstIcms(r.CST_ICMS, false);
         fT(r.CFOP);
         fM(r.ALIQ_ICMS);
         fD(r.DT_DOC);
@@ -400,7 +400,7 @@ void TBloco_D::writeD350()
             CountD365 += z.RegistroD365.Count();
             for (const TRegistroD390& c : z.RegistroD390) {
                 Line("D390");
-                fT(c.CST_ICMS);
+                fCstIcms(c.CST_ICMS, false);
                 fT(c.CFOP);
                 for (Money v : {c.ALIQ_ICMS, c.VL_OPR, c.VL_BC_ICMS, c.VL_ICMS, c.VL_BC_ISSQN, c.ALIQ_ISSQN,
                                 c.VL_ISSQN})
@@ -438,7 +438,7 @@ void TBloco_D::writeD400()
             fT(c.NUM_DOC_INI);
             fT(c.NUM_DOC_FIN);
             fD(c.DT_DOC);
-            fT(c.CST_ICMS);
+            fCstIcms(c.CST_ICMS, false);
             fT(c.CFOP);
             for (Money v : {c.ALIQ_ICMS, c.VL_OPR, c.VL_DESC, c.VL_SERV, c.VL_BC_ICMS, c.VL_ICMS})
                 fM(v);
@@ -498,7 +498,7 @@ void TBloco_D::writeD500()
             fT(c.UNID);
             fM(c.VL_ITEM);
             fM(c.VL_DESC);
-            fT(c.CST_ICMS, 3);
+            fCstIcms(c.CST_ICMS);
             fT(c.CFOP, 4);
             for (Money v : {c.VL_BC_ICMS, c.ALIQ_ICMS, c.VL_ICMS, c.VL_BC_ICMS_UF, c.VL_ICMS_UF})
                 fM(v);
@@ -524,7 +524,7 @@ void TBloco_D::writeD500()
         CountD530 += r.RegistroD530.Count();
         for (const TRegistroD590& c : r.RegistroD590) {
             Line("D590");
-            fT(c.CST_ICMS, 3);
+            fCstIcms(c.CST_ICMS);
             fT(c.CFOP, 4);
             fM(c.ALIQ_ICMS, 6);
             for (Money v : {c.VL_OPR, c.VL_BC_ICMS, c.VL_ICMS, c.VL_BC_ICMS_UF, c.VL_ICMS_UF, c.VL_RED_BC})
@@ -574,7 +574,7 @@ void TBloco_D::writeD600()
             fT(c.UNID);
             fM(c.VL_ITEM);
             fM(c.VL_DESC);
-            fT(c.CST_ICMS, 3);
+            fCstIcms(c.CST_ICMS);
             fT(c.CFOP, 4);
             for (Money v : {c.ALIQ_ICMS, c.VL_BC_ICMS, c.VL_ICMS, c.VL_BC_ICMS_UF, c.VL_ICMS_UF, c.VL_RED_BC, c.VL_PIS,
                             c.VL_COFINS})
@@ -588,7 +588,7 @@ void TBloco_D::writeD600()
                 QStringLiteral("O RegistroD690, não deve ser gerado em movimentações de entrada nem saída, no PerfilA"));
         for (const TRegistroD690& c : r.RegistroD690) {
             Line("D690");
-            fT(c.CST_ICMS, 3);
+            fCstIcms(c.CST_ICMS);
             fT(c.CFOP, 4);
             for (Money v : {c.ALIQ_ICMS, c.VL_OPR, c.VL_BC_ICMS, c.VL_ICMS, c.VL_BC_ICMS_UF, c.VL_ICMS_UF, c.VL_RED_BC})
                 fM(v);
@@ -615,7 +615,7 @@ void TBloco_D::writeD695()
         lineD();
         for (const TRegistroD696& c : r.RegistroD696) {
             Line("D696");
-            fT(c.CST_ICMS, 3);
+            fCstIcms(c.CST_ICMS);
             fT(c.CFOP, 4);
             fM(c.ALIQ_ICMS, 6);
             for (Money v : {c.VL_OPR, c.VL_BC_ICMS, c.VL_ICMS, c.VL_BC_ICMS_UF, c.VL_ICMS_UF, c.VL_RED_BC})

@@ -70,7 +70,7 @@ void TBloco_H::WriteRegistroH001()
                 if (withH020) {
                     for (const TRegistroH020& g : c.RegistroH020) {
                         Line("H020");
-                        fT(g.CST_ICMS);
+                        fCstIcms(g.CST_ICMS, false);
                         fM(g.BC_ICMS);
                         fM(g.VL_ICMS);
                         lineH();

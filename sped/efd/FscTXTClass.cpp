@@ -1,4 +1,5 @@
 #include "sped/efd/FscTXTClass.h"
+#include "sped/efd/Validation.h"
 
 #include "sped/efd/CamposRegistros.h"
 
@@ -691,6 +692,19 @@ void TFscTXTClass::refuse(const char* what) const
 void TFscTXTClass::fT(const QString& text) { nextField(); appendPad(m_line, text, 0, '0', false); }
 void TFscTXTClass::fT(const QString& text, int size) { nextField(); appendPad(m_line, text, size, '0', false); }
 void TFscTXTClass::fTz(const QString& text, int size) { nextField(); appendPad(m_line, text, size, '0', true); }
+
+void TFscTXTClass::fCstIcms(const QString& cst, bool leftFill)
+{
+    nextField();
+    const QString written = leftFill ? cst.trimmed().rightJustified(3, QLatin1Char('0')) : cst.trimmed();
+    // a field left empty is written empty; a code is table 4.3.1's
+    if (!written.isEmpty() && !ValidCstIcms(written))
+        refuse(("\"" + cst.trimmed().toStdString()
+                + "\" não é um CST do ICMS da tabela 4.3.1 (origem de 0 a 8 e a situação da tabela B; um CSOSN do Simples "
+                  "Nacional não é aceito)")
+                   .c_str());
+    appendPad(m_line, written, 0, '0', false);
+}
 
 void TFscTXTClass::fCode(const char* code)
 {

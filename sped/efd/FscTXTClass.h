@@ -144,6 +144,13 @@ protected:
     void fT(const QString& text, int size);         // Tn, fill "0"
     void fTz(const QString& text, int size = 0);    // T/z: empty text absent
     void fCode(const char* code);                   // a code of a value table
+    // CST_ICMS: the origin (0 to 8) and the situation of table B (00, 10,
+    // 20, 30, 40, 41, 50, 51, 60, 70, 90), the layout's table 4.3.1; with
+    // `leftFill` (T3) a shorter code is left-filled with "0" ("60" is
+    // "060"), without it (T) written as held (an empty one empty). Any
+    // other code (a CSOSN of the Simples Nacional, "102", among them) is
+    // refused.
+    void fCstIcms(const QString& cst, bool leftFill = true);
     void fI(int64_t value, int size = 0);           // I, In
     void fIz(int64_t value, int size = 0);          // I/z
     void fD(const QDate& date);                     // D: empty when zero

@@ -148,4 +148,12 @@ QString ZeroLeftFill(const QString& text, int size)
     return text.size() >= size ? text : QString(size - text.size(), QLatin1Char('0')) + text;
 }
 
+bool ValidCstIcms(const QString& cst)
+{
+    static const QStringList situations{QStringLiteral("00"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
+                                        QStringLiteral("40"), QStringLiteral("41"), QStringLiteral("50"), QStringLiteral("51"),
+                                        QStringLiteral("60"), QStringLiteral("70"), QStringLiteral("90")};
+    return cst.size() == 3 && cst[0] >= u'0' && cst[0] <= u'8' && situations.contains(cst.mid(1));
+}
+
 } // namespace sped

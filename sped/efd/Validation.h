@@ -29,6 +29,10 @@ bool ValidGenero(const QString& code);
 // Consumption class allowed for the model of a utility bill ("06", "28" or
 // "29"); any other model fails.
 bool ValidClasseConsumo(const QString& codMod, const QString& codCons);
+// A CST of the ICMS of the layout's table 4.3.1: three digits, the origin
+// (0 to 8) and a situation of table B (00, 10, 20, 30, 40, 41, 50, 51, 60,
+// 70, 90).
+bool ValidCstIcms(const QString& cst);
 // The text preceded by "0" up to `size` characters; a longer text is
 // returned unchanged.
 QString ZeroLeftFill(const QString& text, int size);

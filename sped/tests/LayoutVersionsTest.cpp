@@ -407,6 +407,17 @@ TEST_F(LayoutVersions, ValuesAFieldCannotHoldAreRefusedAndNoFileStays)
          "Registro 1391, campo QTD_RESIDUO_CANA: valor negativo"},
         {"version of another period", [](TFscSPEDFiscal& e) { e.Bloco_0()->Registro0000()->COD_VER = vlVersao013; },
          "Registro 0000, campo COD_VER: a versão 013 não é a do período (018)"},
+        // the CST of the ICMS is table 4.3.1's: an NFC-e's CSOSN of the
+        // Simples Nacional, a situation table B has not, a CT-e without one
+        {"CSOSN as CST", [](TFscSPEDFiscal& e) { e.Bloco_C()->RegistroC001()->RegistroC100[0]->RegistroC190[0]->CST_ICMS = QStringLiteral("102"); },
+         "Registro C190, campo CST_ICMS: \"102\" não é um CST do ICMS da tabela 4.3.1 (origem de 0 a 8 e a situação da tabela B; "
+         "um CSOSN do Simples Nacional não é aceito)"},
+        {"situation out of table B", [](TFscSPEDFiscal& e) { e.Bloco_C()->RegistroC001()->RegistroC800[0]->RegistroC850[0]->CST_ICMS = QStringLiteral("045"); },
+         "Registro C850, campo CST_ICMS: \"045\" não é um CST do ICMS da tabela 4.3.1 (origem de 0 a 8 e a situação da tabela B; "
+         "um CSOSN do Simples Nacional não é aceito)"},
+        {"no CST", [](TFscSPEDFiscal& e) { e.Bloco_D()->RegistroD001()->RegistroD100[0]->RegistroD190[0]->CST_ICMS = QStringLiteral("0"); },
+         "Registro D190, campo CST_ICMS: \"0\" não é um CST do ICMS da tabela 4.3.1 (origem de 0 a 8 e a situação da tabela B; "
+         "um CSOSN do Simples Nacional não é aceito)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -685,6 +685,70 @@ TEST_F(LivrofixFeeding, AnNfceWithoutItsDocumentTakesTheBaseOfItsRowsByTheirCst)
               u"A NFC-e 000000078 da série 001 não tem o XML guardado, e o item 1 (CST 020) tem a base reduzida, que só o XML diz."_s);
 }
 
+// An NF-e kept without its document (imported rows): its C190 take the
+// items' goods less their discount, the base and ICMS only for the item
+// whose CST has a base of its own (00), none for 60 and 40; the note's base
+// and ICMS are its lines'. An item of the Simples Nacional (its CSOSN)
+// holds no CST of table 4.3.1: the NF-e and an NFC-e with one are refused,
+// naming the item.
+TEST_F(LivrofixFeeding, AnNfeWithoutItsDocumentTakesTheBaseOfItsRowsByTheirCstAndASimplesItemIsRefused)
+{
+    db::exec(db, u"INSERT INTO Clientes (CodCli, TipCli, NomCli, CGC, CPF, IE1, idPais, idEstado, idCidade, End1,"
+                 " Numero, Baidados) VALUES ('000042', 1, 'CLIENTE ATACADO LTDA', '11222333000181', '', '', 1058,"
+                 " '13', '02603', 'RUA B', '5', 'CENTRO')"_s);
+    db::exec(db,
+             u"INSERT INTO tbNFe (Doc_Emit, Amb_NFe, Ser_NFe, Num_NFe, Sit_NFe, Emt_NFe, Doc_Dest, Cha_NFe, Vlr_NFe, Desconto,"
+             " Total_Produtos, BcIcms, VlIcms, Cfop_NFe, VlFrete, Alq_NFe, Dst_NFe, Fin_NFe, Num_Doc, Tip_Doc, Tip_NFe, UF_Dest)"
+             " VALUES (?, 'Producao', '1', '000000052', 'Autorizado o uso da NF-e', ?, '11222333000181',"
+             " '13191244555666000181550010000000521000000526', ?, ?, ?, ?, ?, '5102', 0, '0', '1', '1', '1', '1', '1', 'AM')"_s,
+             {kShop, day(db, 2019, 12, 11), money("290"), money("10"), money("300"), money("100"), money("18")});
+    struct Item {
+        int item;
+        const char *cst, *cfop, *rate, *total, *discount, *icms;
+    };
+    for (const Item& i : {Item{1, "00", "5102", "18", "100", "0", "18"}, Item{2, "60", "5405", "0", "150", "10", "0"},
+                          Item{3, "40", "5102", "0", "50", "0", "0"}})
+        db::exec(db,
+                 u"INSERT INTO tbNFeItem (Doc_Emit, Amb_NFe, Ser_NFe, Num_NFe, Item, CST, CSTIcms, Origem, CFOP, Icms, Total,"
+                 " ValorDesc, ValorIcms, Barras, Codigo, TpDesc, Und)"
+                 " VALUES (?, 'Producao', '1', '000000052', ?, ?, ?, '0', ?, ?, ?, ?, ?, '', '000101', 'V', 'UN')"_s,
+                 {kShop, i.item, QString::fromLatin1(i.cst), QString::fromLatin1(i.cst), QString::fromLatin1(i.cfop), dec(i.rate),
+                  dec(i.total), dec(i.discount), dec(i.icms)});
+    const QList<QByteArray> lines = generate();
+    efdtest::expectStructure(bytes);
+    const auto c100 = records(lines, "C100");
+    ASSERT_EQ(c100.size(), 1);
+    EXPECT_EQ(c100[0][21], "100,00");   // VL_BC_ICMS: the CST 00 item's alone
+    EXPECT_EQ(c100[0][22], "18,00");
+    QStringList c190;
+    for (const auto& f : records(lines, "C190"))
+        c190 << QString::fromLatin1(f.mid(2, 6).join('|'));
+    EXPECT_EQ(c190, (QStringList{u"000|5102|18,00|100,00|100,00|18,00"_s, u"060|5405|0,00|140,00|0,00|0,00"_s,
+                                 u"040|5102|0,00|50,00|0,00|0,00"_s}));
+    EXPECT_EQ(records(lines, "E110")[0][2], "18,00");
+
+    // an item of the Simples Nacional: the issuer keeps its CSOSN
+    db::exec(db, u"UPDATE tbNFeItem SET CST = '102', CSTIcms = '102', Csosn = '102' WHERE Item = 3"_s);
+    EXPECT_EQ(refusalOf([](spedapp::SpedFeeding& f) { f.FillBlockC(); }),
+              u"A NF-e 000000052 da série 1 tem o item 3 com o CSOSN 102 do Simples Nacional, que não é um CST do ICMS da tabela "
+              "4.3.1 (origem e situação tributária): a EFD ICMS/IPI não o recebe."_s);
+    db::exec(db, u"DELETE FROM tbNFeItem"_s);
+    db::exec(db, u"DELETE FROM tbNFe"_s);
+    db::exec(db,
+             u"INSERT INTO tbNFCe (Doc_Emit, Ambiente, Serie, NumNFCe, Situacao, Data, Chave_Acesso, Vlr_Liquido, Desconto,"
+             " Vlr_Bruto, Bc_Icms, Valor_Icms, Cfop) VALUES (?, 'Producao', '001', '000000079', 'Autorizado o uso da NF-e', ?,"
+             " '13191244555666000181650010000000791000000780', ?, 0, ?, 0, 0, '5102')"_s,
+             {kShop, day(db, 2019, 12, 12), dec("10"), dec("10")});
+    db::exec(db,
+             u"INSERT INTO tbNFCeItem (Doc_Emit, Ambiente, Serie, NumNFCe, Item, Cst, Origem, Csosn, Cfop, Perc_Icms, Valor,"
+             " Quantidade, Desconto, Acrescimo, Valor_Icms) VALUES (?, 'Producao', '001', '000000079', 1, '0', '0', '102', '5102',"
+             " 0, ?, ?, 0, 0, 0)"_s,
+             {kShop, dec("10"), dec("1")});
+    EXPECT_EQ(refusalOf([](spedapp::SpedFeeding& f) { f.FillBlockC(); }),
+              u"A NFC-e 000000079 da série 001 tem o item 1 com o CSOSN 102 do Simples Nacional, que não é um CST do ICMS da "
+              "tabela 4.3.1 (origem e situação tributária): a EFD ICMS/IPI não o recebe."_s);
+}
+
 namespace {
 // A CF-e key as an MF-e gives it: state, year and month, the issuer, model
 // 59, the SAT's serial, the CF-e's number, a code and the check digit.
