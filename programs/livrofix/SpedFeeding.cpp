@@ -690,8 +690,10 @@ void SpedFeeding::FillBlockC(const std::function<void()>& afterDocument)
                             " Vlr_Bruto, Bc_Icms, Valor_Icms, Cfop, Acrescimo, Xml FROM tbNFCe"
                             " WHERE Ambiente LIKE ? AND (Situacao LIKE ? OR Situacao LIKE ? OR Situacao LIKE ?)"
                             " AND Data >= ? AND Data < ? AND Doc_Emit = ? ORDER BY NumNFCe"),
-             {QStringLiteral("P%"), situations[0], situations[1], situations[2], from(),
-              db::bindable(QDateTime(m_end.addDays(2), QTime(0, 0)), db::engineOf(m_db)), taxId})) {
+             // the NFC-e of the period's days: one of the next month's first
+             // day belongs to that month's file (taken here as well, it was
+             // in two months' files)
+             {QStringLiteral("P%"), situations[0], situations[1], situations[2], from(), until(), taxId})) {
         Document d;
         d.tipo = QStringLiteral("S");
         d.modelo = QStringLiteral("65");

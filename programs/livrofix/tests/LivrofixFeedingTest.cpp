@@ -685,6 +685,32 @@ TEST_F(LivrofixFeeding, AnNfceWithoutItsDocumentTakesTheBaseOfItsRowsByTheirCst)
               u"A NFC-e 000000078 da série 001 não tem o XML guardado, e o item 1 (CST 020) tem a base reduzida, que só o XML diz."_s);
 }
 
+// The NFC-e of the period's days, the last one's whole: one issued on the
+// next month's first day is that month's, not in this month's file too.
+TEST_F(LivrofixFeeding, AnNfceOfTheNextMonthsFirstDayIsNotInThisMonthsFile)
+{
+    for (const auto& [number, when] : {std::pair{"000000081", QDateTime(QDate(2019, 12, 31), QTime(23, 59))},
+                                       std::pair{"000000082", QDateTime(QDate(2020, 1, 1), QTime(0, 0))},
+                                       std::pair{"000000083", QDateTime(QDate(2020, 1, 1), QTime(9, 30))}}) {
+        db::exec(db,
+                 u"INSERT INTO tbNFCe (Doc_Emit, Ambiente, Serie, NumNFCe, Situacao, Data, Chave_Acesso, Vlr_Liquido, Desconto,"
+                 " Vlr_Bruto, Bc_Icms, Valor_Icms, Cfop) VALUES (?, 'Producao', '001', ?, 'Autorizado o uso da NF-e', ?, ?, ?, 0, ?,"
+                 " 0, 0, '5102')"_s,
+                 {kShop, QString::fromLatin1(number), db::bindable(when, db::engineOf(db)),
+                  u"1319124455566600018165001"_s + QString::fromLatin1(number) + u"1000000780"_s, dec("4.20"), dec("4.20")});
+        db::exec(db,
+                 u"INSERT INTO tbNFCeItem (Doc_Emit, Ambiente, Serie, NumNFCe, Item, Cst_Icms, Origem, Cfop, Perc_Icms, Valor,"
+                 " Quantidade, Desconto, Acrescimo, Valor_Icms) VALUES (?, 'Producao', '001', ?, 1, '40', '0', '5102', 0, ?, ?, 0, 0, 0)"_s,
+                 {kShop, QString::fromLatin1(number), dec("4.20"), dec("1")});
+    }
+    const QList<QByteArray> lines = generate();
+    efdtest::expectStructure(bytes);
+    QList<QByteArray> numbers;
+    for (const auto& f : records(lines, "C100"))
+        numbers << f[8];
+    EXPECT_EQ(numbers, (QList<QByteArray>{"000000081"}));
+}
+
 // An NF-e kept without its document (imported rows): its C190 take the
 // items' goods less their discount, the base and ICMS only for the item
 // whose CST has a base of its own (00), none for 60 and 40; the note's base
