@@ -337,6 +337,26 @@ QString SpedFeeding::EstablishmentTaxId()
 
 // ---- block 0 ------------------------------------------------------------------
 
+QStringList SpedFeeding::UnverifiedPurchaseNotes()
+{
+    // the selection of block C's purchase notes, the ones the import took
+    // without SEFAZ's authorisation proved (SupplierNoteTrust's mark)
+    QStringList out;
+    for (const QSqlRecord& r : db::fetchAll(
+             m_db,
+             QStringLiteral("SELECT n.NumeroNF, n.ChaveNFe, n.Dtanfi, n.AutorizacaoXml, d.Razsoc"
+                            " FROM Notven n LEFT JOIN tbDistribuidor d ON d.Codforn = n.CodCli"
+                            " WHERE n.Status = 3 AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj = ?"
+                            " AND COALESCE(n.Cancelado, 0) = 0 AND n.Cupom = 1 AND n.AutorizacaoXml > ''"
+                            " ORDER BY n.Dtanfi, n.Numnfi"),
+             {from(), until(), m_store}))
+        out << QStringLiteral("Nota %1 série %2 de %3 - %4: %5")
+                   .arg(trimmed(r, "NumeroNF"), trimmed(r, "ChaveNFe").mid(22, 3),
+                        db::toDate(r.value(QStringLiteral("Dtanfi"))).toString(QStringLiteral("dd/MM/yyyy")), trimmed(r, "Razsoc"),
+                        trimmed(r, "AutorizacaoXml"));
+    return out;
+}
+
 void SpedFeeding::FillBlock0()
 {
     TBloco_0& b0 = *m_sped.Bloco_0();

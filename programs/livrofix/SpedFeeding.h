@@ -48,6 +48,12 @@ public:
     // anything is written.
     void CheckFiscalPrinterDays();
 
+    // The period's purchase notes of the store that block C books (C100,
+    // C170 and their ICMS as the period's credit) whose authorisation by
+    // SEFAZ the import could not verify ("AUTORIZAÇÃO NÃO VERIFICADA"), one
+    // text each: number, series, date, supplier and the reason.
+    QStringList UnverifiedPurchaseNotes();
+
     void FillBlock0();
     // afterDocument runs after each document's records are filled (the
     // write-as-fed mode writes them there).

@@ -1,20 +1,48 @@
 #pragma once
-// Livrofix's window driven as its user drives it: the period and the file's
-// name typed in their boxes (entered as by Tab, so what is typed replaces
-// their text, then Enter), the buttons reached by Tab and pressed by Enter.
-// The window is shown and active first, the suite's keyboard conventions
-// installed.
+// Livrofix's window driven as its user drives it: started from its
+// config.ini, the period and the file's name typed in their boxes (entered
+// as by Tab, so what is typed replaces their text, then Enter), the buttons
+// reached by Tab and pressed by Enter. The window is shown and active
+// first, the suite's keyboard conventions installed.
 
+#include "core/AppPaths.h"
+#include "core/Db.h"
+#include "core/testing/TestDatabase.h"
 #include "core/ui/FormKeys.h"
 #include "programs/livrofix/ui/TfrmSpedFiscal.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 namespace livrofixtest {
+
+// The program's config.ini in `folder` for the database of s, with the
+// store the window preselects, made the file the program reads (--config);
+// false when it cannot be written.
+inline bool writeConfig(const db::Settings& s, const QString& folder, const QString& store)
+{
+    QString text = QStringLiteral("[Conexao]\n");
+    if (s.engine == db::Engine::SQLite)
+        text += QStringLiteral("Driver=SQLITE\nDatabase=") + s.database + QStringLiteral("\n");
+    else
+        text += QStringLiteral("Driver=PSQL\nServer=%1:%2\nDatabase=%3\nUSUARIO=%4\n")
+                    .arg(s.host)
+                    .arg(s.port ? s.port : 5432)
+                    .arg(s.database, s.user);
+    text += testdb::passwordLine(s, folder) + QStringLiteral("[Emitente]\nLoja=") + store + QStringLiteral("\n");
+    QFile ini(QDir(folder).filePath(QStringLiteral("config.ini")));
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    ini.write(text.toUtf8());
+    ini.close();
+    apppaths::setConfigOverride(ini.fileName());
+    return true;
+}
 
 inline bool activate(QWidget& w)
 {

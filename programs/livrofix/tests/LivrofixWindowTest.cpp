@@ -49,18 +49,7 @@ protected:
                  u"INSERT INTO Empresas (codemp, RazSoc, CodCgc, InsEst, NomFan, idEstado, idCidade) VALUES ('0001',"
                  " 'LOJA CENTRO MANAUS LTDA', '44555666000181', '041234567', 'LOJA CENTRO', '13', '02603')"_s);
         // the program's config.ini: its connection and its store
-        const db::Settings& s = m_test->settings();
-        QString text = u"[Conexao]\n"_s;
-        if (s.engine == db::Engine::SQLite)
-            text += u"Driver=SQLITE\nDatabase="_s + s.database + u"\n"_s;
-        else
-            text += u"Driver=PSQL\nServer=%1:%2\nDatabase=%3\nUSUARIO=%4\n"_s.arg(s.host).arg(s.port ? s.port : 5432).arg(s.database, s.user);
-        text += testdb::passwordLine(s, m_dir.path()) + u"[Emitente]\nLoja=01\n"_s;
-        QFile ini(m_dir.filePath(u"config.ini"_s));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(text.toUtf8());
-        ini.close();
-        apppaths::setConfigOverride(ini.fileName());
+        ASSERT_TRUE(livrofixtest::writeConfig(m_test->settings(), m_dir.path(), u"01"_s));
         ASSERT_TRUE(w.Start()) << responder->lastText().toStdString();
         // where the program put it, before anything is typed
         m_opened = w.geometry();

@@ -5,7 +5,9 @@
 // 0,01 and an ICMS of 78,84, signed and "authorised" by the supplier's own
 // certificate that has expired since). The honest note is taken as ever;
 // the forged one is listed with its reason and taken only when the user
-// confirms it, its purchase note marked. On both engines.
+// confirms it, its purchase note marked. Generating the month's file, the
+// window names the purchase notes of unverified authorisation before the
+// file starts and books them only when the user goes on. On both engines.
 
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"
@@ -14,6 +16,8 @@
 #include "core/testing/TestDatabase.h"
 #include "programs/livrofix/SupplierNoteTrust.h"
 #include "programs/livrofix/XmlImport.h"
+#include "programs/livrofix/tests/LivrofixKeys.h"
+#include "programs/livrofix/ui/TfrmSpedFiscal.h"
 #include "programs/xmporta/tests/SignedNotes.h"
 #include "schema/CreateDatabase.h"
 
@@ -39,7 +43,31 @@ protected:
         apppaths::setDataFolder(m_dir.path());
         m_test = std::make_unique<testdb::TestDatabase>(u"current"_s, [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
         db = m_test->db();
-        db::exec(db, u"INSERT INTO Empresas (codemp, RazSoc, CodCgc) VALUES ('0001', 'LOJA CENTRO MANAUS LTDA', '44.555.666/0001-81')"_s);
+        db::exec(db, u"INSERT INTO Empresas (codemp, RazSoc, CodCgc, InsEst, NomFan, idEstado, idCidade) VALUES ('0001',"
+                     " 'LOJA CENTRO MANAUS LTDA', '44.555.666/0001-81', '041234567', 'LOJA CENTRO', '13', '02603')"_s);
+    }
+    void TearDown() override
+    {
+        apppaths::setConfigOverride(QString());
+        db::close(u"livrofix"_s);
+    }
+    // The folder with the supplier's honest note and the forged one.
+    void writeNotes(const QString& folder)
+    {
+        const std::string dir = folder.toStdString();
+        testpki::WriteFile(dir + "/a-honesta.xml", testpki::ReadFile(notes().good.toStdString()));
+        // the supplier's next number, its price and ICMS forged, signed and
+        // authorised with the supplier's certificate, valid on the issue date
+        // and expired a month ago
+        const std::string forged = replaced(testpki::ReadFile(kFixture.toStdString()),
+                                            {{"35191277888999000181550010000456781000456782", kForgedKey.toStdString()},
+                                             {"<nNF>45678</nNF>", "<nNF>45679</nNF>"},
+                                             {"<cDV>2</cDV>", "<cDV>0</cDV>"},
+                                             {"<vUnCom>12.5000000000</vUnCom>", "<vUnCom>0.0100000000</vUnCom>"},
+                                             {"<vICMS>45.00</vICMS>", "<vICMS>78.84</vICMS>"}});
+        const testpki::Certificate& key = expiredSupplier().current;
+        m_signedForged = expiredSigned(withProtocolSignedBy(withProtocolOfTheNote(signedWith(forged, key)), key));
+        testpki::WriteFile(dir + "/b-forjada.xml", m_signedForged);
     }
 
     QVariant value(const QString& sql, const QVariantList& params = {}) { return db::scalar(db, sql, params); }
@@ -48,25 +76,14 @@ protected:
     std::unique_ptr<testdb::TestDatabase> m_test;
     QSqlDatabase db;
     ScopedResponder responder;
+    std::string m_signedForged;
 };
 
 TEST_F(LivrofixXmlTrust, AForgedSupplierNoteIsListedAndTakenOnlyWhenConfirmed)
 {
     QTemporaryDir folder;
-    const std::string dir = folder.path().toStdString();
-    testpki::WriteFile(dir + "/a-honesta.xml", testpki::ReadFile(notes().good.toStdString()));
-    // the supplier's next number, its price and ICMS forged, signed and
-    // authorised with the supplier's certificate, valid on the issue date
-    // and expired a month ago
-    const std::string forged = replaced(testpki::ReadFile(kFixture.toStdString()),
-                                        {{"35191277888999000181550010000456781000456782", kForgedKey.toStdString()},
-                                         {"<nNF>45678</nNF>", "<nNF>45679</nNF>"},
-                                         {"<cDV>2</cDV>", "<cDV>0</cDV>"},
-                                         {"<vUnCom>12.5000000000</vUnCom>", "<vUnCom>0.0100000000</vUnCom>"},
-                                         {"<vICMS>45.00</vICMS>", "<vICMS>78.84</vICMS>"}});
-    const testpki::Certificate& key = expiredSupplier().current;
-    const std::string signedForged = expiredSigned(withProtocolSignedBy(withProtocolOfTheNote(signedWith(forged, key)), key));
-    testpki::WriteFile(dir + "/b-forjada.xml", signedForged);
+    writeNotes(folder.path());
+    const std::string& signedForged = m_signedForged;
     const QString reason =
         u"AUTORIZAÇÃO NÃO VERIFICADA: o protocolo de autorização foi assinado pelo próprio emitente (CONFECCOES PAULISTA SA, "
         "CNPJ 77888999000181), não por uma autoridade fiscal"_s;
@@ -113,6 +130,64 @@ TEST_F(LivrofixXmlTrust, AForgedSupplierNoteIsListedAndTakenOnlyWhenConfirmed)
     EXPECT_EQ(import.ImportFolder(folder.path()), 2);
     EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Status = 3"_s).toInt(), 2);
+}
+
+// The month's file from the window, started from its config.ini, once the
+// folder is imported (the forged note taken on its question): the period
+// typed; block 0 names the purchase note of unverified authorisation
+// and its reason before the file starts: "no" starts nothing, "yes" books it
+// with the others (C100, its ICMS in the credits of E110).
+TEST_F(LivrofixXmlTrust, AnUnverifiedPurchaseNoteIsNamedBeforeTheFileAndBookedOnlyOnYes)
+{
+    QTemporaryDir folder;
+    writeNotes(folder.path());
+    ASSERT_TRUE(livrofixtest::writeConfig(m_test->settings(), m_dir.path(), u"01"_s));
+    {
+        spedapp::XmlImport import(db);
+        trustTestAuthority(import.Trust().SignerTrust());
+        import.SetKind(spedapp::ImportKind::PurchaseNFe);
+        responder->ok().yes();
+        ASSERT_EQ(import.ImportFolder(folder.path()), 2);
+    }
+    ASSERT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Status = 3 AND Codloj = '01'"_s).toInt(), 2)
+        << responder->texts().join(u" | "_s).toStdString();
+    spedappui::TfrmSpedFiscal w;
+    ASSERT_TRUE(w.Start());
+    const QString file = m_dir.filePath(u"SPED.TXT"_s);
+    livrofixtest::typePeriodAndFile(w, QDate(2019, 12, 1), QDate(2019, 12, 31), file);
+    responder->clear();
+    responder->no();
+    ASSERT_TRUE(livrofixtest::press(w, "btnB_0"));
+    ASSERT_EQ(responder->shown().size(), 1) << responder->texts().join(u" | "_s).toStdString();
+    const Prompt& asked = responder->shown().first();
+    EXPECT_EQ(asked.buttons, Prompt::Buttons::YesNo);
+    EXPECT_FALSE(asked.defaultYes);
+    EXPECT_TRUE(asked.text.startsWith(u"AS NOTAS DE COMPRA A SEGUIR TÊM A AUTORIZAÇÃO NÃO VERIFICADA NA SEFAZ"_s)) << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains(u"Nota 000045679 série 001 de 03/12/2019 - "_s)) << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains(u"o protocolo de autorização foi assinado pelo próprio emitente"_s)) << asked.text.toStdString();
+    EXPECT_FALSE(asked.text.contains(u"000045678"_s)) << "the honest note";
+    // "no": nothing started
+    EXPECT_TRUE(w.findChild<QPushButton*>(u"btnB_0"_s)->isEnabled());
+    EXPECT_FALSE(QFile::exists(file));
+
+    // "yes": the file with both notes
+    responder->clear();
+    responder->yes();
+    for (const char* b : {"btnB_0", "btnB_C", "btnB_D", "btnB_E", "btnB_H", "btnB_K", "btnB_1", "btnB_9"})
+        ASSERT_TRUE(livrofixtest::press(w, b)) << b << " " << responder->texts().join(u" | "_s).toStdString();
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QStringList numbers;
+    Money credits;
+    for (const QByteArray& l : written.readAll().split('\n')) {
+        const QList<QByteArray> f = l.trimmed().split('|');
+        if (f.value(1) == "C100") {
+            numbers << QString::fromLatin1(f.value(8));
+            credits += Money::parse(QString::fromLatin1(f.value(22))).value_or(Money());
+        }
+    }
+    EXPECT_EQ(numbers, (QStringList{u"000045678"_s, u"000045679"_s}));
+    EXPECT_TRUE(credits.isPositive());
 }
 
 } // namespace

@@ -381,6 +381,28 @@ void TfrmSpedFiscal::ReloadPreview()
     memoTXT->setPlainText(latin1(f.readAll()));
 }
 
+bool TfrmSpedFiscal::unverifiedNotesAccepted()
+{
+    // A purchase note whose authorisation by SEFAZ the import could not
+    // verify is booked like any other (block C's C100 and C170, its ICMS
+    // a credit of E110): the user is told which before the file starts,
+    // and the file is made with them only on a yes (default no), so
+    // they can be consulted first (xmporta's "Autorizações").
+    const QStringList notes = m_feed->UnverifiedPurchaseNotes();
+    if (notes.isEmpty())
+        return true;
+    Prompt q;
+    q.icon = Prompt::Icon::Warning;
+    q.buttons = Prompt::Buttons::YesNo;
+    q.defaultYes = false;
+    q.text = QStringLiteral("AS NOTAS DE COMPRA A SEGUIR TÊM A AUTORIZAÇÃO NÃO VERIFICADA NA SEFAZ E ENTRAM NO ARQUIVO COMO "
+                            "AS OUTRAS (C100, C170 E O CRÉDITO DE ICMS DO E110):\r\n\r\n")
+             + notes.join(QStringLiteral("\r\n"))
+             + QStringLiteral("\r\n\r\nCONSULTE-AS NA SEFAZ PELO XMPORTA (\"Autorizações\") ANTES DE ENTREGAR O ARQUIVO.\r\n\r\n"
+                              "Gerar o arquivo com elas?");
+    return prompts::ask(q).button == PromptAnswer::Button::Yes;
+}
+
 void TfrmSpedFiscal::btnB_0Click()
 {
     if (!periodTyped())
@@ -390,6 +412,8 @@ void TfrmSpedFiscal::btnB_0Click()
         // before anything of it is written
         prepareFeeding();
         m_feed->CheckFiscalPrinterDays();
+        if (!unverifiedNotesAccepted())
+            return;
         cbConcomitante->setEnabled(false);
         btnB_0->setEnabled(false);
         btnB_C->setEnabled(true);

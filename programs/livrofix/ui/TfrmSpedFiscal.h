@@ -85,6 +85,10 @@ private:
     // shows it, with what was filled before left in memory.
     void guarded(const std::function<void()>& body);
     void setBlocks(std::initializer_list<QPushButton*> buttons, bool enabled);
+    // True when the period has no purchase note of unverified
+    // authorisation, or the user, told which, answers that the file goes
+    // on with them.
+    bool unverifiedNotesAccepted();
     // The message naming the file just completed.
     void announceFile();
 
