@@ -12,6 +12,7 @@
 #include "core/access/AuditLog.h"
 #include "pos/MfeMonitor.h"
 #include "pos/TillSettings.h"
+#include "sped/sintegra/CouponDay.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -393,17 +394,25 @@ Money TdtmMFE::WriteCFeIni(const QString& identifier, const QList<QSqlRecord>& r
     ini.put(u"Entrega"_s, u"UF"_s, recipient.state);
 
     const Money rate12741 = Money::fromRatio(1242, 10000);
-    Money discountRate, surchargeRate, discountLeft, surchargeLeft, total;
-    if (!rows.isEmpty()) {
+    Money total;
+    // an exchange's lines going out take the header's discount and increase
+    // (the returned goods' value among them) by the one rule the EFD reads
+    // the CF-e by (sintegra::ExchangeShares)
+    QList<sintegra::ExchangeShare> shares;
+    if (exchangeSale && !rows.isEmpty()) {
+        QList<sintegra::ExchangeLine> lines;
+        for (const QSqlRecord& r : rows)
+            lines << sintegra::ExchangeLine{cellText(r, u"entsai"_s).toUpper() == u"S"_s,
+                                            cellMoney(r, u"Qtdped"_s).mul(cellMoney(r, u"Prcped"_s)).round2()};
         const QSqlRecord& head = rows.first();
-        const Money table = cellMoney(head, u"VLRTAB"_s);
-        if (!table.isZero()) {
-            discountRate = cellMoney(head, u"DESCON"_s).div(table).round2();
-            surchargeRate = cellMoney(head, u"Acrescimo"_s).div(table).round2();
-        }
-        discountLeft = cellMoney(head, u"DESCON"_s).round2();
-        surchargeLeft = cellMoney(head, u"Acrescimo"_s).round2();
+        shares = sintegra::ExchangeShares(lines, cellMoney(head, u"VLRTAB"_s), cellMoney(head, u"DESCON"_s),
+                                          cellMoney(head, u"Acrescimo"_s));
     }
+    // each item's CFOP by its tax situation (5405 for a good of tax
+    // substitution charged before), the workstation's CFOP of sale for the
+    // others: the one sale's CFOP for every item put a CST 60 good under
+    // 5102, which is no CFOP of such a sale, and the EFD books the CF-e's
+    // lines by the same rule (sintegra::CouponItemCfop)
     const QString cfop = p.GetCheckoutCFOP();
     int item = 0;
     for (int i = 0; i < rows.size(); ++i) {
@@ -415,13 +424,8 @@ Money TdtmMFE::WriteCFeIni(const QString& identifier, const QList<QSqlRecord>& r
         const Money value = quantity.mul(price).round2();
         Money discount, surcharge;
         if (exchangeSale) {
-            if (i == rows.size() - 1) {
-                discount = discountLeft;
-                surcharge = surchargeLeft;
-            } else {
-                discount = value.mul(discountRate, Money::Rounding::TowardZero);
-                surcharge = value.mul(surchargeRate, Money::Rounding::TowardZero);
-            }
+            discount = shares[i].discount;
+            surcharge = shares[i].increase;
         } else {
             discount = cellMoney(r, u"DescItem"_s).round2();
             surcharge = cellMoney(r, u"vlrAcrescimoItem"_s).round2();
@@ -434,7 +438,7 @@ Money TdtmMFE::WriteCFeIni(const QString& identifier, const QList<QSqlRecord>& r
         ini.put(prod, u"cEAN"_s, cellText(r, u"Codprd"_s));
         ini.put(prod, u"xProd"_s, cellText(r, u"DESPRD"_s));
         ini.put(prod, u"NCM"_s, itemOrProduct(r, u"NCM"_s));
-        ini.put(prod, u"CFOP"_s, cfop);
+        ini.put(prod, u"CFOP"_s, sintegra::CouponItemCfop(itemOrProduct(r, u"CSTICMS"_s), cfop));
         ini.put(prod, u"uCom"_s, cellText(r, u"Undped"_s));
         ini.put(prod, u"Combustivel"_s, u"0"_s);
         ini.put(prod, u"qCom"_s, quantity.round2());
@@ -451,12 +455,6 @@ Money TdtmMFE::WriteCFeIni(const QString& identifier, const QList<QSqlRecord>& r
         ini.put(u"PIS"_s + k, u"CST"_s, itemOrProduct(r, u"CSTPIS"_s));
         ini.put(u"COFINS"_s + k, u"CST"_s, itemOrProduct(r, u"CSTCOFINS"_s));
         total += value - discount + surcharge;
-        discountLeft = (discountLeft - discount).round2();
-        if (discountLeft.isNegative())
-            discountLeft = Money();
-        surchargeLeft = (surchargeLeft - surcharge).round2();
-        if (surchargeLeft.isNegative())
-            surchargeLeft = Money();
     }
     ini.put(u"Total"_s, u"vCFeLei12741"_s, total.mul(rate12741));
     ini.put(u"DescAcrEntr"_s, u"vDescSubtot"_s, u"0"_s);

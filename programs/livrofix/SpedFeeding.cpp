@@ -262,8 +262,9 @@ QList<Analytic> documentAnalytic(QSqlDatabase db, const Document& d, const QStri
 // The lines of a coupon (a fiscal printer's day, C490, or a CF-e, C850) by
 // CST, CFOP and rate, each line at its net (CouponDay.h): the base only
 // where the situation is taxed (00 or 20 at a rate above zero), its ICMS
-// that base at the rate, to the cent; the coupon's own operation a sale to
-// the consumer, of goods under tax substitution when the situation says so.
+// that base at the rate, to the cent; the CFOP the coupon's item's
+// (sintegra::CouponItemCfop: the sale's nature, 5405 for goods under tax
+// substitution).
 QList<Analytic> couponAnalytic(const QList<sintegra::CouponLine>& lines, bool withCancelled)
 {
     QList<Analytic> out;
@@ -276,7 +277,8 @@ QList<Analytic> couponAnalytic(const QList<sintegra::CouponLine>& lines, bool wi
         Analytic a;
         a.cst = cst;
         a.rate = taxed ? l.rate : Money();
-        a.cfop = situation == QLatin1String("60") ? QStringLiteral("5405") : QStringLiteral("5102");
+        // the item's CFOP as its coupon (the CF-e) carries it
+        a.cfop = l.cfop.isEmpty() ? sintegra::CouponItemCfop(cst, QString()) : l.cfop;
         a.operation = l.net;
         if (taxed && a.rate.isPositive())
             a.base = l.net;
@@ -1077,6 +1079,9 @@ bool SpedFeeding::fillCFes()
         r.COD_SIT = sdRegular;
         r.DT_DOC = c.day;
         r.CNPJ_CPF = c.recipient;
+        // VL_PIS and VL_COFINS stay 0,00, the CF-e's own: the till's CF-e
+        // gives its items' PIS and COFINS situations alone, with no base or
+        // rate, so the SAT puts no value of them in the document
         r.VL_CFE = c.total;
         r.VL_MERC = c.goods;
         r.VL_DESC = c.discounts;

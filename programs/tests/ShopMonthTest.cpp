@@ -2520,13 +2520,43 @@ TEST_F(ShopMonth, AnNfceDayAndAnMfeDayAreBookedInTheEfdEachDocumentWithItsLines)
         pickers::shower() = previous;
         EXPECT_TRUE(responder->texts().contains(u"MFE CANCELADO COM SUCESSO"_s)) << said().toStdString();
     }
-    ASSERT_EQ(count(u"tbFiscalMFe"_s, u"idRetorno = '6000'"_s), 3) << monitor.commands.join(u" | "_s).toStdString() << " "
+    // an exchange: a coffee and a soft drink taken, a carton of milk
+    // brought back (function 38, its code typed in the returned item's
+    // dialog), the difference paid
+    key(mfeTill, kCoffee);
+    key(mfeTill, kSoda);
+    {
+        QTimer typist;
+        typist.setInterval(20);
+        bool typed = false;
+        QObject::connect(&typist, &QTimer::timeout, [&] {
+            auto* returned = qobject_cast<TfrmInformarItemDevolvido*>(QApplication::activeModalWidget());
+            if (!returned)
+                return;
+            if (!typed) {
+                typed = true;
+                returned->edit->setFocus();
+                QTest::keyClicks(returned->edit, milk);
+                QTest::keyClick(returned->edit, Qt::Key_Return);
+            }
+            QTest::keyClick(returned->edit, Qt::Key_Escape);
+        });
+        typist.start();
+        mfeTill->RunFunction(38);
+        typist.stop();
+    }
+    ASSERT_EQ(mfeTill->TotalCupom->text(), u"14,30"_s) << said().toStdString();
+    pay(mfeTill, u"1"_s, u"14,30"_s);
+    EXPECT_EQ(mfeTill->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
+    EXPECT_EQ(value(u"select count(*) from Notven where Status = 1 and TROCA = 1 and NumeroNF = '001237'"_s).toInt(), 1);
+    ASSERT_EQ(count(u"tbFiscalMFe"_s, u"idRetorno = '6000'"_s), 4) << monitor.commands.join(u" | "_s).toStdString() << " "
                                                                      << said().toStdString();
     ASSERT_EQ(count(u"tbFiscalMFe"_s, u"coalesce(XMLCancelamento, '') <> ''"_s), 1);
     // the CF-e as the monitor gave them
     QMap<QString, QString> keys;   // number: key
     QMap<QString, Money> issued;   // number: the sale's total
     QMap<QString, QSet<QString>> sent;   // number: the origins and CSTs of its INI
+    QSet<QString> cfops;                  // CST|CFOP of the INIs' items
     for (const QSqlRecord& r : db::fetchAll(db(), u"select m.NumeroDocumentoCFe, m.ChaveAcessoCFe, n.Vlrnfi, m.idMFe from tbFiscalMFe m "
                                                   "join Notven n on n.Numnfi = m.idPedido and n.Status = 1 and n.NumeroNF = m.NumeroDocumentoCFe"_s)) {
         const QString number = r.value(0).toString();
@@ -2537,11 +2567,19 @@ TEST_F(ShopMonth, AnNfceDayAndAnMfeDayAreBookedInTheEfdEachDocumentWithItsLines)
         for (int k = 1; ini.contains(u"ICMS%1"_s.arg(k, 3, 10, QLatin1Char('0')), u"CST"_s); ++k) {
             const QString section = u"ICMS%1"_s.arg(k, 3, 10, QLatin1Char('0'));
             sent[number] << ini.readString(section, u"Orig"_s) + ini.readString(section, u"CST"_s);
+            // each item's CFOP by its situation: the soft drink of tax
+            // substitution under 5405, the others under the till's 5102
+            cfops << ini.readString(section, u"CST"_s) + u'|' + ini.readString(u"Produto%1"_s.arg(k, 3, 10, QLatin1Char('0')), u"CFOP"_s);
         }
     }
-    EXPECT_EQ(sent, (QMap<QString, QSet<QString>>{
-                        {u"001234"_s, {u"000"_s, u"060"_s}}, {u"001235"_s, {u"000"_s, u"040"_s}}, {u"001236"_s, {u"000"_s}}}));
-    EXPECT_EQ(issued, (QMap<QString, Money>{{u"001234"_s, cents(1850)}, {u"001235"_s, cents(1840)}, {u"001236"_s, cents(1050)}}));
+    EXPECT_EQ(sent, (QMap<QString, QSet<QString>>{{u"001234"_s, {u"000"_s, u"060"_s}},
+                                                  {u"001235"_s, {u"000"_s, u"040"_s}},
+                                                  {u"001236"_s, {u"000"_s}},
+                                                  {u"001237"_s, {u"000"_s, u"060"_s}}}));
+    EXPECT_EQ(cfops, (QSet<QString>{u"00|5102"_s, u"40|5102"_s, u"60|5405"_s}));
+    // the exchange's CF-e: the coffee and the soft drink less the milk brought back
+    EXPECT_EQ(issued, (QMap<QString, Money>{
+                          {u"001234"_s, cents(1850)}, {u"001235"_s, cents(1840)}, {u"001236"_s, cents(1050)}, {u"001237"_s, cents(1430)}}));
 
     // ---- the month's EFD, written by the window as fed (its groups in the
     // layout's order: the CF-e after the last NFC-e), the same as written
@@ -2640,7 +2678,7 @@ TEST_F(ShopMonth, AnNfceDayAndAnMfeDayAreBookedInTheEfdEachDocumentWithItsLines)
         for (int i : {4, 5, 11, 12, 13, 14})
             EXPECT_EQ(f[i], "") << i;
     }
-    ASSERT_EQ(c800.size(), 2) << bytes.toStdString();
+    ASSERT_EQ(c800.size(), 3) << bytes.toStdString();
     EXPECT_TRUE(records(lines, "C860").isEmpty());
     Money cfeIcms, cfeSold;
     QMap<QString, QStringList> analytic;   // number: CST|CFOP|rate|VL_OPR|VL_BC_ICMS|VL_ICMS
@@ -2688,7 +2726,10 @@ TEST_F(ShopMonth, AnNfceDayAndAnMfeDayAreBookedInTheEfdEachDocumentWithItsLines)
     ASSERT_NE(second, c800.cend());
     EXPECT_EQ((*second)[11], "0,50");
     EXPECT_EQ((*second)[12], "18,90");
-    EXPECT_EQ(cfeSold, cents(1850 + 1840));
+    // the exchange's: 4,20 off the sale's 18,50 by the CF-e's rule (round2
+    // of 4,20 / 18,50 on each line, the last one the rest)
+    EXPECT_EQ(analytic.value(u"001237"_s), (QStringList{u"000|5102|18,00|8,14|8,14|1,47"_s, u"060|5405|0,00|6,16|0,00|0,00"_s}));
+    EXPECT_EQ(cfeSold, cents(1850 + 1840 + 1430));
     // E110: the ICMS of the NFC-e and of the CF-e, no credit
     ASSERT_EQ(records(lines, "E110").size(), 1);
     EXPECT_EQ(amount(records(lines, "E110")[0][1]), nfceIcms + cfeIcms);

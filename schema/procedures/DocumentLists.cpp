@@ -249,7 +249,10 @@ QList<QSqlRecord> verPedido(QSqlDatabase db, const QVariantMap& params)
           "WHERE n.Numnfi = ? AND n.Codloj = ? AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Status = 1 AND COALESCE(n.Cancelado, 0) = 0"_s;
     if (!a.flag("ImprimirServico"))
         sql += u" AND COALESCE(p.Servico, 0) = 0"_s;
-    sql += u" ORDER BY i.entsai, i.prcven"_s;
+    // the items of one price in their order, so the sale's view is the same
+    // on every engine (an exchange's CF-e gives its last item what is left
+    // of the discount, sintegra::ExchangeShares)
+    sql += u" ORDER BY i.entsai, i.prcven, i.ITENS"_s;
     QVariantList p{a.str("NumBoleto"), a.str("LOJA")};
     p << wholeDays(day, day);
     return db::fetchAll(db, sql, p);

@@ -5,6 +5,8 @@
 
 #include <QSqlRecord>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace sintegra {
@@ -74,6 +76,46 @@ QString situationText(const QString& s)
 
 } // namespace
 
+QString CouponItemCfop(const QString& cst, const QString& saleCfop)
+{
+    if (cst.trimmed().right(2) == u"60"_s)
+        return u"5405"_s;
+    QString nature = saleCfop.trimmed();
+    nature.remove(u'.');
+    return nature.size() == 4 ? nature : u"5102"_s;
+}
+
+QList<ExchangeShare> ExchangeShares(const QList<ExchangeLine>& lines, Money gross, Money discount, Money increase)
+{
+    QList<ExchangeShare> out;
+    Money discountRate, increaseRate;
+    if (!gross.isZero()) {
+        discountRate = discount.div(gross).round2();
+        increaseRate = increase.div(gross).round2();
+    }
+    Money discountLeft = discount.round2(), increaseLeft = increase.round2();
+    for (int i = 0; i < lines.size(); ++i) {
+        ExchangeShare share;
+        if (lines[i].out) {
+            if (i == lines.size() - 1) {
+                share.discount = discountLeft;
+                share.increase = increaseLeft;
+            } else {
+                share.discount = lines[i].value.mul(discountRate, Money::Rounding::TowardZero);
+                share.increase = lines[i].value.mul(increaseRate, Money::Rounding::TowardZero);
+            }
+            discountLeft = (discountLeft - share.discount).round2();
+            if (discountLeft.isNegative())
+                discountLeft = Money();
+            increaseLeft = (increaseLeft - share.increase).round2();
+            if (increaseLeft.isNegative())
+                increaseLeft = Money();
+        }
+        out << share;
+    }
+    return out;
+}
+
 QString TillDayText(const CouponDay& d)
 {
     return u"O dia "_s + d.day.toString(u"dd/MM/yyyy"_s) + u" do caixa "_s + d.till;
@@ -92,6 +134,8 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
     const QList<QSqlRecord> rows = db::fetchAll(
         db,
         u"SELECT n.Dtanfi, n.Numnfi, n.NumeroNF, n.CodCaixa, n.Descon, n.Acrescimo, COALESCE(n.Cancelado, 0) AS x_cancelled, "
+        "n.Vlrtab AS x_gross, n.Codope AS x_nature, COALESCE(n.TROCA, 0) AS x_exchange, UPPER(COALESCE(i.entsai, 'S')) AS x_out, "
+        "i.Qtdped AS x_qtdped, i.Prcped AS x_prcped, "
         "i.ITENS, i.Codprd, i.Quanti, i.PRCVEN, i.PrecoTotal, i.DescItem, i.vlrAcrescimoItem, "
         "i.Icms AS x_rate, p.Icms AS x_prate, p.CSTICMS AS x_pcst, i.CSTICMS AS x_icst, i.DESPRD AS x_desprd, i.UND AS x_iund, "
         "l.Und AS x_lund, l.Nomlin AS x_nomlin, m.Reffab AS x_reffab, m.Descor AS x_descor, p.Codtam AS x_codtam, p.NCM AS x_ncm "
@@ -99,7 +143,10 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
         "LEFT JOIN Prodto p ON p.Codprd = i.Codprd LEFT JOIN Modelo m ON m.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = p.Codlin "
         "WHERE n.Status = 1 AND n.Codloj = ? AND n.Dtanfi >= ? AND n.Dtanfi < ?"_s
             + tillTest
-            + u" AND COALESCE(n.TROCA, 0) = 0 AND COALESCE(n.NumeroNF, '') <> '' "
+            // an exchange makes no coupon on the printer; the MF-e issues
+            // the CF-e of its lines going out
+            + (which == SaleDocuments::Mfe ? u""_s : u" AND COALESCE(n.TROCA, 0) = 0"_s)
+            + u" AND COALESCE(n.NumeroNF, '') <> '' "
               "AND NOT EXISTS (SELECT 1 FROM tbNFCe e WHERE e.Numnfi = n.Numnfi AND (e.NUMNFCE = n.NumeroNF "
               "OR 'CT-' || e.NUMNFCE = n.NumeroNF OR 'CT-' || SUBSTR(e.NUMNFCE, 4, 6) = n.NumeroNF)) "
               "AND "_s
@@ -117,12 +164,43 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
     QString document;
     QList<int> coupon;   // its lines' places in the day's lines
     Money headerDiscount, headerIncrease, linesDiscount, linesIncrease;
+    // an exchange's CF-e: all its lines (the ones coming back are no line
+    // of the day), each line going out with its place
+    struct ExchangeRow {
+        ExchangeLine line;
+        Money price;
+        int place;   // in the day's lines; -1 for a line coming back
+    };
+    bool exchange = false;
+    Money exchangeGross;
+    QList<ExchangeRow> exchangeRows;
     const auto closeCoupon = [&] {
-        if (current) {
+        if (current && exchange) {
+            // in the order the till writes the CF-e's items (the sale's view,
+            // Sp_Ver_Pedido: the lines coming back first, then by price, then
+            // by item), so the last line is the CF-e's last
+            std::stable_sort(exchangeRows.begin(), exchangeRows.end(), [](const ExchangeRow& a, const ExchangeRow& b) {
+                return a.line.out != b.line.out ? !a.line.out : a.price < b.price;
+            });
+            QList<ExchangeLine> lines;
+            for (const ExchangeRow& r : exchangeRows)
+                lines << r.line;
+            const QList<ExchangeShare> shares = ExchangeShares(lines, exchangeGross, headerDiscount, headerIncrease);
+            for (int i = 0; i < exchangeRows.size(); ++i) {
+                if (exchangeRows[i].place < 0)
+                    continue;
+                CouponLine& l = current->lines[exchangeRows[i].place];
+                l.discount = shares[i].discount;
+                l.increase = shares[i].increase;
+                l.net = l.gross - l.discount + l.increase;
+            }
+        } else if (current) {
             spreadOver(current->lines, coupon, headerDiscount - linesDiscount, false);
             spreadOver(current->lines, coupon, headerIncrease - linesIncrease, true);
         }
         coupon.clear();
+        exchange = false;
+        exchangeRows.clear();
     };
     for (const QSqlRecord& r : rows) {
         const QDate day = db::toDateTime(r.value(u"Dtanfi"_s)).date();
@@ -148,6 +226,17 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
             headerDiscount = money(r, u"Descon"_s).round2();
             headerIncrease = money(r, u"Acrescimo"_s).round2();
             linesDiscount = linesIncrease = Money();
+            exchange = which == SaleDocuments::Mfe && r.value(u"x_exchange"_s).toInt() != 0;
+            exchangeGross = money(r, u"x_gross"_s);
+        }
+        if (exchange) {
+            // the CF-e's line: its value as the CF-e gives it; one coming
+            // back is not sold
+            const bool out = r.value(u"x_out"_s).toString() == u"S"_s;
+            exchangeRows << ExchangeRow{ExchangeLine{out, money(r, u"x_qtdped"_s).mul(money(r, u"x_prcped"_s)).round2()},
+                                        money(r, u"PRCVEN"_s), out ? int(d.lines.size()) : -1};
+            if (!out)
+                continue;
         }
         CouponLine l;
         l.document = number;
@@ -162,12 +251,13 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
         l.net = money(r, u"PrecoTotal"_s).round2();
         l.discount = money(r, u"DescItem"_s).round2();
         l.increase = money(r, u"vlrAcrescimoItem"_s).round2();
-        l.gross = l.net + l.discount - l.increase;
+        l.gross = exchange ? exchangeRows.last().line.value : l.net + l.discount - l.increase;
         l.cancelled = r.value(u"x_cancelled"_s).toInt() != 0;
         l.rate = r.value(u"x_rate"_s).isNull() ? money(r, u"x_prate"_s) : money(r, u"x_rate"_s);
         l.cst = r.value(u"x_pcst"_s).toString().trimmed();
         if (l.cst.isEmpty())
             l.cst = r.value(u"x_icst"_s).toString().trimmed();
+        l.cfop = CouponItemCfop(l.cst, r.value(u"x_nature"_s).toString());
         d.lines << l;
         if (l.quantity.isPositive()) {
             linesDiscount += l.discount;

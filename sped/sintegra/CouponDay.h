@@ -36,7 +36,10 @@
 // authorised, "6000") is no coupon of the printer and is left out. Lines with a
 // quantity of zero or below are in no total. The MF-e's own reading
 // (SaleDocuments::Mfe) takes those sales alone, by the same columns: each
-// "coupon" is then a CF-e, its number the CF-e's.
+// "coupon" is then a CF-e, its number the CF-e's. An exchange sale makes no
+// coupon on the printer, but the MF-e issues its CF-e: that reading takes
+// it with the lines going out alone, each with what the CF-e took off and
+// added to it (ExchangeShares).
 
 #include "core/ZReading.h"
 #include "sped/sintegra/SintegraRecords.h"
@@ -57,6 +60,7 @@ struct CouponLine {
     int number = 0;        // the item's number in the coupon (Itens)
     QString product, description, unit, ncm;
     QString cst;           // the product's CST (or CSOSN), else the line's
+    QString cfop;          // the item's CFOP (CouponItemCfop)
     Money rate;            // the ICMS rate it was sold at
     QString situation;     // "1800", "F", "I", "N" (TaxSituation)
     Money quantity, unitPrice;
@@ -86,6 +90,30 @@ struct CouponDay {
 // Which sales a reading takes: the fiscal printer's coupons, or the sales
 // documented by an authorised MF-e (CF-e).
 enum class SaleDocuments { PrinterCoupons, Mfe };
+
+// The CFOP of a coupon's item: a good whose ICMS was charged before by tax
+// substitution (situation 60) is sold under 5405, any other under the
+// sale's nature (its CFOP, Notven.Codope; 5102 when the sale keeps none).
+// The CF-e the till issues gives each item this one, and the EFD books
+// the CF-e's and the printer's lines by it.
+QString CouponItemCfop(const QString& cst, const QString& saleCfop);
+
+// The lines of an exchange sale (Notven.TROCA), in the sale's item order:
+// the ones going out (Iteven.entsai "S") are what its CF-e sells, each at
+// its value round2(Qtdped x Prcped); the ones coming back are not sold.
+struct ExchangeLine {
+    bool out = true;
+    Money value;
+};
+// What the CF-e of an exchange sale takes off and adds to each line going
+// out (the MF-e's rule): its value at the rates round2(Descon / Vlrtab)
+// and round2(Acrescimo / Vlrtab) of the sale's header, kept to four places,
+// the sale's last line what is left of the header's discount and increase;
+// nothing for a line coming back.
+struct ExchangeShare {
+    Money discount, increase;
+};
+QList<ExchangeShare> ExchangeShares(const QList<ExchangeLine>& lines, Money gross, Money discount, Money increase);
 
 // The coupon days of the store in the period, of one till (empty: of every
 // till), by day and till. Throws LayoutError for a coupon number that is
