@@ -14,13 +14,16 @@
 #include "core/TWinini.h"
 #include "dfe/testing/MockSefaz.h"
 #include "dfe/xml/XmlDocument.h"
+#include "programs/livrofix/tests/MonthsEfd.h"
 #include "report/tests/PdfTools.h"
+#include "sped/tests/EfdStructureCheck.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace nfe;
 using namespace nfcetest;
@@ -229,6 +232,46 @@ TEST_F(NFeTransmission, EnviarAuthorisesTheNoteAndWritesItsNumberIntoTheSale)
     responder->yes();
     EXPECT_FALSE(m_console->RemoveCurrent());
     EXPECT_EQ(responder->lastText(), QStringLiteral("A NFe não pode ser excluída pois já foi enviada !"));
+}
+
+// The note authorised is the month's NF-e of the SPED generator's block C
+// (livrofix's feeding and writer): its C190 from the note's XML, each
+// item's CST with the base it carries; sale 123's goods are of tax
+// substitution charged before (CST 60), so the note's lines and the C100
+// have no ICMS base, and the month's debits no ICMS of it.
+TEST_F(NFeTransmission, TheAuthorisedNoteIsBookedInTheMonthsEfdWithTheBaseOfItsItemsCst)
+{
+    ASSERT_NO_FATAL_FAILURE(generated());
+    startSefaz({{"/ws/NFeAutorizacao4.asmx", {receivedReply()}},
+                {"/ws/NFeRetAutorizacao4.asmx", {batchResult({{m_key, m_digest}})}},
+                {"/ws/NFeConsultaProtocolo4.asmx", {consultation(m_key, m_digest, 100, "Autorizado o uso da NF-e")}}});
+    m_console->SendCurrent();
+    ASSERT_EQ(situation(m_note.number), QStringLiteral("Autorizado o uso da NF-e"));
+    const QDate today = QDate::currentDate();
+    const QDate from(today.year(), today.month(), 1);
+    QTemporaryDir out;
+    const QStringList errors = livrofixtest::WriteMonthsEfd(db(), QStringLiteral("01"), from, from.addMonths(1).addDays(-1), out.path());
+    const QByteArray bytes = efdtest::readFile(QDir(out.path()).filePath(QStringLiteral("SPED.TXT")));
+    efdtest::expectStructure(bytes);
+    QList<QList<QByteArray>> c100, c190;
+    for (const QByteArray& l : efdtest::fileLines(bytes)) {
+        const QList<QByteArray> f = l.split('|').mid(1);
+        if (f.value(0) == "C100")
+            c100 << f;
+        else if (f.value(0) == "C190")
+            c190 << f;
+    }
+    ASSERT_EQ(c100.size(), 1) << bytes.toStdString();
+    EXPECT_EQ(c100[0][4], "55");
+    EXPECT_EQ(c100[0][8].toStdString(), m_key);
+    EXPECT_EQ(c100[0][20], "0,00");   // VL_BC_ICMS
+    EXPECT_EQ(c100[0][21], "0,00");   // VL_ICMS
+    ASSERT_EQ(c190.size(), 1) << bytes.toStdString();
+    EXPECT_EQ(c190[0][1], "060");
+    EXPECT_EQ(c190[0][2], "5405");
+    EXPECT_EQ(c190[0][5], "0,00") << "a CST 60 good has no ICMS base of its own";
+    EXPECT_EQ(c190[0][6], "0,00");
+    EXPECT_EQ(c190[0][4], c100[0][11]) << "the line's operation is the note's value";
 }
 
 // With the server checks turned off every call says so, in the status and

@@ -149,6 +149,9 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
             + u" AND COALESCE(n.NumeroNF, '') <> '' "
               "AND NOT EXISTS (SELECT 1 FROM tbNFCe e WHERE e.Numnfi = n.Numnfi AND (e.NUMNFCE = n.NumeroNF "
               "OR 'CT-' || e.NUMNFCE = n.NumeroNF OR 'CT-' || SUBSTR(e.NUMNFCE, 4, 6) = n.NumeroNF)) "
+              // a sale invoiced by an NF-e carries the note's number
+              // (TdmNFe::WriteNoteNumberToSale): no coupon either
+              "AND NOT EXISTS (SELECT 1 FROM tbNFe f WHERE f.Num_Doc = n.Numnfi AND f.Num_NFe = n.NumeroNF) "
               "AND "_s
             + (which == SaleDocuments::Mfe ? u""_s : u"NOT "_s)
             + u"EXISTS (SELECT 1 FROM tbFiscalMFe m WHERE m.idPedido = n.Numnfi AND m.idRetorno = '6000' "

@@ -32,8 +32,10 @@
 // exchanges, with a fiscal number (the COO), of the till when one is named;
 // a sale documented by an NFC-e (its fiscal number the note's, or in
 // contingency "CT-" and the note's nine digits as the till writes it or
-// their last six as the NFC-e console writes it) or by an MF-e (the CF-e's number, its tbFiscalMFe row
-// authorised, "6000") is no coupon of the printer and is left out. Lines with a
+// their last six as the NFC-e console writes it), by an NF-e (the note's
+// number, its tbNFe row of the sale's number) or by an MF-e (the CF-e's
+// number, its tbFiscalMFe row authorised, "6000") is no coupon of the
+// printer and is left out. Lines with a
 // quantity of zero or below are in no total. The MF-e's own reading
 // (SaleDocuments::Mfe) takes those sales alone, by the same columns: each
 // "coupon" is then a CF-e, its number the CF-e's. An exchange sale makes no
