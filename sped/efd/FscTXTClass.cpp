@@ -434,7 +434,7 @@ void TFscTXTClass::trimTail(std::string& out, size_t fieldStart) const
         out.erase(fieldStart, lead - fieldStart);
 }
 
-void TFscTXTClass::appendPad(std::string& out, QStringView text, int size, char fill, bool emptyAbsent) const
+void TFscTXTClass::appendPad(std::string& out, QStringView text, int size, char fill, bool emptyAbsent, PadProblem* problem) const
 {
     const size_t start = out.size();
     if (m_delimChar)
@@ -463,8 +463,15 @@ void TFscTXTClass::appendPad(std::string& out, QStringView text, int size, char 
             return;
         out.resize(base);   // another character: the general rules below
     }
-    if (size > 0 && text.size() > size)
+    if (size > 0 && text.size() > size) {
+        // a record's field refuses what it cannot hold; the field operation
+        // of its own (PadField) cuts it, as its callers ask
+        if (problem) {
+            *problem = PadProblem::TooLong;
+            return;
+        }
         text = text.left(size);
+    }
     if (text.size() < size)
         out.append(size_t(size - text.size()), fill);
     // The value is written as Latin-1. A delimiter or a line break inside a
@@ -484,6 +491,12 @@ void TFscTXTClass::appendPad(std::string& out, QStringView text, int size, char 
             if (c == m_delimChar)
                 c = ' ';
         } else {
+            // no Latin-1 character: a record's field refuses it
+            if (problem) {
+                *problem = PadProblem::NotLatin1;
+                out.resize(start);
+                return;
+            }
             if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode()))
                 ++i;
             c = '?';
@@ -689,13 +702,36 @@ void TFscTXTClass::refuse(const char* what) const
                                     .arg(QLatin1String(m_reg), NomeCampo(m_reg, m_field), QString::fromUtf8(what)));
 }
 
-void TFscTXTClass::fT(const QString& text) { nextField(); appendPad(m_line, text, 0, '0', false); }
-void TFscTXTClass::fT(const QString& text, int size) { nextField(); appendPad(m_line, text, size, '0', false); }
-void TFscTXTClass::fTz(const QString& text, int size) { nextField(); appendPad(m_line, text, size, '0', true); }
+void TFscTXTClass::padField(const QString& text, int size, bool emptyAbsent)
+{
+    nextField();
+    PadProblem problem = PadProblem::None;
+    appendPad(m_line, text, size, '0', emptyAbsent, &problem);
+    if (problem == PadProblem::TooLong)
+        refuse(QStringLiteral("\"%1\" tem %2 caracteres, mais que os %3 do campo").arg(text).arg(text.size()).arg(size).toUtf8().constData());
+    if (problem == PadProblem::NotLatin1) {
+        QString odd;
+        for (QChar c : text)
+            if (c.unicode() > 0xFF || (c.unicode() >= 0x80 && c.unicode() < 0xA0)) {
+                odd = c;
+                break;
+            }
+        refuse(QStringLiteral("\"%1\" tem o caractere \"%2\", que o arquivo (Latin-1) não guarda").arg(text, odd).toUtf8().constData());
+    }
+}
+
+void TFscTXTClass::fT(const QString& text) { padField(text, 0, false); }
+void TFscTXTClass::fT(const QString& text, int size) { padField(text, size, false); }
+void TFscTXTClass::fTz(const QString& text, int size) { padField(text, size, true); }
 
 void TFscTXTClass::fCstIcms(const QString& cst, bool leftFill)
 {
     nextField();
+    // the usual code, three digits as held, goes without a copy
+    if (cst.size() == 3 && ValidCstIcms(cst)) {
+        appendPad(m_line, cst, 0, '0', false);
+        return;
+    }
     const QString written = leftFill ? cst.trimmed().rightJustified(3, QLatin1Char('0')) : cst.trimmed();
     // a field left empty is written empty; a code is table 4.3.1's
     if (!written.isEmpty() && !ValidCstIcms(written))
@@ -716,13 +752,23 @@ void TFscTXTClass::fCode(const char* code)
 void TFscTXTClass::fI(int64_t value, int size)
 {
     nextNumber(value < 0);
+    refuseWider(value, size);
     appendInteger(m_line, value, size, '0', false);
 }
 
 void TFscTXTClass::fIz(int64_t value, int size)
 {
     nextNumber(value < 0);
+    refuseWider(value, size);
     appendInteger(m_line, value, size, '0', true);
+}
+
+void TFscTXTClass::refuseWider(int64_t value, int size) const
+{
+    // In: a number of more digits than the field's is refused, never cut
+    const QString digits = QString::number(qlonglong(value));
+    if (size > 0 && digits.size() > size)
+        refuse(QStringLiteral("%1 tem mais algarismos que os %2 do campo").arg(digits).arg(size).toUtf8().constData());
 }
 
 void TFscTXTClass::fD(const QDate& date) { nextField(); appendDate(m_line, date, true); }

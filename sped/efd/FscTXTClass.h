@@ -140,6 +140,9 @@ protected:
     // Numeric fields have no sign in the layout: a negative value raises
     // EFscSPEDCampoInvalido naming the record and the field.
     void Line(const char* code);
+    // Texts: a value longer than its field's size, or with a character the
+    // Latin-1 file cannot hold, is refused (EFscSPEDCampoInvalido), never
+    // cut or replaced.
     void fT(const QString& text);                   // T
     void fT(const QString& text, int size);         // Tn, fill "0"
     void fTz(const QString& text, int size = 0);    // T/z: empty text absent
@@ -173,7 +176,11 @@ protected:
     void HookLine(const TWriteRegistroEvent& hook);
 
     // The same rules on any byte buffer (the public field operations use them).
-    void appendPad(std::string& out, QStringView text, int size, char fill, bool emptyAbsent) const;
+    // What a record's field cannot hold (appendPad with `problem`: nothing
+    // is cut or replaced then).
+    enum class PadProblem { None, TooLong, NotLatin1 };
+    void appendPad(std::string& out, QStringView text, int size, char fill, bool emptyAbsent,
+                   PadProblem* problem = nullptr) const;
     void appendInteger(std::string& out, int64_t value, int size, char fill, bool zeroAbsent) const;
     void appendDecimal(std::string& out, int64_t mantissa, int scale, int size, int decimals,
                        const NumberMask* mask, char fill, bool zeroAbsent) const;
@@ -182,9 +189,13 @@ protected:
 private:
     int addBytes(const char* data, qsizetype size, bool close);
     void nextField() { ++m_field; }
+    // T, Tn, T/z: a text longer than the field's size, or with a character
+    // outside Latin-1, is refused naming the record and the field.
+    void padField(const QString& text, int size, bool emptyAbsent);
     void nextNumber(bool negative);
     [[noreturn]] void refuseNegative() const;
     [[noreturn]] void refuse(const char* what) const;
+    void refuseWider(int64_t value, int size) const;
     void trimTail(std::string& out, size_t fieldStart) const;
 
     int m_linhasBuffer = 0;

@@ -150,10 +150,13 @@ QString ZeroLeftFill(const QString& text, int size)
 
 bool ValidCstIcms(const QString& cst)
 {
-    static const QStringList situations{QStringLiteral("00"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
-                                        QStringLiteral("40"), QStringLiteral("41"), QStringLiteral("50"), QStringLiteral("51"),
-                                        QStringLiteral("60"), QStringLiteral("70"), QStringLiteral("90")};
-    return cst.size() == 3 && cst[0] >= u'0' && cst[0] <= u'8' && situations.contains(cst.mid(1));
+    if (cst.size() != 3 || cst[0] < u'0' || cst[0] > u'8')
+        return false;
+    const char16_t a = cst[1].unicode(), b = cst[2].unicode();
+    // 00, 10, 20, 30, 40, 41, 50, 51, 60, 70, 90
+    if (a < u'0' || a > u'9' || a == u'8')
+        return false;
+    return b == u'0' || (b == u'1' && (a == u'4' || a == u'5'));
 }
 
 } // namespace sped

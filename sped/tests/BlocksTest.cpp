@@ -312,7 +312,7 @@ TEST_F(Blocks, BlockDTransportDocuments)
         return r;
     };
     TRegistroD100* a = cte(sdCancelado, "0");
-    a->RegistroD110.New()->NUM_ITEM = 1234;
+    a->RegistroD110.New()->NUM_ITEM = 123;
     a->RegistroD101.New();
     cte(sdCancelado, "150");
     cte(sdDoctoNumInutilizada, "0");

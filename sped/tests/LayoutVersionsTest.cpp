@@ -418,6 +418,15 @@ TEST_F(LayoutVersions, ValuesAFieldCannotHoldAreRefusedAndNoFileStays)
         {"no CST", [](TFscSPEDFiscal& e) { e.Bloco_D()->RegistroD001()->RegistroD100[0]->RegistroD190[0]->CST_ICMS = QStringLiteral("0"); },
          "Registro D190, campo CST_ICMS: \"0\" não é um CST do ICMS da tabela 4.3.1 (origem de 0 a 8 e a situação da tabela B; "
          "um CSOSN do Simples Nacional não é aceito)"},
+        // a value wider than its field, or a character the Latin-1 file
+        // cannot hold: refused, never cut or replaced
+        {"number wider than its field", [](TFscSPEDFiscal& e) { e.Bloco_D()->RegistroD001()->RegistroD100[0]->RegistroD110[0]->NUM_ITEM = 1234; },
+         "Registro D110, campo NUM_ITEM: 1234 tem mais algarismos que os 3 do campo"},
+        {"code longer than its field", [](TFscSPEDFiscal& e) { e.Bloco_C()->RegistroC001()->RegistroC100[0]->RegistroC190[0]->CFOP = QStringLiteral("51020"); },
+         "Registro C190, campo CFOP: \"51020\" tem 5 caracteres, mais que os 4 do campo"},
+        {"character outside Latin-1",
+         [](TFscSPEDFiscal& e) { e.Bloco_0()->Registro0001()->Registro0200[0]->DESCR_ITEM = QStringLiteral("CAF\u00c9 \u2018ESPECIAL\u2019"); },
+         "Registro 0200, campo DESCR_ITEM: \"CAF\u00c9 \u2018ESPECIAL\u2019\" tem o caractere \"\u2018\", que o arquivo (Latin-1) não guarda"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
