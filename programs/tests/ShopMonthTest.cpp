@@ -836,7 +836,9 @@ protected:
     {
         const QStringList errors = livrofixtest::WriteMonthsEfd(db(), kStore, from, to, folder());
         EXPECT_TRUE(errors.isEmpty()) << errors.join(u" | "_s).toStdString();
-        return efdtest::readFile(QDir(folder()).filePath(u"SPED.TXT"_s));
+        const QByteArray bytes = efdtest::readFile(QDir(folder()).filePath(u"SPED.TXT"_s));
+        efdtest::expectReferences(bytes);
+        return bytes;
     }
     // The month's EFD as livrofix's window writes it by default: block by
     // block as fed ("Gerar Concomitante"), each block's button pressed in

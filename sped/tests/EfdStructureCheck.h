@@ -14,6 +14,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <string_view>
 #include <QString>
 #include <QStringList>
 
@@ -161,6 +164,45 @@ inline void expectStructure(const QByteArray& bytes)
             EXPECT_TRUE(problem.isEmpty()) << reg.constData() << " " << spec << " = \"" << values[i].toStdString()
                                            << "\": " << problem.toStdString();
             ++i;
+        }
+    }
+}
+
+// What the validator checks across records of a file the feeding wrote:
+// every participant of a document (C100, D100) is a 0150, every item of
+// C170 and H010 a 0200, every unit of 0200, C170 and H010 a 0190.
+inline void expectReferences(const QByteArray& bytes)
+{
+    QSet<QString> parts, items, units;
+    QList<QStringList> uses;
+    for (const QByteArray& l : fileLines(bytes)) {
+        const QStringList f = QString::fromLatin1(l).split(QLatin1Char('|')).mid(1);
+        const QString reg = f.value(0);
+        if (reg == u"0150")
+            parts << f.value(1);
+        else if (reg == u"0200")
+            items << f.value(1);
+        else if (reg == u"0190")
+            units << f.value(1);
+        uses << f;
+    }
+    for (const QStringList& f : uses) {
+        const QString reg = f.value(0);
+        const auto expectIn = [&](const QSet<QString>& set, int field, const char* what) {
+            const QString v = f.value(field);
+            EXPECT_TRUE(v.isEmpty() ? std::string_view(what) != "item" && std::string_view(what) != "unit" : set.contains(v))
+                << reg.toStdString() << " " << what << " \"" << v.toStdString() << "\" not in block 0: " << f.join(u'|').toStdString();
+        };
+        if (reg == u"C100" || reg == u"D100")
+            expectIn(parts, 3, "participant");
+        else if (reg == u"C170") {
+            expectIn(items, 2, "item");
+            expectIn(units, 5, "unit");
+        } else if (reg == u"0200") {
+            expectIn(units, 5, "unit");
+        } else if (reg == u"H010") {
+            expectIn(items, 1, "item");
+            expectIn(units, 2, "unit");
         }
     }
 }

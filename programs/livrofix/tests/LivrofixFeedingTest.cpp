@@ -128,6 +128,7 @@ protected:
         feed.FillBlock1();
         sped.GenerateFile();
         bytes = efdtest::readFile(m_dir.filePath(u"SPED.TXT"_s));
+        efdtest::expectReferences(bytes);
         return efdtest::fileLines(bytes);
     }
 
