@@ -1126,6 +1126,14 @@ void SpedFeeding::FillBlockD()
         t.value = money(r, "Vl_Doc");
         t.discount = money(r, "Vl_Desc");
         t.cfop = EntryCfopOf(txt(r, "Cfop_CTe"));
+        // a carrier's CFOP of no exit within the country (5 or 6) gives no
+        // entry code of the receiver: the D190 would go without one
+        if (t.cfop.isEmpty())
+            throw std::runtime_error((QStringLiteral("O CT-e ") + t.number + QStringLiteral(" da série ") + t.serie
+                                      + QStringLiteral(" tem o CFOP \"") + trimmed(r, "Cfop_CTe")
+                                      + QStringLiteral("\", de que não se tira o CFOP de entrada do destinatário (1 ou 2 no "
+                                                       "lugar do 5 ou do 6 de uma prestação no país)."))
+                                         .toStdString());
         t.cst = QLatin1Char('0') + trimmed(r, "Cst_CTe");
         t.rate = money(r, "Alq_Icms");
         t.base = money(r, "Vl_Bc_Icms");

@@ -568,6 +568,29 @@ TEST_F(LivrofixFeeding, ImportVariants)
     EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Notven"_s).toInt(), 0);
 }
 
+// A CT-e received whose carrier's CFOP is of no exit within the country
+// (neither 5 nor 6) gives no entry CFOP of the receiver: block D refuses
+// it, naming it, rather than a D190 without a CFOP.
+TEST_F(LivrofixFeeding, ACteWhoseCfopGivesNoEntryCodeIsRefused)
+{
+    QFile in(QStringLiteral(SPED_TEST_DATA) + u"/import/cte-1234.xml"_s);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(in.readAll());
+    ASSERT_TRUE(text.contains(u"<CFOP>6353</CFOP>"_s));
+    text.replace(u"<CFOP>6353</CFOP>"_s, u"<CFOP>7358</CFOP>"_s);
+    QTemporaryDir folder;
+    QFile out(folder.filePath(u"cte.xml"_s));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+    out.close();
+    spedapp::XmlImport import(db);
+    import.SetKind(spedapp::ImportKind::CTe);
+    ASSERT_EQ(import.ImportFolder(folder.path()), 1);
+    EXPECT_EQ(refusalOf([](spedapp::SpedFeeding& f) { f.FillBlockD(); }),
+              u"O CT-e 000001234 da série 001 tem o CFOP \"7358\", de que não se tira o CFOP de entrada do destinatário (1 ou 2 "
+              "no lugar do 5 ou do 6 de uma prestação no país)."_s);
+}
+
 TEST_F(LivrofixFeeding, CardOperatorsOnlyForTheListedEstablishments)
 {
     db::exec(db, u"INSERT INTO Clientes (CodCli, TipCli, NomCli, CGC, CPF, idPais, idEstado, idCidade)"
