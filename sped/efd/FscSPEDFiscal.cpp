@@ -186,6 +186,13 @@ void TFscSPEDFiscal::ResetAllRecords()
     forEachBlock([](TFscSPED& b) { b.ResetRecords(); });
 }
 
+void TFscSPEDFiscal::AbandonaGeracao()
+{
+    abandonFile();
+    ResetAllRecords();
+    m_txt.ClearBuffer();
+}
+
 void TFscSPEDFiscal::EncerraGeracao()
 {
     ResetAllRecords();

@@ -156,6 +156,10 @@ public:
     // component is no longer started, so the next IniciaGeracao begins a new
     // file.
     void EncerraGeracao();
+    // A file started and not finished given up (its program's feeding
+    // refused a document midway): the file is deleted, the records freed,
+    // and the component is no longer started.
+    void AbandonaGeracao();
     // A block write that raises (a value its field cannot hold, a failed
     // check of block K, a file error) deletes the file: nothing of it stays.
 

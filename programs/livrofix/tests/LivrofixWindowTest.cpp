@@ -228,4 +228,44 @@ TEST_F(LivrofixWindow, ThePeriodIsTodaysMonthTypedInItsBoxesAndEnterWalksTheWind
     EXPECT_FALSE(QFile::exists(fresh.OutputFile()));
 }
 
+// A refusal midway through a file written as fed (block D: a CT-e whose
+// CFOP gives no entry code) leaves no part of the file: it is deleted,
+// and the window is back at its start, block 0 and "Gerar Concomitante"
+// enabled; the file begins again from block 0.
+TEST_F(LivrofixWindow, ARefusalMidwayLeavesNoPartOfTheFileAndTheWindowAtItsStart)
+{
+    QFile in(QStringLiteral(SPED_TEST_DATA) + u"/import/cte-1234.xml"_s);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray cte = in.readAll().replace("<CFOP>6353</CFOP>", "<CFOP>7358</CFOP>");
+    QTemporaryDir folder;
+    QFile out(folder.filePath(u"cte.xml"_s));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(cte);
+    out.close();
+    w.chooseFolder = [&](const QString&) { return folder.path(); };
+    w.findChild<QToolButton*>(u"btnImp"_s)->click();
+    for (QRadioButton* r : w.findChildren<QRadioButton*>())
+        if (r->text() == u"CTe"_s)
+            r->setChecked(true);
+    w.findChild<QToolButton*>(u"btnConfirmaImportacao"_s)->click();
+    ASSERT_EQ(db::scalar(m_test->db(), u"SELECT COUNT(*) FROM tbFiscalCTe"_s).toInt(), 1);
+
+    click("btnB_0");
+    click("btnB_C");
+    ASSERT_TRUE(file().startsWith("|0000|"));
+    responder->clear();
+    click("btnB_D");
+    ASSERT_EQ(responder->shown().size(), 1);
+    EXPECT_TRUE(responder->lastText().startsWith(u"O CT-e 000001234 da série 001 tem o CFOP \"7358\""_s)) << responder->lastText().toStdString();
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(u"SPED.TXT"_s)));
+    EXPECT_TRUE(w.findChild<QPlainTextEdit*>(u"memoTXT"_s)->toPlainText().isEmpty());
+    EXPECT_TRUE(button("btnB_0")->isEnabled());
+    EXPECT_TRUE(w.findChild<QCheckBox*>(u"cbConcomitante"_s)->isEnabled());
+    EXPECT_FALSE(button("btnB_9")->isEnabled());
+    // begun again: block 0 starts a new file
+    click("btnB_0");
+    EXPECT_TRUE(file().startsWith("|0000|"));
+    EXPECT_FALSE(file().contains("|C001|"));
+}
+
 } // namespace

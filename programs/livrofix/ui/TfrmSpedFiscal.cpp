@@ -336,7 +336,30 @@ void TfrmSpedFiscal::guarded(const std::function<void()>& body)
         body();
     } catch (const std::exception& e) {
         prompts::error(QString::fromUtf8(e.what()));
+        backToStart();
     }
+}
+
+void TfrmSpedFiscal::backToStart()
+{
+    // A refusal midway leaves no part of a file: one written as fed is
+    // deleted, the records filled are freed, and the window is as at its
+    // start, so the file begins again from block 0 once the data is put
+    // right. Kept as it was (the block's button enabled, its records in
+    // memory), a second press filled the same documents again after the
+    // ones already written, and a file cut short stayed on the disk.
+    m_sped.AbandonaGeracao();
+    m_feed->SetTotals(Money(), Money());
+    progress->setVisible(false);
+    btnB_9->setEnabled(false);
+    cbConcomitante->setEnabled(true);
+    if (concomitante()) {
+        setBlocks({btnB_0, btnB_C, btnB_D, btnB_E, btnB_H, btnB_K, btnB_1}, true);
+    } else {
+        setBlocks({btnB_C, btnB_D, btnB_E, btnB_H, btnB_1}, false);
+        setBlocks({btnB_0, btnB_K, btnTXT, btnError}, true);
+    }
+    ReloadPreview();
 }
 
 QDate TfrmSpedFiscal::periodStart() const { return inputboxes::dateOf(edtDI->text()); }

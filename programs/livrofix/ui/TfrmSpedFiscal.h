@@ -82,8 +82,11 @@ private:
     void prepareFeeding();
     bool concomitante() const;
     // Runs a handler; an error reaches the user as the default handler
-    // shows it, with what was filled before left in memory.
+    // shows it, and the window goes back to its start (backToStart).
     void guarded(const std::function<void()>& body);
+    // The file given up: deleted when written as fed, the records freed,
+    // the buttons as at the start.
+    void backToStart();
     void setBlocks(std::initializer_list<QPushButton*> buttons, bool enabled);
     // True when the period has no purchase note of unverified
     // authorisation, or the user, told which, answers that the file goes
