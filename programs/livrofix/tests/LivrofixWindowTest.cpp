@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLineEdit>
@@ -139,12 +140,19 @@ TEST_F(LivrofixWindow, WholeFileModeWritesOnGerarTxtAndImportsAFolder)
     EXPECT_EQ(responder->lastText(), u"Arquivo SPED gerado: "_s + QDir::toNativeSeparators(m_dir.filePath(u"SPED.TXT"_s)));
     EXPECT_TRUE(button("btnB_0")->isEnabled());
 
-    // The import panel: CTe chosen, the folder of the fixtures.
-    w.chooseFolder = [](const QString&) { return QStringLiteral(SPED_TEST_DATA) + u"/import"_s; };
+    // The import panel: CTe chosen; the folder dialog cancelled imports
+    // nothing; then the folder of the fixtures.
     w.findChild<QToolButton*>(u"btnImp"_s)->click();
     for (QRadioButton* r : w.findChildren<QRadioButton*>())
         if (r->text() == u"CTe"_s)
             r->setChecked(true);
+    w.chooseFolder = [](const QString&) { return QString(); };
+    responder->clear();
+    w.findChild<QToolButton*>(u"btnConfirmaImportacao"_s)->click();
+    EXPECT_TRUE(responder->shown().isEmpty()) << responder->lastText().toStdString();
+    EXPECT_FALSE(w.findChild<QFrame*>(u"pnlImportacao"_s)->isVisible());
+    w.chooseFolder = [](const QString&) { return QStringLiteral(SPED_TEST_DATA) + u"/import"_s; };
+    w.findChild<QToolButton*>(u"btnImp"_s)->click();
     w.findChild<QToolButton*>(u"btnConfirmaImportacao"_s)->click();
     EXPECT_EQ(responder->lastText(), u"IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"_s);
     EXPECT_EQ(db::scalar(m_test->db(), u"SELECT COUNT(*) FROM tbFiscalCTe"_s).toInt(), 1);

@@ -638,9 +638,14 @@ void TfrmSpedFiscal::btnCancelImportacaoClick() { pnlImportacao->hide(); }
 
 void TfrmSpedFiscal::btnConfirmaImportacaoClick()
 {
+    // the folder dialog cancelled imports nothing (the last folder's files
+    // were imported again behind the user's Cancel)
     const QString chosen = chooseFolder ? chooseFolder(m_importFolder) : QString();
-    if (!chosen.isEmpty())
-        m_importFolder = chosen;
+    if (chosen.isEmpty()) {
+        pnlImportacao->hide();
+        return;
+    }
+    m_importFolder = chosen;
     if (!m_importFolder.endsWith(QLatin1Char('/')))
         m_importFolder += QLatin1Char('/');
     spedapp::XmlImport import(m_db);
