@@ -1253,6 +1253,11 @@ void SpedFeeding::FillBlock1()
     const QString no = QStringLiteral("N");
     r.IND_EXP = r.IND_CCRF = r.IND_COMB = r.IND_USINA = r.IND_VA = r.IND_EE = r.IND_CART = r.IND_FORM = r.IND_AER =
         no;
+    // the indicators the layout added later (the GIAF of Goiás from 013,
+    // the ICMS refunds of 1250/1255 from 014) are required answers too: the
+    // shop keeps none of those records, so "N" as the others; left empty,
+    // the line had fields the layout does not allow empty
+    r.IND_GIAF1 = r.IND_GIAF3 = r.IND_GIAF4 = r.IND_REST_RESSARC_COMPL_ICMS = no;
 }
 
 } // namespace spedapp

@@ -2736,6 +2736,10 @@ TEST_F(ShopMonth, AnNfceDayAndAnMfeDayAreBookedInTheEfdEachDocumentWithItsLines)
     ASSERT_EQ(records(lines, "E110").size(), 1);
     EXPECT_EQ(amount(records(lines, "E110")[0][1]), nfceIcms + cfeIcms);
     EXPECT_TRUE((nfceIcms + cfeIcms).isPositive());
+    // block 1: every indicator of the layout the file declares answered
+    ASSERT_EQ(records(lines, "1010").size(), 1);
+    EXPECT_EQ(records(lines, "1010")[0].mid(1, 13), QList<QByteArray>(13, "N"));
+    EXPECT_EQ(records(lines, "1010")[0].size(), 15) << "REG, 13 indicators and the closing delimiter";
 
     // ---- the month's Sintegra file from the notes list: no record of the
     // manual holds an NFC-e or a CF-e

@@ -222,6 +222,10 @@ TEST_F(LivrofixFeeding, GoodsDocumentsOfTheMonth)
     ASSERT_EQ(records(lines, "0400").size(), 1);
     EXPECT_EQ(records(lines, "0400")[0][2], "2102");
     EXPECT_EQ(records(lines, "0000")[0][7], kShop.toLatin1());
+    // Block 1: every indicator of the period's layout (013: twelve) answered.
+    const auto b1010 = records(lines, "1010");
+    ASSERT_EQ(b1010.size(), 1);
+    EXPECT_EQ(b1010[0].mid(2, b1010[0].size() - 3), QList<QByteArray>(12, "N"));
     // The shared tables are read, never rewritten.
     EXPECT_EQ(db::scalar(db, u"SELECT CodCgc FROM Empresas"_s).toString(), u"44.555.666/0001-81"_s);
     EXPECT_EQ(db::scalar(db, u"SELECT Und FROM Linhas"_s).toString(), u"UN"_s);
