@@ -148,6 +148,15 @@ protected:
         return QString();
     }
 
+    // The file's C190: CST|CFOP|rate|VL_OPR|VL_BC_ICMS|VL_ICMS.
+    static QStringList analyticLines(const QList<QByteArray>& lines)
+    {
+        QStringList out;
+        for (const QByteArray& l : lines)
+            if (efdtest::registerOf(l) == "C190")
+                out << QString::fromLatin1(l.split('|').mid(2, 6).join('|'));
+        return out;
+    }
     static QList<QList<QByteArray>> records(const QList<QByteArray>& lines, const char* reg)
     {
         QList<QList<QByteArray>> out;
@@ -701,9 +710,7 @@ TEST_F(LivrofixFeeding, AnNfceWithoutItsDocumentTakesTheBaseOfItsRowsByTheirCst)
     EXPECT_EQ(c100[0][20], "1,00");    // VL_OUT_DA
     EXPECT_EQ(c100[0][21], "11,00");   // VL_BC_ICMS: the CST 00 item's alone
     EXPECT_EQ(c100[0][22], "1,98");
-    QStringList c190;
-    for (const auto& f : records(lines, "C190"))
-        c190 << QString::fromLatin1(f.mid(2, 6).join('|'));
+    const QStringList c190 = analyticLines(lines);
     EXPECT_EQ(c190, (QStringList{u"000|5102|18,00|11,00|11,00|1,98"_s, u"060|5405|0,00|8,30|0,00|0,00"_s,
                                  u"040|5102|0,00|4,40|0,00|0,00"_s}));
     EXPECT_EQ(records(lines, "E110")[0][2], "1,98");
@@ -774,9 +781,7 @@ TEST_F(LivrofixFeeding, AnNfeWithoutItsDocumentTakesTheBaseOfItsRowsByTheirCstAn
     ASSERT_EQ(c100.size(), 1);
     EXPECT_EQ(c100[0][21], "100,00");   // VL_BC_ICMS: the CST 00 item's alone
     EXPECT_EQ(c100[0][22], "18,00");
-    QStringList c190;
-    for (const auto& f : records(lines, "C190"))
-        c190 << QString::fromLatin1(f.mid(2, 6).join('|'));
+    const QStringList c190 = analyticLines(lines);
     EXPECT_EQ(c190, (QStringList{u"000|5102|18,00|100,00|100,00|18,00"_s, u"060|5405|0,00|140,00|0,00|0,00"_s,
                                  u"040|5102|0,00|50,00|0,00|0,00"_s}));
     EXPECT_EQ(records(lines, "E110")[0][2], "18,00");
