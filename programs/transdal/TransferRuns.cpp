@@ -741,15 +741,23 @@ void mergeFile(TdtmDB& dm, const QString& folder, const Merge& m, const QString&
     if (rowCount == 0)
         return;
 
-    // keys compare NULL with NULL as equal, so a package imported again finds its rows
-    const QString same = db::engineOf(db) == db::Engine::PostgreSQL ? QStringLiteral(" IS NOT DISTINCT FROM ?") : QStringLiteral(" IS ?");
-    QString keyWhere;
-    for (const QString& k : keys)
-        keyWhere += (keyWhere.isEmpty() ? QString() : QStringLiteral(" AND ")) + q(k) + same;
+    // keys compare NULL with NULL as equal, so a package imported again finds
+    // its rows: an empty key value is asked as IS NULL and the others by =, so
+    // the table's key index serves each row on both engines
+    // (IS NOT DISTINCT FROM is read by PostgreSQL through a filter, and the
+    // import grew with the square of the rows)
+    const auto keyWhere = [&](const QVariantList& r) {
+        QString where;
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + q(keys[i])
+                     + (r.value(keyAt[i]).isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
+        return where;
+    };
     auto keyValues = [&](const QVariantList& r) {
         QVariantList v;
         for (qsizetype at : keyAt)
-            v.append(r.value(at));
+            if (!r.value(at).isNull())
+                v.append(r.value(at));
         return v;
     };
 
@@ -802,13 +810,12 @@ void mergeFile(TdtmDB& dm, const QString& folder, const Merge& m, const QString&
 
     const bool update = !faixa && !chosen.isEmpty() && !(isNotven3 && m.routine == Routine::Exceto && !dm.permiteSobrescreverVendaCentral);
     QString updateSql;
+    const QString deliveredKept = isNotven && m.routine == Routine::Exceto ? QStringLiteral(" AND COALESCE(StatusEntrega, 0) <> 3") : QString();
     if (update) {
         QStringList sets;
         for (const QString& c : chosen)
             sets.append(q(c) + QStringLiteral(" = ?"));
-        updateSql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + keyWhere;
-        if (isNotven && m.routine == Routine::Exceto)
-            updateSql += QStringLiteral(" AND COALESCE(StatusEntrega, 0) <> 3");
+        updateSql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ");
     }
     QStringList cols, marks;
     for (const QString& c : columns) {
@@ -827,7 +834,7 @@ void mergeFile(TdtmDB& dm, const QString& folder, const Merge& m, const QString&
             dropAdministrators(dm, folder, t, columns, rows);
         QList<bool> present;
         for (const QVariantList& r : rows)
-            present.append(db::fetchOne(db, QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + keyWhere, keyValues(r)).has_value());
+            present.append(db::fetchOne(db, QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + keyWhere(r), keyValues(r)).has_value());
         for (qsizetype r = 0; r < rows.size(); ++r) {
             const QVariantList& values = rows[r];
             if (present[r]) {
@@ -837,7 +844,7 @@ void mergeFile(TdtmDB& dm, const QString& folder, const Merge& m, const QString&
                 for (qsizetype at : chosenAt)
                     set.append(values.value(at));
                 set.append(keyValues(values));
-                db::exec(db, updateSql, set);
+                db::exec(db, updateSql + keyWhere(values) + deliveredKept, set);
             } else {
                 db::exec(db, insertSql, values);
             }
