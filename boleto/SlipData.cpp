@@ -126,7 +126,8 @@ TBoletoConfiguracao TdtmBoleto::CarregarConfiguracao(bool warn)
 void TdtmBoleto::GravarConfiguracaoBoleto(const TBoletoConfiguracao& c)
 {
     db::Transaction t(m_db);
-    // the payment place is not edited by the dialog: the row keeps it
+    // the payment place is not edited by the dialog: the row keeps it (the
+    // save would otherwise lose a place written there by other means)
     const QVariant place = db::scalar(m_db, u"SELECT LocalPagamento FROM tbBoletoConfiguracao"_s);
     db::exec(m_db, u"DELETE FROM tbBoletoConfiguracao"_s);
     db::exec(m_db,
@@ -193,8 +194,15 @@ TBoletoEmpresa TdtmBoleto::CarregarEmpresa(TNucleo& nucleo)
 
 QString TdtmBoleto::BuscarIdTitulo(const QString& titleNumber)
 {
-    const auto r = db::fetchOne(m_db, u"SELECT numlote FROM tbContas00 WHERE numtit = ? ORDER BY idxcr0"_s, {titleNumber});
-    return r ? text(*r, "numlote") : QString();
+    const auto r = db::fetchOne(m_db, u"SELECT numtit, numlote FROM tbContas00 WHERE numtit = ? ORDER BY idxcr0"_s,
+                                {titleNumber});
+    if (!r)
+        return {};
+    // A title keyed by hand may have no batch: its document is then the
+    // title itself (its slip rows carry its number), not "Título não
+    // encontrado" for a title that is there.
+    const QString batch = text(*r, "numlote");
+    return batch.isEmpty() ? text(*r, "numtit") : batch;
 }
 
 QString TdtmBoleto::BuscarNomeMunicipio(const QString& cityCode)

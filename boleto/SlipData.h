@@ -99,7 +99,8 @@ public:
     // local user of config.ini ([dbconfig] usuariolocal).
     TBoletoEmpresa CarregarEmpresa(TNucleo& nucleo);
 
-    // The batch of a ten-digit title number; empty when unknown.
+    // The batch of a ten-digit title number, or the number itself when the
+    // title has no batch; empty when unknown.
     QString BuscarIdTitulo(const QString& titleNumber);
     QString BuscarNomeMunicipio(const QString& cityCode);
     QString BuscarSiglaUF(const QString& stateCode);

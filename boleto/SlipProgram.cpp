@@ -22,20 +22,20 @@ namespace {
 
 const QString kRemittanceCounter = u"RemessaBoleto"_s;
 
-Money moneyOf(const QString& text, const QString& field)
+Money moneyOf(const QString& text, const QString& field, SlipBox box)
 {
     if (text.trimmed().isEmpty())
         return Money();
     const auto m = Money::parse(text.trimmed());
     if (!m)
-        throw Error(u"\"%1\" não é um valor válido (%2)"_s.arg(text, field));
+        throw FieldError(box, u"\"%1\" não é um valor válido (%2)"_s.arg(text, field));
     if (*m < Money())
-        throw Error(u"O valor de %1 não pode ser negativo"_s.arg(field));
+        throw FieldError(box, u"O valor de %1 não pode ser negativo"_s.arg(field));
     return *m;
 }
 
 // An instruction code: empty, or an integer of at most two digits.
-QString instructionOf(const QString& text, const QString& field)
+QString instructionOf(const QString& text, const QString& field, SlipBox box)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
@@ -43,7 +43,7 @@ QString instructionOf(const QString& text, const QString& field)
     bool ok = false;
     const int v = t.toInt(&ok);
     if (!ok || v < 0 || v > 99)
-        throw Error(u"\"%1\" não é um código de instrução válido (%2)"_s.arg(text, field));
+        throw FieldError(box, u"\"%1\" não é um código de instrução válido (%2)"_s.arg(text, field));
     return QString::number(v);
 }
 
@@ -111,7 +111,7 @@ SlipProgram::SlipProgram(TNucleo& nucleo, QSqlDatabase db)
 
 QString SlipProgram::BaseFolder() const
 {
-    return m_baseFolder.isEmpty() ? apppaths::dataFolder() : m_baseFolder;
+    return apppaths::dataFolder();
 }
 
 void SlipProgram::LoadRecords()
@@ -125,7 +125,9 @@ void SlipProgram::LoadRecords()
 bool SlipProgram::ConfigurarComponenteBoleto()
 {
     if (!m_config.exists) {
-        // said once: not again right after the load that said it
+        // said once: not again right after the load that has just said it
+        // (at start and when the configuration dialog closes), the same
+        // warning twice in a row telling nothing more
         if (!m_missingShown)
             prompts::warning(u"CONFIGURAÇÃO DE BOLETO NÃO PREENCHIDA"_s);
         m_missingShown = false;
@@ -194,6 +196,14 @@ bool SlipProgram::CarregarBoleto(const QString& document, SlipForm& form)
     const bool byTitle = form.byTitle;
     form = SlipForm();
     form.byTitle = byTitle;
+    // A document loaded again shows what its slips were saved with (the
+    // instructions, messages, protest, kind and payer of its rows), and the
+    // settings' defaults only where the rows hold none: "Gerar" saves the
+    // window on every row, so showing the defaults instead would change a
+    // slip already sent to the bank behind the staff's back (and such a
+    // change is refused). An empty payment place adds no empty first line
+    // to the messages: it would take one of the slip's few instruction
+    // lines and print blank.
     QStringList messages;
     if (m_config.exists) {
         form.wallet = m_config.CodigoCarteira;
@@ -266,24 +276,28 @@ bool SlipProgram::DocumentoSacadoValido(const QString& text)
 SlipEdits SlipProgram::EditsOf(const SlipForm& f) const
 {
     SlipEdits e;
-    e.interest = moneyOf(f.interest, u"Juros"_s);
-    e.discount = moneyOf(f.discount, u"Desconto"_s);
-    e.rebate = moneyOf(f.rebate, u"Abatimento"_s);
-    e.finePercent = moneyOf(f.fine, u"% Multa"_s);
+    e.interest = moneyOf(f.interest, u"Juros"_s, SlipBox::Interest);
+    e.discount = moneyOf(f.discount, u"Desconto"_s, SlipBox::Discount);
+    e.rebate = moneyOf(f.rebate, u"Abatimento"_s, SlipBox::Rebate);
+    e.finePercent = moneyOf(f.fine, u"% Multa"_s, SlipBox::Fine);
     if (e.finePercent > Money::fromUnits(100))
-        throw Error(u"A multa não pode passar de 100%"_s);
+        throw FieldError(SlipBox::Fine, u"A multa não pode passar de 100%"_s);
     e.payerName = f.payer.name.trimmed();
     e.payerDocument = f.payer.document.trimmed();
     e.messages = f.messages.split(u'\n').join(u"\r\n"_s);
-    e.instruction1 = instructionOf(f.instruction1, u"Instrução 1"_s);
-    e.instruction2 = instructionOf(f.instruction2, u"Instrução 2"_s);
+    e.instruction1 = instructionOf(f.instruction1, u"Instrução 1"_s, SlipBox::Instruction1);
+    e.instruction2 = instructionOf(f.instruction2, u"Instrução 2"_s, SlipBox::Instruction2);
     e.documentKind = DocumentKindCode(f.documentKind);
     e.protest = f.protest;
+    // A protest on the due date itself is no protest: the bank would get the
+    // protest instruction (09) with no days to count, and the slip a line
+    // "Protestar em 0 dias". Ticked, the days are asked for; the box's "0"
+    // stands while it is off.
     if (f.protest) {
         bool ok = false;
         e.protestDays = f.protestDays.trimmed().toInt(&ok);
         if (!ok || e.protestDays < 1 || e.protestDays > 99)
-            throw Error(u"Informe os dias de protesto (1 a 99)"_s);
+            throw FieldError(SlipBox::ProtestDays, u"Informe os dias de protesto (1 a 99)"_s);
     }
     return e;
 }
@@ -358,14 +372,14 @@ bool SlipProgram::Gerar(const SlipForm& f, GenerationResult* result)
         return false;
     }
     if (!DocumentoSacadoValido(f.payer.document))
-        throw Error(u"CPF/CNPJ INVÁLIDO\r\n\r\nO CPF/CNPJ INFORMADO É INVÁLIDO, FAVOR VERIFIQUE O MESMO."_s);
+        throw FieldError(SlipBox::PayerDocument, u"CPF/CNPJ INVÁLIDO\r\n\r\nO CPF/CNPJ INFORMADO É INVÁLIDO, FAVOR VERIFIQUE O MESMO."_s);
     if (!m_config.exists || !ConfigurarComponenteBoleto())
         throw Error(u"CONFIGURAÇÃO DE BOLETO NÃO PREENCHIDA"_s);
     const SlipEdits edits = EditsOf(f);
     const QString d = f.number.trimmed();
     const QString c = m_company.CompanyCode;
 
-    const QString day = (Today ? Today() : QDate::currentDate()).toString(u"yyyy-MM-dd"_s);
+    const QString day = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
     const QDir base(BaseFolder());
     const QString slips = base.filePath(u"Boletos/"_s + day);
     const QString remittances = base.filePath(u"Remessas/"_s + day);
@@ -440,6 +454,9 @@ bool SlipProgram::Gerar(const SlipForm& f, GenerationResult* result)
     out.pdfPath = m_boleto.SavePdf();
     m_printout.Print();
 
+    // The remittance file is named too: each run writes a file of its own
+    // (or none, when every title went in an earlier one), and it is the
+    // file to send to the bank.
     QString text = u"Boleto gerado com sucesso no caminho "_s + out.pdfPath;
     if (out.remittancePath.isEmpty())
         text += u"\r\n\r\nOs títulos deste documento já foram enviados ao banco em remessa anterior; "

@@ -6,6 +6,7 @@
 // numbered under a database counter per bank account, never reused), the
 // slips' PDF (a new file per run; earlier ones are kept) and the print.
 
+#include "boleto/BoletoError.h"
 #include "boleto/SlipData.h"
 #include "boleto/SlipPrintout.h"
 #include "boleto/TFscBoleto.h"
@@ -19,8 +20,12 @@ class TNucleo;
 
 namespace boleto {
 
-// The kinds of document the screen offers: "code - name"; the code goes on
-// the slips and the remittance.
+// The kinds of document the screen offers: "code - name"; the code of the
+// kind chosen is the one the slips print and the remittance sends. Only
+// kinds the banks' layouts have a code for are offered (each bank refuses
+// the ones its table lacks, naming it): a list whose choice the slips did
+// not carry would print "DM" on a slip made out as a promissory note, and
+// the bank would register it so.
 const QStringList& DocumentKindEntries();
 QString DocumentKindCode(const QString& entry);
 
@@ -37,6 +42,20 @@ struct SlipForm {
     QString messages, instruction1, instruction2;
     bool protest = false;
     QString protestDays = QStringLiteral("0");
+};
+
+// The boxes of the window whose value "Gerar" may refuse.
+enum class SlipBox { Interest, Discount, Rebate, Fine, Instruction1, Instruction2, ProtestDays, PayerDocument };
+
+// A refused value: the message names the box and the window puts the
+// cursor in it.
+class FieldError : public Error {
+public:
+    FieldError(SlipBox box, const QString& message) : Error(message), m_box(box) {}
+    SlipBox box() const { return m_box; }
+
+private:
+    SlipBox m_box;
 };
 
 struct GenerationResult {
@@ -91,11 +110,9 @@ public:
     // incomplete (the warning was shown).
     bool Gerar(const SlipForm& form, GenerationResult* result = nullptr);
 
-    // Program folder of the remittance and slip folders.
+    // The folder of the remittance and slip folders: the workstation's data
+    // folder (the program's own folder may be read-only and shared).
     QString BaseFolder() const;
-    void SetBaseFolder(const QString& folder) { m_baseFolder = folder; }
-    // The day of the folders' names.
-    std::function<QDate()> Today;
 
 private:
     SlipEdits EditsOf(const SlipForm& form) const;
@@ -111,11 +128,11 @@ private:
     TBoletoConfiguracao m_config;
     bool m_missingShown = false;   // the last load warned of a missing configuration
     TBoletoEmpresa m_company;
-    QString m_baseFolder;
 };
 
 // folder/base.ext, or base-2.ext, base-3.ext ... when it exists: a run never
-// replaces the file of an earlier one.
+// replaces the file of an earlier one, whose titles are marked as sent and
+// which may not have reached the bank yet (nor the slips of it the customer).
 QString FreeFileName(const QString& folder, const QString& base, const QString& extension);
 
 } // namespace boleto

@@ -47,8 +47,6 @@ protected:
         if (HasFatalFailure())
             return;
         m_program = std::make_unique<boleto::SlipProgram>(nucleo(), db());
-        m_program->SetBaseFolder(folder());
-        m_program->component().ArqNumeracaoRemessa = QDir(folder()).filePath(u"Remessas/numeracao.txt"_s);
         m_program->LoadRecords();
         ASSERT_TRUE(m_program->ConfigurarComponenteBoleto());
     }
@@ -268,7 +266,6 @@ TEST_F(SlipProgramTest, GerarWritesTheRemittanceAndThePdfWhoseBarcodeReadsBack)
     ASSERT_TRUE(m_program->Gerar(f, &next));
     EXPECT_EQ(next.remittanceNumber, first.remittanceNumber + 1);
     m_program = std::make_unique<boleto::SlipProgram>(nucleo(), db());
-    m_program->SetBaseFolder(folder());
     m_program->component().ArqNumeracaoRemessa = QDir(folder()).filePath(u"Remessas/outra.txt"_s);
     m_program->LoadRecords();
     insertRow(u"tbContas00"_s, {{u"idxcr0"_s, 20}, {u"Numtit"_s, u"0000000502"_s}, {u"NumLote"_s, u"000125"_s},

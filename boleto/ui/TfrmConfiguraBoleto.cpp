@@ -19,6 +19,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace boletoui {
@@ -38,9 +40,10 @@ QLineEdit* box(QWidget* parent, const char* name, int width, bool digitsOnly)
     return e;
 }
 
-QWidget* choice(QWidget* parent, QRadioButton*& percent, QRadioButton*& amount)
+QWidget* choice(QWidget* parent, const char* name, QRadioButton*& percent, QRadioButton*& amount)
 {
     auto* w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
     percent = new QRadioButton(u"%"_s, w);
@@ -109,10 +112,19 @@ TfrmConfiguraBoleto::TfrmConfiguraBoleto(boleto::SlipProgram& program, QWidget* 
     account->addWidget(edtContaDig, 1);
     auto* interest = new QHBoxLayout;
     interest->addWidget(edtJuros);
-    interest->addWidget(choice(this, rdJurosPercent, rdJurosValor));
+    interest->addWidget(choice(this, "rdJuros", rdJurosPercent, rdJurosValor));
     auto* late = new QHBoxLayout;
     late->addWidget(edtMora);
-    late->addWidget(choice(this, rdMoraPercent, rdMoraValor));
+    late->addWidget(choice(this, "rdMora", rdMoraPercent, rdMoraValor));
+    // each "%" / "R$" choice right after its box, as the window shows them
+    // (made after the boxes, they would come last in the Tab and Enter walk)
+    for (auto [box, percent, amount] : {std::tuple{edtJuros, rdJurosPercent, rdJurosValor},
+                                        std::tuple{edtMora, rdMoraPercent, rdMoraValor}}) {
+        QWidget* after = box->nextInFocusChain();
+        setTabOrder(box, percent);
+        setTabOrder(percent, amount);
+        setTabOrder(amount, after);
+    }
 
     form->addRow(u"Banco"_s, cmbBancoCobranca);
     form->addRow(u"Agência"_s, agency);

@@ -174,6 +174,9 @@ TfrmGeraBoleto::TfrmGeraBoleto(boleto::SlipProgram& program, QWidget* parent)
     memMensagem = new QPlainTextEdit(gpbMsg);
     memMensagem->setObjectName(u"memMensagem"_s);
     memMensagem->setMaximumHeight(70);
+    // Tab and Enter go on to the next box, as in every box of the window:
+    // the lines of the slip's messages are not broken by keys
+    memMensagem->setTabChangesFocus(true);
     memMensagem->installEventFilter(this);
     edtInstrucoes1 = box(gpbMsg, "edtInstrucoes1", 2);
     edtInstrucoes2 = box(gpbMsg, "edtInstrucoes2", 2);
@@ -229,18 +232,26 @@ bool TfrmGeraBoleto::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            // no line break by Enter in the message box
-            if (watched == memMensagem)
+            // no line break by Enter in the message box: Enter goes on to the
+            // next box, so the walk by Enter reaches the instructions, the
+            // protest and "Gerar" (kept there, it would hold the cursor)
+            if (watched == memMensagem) {
+                focusNextChild();
                 return true;
+            }
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
+// The entry groups start off also when the settings are missing: with no
+// document loaded, what is typed in them would be saved on no slip.
 void TfrmGeraBoleto::Start()
 {
     guarded([this] { m_program.ConfigurarComponenteBoleto(); });
     HabilitarCampos(false);
+    // the document's number is the first thing typed
+    edtNumeroTitulo->setFocus();
 }
 
 void TfrmGeraBoleto::LimparCampos()
@@ -297,6 +308,9 @@ void TfrmGeraBoleto::CarregarDocumento()
         f.byTitle = rbTitulo->isChecked();
         if (!m_program.PrepararBoletos(document, f)) {
             edtNumeroTitulo->setText(typed);
+            // tried: leaving the box (Enter leaves it too) does not try
+            // the same number again and show its refusal twice
+            m_loaded = typed;
             HabilitarCampos(false);
             return;
         }
@@ -382,7 +396,7 @@ void TfrmGeraBoleto::showForm(const boleto::SlipForm& f)
 
 void TfrmGeraBoleto::CheckPayerDocument()
 {
-    if (!edtDocSacado->isEnabled() || edtDocSacado->text().isEmpty())
+    if (!edtDocSacado->isEnabled())
         return;
     if (!boleto::SlipProgram::DocumentoSacadoValido(edtDocSacado->text())) {
         prompts::error(u"CPF/CNPJ INVÁLIDO\r\n\r\nO CPF/CNPJ INFORMADO É INVÁLIDO, FAVOR VERIFIQUE O MESMO."_s);
@@ -390,14 +404,43 @@ void TfrmGeraBoleto::CheckPayerDocument()
     }
 }
 
+QWidget* TfrmGeraBoleto::boxOf(boleto::SlipBox b) const
+{
+    switch (b) {
+    case boleto::SlipBox::Interest: return edtValorMoraJuros;
+    case boleto::SlipBox::Discount: return edtValorDesconto;
+    case boleto::SlipBox::Rebate: return edtValorAbatimento;
+    case boleto::SlipBox::Fine: return edtValorMulta;
+    case boleto::SlipBox::Instruction1: return edtInstrucoes1;
+    case boleto::SlipBox::Instruction2: return edtInstrucoes2;
+    case boleto::SlipBox::ProtestDays: return edtDiasProtesto;
+    case boleto::SlipBox::PayerDocument: return edtDocSacado;
+    }
+    return nullptr;
+}
+
 void TfrmGeraBoleto::Gerar()
 {
     const boleto::SlipForm f = form();
     bool done = false;
-    guarded([&] { done = m_program.Gerar(f); });
+    QWidget* refused = nullptr;
+    guarded([&] {
+        try {
+            done = m_program.Gerar(f);
+        } catch (const boleto::FieldError& e) {
+            refused = boxOf(e.box());
+            throw;
+        }
+    });
     if (done) {
         LimparCampos();
         HabilitarCampos(false);
+        // idle again: the next document's number is what is typed next
+        formkeys::focusField(edtNumeroTitulo);
+        return;
+    }
+    if (refused) {
+        formkeys::focusField(refused);
         return;
     }
     // a payer refused as incomplete: the cursor in the box to fill

@@ -85,6 +85,8 @@ private:
     // "Gerar"'s key while nothing is loaded: the document's number is asked for.
     void RefuseWithoutDocument();
     QLineEdit* payerBox(QString boleto::SlipPayer::* field) const;
+    // The box of a refused value.
+    QWidget* boxOf(boleto::SlipBox box) const;
     boleto::SlipProgram& m_program;
     QShortcut* m_gerarIdle = nullptr;
     int m_payerKind = 0;

@@ -13,9 +13,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -25,8 +28,6 @@ protected:
     boletoui::TfrmGeraBoleto& started(boletoui::CobrixStartup& startup)
     {
         EXPECT_TRUE(startup.Run());
-        startup.program().SetBaseFolder(folder());
-        startup.program().component().ArqNumeracaoRemessa = QDir(folder()).filePath(u"Remessas/numeracao.txt"_s);
         boletoui::TfrmGeraBoleto& w = startup.window();
         w.show();
         w.activateWindow();
@@ -60,13 +61,16 @@ protected:
     }
 };
 
-// "Gerar" by its key with nothing loaded asks for the document's number,
-// the cursor in its box; nothing is created or written.
+// The window opens with the cursor in the document's number. "Gerar" by its
+// key with nothing loaded asks for that number, the cursor in its box;
+// nothing is created or written.
 TEST_F(GeraBoletoScreen, GerarWithoutADocumentAsksForItsNumber)
 {
     boletoui::CobrixStartup startup(nucleo());
     boletoui::TfrmGeraBoleto& w = started(startup);
     ASSERT_FALSE(w.btnPDF->isEnabled());
+    // the window opens with the cursor in the document's number
+    EXPECT_EQ(QApplication::focusWidget(), w.edtNumeroTitulo);
     w.cmbAceite->setFocus();
     pressGerar(w);
     ASSERT_EQ(responder->texts().size(), 1) << responder->texts().join(u" | "_s).toStdString();
@@ -127,8 +131,6 @@ TEST_F(GeraBoletoScreen, LoadsASaleAndGeneratesItsSlips)
 {
     boletoui::CobrixStartup startup(nucleo());
     ASSERT_TRUE(startup.Run());
-    startup.program().SetBaseFolder(folder());
-    startup.program().component().ArqNumeracaoRemessa = QDir(folder()).filePath(u"Remessas/numeracao.txt"_s);
     boletoui::TfrmGeraBoleto& w = startup.window();
     w.show();
     EXPECT_EQ(w.windowTitle(), u"Gera Boleto"_s);
@@ -192,4 +194,239 @@ TEST_F(GeraBoletoScreen, ConfigurationNeedsTheAgencyDigitAndSavesTheStandardLayo
     EXPECT_EQ(value(u"SELECT LayoutPadrao FROM tbBoletoConfiguracao"_s).toString(), u"PADRAO"_s);
     EXPECT_EQ(value(u"SELECT CodigoBanco FROM tbBoletoConfiguracao"_s).toInt(), 6);
     EXPECT_EQ(program.configuration().CodigoBanco, 6);
+}
+
+// Enter walks every box of a loaded sale to "Gerar" (the message box too,
+// whose text Enter does not break), the protest days once ticked; Enter on
+// "Gerar" generates and leaves the cursor for the next document's number.
+TEST_F(GeraBoletoScreen, EnterWalksEveryBoxToGerar)
+{
+    boletoui::CobrixStartup startup(nucleo());
+    boletoui::TfrmGeraBoleto& w = started(startup);
+    loadSale(w, u"123"_s);
+    ASSERT_EQ(QApplication::focusWidget(), w.edtValorMoraJuros);
+    w.memMensagem->setPlainText(u"Referente à venda 123"_s);
+    w.chkProtesto->setFocus();
+    QTest::keyClick(w.chkProtesto, Qt::Key_Space);
+    ASSERT_TRUE(w.chkProtesto->isChecked());
+    w.edtValorMoraJuros->setFocus();
+    QStringList walk;
+    for (int i = 0; i < 40 && QApplication::focusWidget() && QApplication::focusWidget() != w.btnPDF; ++i) {
+        walk << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), w.btnPDF) << walk.join(u" > "_s).toStdString();
+    for (const char* box : {"edtValorDesconto", "edtValorAbatimento", "edtValorMulta", "edtNomeSacado", "edtDocSacado",
+                            "edtCEPSacado", "memMensagem", "edtInstrucoes1", "edtInstrucoes2", "chkProtesto",
+                            "edtDiasProtesto"})
+        EXPECT_TRUE(walk.contains(QString::fromLatin1(box))) << box << ": " << walk.join(u" > "_s).toStdString();
+    EXPECT_EQ(w.memMensagem->toPlainText(), u"Referente à venda 123"_s);
+
+    w.edtDiasProtesto->setText(u"5"_s);
+    responder->clear();
+    QTest::keyClick(w.btnPDF, Qt::Key_Return);
+    EXPECT_TRUE(responder->lastText().startsWith(u"Boleto gerado com sucesso no caminho "_s)) << responder->lastText().toStdString();
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbBoleto WHERE obsBoleto = 'Referente à venda 123'"_s).toInt(), 3);
+    EXPECT_FALSE(w.btnPDF->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), w.edtNumeroTitulo);
+}
+
+// A value "Gerar" refuses is named and the cursor is put in its box; nothing
+// is written.
+TEST_F(GeraBoletoScreen, ARefusedValuePutsTheCursorInItsBox)
+{
+    boletoui::CobrixStartup startup(nucleo());
+    boletoui::TfrmGeraBoleto& w = started(startup);
+    loadSale(w, u"123"_s);
+    const struct {
+        const char* name;
+        QLineEdit* box;
+        QString typed;
+        QString message;
+        bool protest;
+    } cases[] = {
+        {"interest", w.edtValorMoraJuros, u"abc"_s, u"\"abc\" não é um valor válido (Juros)"_s, false},
+        {"discount", w.edtValorDesconto, u"-1"_s, u"O valor de Desconto não pode ser negativo"_s, false},
+        {"rebate", w.edtValorAbatimento, u"1,2,3"_s, u"\"1,2,3\" não é um valor válido (Abatimento)"_s, false},
+        {"fine", w.edtValorMulta, u"101"_s, u"A multa não pode passar de 100%"_s, false},
+        {"instruction 1", w.edtInstrucoes1, u"x"_s, u"\"x\" não é um código de instrução válido (Instrução 1)"_s, false},
+        {"instruction 2", w.edtInstrucoes2, u"1x"_s, u"\"1x\" não é um código de instrução válido (Instrução 2)"_s, false},
+        {"protest days", w.edtDiasProtesto, u"0"_s, u"Informe os dias de protesto (1 a 99)"_s, true},
+        {"payer document", w.edtDocSacado, u"1234567890123"_s,
+         u"CPF/CNPJ INVÁLIDO\r\n\r\nO CPF/CNPJ INFORMADO É INVÁLIDO, FAVOR VERIFIQUE O MESMO."_s, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.chkProtesto->setChecked(c.protest);
+        const QString kept = c.box->text();
+        c.box->setFocus();
+        c.box->selectAll();
+        QTest::keyClicks(c.box, c.typed);
+        // the cursor elsewhere before "Gerar" (the payer's document is
+        // refused on leaving its box as well: that refusal comes first)
+        responder->clear();
+        w.edtNomeSacado->setFocus();
+        pressGerar(w);
+        ASSERT_FALSE(responder->texts().isEmpty());
+        EXPECT_EQ(responder->lastText(), c.message) << responder->texts().join(u" | "_s).toStdString();
+        const QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, c.box) << (focus ? focus->objectName().toStdString() : "");
+        EXPECT_TRUE(slipFiles().isEmpty()) << slipFiles().join(u", "_s).toStdString();
+        EXPECT_TRUE(m_output->jobs.isEmpty());
+        c.box->setText(kept);
+    }
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbBoleto WHERE dtModificacao IS NOT NULL"_s).toInt(), 0);
+}
+
+// By title: an unknown number is refused once; a title keyed without a batch
+// is found by its own number and gets its slips.
+TEST_F(GeraBoletoScreen, TitlesAreLoadedByTheirNumber)
+{
+    insertRow(u"tbContas00"_s, {{u"idxcr0"_s, 30}, {u"Numtit"_s, u"0000000777"_s}, {u"Codemp"_s, u"0001"_s},
+                                {u"Codcli"_s, u"000045"_s}});
+    for (int i = 1; i <= 2; ++i)
+        insertRow(u"tbContas01"_s, {{u"idxcr1"_s, 30 + i}, {u"Numtit"_s, u"0000000777"_s}, {u"Codemp"_s, u"0001"_s},
+                                    {u"Codcli"_s, u"000045"_s}, {u"NumParc"_s, QString::number(i)},
+                                    {u"Venc"_s, QDate(2027, 2, 5).addMonths(i - 1)},
+                                    {u"Valor"_s, Money::fromUnits(50).toDb()}});
+    boletoui::CobrixStartup startup(nucleo());
+    boletoui::TfrmGeraBoleto& w = started(startup);
+    w.rbTitulo->setFocus();
+    QTest::keyClick(w.rbTitulo, Qt::Key_Space);
+    ASSERT_TRUE(w.rbTitulo->isChecked());
+    responder->clear();
+    loadSale(w, u"999"_s);
+    EXPECT_EQ(responder->texts(), QStringList{u"Título não encontrado"_s});
+    EXPECT_FALSE(w.btnPDF->isEnabled());
+
+    w.edtNumeroTitulo->selectAll();
+    responder->clear();
+    loadSale(w, u"777"_s);
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(w.btnPDF->isEnabled());
+    EXPECT_EQ(w.edtNumeroTitulo->text(), u"0000000777"_s);
+    EXPECT_EQ(w.edtDataVencimento->text(), u"05/02/2027"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbBoleto WHERE numDoc = '0000000777'"_s).toInt(), 2);
+    pressGerar(w);
+    EXPECT_TRUE(responder->lastText().startsWith(u"Boleto gerado com sucesso no caminho "_s)) << responder->lastText().toStdString();
+}
+
+// The payer's CPF/CNPJ box left empty is refused as one that is no document.
+TEST_F(GeraBoletoScreen, ThePayerDocumentLeftEmptyIsRefused)
+{
+    boletoui::CobrixStartup startup(nucleo());
+    boletoui::TfrmGeraBoleto& w = started(startup);
+    loadSale(w, u"123"_s);
+    w.edtDocSacado->setFocus();
+    w.edtDocSacado->selectAll();
+    QTest::keyClick(w.edtDocSacado, Qt::Key_Backspace);
+    responder->clear();
+    QTest::keyClick(w.edtDocSacado, Qt::Key_Tab);
+    EXPECT_EQ(responder->texts(),
+              QStringList{u"CPF/CNPJ INVÁLIDO\r\n\r\nO CPF/CNPJ INFORMADO É INVÁLIDO, FAVOR VERIFIQUE O MESMO."_s});
+    EXPECT_EQ(QApplication::focusWidget(), w.edtDocSacado);
+}
+
+// The configuration's interest and late-fee choices come right after their
+// boxes, by Tab and by Enter.
+TEST_F(GeraBoletoScreen, ConfigurationWalksItsBoxesInOrder)
+{
+    boleto::SlipProgram program(nucleo(), db());
+    boletoui::TfrmConfiguraBoleto dialog(program);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const auto walk = [&](Qt::Key key) {
+        dialog.edtJuros->setFocus();
+        QStringList seen;
+        for (int i = 0; i < 5; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            seen << (f->parentWidget() && f->parentWidget()->objectName().startsWith(u"rd"_s)
+                         ? f->parentWidget()->objectName() : f->objectName());
+            QTest::keyClick(f, key);
+        }
+        return seen;
+    };
+    const QStringList expected{u"edtJuros"_s, u"rdJuros"_s, u"edtMora"_s, u"rdMora"_s, u"edtInstrucao1"_s};
+    EXPECT_EQ(walk(Qt::Key_Tab), expected);
+    EXPECT_EQ(walk(Qt::Key_Return), expected);
+}
+
+// "Configuração" by its key, the dialog keyed with Enter: SICOOB, its agency,
+// account and beneficiary code, wallet 1; OK reconfigures the window, and the
+// next sale's remittance is a CNAB 240 file named after it in the day's
+// folder: file and batch headers, segments P, Q, R and S of each slip, the
+// two trailers, every record 240 characters.
+TEST_F(GeraBoletoScreen, SicoobConfiguredByKeysWritesACnab240File)
+{
+    boletoui::CobrixStartup startup(nucleo());
+    boletoui::TfrmGeraBoleto& w = started(startup);
+    bool keyed = false;
+    // the button's letter clicks it after its animation: the dialog is
+    // keyed once it is the window in front
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<boletoui::TfrmConfiguraBoleto*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        poll.stop();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        for (int i = 0; i < 100 && !d->focusWidget(); ++i)
+            QTest::qWait(20);
+        // the keys go to the dialog's box with the cursor
+        const auto press = [d](Qt::Key k) { QTest::keyClick(d->focusWidget(), k); };
+        const auto type = [&](const QString& text) {
+            QTest::keyClicks(d->focusWidget(), text);
+            press(Qt::Key_Return);
+        };
+        ASSERT_EQ(d->focusWidget(), d->cmbBancoCobranca) << (d->focusWidget() ? d->focusWidget()->objectName().toStdString() : "none");
+        for (int i = 0; i < 6; ++i)
+            press(Qt::Key_Down);
+        ASSERT_EQ(d->cmbBancoCobranca->currentText(), u"SICOOB"_s);
+        press(Qt::Key_Return);
+        for (const QString& typed : {u"3069"_s, u"0"_s, u"1234567"_s, u"8"_s, u"123456"_s})
+            type(typed);
+        ASSERT_EQ(d->focusWidget(), d->edtCodigoTransmissao);
+        press(Qt::Key_Return);
+        type(u"1"_s);
+        d->btnOK->setFocus();
+        press(Qt::Key_Return);
+        keyed = true;
+    });
+    poll.start();
+    QSignalSpy clicked(w.btnConfigura, &QPushButton::clicked);
+    QTest::keyClick(w.edtNumeroTitulo, Qt::Key_C, Qt::AltModifier);
+    if (clicked.isEmpty()) {
+        EXPECT_TRUE(clicked.wait());
+    }
+    ASSERT_TRUE(keyed);
+    EXPECT_EQ(value(u"SELECT CodigoBanco FROM tbBoletoConfiguracao"_s).toInt(), 6);
+
+    // the window in front again once the dialog is gone
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    loadSale(w, u"123"_s);
+    EXPECT_EQ(w.edtNossoNumero->text(), u"0000001"_s);
+    EXPECT_EQ(w.edtCarteira->text(), u"1"_s);
+    pressGerar(w);
+    ASSERT_TRUE(responder->lastText().startsWith(u"Boleto gerado com sucesso no caminho "_s)) << responder->lastText().toStdString();
+    QFile rem(QDir(folder()).filePath(u"Remessas/"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u"/000123.rem"_s));
+    ASSERT_TRUE(rem.open(QIODevice::ReadOnly));
+    QString text = QString::fromLatin1(rem.readAll());
+    ASSERT_TRUE(text.endsWith(u"\r\n"_s));
+    text.chop(2);
+    const QStringList records = text.split(u"\r\n"_s);
+    ASSERT_EQ(records.size(), 3 * 4 + 4);
+    for (const QString& r : records) {
+        EXPECT_EQ(r.size(), 240) << r.toStdString();
+        EXPECT_TRUE(r.startsWith(u"756"_s)) << r.toStdString();
+    }
+    // record type (8) of the headers, the segments (14) and the trailers
+    EXPECT_EQ(records.first().mid(7, 1), u"0"_s);
+    EXPECT_EQ(records.at(1).mid(7, 1), u"1"_s);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(records.at(2 + i).mid(13, 1), QString(u"PQRS"_s.at(i % 4))) << i;
+    EXPECT_EQ(records.at(14).mid(7, 1), u"5"_s);
+    EXPECT_EQ(records.last().mid(3, 5), u"99999"_s);
 }
