@@ -397,6 +397,14 @@ report::Document TFscBoletoFCFortes::BuildDocument() const
         y += LayOut == TFscBolLayOut::lPadraoEntrega ? 419 * kUnit * 0.85 : 419 * kUnit;
         cutLine(page, left, y - 3, width);
         compensationSlip(page, left, y, width, s, 414 * kUnit, 58 * kUnit);
+        // the side label: the software house, up the right margin beside
+        // the compensation slip
+        if (!SoftwareHouse.trimmed().isEmpty()) {
+            const double length = 100, across = 2.4, centreX = left + width + 1.5, centreY = y + 472 * kUnit / 2;
+            page.text(QRectF(centreX - length / 2, centreY - across / 2, length, across), SoftwareHouse.trimmed(),
+                      report::textStyle(5, false, report::Align::Center))
+                .rotation = -90;
+        }
     }
     return doc;
 }

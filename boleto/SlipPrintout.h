@@ -33,6 +33,8 @@ public:
     bool MostrarPreview = true;
     bool MostrarSetup = true;
     TFscBoletoFCFiltro Filtro = TFscBoletoFCFiltro::fiNenhum;
+    // Printed up the right margin of the standard layout, beside the
+    // compensation slip.
     QString SoftwareHouse;
     QString PrinterName;
     // Supplies the bank's logo instead of the logo file.

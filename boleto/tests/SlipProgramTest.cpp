@@ -426,3 +426,27 @@ TEST_F(SlipProgramTest, AMissingConfigurationIsToldOnceAtStart)
     EXPECT_FALSE(program.ConfigurarComponenteBoleto());
     EXPECT_EQ(responder->texts().count(u"CONFIGURAÇÃO DE BOLETO NÃO PREENCHIDA"_s), 2);
 }
+
+// The software house is printed up the margin of the standard layout's
+// compensation slip, once a slip; the booklet has no side label.
+TEST_F(SlipProgramTest, TheSoftwareHouseIsPrintedBesideTheCompensationSlip)
+{
+    m_program->printout().SoftwareHouse = u"Quorvel Sistemas"_s;
+    const auto labels = [](const report::Document& doc) {
+        int n = 0;
+        for (const report::Page& p : doc.pages)
+            for (const report::Item& it : p.items)
+                if (it.kind == report::Item::Text && it.text == u"Quorvel Sistemas"_s && it.rotation == -90)
+                    ++n;
+        return n;
+    };
+    boleto::SlipForm f = load(u"123"_s);
+    ASSERT_TRUE(m_program->Gerar(f));
+    ASSERT_EQ(m_output->jobs.size(), 1);
+    EXPECT_EQ(labels(m_output->jobs[0].doc), 3);
+    sql(u"UPDATE tbBoletoConfiguracao SET LayoutPadrao = 'CARNE'"_s);
+    f = load(u"123"_s);
+    ASSERT_TRUE(m_program->Gerar(f));
+    ASSERT_EQ(m_output->jobs.size(), 2);
+    EXPECT_EQ(labels(m_output->jobs[1].doc), 0);
+}
