@@ -202,6 +202,8 @@ void TFscBancoBradesco::WriteDetail400(TFscTitulo& t, QStringList& lines)
         .B(235, 274, p.Name)
         .B(275, 314, p.Street + QLatin1Char(' ') + p.Number + QLatin1Char(' ') + p.Complement)
         .blanks(315, 326)
+        // CEP and its suffix are numeric fields of the bank's layout: its
+        // digits, so a CEP typed with its hyphen still fills all eight
         .Z(327, 334, digits(p.PostalCode))
         .B(335, 394, firstMessage)
         .Z(395, 400, sequence);

@@ -93,7 +93,9 @@ protected:
     // Raises "Função <name> não implementada  para o banco <Nome>".
     [[noreturn]] void NotImplemented(const QString& operation) const;
     // The bank's code of a document kind ("DM", "NP", ...) from its table; a
-    // kind the bank does not know raises.
+    // kind the bank does not know raises, naming it and the bank: written as
+    // it stands (or as "00") the bank would register the title as some other
+    // kind, or refuse the whole file.
     QString MappedDocumentKind(const QMap<QString, QString>& codes, const QString& kind) const;
     // The 43 characters with the general check digit inserted as the fifth.
     QString WithCheckDigit(const QString& code43);

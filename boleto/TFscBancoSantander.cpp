@@ -186,6 +186,8 @@ void TFscBancoSantander::WriteDetail400(TFscTitulo& t, QStringList& lines)
         .B(327, 334, digits(p.PostalCode))
         .B(335, 349, p.City)
         .B(350, 351, p.State)
+        // the bank's layout keeps 352-381 for the sacador/avalista's name
+        // (blank when the slip has none)
         .B(352, 381, p.Guarantor.Name)
         .lit(382, 383, QStringLiteral(" I"))
         .B(384, 384, accountLast)

@@ -268,11 +268,13 @@ QString TFscBancoob::WriteDetail240(TFscTitulo& t)
         .B(34, 73, p.Name)
         .B(74, 113, p.Street + QLatin1Char(' ') + p.Number + QLatin1Char(' ') + p.Complement)
         .B(114, 128, p.District)
+        // CEP and suffix are numeric in the bank's segment Q: the digits
         .Z(129, 136, digits(p.PostalCode))
         .B(137, 151, p.City)
         .B(152, 153, p.State)
         .lit(154, 154, guarantorKind)
         .Z(155, 169, digits(p.Guarantor.TaxId))
+        // the sacador/avalista's name takes the segment's 40 positions
         .B(170, 209, p.Guarantor.Name)
         .zeros(210, 212)
         .blanks(213, 240);
@@ -328,6 +330,8 @@ QString TFscBancoob::WriteTrailer240(const QStringList& lines)
         .blanks(9, 17)
         .Z(18, 23, titles * 4 + 2)
         .Z(24, 29, titles)
+        // the bank checks the batch by the count and the total of its
+        // simple-collection titles: the total goes beside the count
         .Z(30, 46, cents(total))
         .zeros(47, 52)
         .zeros(53, 69)

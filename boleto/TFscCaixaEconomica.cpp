@@ -210,6 +210,8 @@ void TFscCaixaEconomica::WriteDetail400(TFscTitulo& t, QStringList& lines)
         .B(350, 351, p.State)
         .lit(352, 357, fineDate)
         .Z(358, 367, t.FinePercent.isPositive() ? percentOfInCents(t.DocumentAmount(), t.FinePercent) : 0)
+        // 368-389 is the sacador/avalista's name in the bank's layout, not a
+        // second copy of the payer's (blank when the slip has none)
         .B(368, 389, p.Guarantor.Name)
         .lit(390, 391, QStringLiteral("00"))
         .lit(392, 393, daysCode)
