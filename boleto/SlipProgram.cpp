@@ -209,6 +209,7 @@ bool SlipProgram::CarregarBoleto(const QString& document, SlipForm& form)
         form.wallet = m_config.CodigoCarteira;
         form.instruction1 = m_config.Instrucao1Padrao;
         form.instruction2 = m_config.Instrucao2Padrao;
+        // the settings' acceptance is the window's default for it
         form.accepted = m_config.AceitePadrao == 0;
         if (!m_config.LocalPagamento.trimmed().isEmpty())
             messages << m_config.LocalPagamento.trimmed();
