@@ -370,6 +370,15 @@ bool TdtmBoleto::GerarBoletosDoDocumento(const QString& document, const QString&
     const int width = CarregarConfiguracao(false).CodigoBanco == 6 ? 7 : 8;
     const QDateTime at = now();
     db::Transaction tx(m_db);
+    // Two workstations loading the same new document: the second waits for
+    // the first one's rows (the lock of the store's slip numbering, held to
+    // the commit) and then finds them, instead of giving every instalment a
+    // second slip with another own number, which the bank would charge too.
+    counters::lock(m_db, kIdCounter, company);
+    if (ExisteBoletoDocumento(document, company)) {
+        tx.commit();
+        return true;
+    }
     for (const QSqlRecord& i : instalments) {
         const qint64 id = counters::reserveNext(m_db, kIdCounter, company,
                                                 [&] { return maiorNumero(u"idBoleto"_s, company); });

@@ -450,3 +450,16 @@ TEST_F(SlipProgramTest, TheSoftwareHouseIsPrintedBesideTheCompensationSlip)
     ASSERT_EQ(m_output->jobs.size(), 2);
     EXPECT_EQ(labels(m_output->jobs[1].doc), 0);
 }
+
+// Two workstations load the same new sale: the one that comes second, having
+// found no slips before the first one's were written, creates none of its
+// own; each instalment keeps one slip and one own number.
+TEST_F(SlipProgramTest, ASaleLoadedOnTwoWorkstationsGetsItsRowsOnce)
+{
+    boleto::TdtmBoleto there(m_db->openAnother(u"otherWorkstation"_s));
+    ASSERT_FALSE(there.ExisteBoletoDocumento(u"000123"_s, u"01"_s));
+    load(u"123"_s);
+    EXPECT_TRUE(there.GerarBoletosDoDocumento(u"000123"_s, u"01"_s, u"USUARIO"_s));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbBoleto"_s).toInt(), 3);
+    EXPECT_EQ(value(u"SELECT COUNT(DISTINCT idxcr1) FROM tbBoleto"_s).toInt(), 3);
+}
