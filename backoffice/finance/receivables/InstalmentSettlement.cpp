@@ -22,7 +22,7 @@ using finance::MoneyOf;
 
 namespace receivables {
 
-Money RoundDecimals2(Money v) { return v.isNegative() ? v.truncated(2) : v.round2(); }
+Money RoundDecimals2(Money v) { return nucleo::RoundDecimals(2, v); }
 
 namespace {
 

@@ -27,7 +27,7 @@ class TNucleo;
 
 namespace receivables {
 
-// Money rounded as the core's RoundDecimals does: half up, a negative
+// Money rounded to cents by the core's RoundDecimals: half up, a negative
 // value cut toward zero.
 Money RoundDecimals2(Money v);
 
