@@ -300,24 +300,32 @@ void TfrmGeraBoleto::CarregarDocumento()
     const QString typed = edtNumeroTitulo->text().trimmed();
     if (typed.isEmpty())
         return;
-    guarded([&] {
+    // A number refused (unknown, or no number at all) is kept as tried:
+    // leaving the box (Enter leaves it too) does not try the same text again
+    // and show its refusal twice; the entry groups stay off.
+    const auto refused = [&] {
+        edtNumeroTitulo->setText(typed);
+        m_loaded = typed;
+        HabilitarCampos(false);
+    };
+    const bool done = guarded([&] {
         const QString document = m_program.DocumentOf(typed, rbTitulo->isChecked());
         LimparCampos();
         HabilitarCampos(true);
         boleto::SlipForm f;
         f.byTitle = rbTitulo->isChecked();
         if (!m_program.PrepararBoletos(document, f)) {
-            edtNumeroTitulo->setText(typed);
-            // tried: leaving the box (Enter leaves it too) does not try
-            // the same number again and show its refusal twice
-            m_loaded = typed;
-            HabilitarCampos(false);
+            refused();
             return;
         }
         showForm(f);
         m_loaded = edtNumeroTitulo->text();
         formkeys::focusField(edtValorMoraJuros);
     });
+    if (!done) {
+        refused();
+        formkeys::focusField(edtNumeroTitulo);
+    }
 }
 
 boleto::SlipForm TfrmGeraBoleto::form() const

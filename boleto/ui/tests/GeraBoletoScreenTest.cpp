@@ -430,3 +430,27 @@ TEST_F(GeraBoletoScreen, SicoobConfiguredByKeysWritesACnab240File)
     EXPECT_EQ(records.at(14).mid(7, 1), u"5"_s);
     EXPECT_EQ(records.last().mid(3, 5), u"99999"_s);
 }
+
+// A number that is no number, typed and entered: refused once (Enter leaves
+// the box as well), the cursor kept in the box with the text as typed and the
+// entry groups off; the number mended is loaded on leaving the box.
+TEST_F(GeraBoletoScreen, ANumberThatIsNoNumberIsRefusedOnce)
+{
+    boletoui::CobrixStartup startup(nucleo());
+    boletoui::TfrmGeraBoleto& w = started(startup);
+    responder->clear();
+    loadSale(w, u"12a"_s);
+    EXPECT_EQ(responder->texts(), QStringList{u"\"12a\" não é um número de documento válido"_s});
+    EXPECT_EQ(QApplication::focusWidget(), w.edtNumeroTitulo);
+    EXPECT_EQ(w.edtNumeroTitulo->text(), u"12a"_s);
+    EXPECT_FALSE(w.btnPDF->isEnabled());
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbBoleto"_s).toInt(), 0);
+
+    w.edtNumeroTitulo->selectAll();
+    QTest::keyClicks(w.edtNumeroTitulo, u"123"_s);
+    responder->clear();
+    QTest::keyClick(w.edtNumeroTitulo, Qt::Key_Tab);
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(w.edtNumeroTitulo->text(), u"000123"_s);
+    EXPECT_TRUE(w.btnPDF->isEnabled());
+}
