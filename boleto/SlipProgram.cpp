@@ -180,9 +180,22 @@ bool SlipProgram::PrepararBoletos(const QString& document, SlipForm& form)
         prompts::error(u"Título não encontrado"_s);
         return false;
     }
-    if (!m_data.ExisteBoletoDocumento(document, m_company.CompanyCode)
-        && !m_data.GerarBoletosDoDocumento(document, m_company.CompanyCode, m_company.LocalUser))
-        return false;
+    if (!m_data.ExisteBoletoDocumento(document, m_company.CompanyCode)) {
+        // No slips before the bank is known: their own numbers take the
+        // width of the configured bank's (SICOOB seven digits, the others
+        // eight), and a number made wider than the bank's could never be
+        // sent; the slips of a document are made once.
+        if (!m_config.exists) {
+            prompts::warning(u"CONFIGURAÇÃO DE BOLETO NÃO PREENCHIDA"_s);
+            return false;
+        }
+        if (!TdtmBoleto::BancoParaTipoCobranca(m_config.CodigoBanco)) {
+            prompts::warning(u"BANCO DA CONFIGURAÇÃO DE BOLETO DESCONHECIDO"_s);
+            return false;
+        }
+        if (!m_data.GerarBoletosDoDocumento(document, m_company.CompanyCode, m_company.LocalUser))
+            return false;
+    }
     return CarregarBoleto(document, form);
 }
 

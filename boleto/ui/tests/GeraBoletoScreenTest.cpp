@@ -53,6 +53,51 @@ protected:
             EXPECT_TRUE(clicked.wait());
         }
     }
+    // "Configuração" by its key, the dialog keyed with Enter: SICOOB, its
+    // agency, account and beneficiary code, wallet 1, then OK.
+    void configureSicoobByKeys(boletoui::TfrmGeraBoleto& w)
+    {
+        bool keyed = false;
+        // the button's letter clicks it after its animation: the dialog is
+        // keyed once it is the window in front
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<boletoui::TfrmConfiguraBoleto*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            poll.stop();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            for (int i = 0; i < 100 && !d->focusWidget(); ++i)
+                QTest::qWait(20);
+            // the keys go to the dialog's box with the cursor
+            const auto press = [d](Qt::Key k) { QTest::keyClick(d->focusWidget(), k); };
+            const auto type = [&](const QString& text) {
+                QTest::keyClicks(d->focusWidget(), text);
+                press(Qt::Key_Return);
+            };
+            ASSERT_EQ(d->focusWidget(), d->cmbBancoCobranca) << (d->focusWidget() ? d->focusWidget()->objectName().toStdString() : "none");
+            for (int i = 0; i < 6; ++i)
+                press(Qt::Key_Down);
+            ASSERT_EQ(d->cmbBancoCobranca->currentText(), u"SICOOB"_s);
+            press(Qt::Key_Return);
+            for (const QString& typed : {u"3069"_s, u"0"_s, u"1234567"_s, u"8"_s, u"123456"_s})
+                type(typed);
+            ASSERT_EQ(d->focusWidget(), d->edtCodigoTransmissao);
+            press(Qt::Key_Return);
+            type(u"1"_s);
+            d->btnOK->setFocus();
+            press(Qt::Key_Return);
+            keyed = true;
+        });
+        poll.start();
+        QSignalSpy clicked(w.btnConfigura, &QPushButton::clicked);
+        QTest::keyClick(w.edtNumeroTitulo, Qt::Key_C, Qt::AltModifier);
+        if (clicked.isEmpty()) {
+            EXPECT_TRUE(clicked.wait());
+        }
+        ASSERT_TRUE(keyed);
+    }
     QStringList slipFiles() const
     {
         return QDir(folder()).entryList({u"*.pdf"_s, u"*.rem"_s}, QDir::Files)
@@ -361,46 +406,7 @@ TEST_F(GeraBoletoScreen, SicoobConfiguredByKeysWritesACnab240File)
 {
     boletoui::CobrixStartup startup(nucleo());
     boletoui::TfrmGeraBoleto& w = started(startup);
-    bool keyed = false;
-    // the button's letter clicks it after its animation: the dialog is
-    // keyed once it is the window in front
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<boletoui::TfrmConfiguraBoleto*>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        poll.stop();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-        for (int i = 0; i < 100 && !d->focusWidget(); ++i)
-            QTest::qWait(20);
-        // the keys go to the dialog's box with the cursor
-        const auto press = [d](Qt::Key k) { QTest::keyClick(d->focusWidget(), k); };
-        const auto type = [&](const QString& text) {
-            QTest::keyClicks(d->focusWidget(), text);
-            press(Qt::Key_Return);
-        };
-        ASSERT_EQ(d->focusWidget(), d->cmbBancoCobranca) << (d->focusWidget() ? d->focusWidget()->objectName().toStdString() : "none");
-        for (int i = 0; i < 6; ++i)
-            press(Qt::Key_Down);
-        ASSERT_EQ(d->cmbBancoCobranca->currentText(), u"SICOOB"_s);
-        press(Qt::Key_Return);
-        for (const QString& typed : {u"3069"_s, u"0"_s, u"1234567"_s, u"8"_s, u"123456"_s})
-            type(typed);
-        ASSERT_EQ(d->focusWidget(), d->edtCodigoTransmissao);
-        press(Qt::Key_Return);
-        type(u"1"_s);
-        d->btnOK->setFocus();
-        press(Qt::Key_Return);
-        keyed = true;
-    });
-    poll.start();
-    QSignalSpy clicked(w.btnConfigura, &QPushButton::clicked);
-    QTest::keyClick(w.edtNumeroTitulo, Qt::Key_C, Qt::AltModifier);
-    if (clicked.isEmpty()) {
-        EXPECT_TRUE(clicked.wait());
-    }
-    ASSERT_TRUE(keyed);
+    configureSicoobByKeys(w);
     EXPECT_EQ(value(u"SELECT CodigoBanco FROM tbBoletoConfiguracao"_s).toInt(), 6);
 
     // the window in front again once the dialog is gone
@@ -453,4 +459,31 @@ TEST_F(GeraBoletoScreen, ANumberThatIsNoNumberIsRefusedOnce)
     EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(w.edtNumeroTitulo->text(), u"000123"_s);
     EXPECT_TRUE(w.btnPDF->isEnabled());
+}
+
+// A new database has no slip settings: a sale typed before the bank is
+// configured gets no slips (their own numbers take the width of the bank's,
+// SICOOB's seven digits or the others' eight), the warning says why and the
+// cursor stays in the number. Configured as SICOOB by keys, the same sale
+// gets its seven-digit numbers and its slips are generated.
+TEST_F(GeraBoletoScreen, NoSlipIsMadeBeforeTheBankIsConfigured)
+{
+    db::exec(db(), u"DELETE FROM tbBoletoConfiguracao"_s);
+    boletoui::CobrixStartup startup(nucleo());
+    boletoui::TfrmGeraBoleto& w = started(startup);
+    responder->clear();
+    loadSale(w, u"123"_s);
+    EXPECT_EQ(responder->texts(), QStringList{u"CONFIGURAÇÃO DE BOLETO NÃO PREENCHIDA"_s});
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbBoleto"_s).toInt(), 0);
+    EXPECT_FALSE(w.btnPDF->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), w.edtNumeroTitulo);
+
+    configureSicoobByKeys(w);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.edtNumeroTitulo->clear();
+    loadSale(w, u"123"_s);
+    EXPECT_EQ(w.edtNossoNumero->text(), u"0000001"_s);
+    pressGerar(w);
+    EXPECT_TRUE(responder->lastText().startsWith(u"Boleto gerado com sucesso no caminho "_s)) << responder->texts().join(u" | "_s).toStdString();
 }
