@@ -183,7 +183,7 @@ TBoletoEmpresa TdtmBoleto::CarregarEmpresa(TNucleo& nucleo)
     e.Street = RemoverAcentos(text(*r, "ENDCOM"));
     e.Complement = RemoverAcentos(text(*r, "COMPLEMENTO"));
     e.PostalCode = text(*r, "CODCEP");
-    e.City = RemoverAcentos(BuscarNomeMunicipio(text(*r, "idCidade")));
+    e.City = RemoverAcentos(BuscarNomeMunicipio(text(*r, "idEstado"), text(*r, "idCidade")));
     e.Number = text(*r, "Numero");
     e.Phone = text(*r, "FONE01");
     e.State = BuscarSiglaUF(text(*r, "idEstado"));
@@ -205,11 +205,15 @@ QString TdtmBoleto::BuscarIdTitulo(const QString& titleNumber)
     return batch.isEmpty() ? text(*r, "numtit") : batch;
 }
 
-QString TdtmBoleto::BuscarNomeMunicipio(const QString& cityCode)
+// The city code is the municipality's within its state: a thousand of them
+// repeat across the states (00205 is Porto Velho in Rondônia and Aguiar in
+// Paraíba), so the name is looked up with the state, never by the first row
+// of the code, which would print and send the bank another city.
+QString TdtmBoleto::BuscarNomeMunicipio(const QString& stateCode, const QString& cityCode)
 {
     if (cityCode.isEmpty())
         return {};
-    return db::scalar(m_db, u"SELECT NomeMunic FROM tbMunicipio WHERE munic = ? ORDER BY UF"_s, {cityCode})
+    return db::scalar(m_db, u"SELECT NomeMunic FROM tbMunicipio WHERE UF = ? AND munic = ?"_s, {stateCode, cityCode})
         .toString()
         .trimmed();
 }
@@ -253,7 +257,7 @@ std::optional<SlipPayer> TdtmBoleto::BuscarSacado(const QString& clientCode)
     p.number = text(*r, "Numero");
     p.complement = text(*r, "Ref1");
     p.district = text(*r, "Baidados");
-    p.city = BuscarNomeMunicipio(text(*r, "IdCidade"));
+    p.city = BuscarNomeMunicipio(text(*r, "IdEstado"), text(*r, "IdCidade"));
     p.state = BuscarSiglaUF(text(*r, "IdEstado"));
     p.postalCode = text(*r, "Cep1");
     p.phone = text(*r, "Fon1");

@@ -102,7 +102,7 @@ public:
     // The batch of a ten-digit title number, or the number itself when the
     // title has no batch; empty when unknown.
     QString BuscarIdTitulo(const QString& titleNumber);
-    QString BuscarNomeMunicipio(const QString& cityCode);
+    QString BuscarNomeMunicipio(const QString& stateCode, const QString& cityCode);
     QString BuscarSiglaUF(const QString& stateCode);
     QString BuscarDocumentoCliente(const QString& clientCode);
     int BuscarTipoCliente(const QString& clientCode);

@@ -487,3 +487,24 @@ TEST_F(GeraBoletoScreen, NoSlipIsMadeBeforeTheBankIsConfigured)
     pressGerar(w);
     EXPECT_TRUE(responder->lastText().startsWith(u"Boleto gerado com sucesso no caminho "_s)) << responder->texts().join(u" | "_s).toStdString();
 }
+
+// A payer of Aguiar, in Paraíba, whose city code 00205 is Porto Velho's in
+// Rondônia too: the window, the slip and the bank's file name Aguiar.
+TEST_F(GeraBoletoScreen, ThePayersCityIsTheOneOfItsState)
+{
+    db::exec(db(), u"UPDATE Clientes SET IdEstado = '25', IdCidade = '00205', Cep1 = '58790000' WHERE Codcli = '000045'"_s);
+    boletoui::CobrixStartup startup(nucleo());
+    boletoui::TfrmGeraBoleto& w = started(startup);
+    loadSale(w, u"124"_s);
+    EXPECT_EQ(w.edtCidadeSacado->text(), u"AGUIAR"_s);
+    EXPECT_EQ(w.edtUFSacado->text(), u"PB"_s);
+    pressGerar(w);
+    ASSERT_TRUE(responder->lastText().startsWith(u"Boleto gerado com sucesso no caminho "_s)) << responder->lastText().toStdString();
+    QFile rem(QDir(folder()).filePath(u"Remessas/"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u"/000124.rem"_s));
+    ASSERT_TRUE(rem.open(QIODevice::ReadOnly));
+    const QStringList records = QString::fromLatin1(rem.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    ASSERT_GE(records.size(), 3);
+    // Itaú's detail: the payer's city in 335-349, the state in 350-351
+    EXPECT_EQ(records.at(1).mid(334, 15), u"AGUIAR         "_s);
+    EXPECT_EQ(records.at(1).mid(349, 2), u"PB"_s);
+}
