@@ -71,13 +71,21 @@ QString Tdmclientes::NextCustomerCode(const QString& prefix)
     QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
     bool none = false;
-    // shown by the register before its row is written: reserved on the
-    // counter ("Clientes", "cadastro"), so a second workstation gets the next
-    const qint64 next = counters::reserveNext(d, QStringLiteral("Clientes"), QStringLiteral("cadastro"), [&] {
+    // With a prefix (the store's code, which the student register gives) the
+    // number is the one after the prefix, within the codes that start with
+    // it, as the customer register numbers: read as the first ten characters
+    // of the greatest code, the store's own "0100000041" would give
+    // "01100000042", a character more than the column holds, which the
+    // register's box cuts and saves as another number.
+    // Shown by the register before its row is written: reserved on the
+    // counter ("Clientes", "cadastro", and "|" + the prefix when there is
+    // one), so a second workstation gets the next.
+    const QString key = prefix.isEmpty() ? QStringLiteral("cadastro") : QStringLiteral("cadastro|") + prefix;
+    const qint64 next = counters::reserveNext(d, QStringLiteral("Clientes"), key, [&] {
         const qint64 top = numberOf(db::scalar(d, QStringLiteral("SELECT MAX(") + x.ciOrder(QStringLiteral("substr(Codcli, 1, 10)"))
                                                       + QStringLiteral(") FROM Clientes")));
         none = top < 0;
-        return std::max<qint64>(top, 0);
+        return std::max<qint64>(prefix.isEmpty() ? top : highestStoreNumber(prefix), 0);
     });
     if (none && next == 1)
         return QStringLiteral("0000000001");

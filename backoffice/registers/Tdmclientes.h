@@ -37,9 +37,11 @@ public:
     // `insert(code)` writes the customer; two workstations never take the
     // same code. Returns the code taken.
     QString InsertWithNextStoreCode(const QString& prefix, const std::function<void(const QString& code)>& insert);
-    // Over the whole register: the highest of the first ten characters + 1,
-    // with at least eight digits, after the prefix; "0000000001" without
-    // the prefix when there is none or it is not a number.
+    // The prefix (a store code, 2 characters) and eight digits: one past the
+    // highest number after the prefix; without a prefix the highest of the
+    // first ten characters + 1. "0000000001" without the prefix when the
+    // register has no code or its highest is not a number. Reserved when
+    // shown: a second workstation gets the next.
     QString NextCustomerCode(const QString& prefix);
 
     // vlrFinal of the customer's bonus entry with the highest idLan; 0 when none.

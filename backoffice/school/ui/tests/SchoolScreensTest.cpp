@@ -431,3 +431,36 @@ TEST_F(SchoolScreens, InsertInTheSchoolListChargesAStudentOverARangeOfMonths)
     EXPECT_EQ(Money::fromDb(value(u"select Desconto from tbContas01 where NumParc = '03'"_s)), Money::fromUnits(20));
     EXPECT_EQ(value(u"select count(*) from tbLogSystem where Operacao like 'Ins. Mensalidade - Aluno: 0000000012%'"_s).toInt(), 1);
 }
+
+// A school whose store already has customers of its own numbering (store 01:
+// "01" and eight digits): a new student takes the store's next number, ten
+// characters as the column holds, and is saved under it; the next one
+// follows it.
+TEST_F(SchoolScreens, ANewStudentFollowsTheStoresCustomerNumbers)
+{
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000041"_s}, {u"Nomcli"_s, u"CLIENTE DA LOJA"_s}});
+    insertRow(u"tbEscolarGrauEnsino"_s, {{u"idGrauEnsino"_s, 91}, {u"desGrauEnsino"_s, u"FUNDAMENTAL"_s}});
+    insertRow(u"tbEscolarPeriodoGrauEnsino"_s, {{u"idPeriodoGrauEnsino"_s, 91}, {u"idGrauEnsino"_s, 91}, {u"desPeriodoGrauEnsino"_s, u"1º CICLO"_s},
+                                                {u"anoInicial"_s, 1}, {u"anoFinal"_s, 5}});
+    insertRow(u"tbEscolarTurnoEnsino"_s, {{u"idTurnoEnsino"_s, 91}, {u"desTurnoEnsino"_s, u"MANHÃ"_s}});
+    const std::unique_ptr<QDialog> dialog(customerforms::CreateCustomerForm(nucleo(), u"0000000012"_s));
+    auto* form = qobject_cast<TfrmClienteEscola*>(dialog.get());
+    ASSERT_TRUE(form);
+    form->show();
+    form->novo();
+    EXPECT_EQ(form->lblcod->text(), u"0100000042"_s);
+    finui::setKey(form->cbEscolarGrauEnsino, u"91"_s);
+    emit form->cbEscolarGrauEnsino->activated(form->cbEscolarGrauEnsino->currentIndex());
+    finui::setKey(form->cbEscolarPeriodoGrauEnsino, u"91"_s);
+    finui::setKey(form->cbEscolarTurnoEnsino, u"91"_s);
+    form->dbnome->setText(u"BIA ALUNA"_s);
+    form->TXTNOMFAN->setText(u"JOSE PAI"_s);
+    form->txtcpf->setText(u"52998224725"_s);
+    form->txtDiaVencimento->setText(u"10"_s);
+    form->txtEscolarAnoEnsino->setText(u"2"_s);
+    responder->clear();
+    ASSERT_TRUE(form->confirmar()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"select Nomcli from Clientes where Codcli = '0100000042'"_s).toString(), u"BIA ALUNA"_s);
+    form->novo();
+    EXPECT_EQ(form->lblcod->text(), u"0100000043"_s);
+}
