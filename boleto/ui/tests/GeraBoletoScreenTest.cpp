@@ -98,6 +98,13 @@ protected:
         }
         ASSERT_TRUE(keyed);
     }
+    // The day's remittance file of a document as written (empty when none).
+    QString remittanceText(const QString& document) const
+    {
+        QFile rem(QDir(folder()).filePath(u"Remessas/"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u'/' + document
+                                          + u".rem"_s));
+        return rem.open(QIODevice::ReadOnly) ? QString::fromLatin1(rem.readAll()) : QString();
+    }
     QStringList slipFiles() const
     {
         return QDir(folder()).entryList({u"*.pdf"_s, u"*.rem"_s}, QDir::Files)
@@ -417,9 +424,7 @@ TEST_F(GeraBoletoScreen, SicoobConfiguredByKeysWritesACnab240File)
     EXPECT_EQ(w.edtCarteira->text(), u"1"_s);
     pressGerar(w);
     ASSERT_TRUE(responder->lastText().startsWith(u"Boleto gerado com sucesso no caminho "_s)) << responder->lastText().toStdString();
-    QFile rem(QDir(folder()).filePath(u"Remessas/"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u"/000123.rem"_s));
-    ASSERT_TRUE(rem.open(QIODevice::ReadOnly));
-    QString text = QString::fromLatin1(rem.readAll());
+    QString text = remittanceText(u"000123"_s);
     ASSERT_TRUE(text.endsWith(u"\r\n"_s));
     text.chop(2);
     const QStringList records = text.split(u"\r\n"_s);
@@ -500,9 +505,7 @@ TEST_F(GeraBoletoScreen, ThePayersCityIsTheOneOfItsState)
     EXPECT_EQ(w.edtUFSacado->text(), u"PB"_s);
     pressGerar(w);
     ASSERT_TRUE(responder->lastText().startsWith(u"Boleto gerado com sucesso no caminho "_s)) << responder->lastText().toStdString();
-    QFile rem(QDir(folder()).filePath(u"Remessas/"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u"/000124.rem"_s));
-    ASSERT_TRUE(rem.open(QIODevice::ReadOnly));
-    const QStringList records = QString::fromLatin1(rem.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    const QStringList records = remittanceText(u"000124"_s).split(u"\r\n"_s, Qt::SkipEmptyParts);
     ASSERT_GE(records.size(), 3);
     // Itaú's detail: the payer's city in 335-349, the state in 350-351
     EXPECT_EQ(records.at(1).mid(334, 15), u"AGUIAR         "_s);

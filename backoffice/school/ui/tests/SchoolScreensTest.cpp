@@ -85,6 +85,21 @@ protected:
         pickers::shower() = [](QDialog& d) { d.exec(); };
         ShellTest::TearDown();
     }
+    // A grade, its period and a shift (91) for new students.
+    void gradePeriodAndShift()
+    {
+        insertRow(u"tbEscolarGrauEnsino"_s, {{u"idGrauEnsino"_s, 91}, {u"desGrauEnsino"_s, u"FUNDAMENTAL"_s}});
+        insertRow(u"tbEscolarPeriodoGrauEnsino"_s, {{u"idPeriodoGrauEnsino"_s, 91}, {u"idGrauEnsino"_s, 91}, {u"desPeriodoGrauEnsino"_s, u"1º CICLO"_s},
+                                                    {u"anoInicial"_s, 1}, {u"anoFinal"_s, 5}});
+        insertRow(u"tbEscolarTurnoEnsino"_s, {{u"idTurnoEnsino"_s, 91}, {u"desTurnoEnsino"_s, u"MANHÃ"_s}});
+    }
+    static void pickGradePeriodAndShift(TfrmClienteEscola& form)
+    {
+        finui::setKey(form.cbEscolarGrauEnsino, u"91"_s);
+        emit form.cbEscolarGrauEnsino->activated(form.cbEscolarGrauEnsino->currentIndex());
+        finui::setKey(form.cbEscolarPeriodoGrauEnsino, u"91"_s);
+        finui::setKey(form.cbEscolarTurnoEnsino, u"91"_s);
+    }
     const QDate today = QDate::currentDate();
 };
 
@@ -236,10 +251,7 @@ TEST_F(SchoolScreens, EachKeyOfTheListTellsItsOwnRefusal)
 
 TEST_F(SchoolScreens, TheLauncherOpensTheStudentRegisterWhichChecksAndSavesAStudent)
 {
-    insertRow(u"tbEscolarGrauEnsino"_s, {{u"idGrauEnsino"_s, 91}, {u"desGrauEnsino"_s, u"FUNDAMENTAL"_s}});
-    insertRow(u"tbEscolarPeriodoGrauEnsino"_s, {{u"idPeriodoGrauEnsino"_s, 91}, {u"idGrauEnsino"_s, 91}, {u"desPeriodoGrauEnsino"_s, u"1º CICLO"_s},
-                                                {u"anoInicial"_s, 1}, {u"anoFinal"_s, 5}});
-    insertRow(u"tbEscolarTurnoEnsino"_s, {{u"idTurnoEnsino"_s, 91}, {u"desTurnoEnsino"_s, u"MANHÃ"_s}});
+    gradePeriodAndShift();
     const std::unique_ptr<QDialog> dialog(customerforms::CreateCustomerForm(nucleo(), u"0000000012"_s));
     auto* form = qobject_cast<TfrmClienteEscola*>(dialog.get());
     ASSERT_TRUE(form);
@@ -262,10 +274,7 @@ TEST_F(SchoolScreens, TheLauncherOpensTheStudentRegisterWhichChecksAndSavesAStud
     form->novo();
     const QString code = form->lblcod->text();
     EXPECT_FALSE(code.isEmpty());
-    finui::setKey(form->cbEscolarGrauEnsino, u"91"_s);
-    emit form->cbEscolarGrauEnsino->activated(form->cbEscolarGrauEnsino->currentIndex());
-    finui::setKey(form->cbEscolarPeriodoGrauEnsino, u"91"_s);
-    finui::setKey(form->cbEscolarTurnoEnsino, u"91"_s);
+    pickGradePeriodAndShift(*form);
     responder->clear();
     EXPECT_FALSE(form->confirmar());
     EXPECT_EQ(responder->texts(), (QStringList{u"O CAMPO ALUNO É OBRIGATÓRIO!!"_s, u"O CAMPO RESPONSÁVEL É OBRIGATÓRIO!!"_s,
@@ -439,20 +448,14 @@ TEST_F(SchoolScreens, InsertInTheSchoolListChargesAStudentOverARangeOfMonths)
 TEST_F(SchoolScreens, ANewStudentFollowsTheStoresCustomerNumbers)
 {
     insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000041"_s}, {u"Nomcli"_s, u"CLIENTE DA LOJA"_s}});
-    insertRow(u"tbEscolarGrauEnsino"_s, {{u"idGrauEnsino"_s, 91}, {u"desGrauEnsino"_s, u"FUNDAMENTAL"_s}});
-    insertRow(u"tbEscolarPeriodoGrauEnsino"_s, {{u"idPeriodoGrauEnsino"_s, 91}, {u"idGrauEnsino"_s, 91}, {u"desPeriodoGrauEnsino"_s, u"1º CICLO"_s},
-                                                {u"anoInicial"_s, 1}, {u"anoFinal"_s, 5}});
-    insertRow(u"tbEscolarTurnoEnsino"_s, {{u"idTurnoEnsino"_s, 91}, {u"desTurnoEnsino"_s, u"MANHÃ"_s}});
+    gradePeriodAndShift();
     const std::unique_ptr<QDialog> dialog(customerforms::CreateCustomerForm(nucleo(), u"0000000012"_s));
     auto* form = qobject_cast<TfrmClienteEscola*>(dialog.get());
     ASSERT_TRUE(form);
     form->show();
     form->novo();
     EXPECT_EQ(form->lblcod->text(), u"0100000042"_s);
-    finui::setKey(form->cbEscolarGrauEnsino, u"91"_s);
-    emit form->cbEscolarGrauEnsino->activated(form->cbEscolarGrauEnsino->currentIndex());
-    finui::setKey(form->cbEscolarPeriodoGrauEnsino, u"91"_s);
-    finui::setKey(form->cbEscolarTurnoEnsino, u"91"_s);
+    pickGradePeriodAndShift(*form);
     form->dbnome->setText(u"BIA ALUNA"_s);
     form->TXTNOMFAN->setText(u"JOSE PAI"_s);
     form->txtcpf->setText(u"52998224725"_s);
