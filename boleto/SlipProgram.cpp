@@ -1,6 +1,7 @@
 #include "boleto/SlipProgram.h"
 
 #include "boleto/BoletoError.h"
+#include "boleto/CnabText.h"
 
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"
@@ -333,7 +334,12 @@ void SlipProgram::FillTitles(const QList<SlipRow>& rows, const SlipForm& f, cons
         TFscTitulo& t = m_boleto.NewTitle();
         t.SetWalletCode(m_config.CodigoCarteira);
         t.DocumentNumber = r.numDoc + u'/' + QString::number(r.numParcela) + u'-' + QString::number(total);
-        t.SetOurNumber(r.nossoNumero);
+        // The stored own number (eight digits, seven for SICOOB) is given to
+        // the layout as its number: the layout pads it to its own field, and
+        // Banco do Brasil's is narrower after a short agreement (seven digits
+        // after four, five after five or six), which the stored padding alone
+        // would overflow on every slip; only a number too large is refused.
+        t.SetOurNumber(QString::number(cnab::digitsValue(r.nossoNumero)));
         t.SetDueDate(r.dtVencimento);
         t.InterestDate = t.DiscountDate = t.RebateDate = r.dtVencimento;
         t.DocumentDate = r.dtCriacao.date();

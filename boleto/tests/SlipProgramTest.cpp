@@ -463,3 +463,60 @@ TEST_F(SlipProgramTest, ASaleLoadedOnTwoWorkstationsGetsItsRowsOnce)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbBoleto"_s).toInt(), 3);
     EXPECT_EQ(value(u"SELECT COUNT(DISTINCT idxcr1) FROM tbBoleto"_s).toInt(), 3);
 }
+
+// Banco do Brasil by the length of its agreement (the beneficiary code of the
+// settings): the slips of a sale are generated with every length the bank
+// gives, the stored own number (eight digits) read as its number and written
+// as the agreement's own-number field, seven digits after a four-digit
+// agreement, five after a six-digit one, ten after a seven-digit one; and
+// HSBC's CSB wallet, whose own number has five digits.
+TEST_F(SlipProgramTest, NarrowOwnNumbersOfBancoDoBrasilAndHsbc)
+{
+    const struct {
+        const char* agreement;
+        int from, to;   // the own number of the detail record
+        int width;      // of the number after the agreement
+    } cases[] = {
+        {"1234", 63, 73, 7},
+        {"123456", 63, 73, 5},
+        {"1234567", 64, 80, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.agreement);
+        // the sale's slips made anew under this agreement
+        db::exec(db(), u"DELETE FROM tbBoleto"_s);
+        boleto::TdtmBoleto data(db());
+        boleto::TBoletoConfiguracao config = data.CarregarConfiguracao(false);
+        config.CodigoBanco = 5;
+        config.CodigoCedente = QString::fromLatin1(c.agreement);
+        config.CodigoCarteira = u"17"_s;
+        data.GravarConfiguracaoBoleto(config);
+        m_program = std::make_unique<boleto::SlipProgram>(nucleo(), db());
+        m_program->LoadRecords();
+        ASSERT_TRUE(m_program->ConfigurarComponenteBoleto());
+        const boleto::SlipForm f = load(u"124"_s);
+        ASSERT_EQ(f.ourNumber.size(), 8);
+        boleto::GenerationResult out;
+        ASSERT_TRUE(m_program->Gerar(f, &out)) << responder->texts().join(u" | "_s).toStdString();
+        QFile rem(out.remittancePath);
+        ASSERT_TRUE(rem.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = rem.readAll().split('\n');
+        ASSERT_GE(lines.size(), 3);
+        const QString number = QString::number(f.ourNumber.toInt()).rightJustified(c.width, u'0');
+        EXPECT_EQ(QString::fromLatin1(lines.at(1).mid(c.from - 1, c.to - c.from + 1)), QLatin1String(c.agreement) + number);
+    }
+
+    // HSBC's CSB wallet holds five digits of own number as well
+    db::exec(db(), u"DELETE FROM tbBoleto"_s);
+    boleto::TdtmBoleto data(db());
+    boleto::TBoletoConfiguracao config = data.CarregarConfiguracao(false);
+    config.CodigoBanco = 4;
+    config.CodigoCarteira = u"CSB"_s;
+    data.GravarConfiguracaoBoleto(config);
+    m_program = std::make_unique<boleto::SlipProgram>(nucleo(), db());
+    m_program->LoadRecords();
+    ASSERT_TRUE(m_program->ConfigurarComponenteBoleto());
+    boleto::GenerationResult out;
+    EXPECT_TRUE(m_program->Gerar(load(u"124"_s), &out)) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(QFile::exists(out.remittancePath));
+}
