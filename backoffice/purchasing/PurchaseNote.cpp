@@ -841,23 +841,9 @@ void PurchaseNote::Reordena_Numeracao_Item()
     Ativa_Consulta_ItensNotas();
 }
 
-int PurchaseNote::FindItem(const QString& item) const
-{
-    for (int i = 0; i < m_items.size(); ++i)
-        if (QString::number(ItemNumber(m_items.at(i))) == item.trimmed())
-            return i;
-    return -1;
-}
+int PurchaseNote::FindItem(const QString& item) const { return salenote::LineWithItem(m_items, item); }
 
-int PurchaseNote::FindCode(const QString& code) const
-{
-    const QString c = code.trimmed();
-    const QString column = c.size() == 6 ? u"CODLIN"_s : u"CODPRD"_s;
-    for (int i = 0; i < m_items.size(); ++i)
-        if (m_items.at(i).value(column).toString().trimmed() == c)
-            return i;
-    return -1;
-}
+int PurchaseNote::FindCode(const QString& code) const { return salenote::LineWithCode(m_items, code); }
 
 int PurchaseNote::FindDescription(const QString& text) const { return salenote::LineWithDescription(m_items, text); }
 

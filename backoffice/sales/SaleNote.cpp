@@ -67,6 +67,24 @@ int LineWithDescription(const QList<QSqlRecord>& items, const QString& text)
     return -1;
 }
 
+int LineWithItem(const QList<QSqlRecord>& items, const QString& text)
+{
+    for (int i = 0; i < items.size(); ++i)
+        if (QString::number(itemnumber::fromDb(items.at(i).value(u"ITENS"_s))) == text.trimmed())
+            return i;
+    return -1;
+}
+
+int LineWithCode(const QList<QSqlRecord>& items, const QString& code)
+{
+    const QString c = code.trimmed();
+    const QString column = c.size() == 6 ? u"CODLIN"_s : u"CODPRD"_s;
+    for (int i = 0; i < items.size(); ++i)
+        if (items.at(i).value(column).toString().trimmed() == c)
+            return i;
+    return -1;
+}
+
 } // namespace salenote
 
 namespace {
@@ -506,13 +524,7 @@ void SaleNote::Reordena_Numeracao_Item()
     readItems();
 }
 
-int SaleNote::FindItem(const QString& item) const
-{
-    for (int i = 0; i < m_items.size(); ++i)
-        if (QString::number(itemnumber::fromDb(m_items.at(i).value(u"ITENS"_s))) == item.trimmed())
-            return i;
-    return -1;
-}
+int SaleNote::FindItem(const QString& item) const { return salenote::LineWithItem(m_items, item); }
 
 int SaleNote::FindBarcode(const QString& code) const
 {

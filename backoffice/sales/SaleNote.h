@@ -82,6 +82,11 @@ bool ConfirmLinesDeleted(const QString& question);
 // The first line whose description starts with the text, without regard to
 // case; -1 for none.
 int LineWithDescription(const QList<QSqlRecord>& items, const QString& text);
+// The line whose item number (ITENS) is the text; -1 for none.
+int LineWithItem(const QList<QSqlRecord>& items, const QString& text);
+// The first line of a code: a product line's code (CODLIN) when the text
+// has six characters, else a bar code (CODPRD); -1 for none.
+int LineWithCode(const QList<QSqlRecord>& items, const QString& code);
 
 // Texts of the screen.
 namespace texts {

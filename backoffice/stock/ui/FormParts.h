@@ -16,6 +16,7 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
+#include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
 
 #include <QAbstractItemView>
@@ -25,6 +26,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSqlRecord>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <exception>
@@ -34,6 +36,22 @@
 #include <span>
 
 namespace stockui {
+
+// The cells of a grid typed in: the box of a cell keeps its Enter, which
+// ends the typing and reaches the grid (the grid's own Enter), so Enter
+// never walks on to the window's next field from inside a cell.
+class TypedCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor)
+            formkeys::keepOnEnter(editor);
+        return editor;
+    }
+};
+inline void typedCells(QAbstractItemView* grid) { grid->setItemDelegate(new TypedCells(grid)); }
 
 // The screen's body above its buttons, which stand at the right.
 inline void bodyAndButtons(QWidget* screen, QLayout* body, std::initializer_list<QPushButton*> buttons)

@@ -14,6 +14,7 @@
 #include "backoffice/sales/documents/RollDocuments.h"
 #include "backoffice/sales/ui/Grids.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
+#include "backoffice/sales/SaleNote.h"
 #include "backoffice/general/ProgramValues.h"
 #include "backoffice/general/SheetExport.h"
 #include "backoffice/transfers/TransferPrints.h"
@@ -31,6 +32,7 @@
 #include "core/ui/InputBoxes.h"
 #include "core/ui/ScreenFit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -152,7 +154,18 @@ TfrmTransferencia::TfrmTransferencia(TNucleo& nucleo, const QString& system, con
     DBGrid0 = salesui::readOnlyGrid({u"#"_s, u"CÓDIGO"_s, u"DESCRIÇÃO"_s, u"REF."_s, u"QTD"_s, u"UND."_s, u"CUSTO"_s, u"VENDA"_s,
                                      u"DESC."_s, u"FRETE"_s, u"TOTAL"_s},
                                     this);
+    DBGrid0->setObjectName(u"DBGrid0"_s);
+    // QTD and FRETE are typed in their cells (the other cells are read-only)
+    DBGrid0->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
+    stockui::typedCells(DBGrid0);
     DBGrid0->installEventFilter(this);
+    connect(DBGrid0, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (m_filling || (item->column() != 4 && item->column() != 9))
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, row = item->row(), column = item->column(), text = item->text()] { postCell(row, column, text); },
+            Qt::QueuedConnection);
+    });
 
     // the registers' "..." beside the origin, destination, carrier and nature
     const auto withDots = [this](QComboBox* box, QPushButton*& dots, const QString& name, const std::function<void()>& open) {
@@ -189,10 +202,19 @@ TfrmTransferencia::TfrmTransferencia(TNucleo& nucleo, const QString& system, con
                               {4, 0, u"NATUREZA DA OPERAÇÃO"_s, nature},
                               {4, 2, u"RESPONSÁVEL"_s, lblResponsavel}});
 
-    auto* pages = new QTabWidget(this);
+    pages = new QTabWidget(this);
     auto* products = new QWidget(pages);
     auto* pl = new QVBoxLayout(products);
     pl->addWidget(DBGrid0);
+    // F5: a line by its item, its code (a product line's six characters, or
+    // a bar code) or the beginning of its description
+    pnlPesquisa = new ItemSearchPanel(products, DBGrid0, 4,
+                                      {{u"Item"_s, "edItem", 4, [this](const QString& t) { return salenote::LineWithItem(m_note.Items(), t); }},
+                                       {u"Código"_s, "edCodigo", 20, [this](const QString& t) { return salenote::LineWithCode(m_note.Items(), t); }},
+                                       {u"Descrição"_s, "edDescricao", 40,
+                                        [this](const QString& t) { return salenote::LineWithDescription(m_note.Items(), t); }}},
+                                      true);
+    pl->addWidget(pnlPesquisa);
     pl->addWidget(new QLabel(u"INS - Incluir Item   DEL - Excluir Item   F3 - Lançar Item   F5 - Localizar"_s, products));
     pl->addWidget(lblTotais);
     pages->addTab(products, u"Produtos"_s);
@@ -249,6 +271,16 @@ TfrmTransferencia::TfrmTransferencia(TNucleo& nucleo, const QString& system, con
             lblNumnfi->setText(m_note.ProvisionalNumber(storeOf(cbemp)));
     });
 
+    // Enter walks the head in its order: origin, issue, destination, exit
+    // day, carrier, nature; from the nature into the items (or the summary)
+    {
+        const QList<QWidget*> order{cbemp, edDtaent, cbforn, edDtanfi, cbTransportador, cbNatureza, pages, DBGrid0};
+        for (int i = 1; i < order.size(); ++i)
+            QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    }
+    cbNatureza->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &TfrmTransferencia::focusMoved);
+
     loadLists();
     m_loading = true;
     if (key)
@@ -260,6 +292,24 @@ TfrmTransferencia::TfrmTransferencia(TNucleo& nucleo, const QString& system, con
     Ativa_Consulta_ItensNotas();
     formkeys::EnterMovesOn(this);
     screenfit::fitToScreen(this);
+    // a new note opens on its items' page, the cursor in its issue day
+    pages->setCurrentIndex(0);
+    if (!key)
+        edDtaent->setFocus();
+}
+
+bool TfrmTransferencia::insideGrid(const QWidget* w) const { return w && (w == DBGrid0 || DBGrid0->isAncestorOf(w)); }
+
+void TfrmTransferencia::focusMoved(QWidget* from, QWidget* to)
+{
+    // only moves between this note's own controls: a notice or a dialog in
+    // front of it, and its return, are no entering or leaving
+    if (!from || !to || from->window() != this || to->window() != this || insideGrid(from) == insideGrid(to))
+        return;
+    // the header saved as the grid is entered, so its lines have their
+    // note, and as it is left
+    if (!m_loading && !m_note.IsLocked())
+        Salvar();
 }
 
 void TfrmTransferencia::loadLists()
@@ -350,6 +400,8 @@ bool TfrmTransferencia::Salvar()
 void TfrmTransferencia::Ativa_Consulta_ItensNotas(const QString& barcode)
 {
     const QList<QSqlRecord> items = m_note.Items();
+    m_filling = true;
+    const int column = std::max(0, DBGrid0->currentColumn());
     DBGrid0->setRowCount(int(items.size()));
     int current = int(items.size()) - 1;
     // a line whose product has a campaign price in the origin store is drawn
@@ -370,14 +422,39 @@ void TfrmTransferencia::Ativa_Consulta_ItensNotas(const QString& barcode)
             auto* item = new QTableWidgetItem(cells[c]);
             if (green)
                 item->setForeground(campaign);
+            if (c != 4 && c != 9)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             DBGrid0->setItem(i, c, item);
         }
         if (!barcode.isEmpty() && r.value(u"Codprd"_s).toString() == barcode)
             current = i;
     }
-    if (current >= 0)
+    if (current >= 0) {
         DBGrid0->selectRow(current);
+        DBGrid0->setCurrentCell(current, column);
+    }
+    m_filling = false;
     Atualiza_Total_Notas();
+}
+
+void TfrmTransferencia::postCell(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= DBGrid0->rowCount() || !DBGrid0->item(row, 0))
+        return;
+    const int item = DBGrid0->item(row, 0)->text().toInt();
+    const QString barcode = m_note.Items().value(row).value(u"Codprd"_s).toString();
+    const auto value = Money::parse(text.trimmed());
+    if (!value)
+        prompts::warning(u"VALOR INVÁLIDO"_s);
+    else if (column == 4 && !value->isPositive())
+        prompts::warning(u"VALOR NÚMERICO INVÁLIDO"_s);
+    else if (column == 4)
+        m_note.SetQuantity(item, *value);
+    else
+        m_note.SetFreight(item, *value);
+    // the line as written (a refused value given back), the cursor on its cell
+    Ativa_Consulta_ItensNotas(barcode);
+    DBGrid0->setCurrentCell(DBGrid0->currentRow(), column);
 }
 
 void TfrmTransferencia::Atualiza_Total_Notas()
@@ -395,12 +472,23 @@ void TfrmTransferencia::Atualiza_Total_Notas()
 
 bool TfrmTransferencia::gridKey(int key)
 {
-    if (key != Qt::Key_F5 && m_note.IsLocked()) {
+    if ((key == Qt::Key_Insert || key == Qt::Key_Delete || key == Qt::Key_F3) && m_note.IsLocked()) {
         prompts::cancelBox(Prompt::Icon::Warning, texts::Locked);
         return true;
     }
     const int row = DBGrid0->currentRow();
     switch (key) {
+    case Qt::Key_F5:
+        pnlPesquisa->start();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // a value typed is written as its cell is left; the totals again
+        Atualiza_Total_Notas();
+        return true;
+    case Qt::Key_Escape:
+        formkeys::focusNext(this);
+        return true;
     case Qt::Key_Insert: {
         if (!Salvar())
             return true;
@@ -412,7 +500,8 @@ bool TfrmTransferencia::gridKey(int key)
         picker.linesAdded = [this] { Ativa_Consulta_ItensNotas(); };
         pickers::shower()(picker);
         Ativa_Consulta_ItensNotas();
-        Salvar();
+        if (Salvar())
+            formkeys::bringBack(DBGrid0);
         return true;
     }
     case Qt::Key_Delete:
@@ -428,29 +517,9 @@ bool TfrmTransferencia::gridKey(int key)
         ShowItemEntry(m_nucleo, {itementry::Transfer, m_note.key().store, m_note.key().number, m_note.key().date.startOfDay()}, this,
                       [this](const QString& barcode) { Ativa_Consulta_ItensNotas(barcode); });
         Ativa_Consulta_ItensNotas();
-        Salvar();
-        return true;
-    case Qt::Key_F2:
-        // the quantity and the freight of the line
-        if (row >= 0) {
-            const int item = DBGrid0->item(row, 0)->text().toInt();
-            QString q = DBGrid0->item(row, 4)->text();
-            if (prompts::input(u"QTD"_s, u"Quantidade"_s, q)) {
-                const auto v = Money::parse(q);
-                if (!v || !v->isPositive())
-                    prompts::warning(u"VALOR NÚMERICO INVÁLIDO"_s);
-                else
-                    m_note.SetQuantity(item, *v);
-            }
-            QString f = DBGrid0->item(row, 9)->text();
-            if (prompts::input(u"FRETE"_s, u"Frete do item"_s, f)) {
-                if (const auto v = Money::parse(f))
-                    m_note.SetFreight(item, *v);
-                else
-                    prompts::warning(u"VALOR INVÁLIDO"_s);
-            }
-            Ativa_Consulta_ItensNotas(DBGrid0->item(row, 1)->text());
-        }
+        // back in front, the cursor in the items
+        if (Salvar())
+            formkeys::bringBack(DBGrid0);
         return true;
     default:
         return false;
@@ -521,6 +590,26 @@ bool TfrmTransferencia::eventFilter(QObject* watched, QEvent* event)
     if (watched == DBGrid0 && event->type() == QEvent::KeyPress)
         if (gridKey(static_cast<QKeyEvent*>(event)->key()))
             return true;
+    if (watched == cbNatureza && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // on to the items, or to the summary's first box
+            formkeys::focusField(pages->currentIndex() == 0 ? static_cast<QWidget*>(DBGrid0) : edBCIcms);
+            return true;
+        }
+    }
+    if (watched == cbNatureza && event->type() == QEvent::FocusOut && !m_loading && isVisible() &&
+        noteparts::BoxLeft(cbNatureza, {}) && QApplication::focusWidget() && QApplication::focusWidget()->window() == this) {
+        // the nature is wanted before the cursor leaves it; chosen, it gives
+        // the lines their direction
+        if (cbNatureza->currentData().toString().isEmpty()) {
+            prompts::warning(u"VOCÊ PRECISA INFORMAR A NATUREZA DA OPERAÇÃO!!!"_s);
+            cbNatureza->setFocus();
+        } else {
+            readHeader();
+            m_note.SetItemsDirection();
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -619,6 +708,12 @@ bool TfrmListaTransferencia::allowed(const QString& right, const QString& headin
 
 void TfrmListaTransferencia::openEditor(bool existing)
 {
+    if (editor) {
+        editor->show();
+        editor->raise();
+        editor->activateWindow();
+        return;
+    }
     std::optional<Key> key;
     if (existing) {
         const QSqlRecord* r = m_list.current();
@@ -626,12 +721,25 @@ void TfrmListaTransferencia::openEditor(bool existing)
             return;
         key = TransfersList::KeyOf(*r);
     }
-    TfrmTransferencia editor(m_nucleo, m_system, m_user, key, this);
-    editor.openScreen = openScreen;
-    editor.labels = labels;
-    editor.exec();
-    m_list.state().selection = editor.rules().key();
-    Ativa_Consulta_Notas();
+    auto* note = new TfrmTransferencia(m_nucleo, m_system, m_user, key, this);
+    note->setWindowFlag(Qt::Window);
+    note->setAttribute(Qt::WA_DeleteOnClose);
+    note->openScreen = openScreen;
+    note->labels = labels;
+    editor = note;
+    // closed (and saved), the list is read again on the note
+    connect(note, &QDialog::finished, this, [this, note] {
+        m_list.state().selection = note->rules().key();
+        Ativa_Consulta_Notas();
+    });
+    note->show();
+}
+
+void TfrmListaTransferencia::done(int r)
+{
+    if (editor)
+        editor->close();
+    QDialog::done(r);
 }
 
 bool TfrmListaTransferencia::exportSheet(const QString& fileName, const QStringList& headings, const QList<QSqlRecord>& rows,

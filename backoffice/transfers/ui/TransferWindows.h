@@ -18,7 +18,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
+class ItemSearchPanel;
 class TfrmEtiquetaProdutos;
 
 class TfrmTransferencia : public QDialog {
@@ -42,7 +44,10 @@ public:
               *edFrete = nullptr, *edPFrete = nullptr, *edBCIcms = nullptr, *edVIcms = nullptr, *edBCSubst = nullptr,
               *edVSubst = nullptr;
     QLabel *lblNumnfi = nullptr, *lblResponsavel = nullptr, *lblTotais = nullptr;
+    // QTD and FRETE are typed in their cells; F5 opens the line search
     QTableWidget* DBGrid0 = nullptr;
+    ItemSearchPanel* pnlPesquisa = nullptr;
+    QTabWidget* pages = nullptr;
     // the "..." of the origin, destination, carrier and nature
     QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr;
     QPushButton* cmdEtiq = nullptr;
@@ -62,13 +67,19 @@ private:
     void fillHeader();
     void readHeader();
     bool gridKey(int key);
+    // A QTD or FRETE typed in a line's cell: written (a quantity above the
+    // origin's stock refused), the lines read again on that cell.
+    void postCell(int row, int column, const QString& text);
+    // The focus entering or leaving the item grid saves the header.
+    void focusMoved(QWidget* from, QWidget* to);
+    bool insideGrid(const QWidget* w) const;
     void printMenu();
 
     TNucleo& m_nucleo;
     TdtmProduto m_produto;
     transfers::TransferNote m_note;
     QString m_system, m_user;
-    bool m_loading = false;
+    bool m_loading = false, m_filling = false;
 };
 
 class TfrmListaTransferencia : public QDialog {
@@ -92,12 +103,19 @@ public:
     QTableWidget* grListaNotas = nullptr;
     QLabel* lblFiltro = nullptr;
     QMenu* MenuF7 = nullptr;
+    // The note open in the editor (none when no editor is open).
+    QPointer<TfrmTransferencia> editor;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // An editor still open is closed (and saves) with the list.
+    void done(int r) override;
 
 private:
     bool allowed(const QString& right, const QString& heading);
+    // The editor beside the list, not blocking it; one note at a time (an
+    // editor already open comes to the front). Its closing refreshes the
+    // list on the note.
     void openEditor(bool existing);
     void exportList();
     // The print type the set-up dialog answers.

@@ -1,0 +1,232 @@
+// The transfer and inventory screens as the staff reach them: the
+// transfers list and the inventory list from the Estoque menu, their
+// editors and dialogs by keys.
+
+#include "backoffice/shell/ui/BuiltScreens.h"
+#include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/stock/products/ui/TfrmLancarItemTransferencia.h"
+#include "backoffice/stock/ui/InventoryWindows.h"
+#include "backoffice/transfers/ui/TransferWindows.h"
+#include "core/Money.h"
+#include "core/ui/FormKeys.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+class TransferScreens : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        schema::procedures::installCaller();
+        RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+        m_menu->dispatcher().showSingleList = [](QWidget* w) { w->show(); };
+        m_menu->refreshAvailability();
+        formkeys::installConventions();
+        logIn(u"000"_s);
+        nucleo().SetUserName(u"MARIA"_s);
+        for (const char* c : {"0001", "0002", "0003"})
+            insertRow(u"Empresas"_s, {{u"Codemp"_s, QString::fromLatin1(c)}, {u"Nomfan"_s, u"LOJA "_s + QString::fromLatin1(c)}});
+        insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5152"_s}, {u"natureza"_s, u"TRANSFERENCIA"_s}, {u"TIPO"_s, u"S"_s}});
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000123"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"UN"_s}});
+        for (const auto& [codprd, id] : {std::pair{u"789100"_s, u"000123"_s}, std::pair{u"789200"_s, u"000124"_s}}) {
+            insertRow(u"Prodto"_s, {{u"Codprd"_s, codprd}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, u"000123"_s}, {u"Codtam"_s, u"M"_s}});
+            for (const auto& [store, atual] : {std::pair{u"01"_s, 10}, std::pair{u"02"_s, 0}})
+                insertRow(u"Estoq"_s, {{u"Codloj"_s, store},
+                                       {u"Codprd"_s, codprd},
+                                       {u"Cod_Produto"_s, id},
+                                       {u"Codlin"_s, u"000123"_s},
+                                       {u"Atual"_s, Money::fromUnits(atual).toDb()},
+                                       {u"PrecoCompra"_s, Money::fromUnits(5).toDb()},
+                                       {u"PrecoVenda"_s, Money::fromUnits(9).toDb()}});
+        }
+        setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+        setParameter(u"IdCentralTransdal"_s, u"03"_s);
+        m_menu->ShowMaximised();
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != m_menu.get() && w->isVisible())
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ShellTest::TearDown();
+    }
+
+    // The transfers list from its menu entry.
+    TfrmListaTransferencia* openTransfers()
+    {
+        QAction* entry = m_menu->menuAction(1007);
+        EXPECT_TRUE(entry && entry->isEnabled());
+        if (!entry)
+            return nullptr;
+        entry->trigger();
+        QCoreApplication::processEvents();
+        return qobject_cast<TfrmListaTransferencia*>(m_menu->dispatcher().singleList(1007));
+    }
+    static bool waitActive(QWidget* w)
+    {
+        for (int i = 0; i < 100 && QApplication::activeWindow() != w->window(); ++i)
+            QTest::qWait(20);
+        return QApplication::activeWindow() == w->window();
+    }
+    // Typed into the grid's current cell as a person types: the first key
+    // opens the cell's box, the others go to it; Enter leaves it.
+    static void typeInCell(QTableWidget* grid, const QString& text)
+    {
+        QTest::keyClick(grid, text.at(0).toLatin1());
+        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // the cell written, then the line
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    Money line(const QString& column)
+    {
+        return Money::fromDb(value(u"SELECT "_s + column + u" FROM Iteven WHERE Status = 2 AND Codprd = '789100'"_s));
+    }
+};
+
+// Ins on the list opens a new note beside the list, which stays usable; the
+// note's destination and nature chosen, Enter from the nature enters the
+// item grid and saves the header; F3 enters a product by its code; QTD and
+// FRETE are typed in their cells (a quantity above the origin's stock
+// refused and given back), F2 asks nothing, F5 finds a line by its item;
+// leaving by "Sai&r" refreshes the list on the note.
+TEST_F(TransferScreens, TheTransferNoteOpensBesideItsListAndTakesQuantityAndFreightInItsGrid)
+{
+    TfrmListaTransferencia* list = openTransfers();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitActive(list));
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<TfrmTransferencia*>(QApplication::activeModalWidget())) {
+            modal = true;
+            d->reject();
+        }
+    });
+    QTest::keyClick(list->grListaNotas, Qt::Key_Insert);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(modal) << "the note blocks its list";
+    QPointer<TfrmTransferencia> note = list->editor;
+    ASSERT_TRUE(note);
+    ASSERT_TRUE(note->isVisible());
+    ASSERT_TRUE(waitActive(note));
+    // the list answers its keys while the note is open
+    EXPECT_TRUE(list->isEnabled());
+
+    // Enter walks the head: the issue day (where a new note starts), the
+    // destination, the exit day, the carrier, the nature
+    ASSERT_EQ(QApplication::focusWidget(), note->edDtaent);
+    const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+    enter();
+    ASSERT_EQ(QApplication::focusWidget(), note->cbforn);
+    QTest::keyClick(note->cbforn, Qt::Key_Down);
+    ASSERT_EQ(note->cbforn->currentData().toString(), u"0002"_s);
+    enter();
+    ASSERT_EQ(QApplication::focusWidget(), note->edDtanfi);
+    enter();
+    ASSERT_EQ(QApplication::focusWidget(), note->cbTransportador);
+    enter();
+    ASSERT_EQ(QApplication::focusWidget(), note->cbNatureza);
+    QTest::keyClick(note->cbNatureza, Qt::Key_Down);
+    ASSERT_EQ(note->cbNatureza->currentData().toString(), u"5152"_s);
+    responder->clear();
+    QTest::keyClick(note->cbNatureza, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), note->DBGrid0);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Status = 2"_s).toInt(), 1) << "the header is saved as the grid is entered";
+    EXPECT_EQ(responder->texts().join(u" | "_s).toStdString(), "");
+
+    // one 789100 by its code
+    QTimer::singleShot(0, [&] {
+        if (auto* entry = qobject_cast<TfrmLancarItemTransferencia*>(QApplication::activeModalWidget())) {
+            QTest::keyClicks(entry->edCodigo, u"789100"_s);
+            QTest::keyClick(entry->edCodigo, Qt::Key_Return);
+            QTest::keyClick(entry->edCodigo, Qt::Key_Escape);
+        }
+    });
+    QTest::keyClick(note->DBGrid0, Qt::Key_F3);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(note->DBGrid0->rowCount(), 1);
+    ASSERT_EQ(line(u"Qtdped"_s), Money::fromUnits(1));
+
+    // QTD typed in its cell
+    note->DBGrid0->setFocus();
+    QTest::keyClick(note->DBGrid0, Qt::Key_Home);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(note->DBGrid0, Qt::Key_Right);
+    ASSERT_EQ(note->DBGrid0->currentColumn(), 4);
+    responder->clear();
+    ASSERT_TRUE(waitActive(note)) << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none")
+        << " " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    ASSERT_EQ(QApplication::focusWidget(), note->DBGrid0);
+    typeInCell(note->DBGrid0, u"3"_s);
+    EXPECT_EQ(line(u"Qtdped"_s), Money::fromUnits(3));
+    EXPECT_EQ(line(u"Quanti"_s), Money::fromUnits(3));
+    EXPECT_EQ(line(u"PrecoTotal"_s), Money::fromUnits(15));
+    EXPECT_EQ(note->DBGrid0->item(0, 4)->text(), u"3"_s);
+    EXPECT_EQ(responder->texts().join(u" | "_s).toStdString(), "");
+
+    // above the origin's 10: refused, the 3 stays
+    responder->clear();
+    note->DBGrid0->setFocus();
+    note->DBGrid0->setCurrentCell(0, 4);
+    typeInCell(note->DBGrid0, u"11"_s);
+    EXPECT_EQ(responder->lastText(), u"Quantidade Solicitada Acima do Disponível para Este item, que é de: 10 UN"_s);
+    EXPECT_EQ(line(u"Qtdped"_s), Money::fromUnits(3));
+    EXPECT_EQ(note->DBGrid0->item(0, 4)->text(), u"3"_s);
+
+    // FRETE typed in its cell: the line's total at cost plus it
+    responder->clear();
+    note->DBGrid0->setFocus();
+    note->DBGrid0->setCurrentCell(0, 9);
+    typeInCell(note->DBGrid0, u"2,00"_s);
+    EXPECT_EQ(line(u"FreteItem"_s), Money::fromUnits(2));
+    EXPECT_EQ(line(u"PrecoTotal"_s), Money::fromUnits(17));
+    EXPECT_EQ(responder->texts().join(u" | "_s).toStdString(), "");
+
+    // F2 is no key of the grid; F5 finds the line by its item
+    note->DBGrid0->setFocus();
+    QTest::keyClick(note->DBGrid0, Qt::Key_F2);
+    EXPECT_EQ(responder->texts().join(u" | "_s).toStdString(), "");
+    if (QApplication::focusWidget() != note->DBGrid0)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    note->DBGrid0->setFocus();
+    QTest::keyClick(note->DBGrid0, Qt::Key_F5);
+    auto* item = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(item) << "F5 opens no search";
+    EXPECT_EQ(item->objectName(), u"edItem"_s);
+    QTest::keyClicks(item, u"1"_s);
+    QTest::keyClick(item, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), note->DBGrid0);
+    EXPECT_EQ(note->DBGrid0->currentRow(), 0);
+
+    // "Sai&r": the list shows the note
+    ASSERT_TRUE(waitActive(note));
+    QPushButton* leave = nullptr;
+    for (QPushButton* b : note->findChildren<QPushButton*>())
+        if (b->text() == u"Sai&r"_s)
+            leave = b;
+    ASSERT_TRUE(leave);
+    formkeys::focusField(leave);
+    QTest::keyClick(leave, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(note);
+    ASSERT_EQ(list->grListaNotas->rowCount(), 1);
+    EXPECT_EQ(list->grListaNotas->item(0, 7)->text(), u"3"_s);
+}
+
