@@ -92,6 +92,7 @@ class TdtmInventario {
 public:
     explicit TdtmInventario(TNucleo& nucleo);
     ~TdtmInventario();
+    TNucleo& nucleo() const { return m_nucleo; }
 
     // Every stock snapshot row (tbInventarioEstoque) loses its
     // open-inventory mark.

@@ -9,6 +9,7 @@
 #include "backoffice/transfers/ui/TransferWindows.h"
 #include "core/Money.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/NucleoWidgets.h"
 #include "schema/procedures/Procedures.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QStatusBar>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -93,6 +95,34 @@ protected:
         // the cell written, then the line
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
+    }
+    // A note to store 02 written through its editor: Ins, the destination
+    // and the nature, Enter into the items, "Sai&r".
+    void newNote(TfrmListaTransferencia* list)
+    {
+        QTest::keyClick(list->grListaNotas, Qt::Key_Insert);
+        QPointer<TfrmTransferencia> note = list->editor;
+        ASSERT_TRUE(note);
+        ASSERT_TRUE(waitActive(note));
+        formkeys::focusField(note->cbforn);
+        QTest::keyClick(note->cbforn, Qt::Key_Down);
+        formkeys::focusField(note->cbNatureza);
+        QTest::keyClick(note->cbNatureza, Qt::Key_Down);
+        QTest::keyClick(note->cbNatureza, Qt::Key_Return);
+        for (QPushButton* b : note->findChildren<QPushButton*>())
+            if (b->text() == u"Sai&r"_s) {
+                formkeys::focusField(b);
+                QTest::keyClick(b, Qt::Key_Return);
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(note);
+    }
+    // The text of a window's status bar.
+    static QString status(const QWidget* w)
+    {
+        const auto* bar = w->findChild<QStatusBar*>();
+        const auto* panel = bar ? bar->findChild<QLabel*>(u"panel0"_s) : nullptr;
+        return panel ? panel->text() : u"(no status bar)"_s;
     }
     Money line(const QString& column)
     {
@@ -230,3 +260,58 @@ TEST_F(TransferScreens, TheTransferNoteOpensBesideItsListAndTakesQuantityAndFrei
     EXPECT_EQ(list->grListaNotas->item(0, 7)->text(), u"3"_s);
 }
 
+
+// A new note's nature is wanted before the cursor leaves it: Enter from an
+// empty nature says so once and stays, nothing is written.
+TEST_F(TransferScreens, TheTransferNoteWantsItsNatureBeforeItsItems)
+{
+    TfrmListaTransferencia* list = openTransfers();
+    ASSERT_TRUE(list);
+    QTest::keyClick(list->grListaNotas, Qt::Key_Insert);
+    QPointer<TfrmTransferencia> note = list->editor;
+    ASSERT_TRUE(note);
+    ASSERT_TRUE(waitActive(note));
+    formkeys::focusField(note->cbforn);
+    QTest::keyClick(note->cbforn, Qt::Key_Down);
+    formkeys::focusField(note->cbNatureza);
+    responder->clear();
+    QTest::keyClick(note->cbNatureza, Qt::Key_Return);
+    EXPECT_EQ(responder->texts().join(u" | "_s).toStdString(), "VOCÊ PRECISA INFORMAR A NATUREZA DA OPERAÇÃO!!!");
+    EXPECT_EQ(QApplication::focusWidget(), note->cbNatureza);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven"_s).toInt(), 0);
+    note->close();
+}
+
+// The list, its note, its search, its filter and its delivery date show
+// the database they work on in their status bars.
+TEST_F(TransferScreens, EveryTransferWindowShowsItsDatabase)
+{
+    TfrmListaTransferencia* list = openTransfers();
+    ASSERT_TRUE(list);
+    newNote(list);
+    ASSERT_EQ(list->grListaNotas->rowCount(), 1);
+    const QString database = nucleoui::DatabaseStatusText(nucleo());
+    ASSERT_FALSE(database.isEmpty());
+    QStringList shown{u"list: "_s + status(list)};
+    QTest::keyClick(list->grListaNotas, Qt::Key_F2);
+    ASSERT_TRUE(list->editor);
+    shown << u"note: "_s + status(list->editor);
+    list->editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const auto& [key, name] : {std::pair{Qt::Key_F5, u"search"_s}, std::pair{Qt::Key_F6, u"filter"_s},
+                                    std::pair{Qt::Key_F12, u"delivery"_s}}) {
+        QTimer::singleShot(0, [&, name] {
+            if (QWidget* d = QApplication::activeModalWidget()) {
+                shown << name + u": "_s + status(d);
+                d->close();
+            }
+        });
+        list->grListaNotas->setFocus();
+        QTest::keyClick(list->grListaNotas, key);
+        QCoreApplication::processEvents();
+    }
+    QStringList expected;
+    for (const char* w : {"list", "note", "search", "filter", "delivery"})
+        expected << QString::fromLatin1(w) + u": "_s + database;
+    EXPECT_EQ(shown.join(u"\n"_s).toStdString(), expected.join(u"\n"_s).toStdString());
+}

@@ -17,6 +17,7 @@
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/NucleoWidgets.h"
 #include "core/ui/InputBoxes.h"
 
 #include <QAbstractItemView>
@@ -26,6 +27,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSqlRecord>
+#include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -52,6 +54,18 @@ public:
     }
 };
 inline void typedCells(QAbstractItemView* grid) { grid->setItemDelegate(new TypedCells(grid)); }
+
+// The status bar at the foot of a screen's layout, showing the screen's
+// database (nucleoui::ShowFormInStatusBar).
+inline QStatusBar* statusBar(TNucleo& nucleo, QWidget* screen, QBoxLayout* layout)
+{
+    auto* bar = new QStatusBar(screen);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    layout->addWidget(bar);
+    nucleoui::ShowFormInStatusBar(nucleo, bar, screen);
+    return bar;
+}
 
 // The screen's body above its buttons, which stand at the right.
 inline void bodyAndButtons(QWidget* screen, QLayout* body, std::initializer_list<QPushButton*> buttons)

@@ -1217,6 +1217,7 @@ TfrmPesquisaInventarios::TfrmPesquisaInventarios(TdtmInventario& inventory, List
     layout->addLayout(form);
     layout->addWidget(grid);
     layout->addWidget(lblTotal);
+    stockui::statusBar(m_inv.nucleo(), this, layout);
     edData->installEventFilter(this);
     edEmpresa->installEventFilter(this);
     formkeys::EnterMovesOn(this);

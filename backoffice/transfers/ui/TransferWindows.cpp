@@ -244,6 +244,7 @@ TfrmTransferencia::TfrmTransferencia(TNucleo& nucleo, const QString& system, con
     layout->addLayout(head);
     layout->addWidget(pages);
     layout->addLayout(buttons);
+    stockui::statusBar(m_nucleo, this, layout);
     connect(save, &QPushButton::clicked, this, [this] { Salvar(); });
     connect(print, &QPushButton::clicked, this, &TfrmTransferencia::printMenu);
     connect(cmdEtiq, &QPushButton::clicked, this, &TfrmTransferencia::cmdEtiqClick);
@@ -279,6 +280,7 @@ TfrmTransferencia::TfrmTransferencia(TNucleo& nucleo, const QString& system, con
             QWidget::setTabOrder(order.at(i - 1), order.at(i));
     }
     cbNatureza->installEventFilter(this);
+    formkeys::keepOnEnter(cbNatureza);
     connect(qApp, &QApplication::focusChanged, this, &TfrmTransferencia::focusMoved);
 
     loadLists();
@@ -305,6 +307,9 @@ void TfrmTransferencia::focusMoved(QWidget* from, QWidget* to)
     // only moves between this note's own controls: a notice or a dialog in
     // front of it, and its return, are no entering or leaving
     if (!from || !to || from->window() != this || to->window() != this || insideGrid(from) == insideGrid(to))
+        return;
+    // a move its leaving box sent back (the nature wanted) is none
+    if (QApplication::focusWidget() != to)
         return;
     // the header saved as the grid is entered, so its lines have their
     // note, and as it is left
@@ -590,26 +595,35 @@ bool TfrmTransferencia::eventFilter(QObject* watched, QEvent* event)
     if (watched == DBGrid0 && event->type() == QEvent::KeyPress)
         if (gridKey(static_cast<QKeyEvent*>(event)->key()))
             return true;
+    // the nature is wanted before the cursor leaves it; chosen, it gives the
+    // lines their direction
+    const auto natureLeft = [this] {
+        if (cbNatureza->currentData().toString().isEmpty()) {
+            m_refusing = true;
+            prompts::warning(u"VOCÊ PRECISA INFORMAR A NATUREZA DA OPERAÇÃO!!!"_s);
+            cbNatureza->setFocus();
+            m_refusing = false;
+            return false;
+        }
+        readHeader();
+        m_note.SetItemsDirection();
+        return true;
+    };
     if (watched == cbNatureza && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // on to the items, or to the summary's first box
-            formkeys::focusField(pages->currentIndex() == 0 ? static_cast<QWidget*>(DBGrid0) : edBCIcms);
+            m_natureChecked = true;
+            if (natureLeft())
+                formkeys::focusField(pages->currentIndex() == 0 ? static_cast<QWidget*>(DBGrid0) : edBCIcms);
+            m_natureChecked = false;
             return true;
         }
     }
-    if (watched == cbNatureza && event->type() == QEvent::FocusOut && !m_loading && isVisible() &&
-        noteparts::BoxLeft(cbNatureza, {}) && QApplication::focusWidget() && QApplication::focusWidget()->window() == this) {
-        // the nature is wanted before the cursor leaves it; chosen, it gives
-        // the lines their direction
-        if (cbNatureza->currentData().toString().isEmpty()) {
-            prompts::warning(u"VOCÊ PRECISA INFORMAR A NATUREZA DA OPERAÇÃO!!!"_s);
-            cbNatureza->setFocus();
-        } else {
-            readHeader();
-            m_note.SetItemsDirection();
-        }
-    }
+    if (watched == cbNatureza && event->type() == QEvent::FocusOut && !m_loading && !m_refusing && !m_natureChecked &&
+        isVisible() && noteparts::BoxLeft(cbNatureza, {}) && QApplication::focusWidget() &&
+        QApplication::focusWidget()->window() == this)
+        natureLeft();
     return QDialog::eventFilter(watched, event);
 }
 
@@ -653,6 +667,7 @@ TfrmListaTransferencia::TfrmListaTransferencia(TNucleo& nucleo, const QString& s
                                  this));
     layout->addWidget(new QLabel(u"F11 - Analisar  F12 - Registrar Entrega"_s, this));
     layout->addWidget(lblFiltro);
+    stockui::statusBar(m_nucleo, this, layout);
     MenuF7 = new QMenu(this);
     MenuF7->setObjectName(u"MenuF7"_s);
     const QList<QPair<QString, NotePrint>> prints{{u"Nota Resumida"_s, NotePrint::Summary},
@@ -894,6 +909,7 @@ void TfrmListaTransferencia::search()
     auto* layout = new QVBoxLayout(&d);
     layout->addLayout(form);
     layout->addWidget(found);
+    stockui::statusBar(m_nucleo, &d, layout);
     QList<QSqlRecord> rows;
     auto run = [&] {
         // the date box holds its mask's slashes when nothing was typed
@@ -1009,7 +1025,7 @@ void TfrmListaTransferencia::keyAction(int key)
     case Qt::Key_F12:
         if (!k || !allowed(rights::Delivery, u"DATA RECEBIMENTO (F12)"_s))
             break;
-        if (const auto d = AskDeliveryDate(this)) {
+        if (const auto d = AskDeliveryDate(m_nucleo, this)) {
             m_list.Remember();
             m_ops.SetDeliveryDate(*k, *d);
             Ativa_Consulta_Notas();
@@ -1116,6 +1132,7 @@ TfrmFiltroTransferencia::TfrmFiltroTransferencia(TNucleo& nucleo, FilterState& s
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    stockui::statusBar(nucleo, this, layout);
     formkeys::EnterMovesOn(this);
 }
 
@@ -1148,7 +1165,7 @@ void TfrmFiltroTransferencia::accept()
     QDialog::accept();
 }
 
-std::optional<QDate> AskDeliveryDate(QWidget* parent)
+std::optional<QDate> AskDeliveryDate(TNucleo& nucleo, QWidget* parent)
 {
     QDialog d(parent);
     d.setObjectName(u"TfrmTransfDataEntrega"_s);
@@ -1165,6 +1182,7 @@ std::optional<QDate> AskDeliveryDate(QWidget* parent)
     layout->addWidget(heading);
     layout->addWidget(edit);
     layout->addWidget(buttons);
+    stockui::statusBar(nucleo, &d, layout);
     std::optional<QDate> result;
     QObject::connect(buttons, &QDialogButtonBox::accepted, &d, [&] {
         const QDate v = QDate::fromString(edit->text(), u"dd/MM/yyyy"_s);

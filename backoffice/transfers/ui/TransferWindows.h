@@ -79,7 +79,7 @@ private:
     TdtmProduto m_produto;
     transfers::TransferNote m_note;
     QString m_system, m_user;
-    bool m_loading = false, m_filling = false;
+    bool m_loading = false, m_filling = false, m_refusing = false, m_natureChecked = false;
 };
 
 class TfrmListaTransferencia : public QDialog {
@@ -151,4 +151,4 @@ private:
 };
 
 // The delivery date of a note: a valid date, or none.
-std::optional<QDate> AskDeliveryDate(QWidget* parent);
+std::optional<QDate> AskDeliveryDate(TNucleo& nucleo, QWidget* parent);

@@ -507,7 +507,7 @@ TEST_F(StockWindows, TheDeliveryDateDialogTakesAValidDateOnly)
                 if (b->text() == (c.ok ? u"&OK"_s : u"&FECHAR"_s))
                     b->click();
         };
-        EXPECT_EQ(AskDeliveryDate(nullptr), c.result) << c.typed.toStdString();
+        EXPECT_EQ(AskDeliveryDate(nucleo(), nullptr), c.result) << c.typed.toStdString();
         EXPECT_EQ(caption, u"Data de Entrega"_s);
         EXPECT_EQ(heading, u"DATA DE ENTREGA"_s);
         EXPECT_EQ(responder->texts().isEmpty() ? QString() : responder->lastText(), c.message);
