@@ -198,8 +198,15 @@ QString TdtmInventario::catalogueFrom(const QString& company, const CatalogueFil
 {
     const db::Dialect d = db::Dialect::of(connection());
     const QString store = company.mid(2, 2);
+    // the search lists every catalogue product with the store's quantity;
+    // the load of a count takes, against the current stock, the products
+    // with a stock row in the store
+    const bool search = extraJoin.isEmpty();
     QString from;
-    if (kind() == 0) {
+    if (kind() == 0 && search) {
+        from = u" FROM Prodto p LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ?"_s;
+        params << store;
+    } else if (kind() == 0) {
         from = u" FROM Estoq e JOIN Prodto p ON p.Codprd = e.Codprd"_s;
     } else {
         // every catalogue product, at the snapshot of the day (0 without one)
@@ -212,7 +219,7 @@ QString TdtmInventario::catalogueFrom(const QString& company, const CatalogueFil
             "JOIN Marcas mr ON mr.Codmar = l.Codmar JOIN Segmento sg ON sg.Codseg = l.Codseg "
             "JOIN Grupos g ON g.Codgrp = l.Codgrp"_s + extraJoin + u" WHERE "_s;
     params << extraParams;
-    if (kind() == 0) {
+    if (kind() == 0 && !search) {
         from += u"e.Codloj = ? AND "_s;
         params << store;
     }
@@ -224,7 +231,9 @@ QString TdtmInventario::catalogueFrom(const QString& company, const CatalogueFil
         where << d.ciLike(u"COALESCE("_s + column + u", '')"_s, u"?"_s);
         params << u"%"_s + text + u"%"_s;
     }
-    // inactive lines, references and sizes ("*" first) stay out
+    // inactive lines, references and sizes ("*" first) stay out, of the
+    // load of a count too: the counting screen refuses an inactive bar code
+    // read, so the load does not bring it in either
     for (const char* column : {"l.Nomlin", "m.Reffab", "p.Codtam"})
         where << u"COALESCE("_s + QLatin1StringView(column) + u", '') NOT LIKE '*%'"_s;
     const QString quantity = kind() == 0 ? u"COALESCE(e.Atual, 0)"_s : u"COALESCE(s.qtd, 0)"_s;
@@ -312,6 +321,8 @@ bool TdtmInventario::AddCountedQuantity(const QString& company, const QString& n
     }
     db::Transaction t(c);
     try {
+        // added to a line as a number of two decimals; a new line keeps the
+        // quantity as given
         const int n = db::execAffected(c, u"UPDATE tbInventario02 SET qtd = COALESCE(qtd, 0) + ? WHERE "_s + LineKey + u" AND Codprd = ?"_s,
                                        {quantity.round2().toDb(), company, number, code});
         if (n == 0) {
@@ -329,7 +340,7 @@ bool TdtmInventario::AddCountedQuantity(const QString& company, const QString& n
                      "qtd, idInvAnterior, QtdDifAnterior, Prccus, Prcven, UND, STATUS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                      "?, 0) ON CONFLICT (CODEMP, DTAINV, C_INV, Codprd) DO UPDATE SET qtd = COALESCE(tbInventario02.qtd, 0) + excluded.qtd"_s,
                      {company, number, date.startOfDay(), text(3), text(9), text(2), text(0), text(1), desc,
-                      Money::fromDb(p->value(12)).toDb(), quantity.round2().toDb(), baseNumber, Money::fromDb(previous).toDb(),
+                      Money::fromDb(p->value(12)).toDb(), quantity.toDb(), baseNumber, Money::fromDb(previous).toDb(),
                       Money::fromDb(p->value(11)).toDb(), Money::fromDb(p->value(10)).toDb(), text(5)});
         }
     } catch (const db::Error& e) {

@@ -211,7 +211,9 @@ public:
 private:
     QSqlDatabase connection() const;
     int kind();
-    // FROM and WHERE of the catalogue filter, with its parameters.
+    // FROM and WHERE of the catalogue filter, with its parameters: the
+    // search's (no extra join), or the count load's (the base inventory's
+    // line joined).
     QString catalogueFrom(const QString& company, const inventory::CatalogueFilter& f, const QDate& date, QVariantList& params,
                           const QString& extraJoin = {}, const QVariantList& extraParams = {});
     // The header's status (0) and its lines' (1) read under the header's

@@ -308,6 +308,10 @@ QString TfrmContaProdutos::addFromCatalogue()
         chosen = chooseFromCatalogue();
     } else {
         TfrmFiltroInventario dialog(m_inv, cbInvAnterior->currentData().toString(), this);
+        dialog.linesAdded = [this](const QString& code) {
+            m_lastCode = code;
+            Atualiza_Totais();
+        };
         dialog.exec();
         chosen = dialog.chosen();
     }
@@ -730,7 +734,9 @@ CatalogueFilter TfrmFiltroInventario::filter() const
 
 void TfrmFiltroInventario::Search()
 {
-    m_inv.SearchCatalogueProducts(m_inv.currentCompany(), filter(), m_inv.currentDate());
+    prompts::responder().showWait(u"Aguarde..."_s);
+    guarded([&] { m_inv.SearchCatalogueProducts(m_inv.currentCompany(), filter(), m_inv.currentDate()); });
+    prompts::responder().closeWait();
     const QList<QSqlRecord>& rows = m_inv.qrCadastro();
     DBGrid1->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
@@ -752,11 +758,19 @@ void TfrmFiltroInventario::AddCurrent()
         return;
     const QSqlRecord& r = m_inv.qrCadastro().at(row);
     const bool fromSystem = TdtmInventario::QuantityMode() == 1;
-    // mode 0 starts the count at 0, mode 1 at the system quantity
-    if (m_inv.AddCountedQuantity(m_inv.currentCompany(), m_inv.currentNumber(), fromSystem ? QString() : m_base,
-                                 r.value(u"codprd"_s).toString(), m_inv.currentDate(),
-                                 fromSystem ? Money::fromDb(r.value(u"Atual"_s)) : Money()))
+    // mode 0 starts the count at 0, mode 1 at the system quantity. The line
+    // records the base inventory chosen on the counting screen, in either
+    // mode, as a line read there or loaded by F2 does: an inventory taken
+    // as its own base (or none) would show the product's difference in the
+    // base as 0 and leave the inventory's lines with base inventories that
+    // disagree, which its header cannot hold as one
+    if (m_inv.AddCountedQuantity(m_inv.currentCompany(), m_inv.currentNumber(), m_base, r.value(u"codprd"_s).toString(),
+                                 m_inv.currentDate(), fromSystem ? Money::fromDb(r.value(u"Atual"_s)) : Money())) {
         m_chosen = r.value(u"codprd"_s).toString();
+        // the counting screen behind shows it at once
+        if (linesAdded)
+            linesAdded(m_chosen);
+    }
 }
 
 void TfrmFiltroInventario::AddAll()

@@ -95,6 +95,8 @@ public:
     void AddAll();
     // The bar code chosen last (empty after Esc in the grid).
     QString chosen() const { return m_chosen; }
+    // The counting screen's refresh after a product was added (its code).
+    std::function<void(const QString& code)> linesAdded;
 
     QLineEdit *txtLinha = nullptr, *txtTamanho = nullptr, *txtMarca = nullptr, *txtCor = nullptr, *txtDepartamento = nullptr,
               *txtReferencia = nullptr, *txtSetor = nullptr;

@@ -70,6 +70,11 @@ TEST_F(Inventories, CountingAddsToOneLine)
     f.missing = true;
     EXPECT_EQ(inv.OpenInventoryItems(u"0001"_s, u"00000001"_s, f), 1);
     EXPECT_EQ(inv.totals().difference, (*Money::parseSql(u"-8.77"_s)));
+    // a new line keeps the quantity it is given; added to, two decimals
+    ASSERT_TRUE(inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789200"_s, today, *Money::parseSql(u"1.234"_s)));
+    EXPECT_EQ(counted(u"00000001"_s, u"789200"_s), *Money::parseSql(u"1.234"_s));
+    ASSERT_TRUE(inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789200"_s, today, *Money::parseSql(u"1.234"_s)));
+    EXPECT_EQ(counted(u"00000001"_s, u"789200"_s), *Money::parseSql(u"2.464"_s));
 }
 
 TEST_F(Inventories, ACollectorFileIsCountedOnceAndMovedAway)
@@ -502,6 +507,18 @@ TEST_F(Inventories, LoadingFromTheCatalogueAddsEachProductOnce)
     ASSERT_TRUE(line);
     EXPECT_EQ(Money::fromDb(line->value(0)), Money());
     EXPECT_EQ(Money::fromDb(line->value(1)), Money::fromUnits(5));
+    // kind 0: the search lists a product without a stock row in the store
+    // at 0, the load leaves it out
+    setParameter(u"WJXInventarioTipo"_s, 0);
+    product(u"789400"_s, u"000126"_s);
+    sql(u"UPDATE Prodto SET CodMod = '000001' WHERE Codprd = '789400'"_s);
+    EXPECT_EQ(inv.SearchCatalogueProducts(u"0001"_s, f, today), 2);
+    bool listed = false;
+    for (const QSqlRecord& r : inv.qrCadastro())
+        if (r.value(u"codprd"_s).toString() == u"789400"_s)
+            listed = Money::fromDb(r.value(u"Atual"_s)) == Money();
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(inv.LoadInventoryItems(u"0001"_s, u"00000004"_s, QString(), f, today, 0), 1);
 }
 
 TEST_F(Inventories, TheTextConferenceListBreaksItsPages)

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,9 +25,11 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
-class TransferScreens : public ShellTest {
+class StockOperationScreens : public ShellTest {
 protected:
     void SetUp() override
     {
@@ -43,9 +46,16 @@ protected:
         for (const char* c : {"0001", "0002", "0003"})
             insertRow(u"Empresas"_s, {{u"Codemp"_s, QString::fromLatin1(c)}, {u"Nomfan"_s, u"LOJA "_s + QString::fromLatin1(c)}});
         insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5152"_s}, {u"natureza"_s, u"TRANSFERENCIA"_s}, {u"TIPO"_s, u"S"_s}});
-        insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000123"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"UN"_s}});
-        for (const auto& [codprd, id] : {std::pair{u"789100"_s, u"000123"_s}, std::pair{u"789200"_s, u"000124"_s}}) {
-            insertRow(u"Prodto"_s, {{u"Codprd"_s, codprd}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, u"000123"_s}, {u"Codtam"_s, u"M"_s}});
+        // a line of shirts with its brand, department and sector, one model a product
+        insertRow(u"Marcas"_s, {{u"Codmar"_s, u"01"_s}, {u"Descri"_s, u"ACME"_s}});
+        insertRow(u"Segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"VESTUARIO"_s}});
+        insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"Desgrp"_s, u"CAMISARIA"_s}});
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000123"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"UN"_s}, {u"Codmar"_s, u"01"_s},
+                                {u"Codseg"_s, u"01"_s}, {u"Codgrp"_s, u"01"_s}});
+        for (const auto& [codprd, id, reference] : {std::tuple{u"789100"_s, u"000123"_s, u"A1"_s}, std::tuple{u"789200"_s, u"000124"_s, u"B2"_s}}) {
+            insertRow(u"Modelo"_s, {{u"Codmod"_s, id}, {u"Codlin"_s, u"000123"_s}, {u"Reffab"_s, reference}, {u"Descor"_s, u"AZUL"_s}});
+            insertRow(u"Prodto"_s, {{u"Codprd"_s, codprd}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, u"000123"_s}, {u"Codtam"_s, u"M"_s},
+                                    {u"CodMod"_s, id}});
             for (const auto& [store, atual] : {std::pair{u"01"_s, 10}, std::pair{u"02"_s, 0}})
                 insertRow(u"Estoq"_s, {{u"Codloj"_s, store},
                                        {u"Codprd"_s, codprd},
@@ -68,6 +78,32 @@ protected:
         ShellTest::TearDown();
     }
 
+    // A modal window of the class, as soon as it is shown, is handed to drive.
+    template <class W>
+    static void whenShown(std::function<void(W&)> drive)
+    {
+        QTimer::singleShot(0, [drive] {
+            for (int i = 0; i < 200; ++i) {
+                if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+                    waitActive(w);
+                    drive(*w);
+                    return;
+                }
+                QTest::qWait(10);
+            }
+        });
+    }
+    // The inventory list from its menu entry.
+    TfrmListaInventario* openInventories()
+    {
+        QAction* entry = m_menu->menuAction(1008);
+        EXPECT_TRUE(entry && entry->isEnabled());
+        if (!entry)
+            return nullptr;
+        entry->trigger();
+        QCoreApplication::processEvents();
+        return qobject_cast<TfrmListaInventario*>(m_menu->dispatcher().singleList(1008));
+    }
     // The transfers list from its menu entry.
     TfrmListaTransferencia* openTransfers()
     {
@@ -136,7 +172,7 @@ protected:
 // FRETE are typed in their cells (a quantity above the origin's stock
 // refused and given back), F2 asks nothing, F5 finds a line by its item;
 // leaving by "Sai&r" refreshes the list on the note.
-TEST_F(TransferScreens, TheTransferNoteOpensBesideItsListAndTakesQuantityAndFreightInItsGrid)
+TEST_F(StockOperationScreens, TheTransferNoteOpensBesideItsListAndTakesQuantityAndFreightInItsGrid)
 {
     TfrmListaTransferencia* list = openTransfers();
     ASSERT_TRUE(list);
@@ -263,7 +299,7 @@ TEST_F(TransferScreens, TheTransferNoteOpensBesideItsListAndTakesQuantityAndFrei
 
 // A new note's nature is wanted before the cursor leaves it: Enter from an
 // empty nature says so once and stays, nothing is written.
-TEST_F(TransferScreens, TheTransferNoteWantsItsNatureBeforeItsItems)
+TEST_F(StockOperationScreens, TheTransferNoteWantsItsNatureBeforeItsItems)
 {
     TfrmListaTransferencia* list = openTransfers();
     ASSERT_TRUE(list);
@@ -284,7 +320,7 @@ TEST_F(TransferScreens, TheTransferNoteWantsItsNatureBeforeItsItems)
 
 // The list, its note, its search, its filter and its delivery date show
 // the database they work on in their status bars.
-TEST_F(TransferScreens, EveryTransferWindowShowsItsDatabase)
+TEST_F(StockOperationScreens, EveryTransferWindowShowsItsDatabase)
 {
     TfrmListaTransferencia* list = openTransfers();
     ASSERT_TRUE(list);
@@ -314,4 +350,91 @@ TEST_F(TransferScreens, EveryTransferWindowShowsItsDatabase)
     for (const char* w : {"list", "note", "search", "filter", "delivery"})
         expected << QString::fromLatin1(w) + u": "_s + database;
     EXPECT_EQ(shown.join(u"\n"_s).toStdString(), expected.join(u"\n"_s).toStdString());
+}
+
+// The counting screen's F5 from a new inventory based on a confirmed one:
+// the catalogue searched behind the wait window, a product that is not
+// the first added by Enter, at once on the counting screen behind, in
+// either count mode with the base inventory chosen there and its
+// difference in it.
+TEST_F(StockOperationScreens, TheProductFilterAddsProductsWithTheChosenBaseInventory)
+{
+    TfrmListaInventario* list = openInventories();
+    ASSERT_TRUE(list);
+    // the base: 789100 counted 2 and 789200 counted 1 of their 10, confirmed
+    whenShown<TfrmContaProdutos>([](TfrmContaProdutos& screen) {
+        for (const char* code : {"789100", "789100", "789200"}) {
+            QTest::keyClicks(screen.edCodigo, QString::fromLatin1(code));
+            QTest::keyClick(screen.edCodigo, Qt::Key_Return);
+        }
+        QTest::keyClick(screen.edCodigo, Qt::Key_Escape);
+    });
+    QTest::keyClick(list->dbgrdListaInventarios, Qt::Key_Insert);
+    ASSERT_EQ(list->dbgrdListaInventarios->rowCount(), 1);
+    responder->yes().yes();
+    QTest::keyClick(list->dbgrdListaInventarios, Qt::Key_F4);
+    ASSERT_EQ(Money::fromDb(value(u"SELECT Atual FROM Estoq WHERE Codloj = '01' AND Codprd = '789100'"_s)), Money::fromUnits(2));
+
+    struct Added {
+        QString code, base;
+        Money counted, previous;
+        int linesBehind = -1;
+    };
+    QList<Added> added;
+    QStringList waits, problems;
+    whenShown<TfrmContaProdutos>([&](TfrmContaProdutos& screen) {
+        if (screen.edInventario->text() != u"00000002"_s)
+            problems << u"the inventory is "_s + screen.edInventario->text();
+        formkeys::focusField(screen.cbInvAnterior);
+        QTest::keyClick(screen.cbInvAnterior, Qt::Key_Down);
+        if (screen.cbInvAnterior->currentData().toString() != u"00000001"_s)
+            problems << u"no base inventory to choose"_s;
+        formkeys::focusField(screen.edCodigo);
+        whenShown<TfrmFiltroInventario>([&](TfrmFiltroInventario& filter) {
+            QTest::keyClicks(filter.txtLinha, u"camisa"_s);
+            // Enter walks the seven texts to the boxes; Enter on a box searches
+            for (int i = 0; i < 7 && QApplication::focusWidget(); ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (QApplication::focusWidget() != filter.cbNegativos)
+                problems << u"Enter did not reach \"Somente Negativos\""_s;
+            responder->clear();
+            QTest::keyClick(filter.cbNegativos, Qt::Key_Return);
+            waits = responder->waitTexts();
+            if (filter.DBGrid1->rowCount() != 2 || QApplication::focusWidget() != filter.DBGrid1) {
+                problems << u"the search listed "_s + QString::number(filter.DBGrid1->rowCount());
+                filter.reject();
+                return;
+            }
+            // the second row in count mode 0, the first in count mode 1
+            for (const auto& [row, mode] : {std::pair{1, 0}, std::pair{0, 1}}) {
+                writeConfig(mode == 1 ? u"[Marlune]\ntpContagemBalanco=1\n"_s : QString());
+                filter.DBGrid1->setCurrentCell(row, 0);
+                const QString code = filter.DBGrid1->item(row, 0)->text();
+                responder->yes();
+                QTest::keyClick(filter.DBGrid1, Qt::Key_Return);
+                const auto r = db::fetchOne(db(), u"SELECT idInvAnterior, qtd, QtdDifAnterior FROM tbInventario02 WHERE C_INV = '00000002' "
+                                                  "AND Codprd = ?"_s,
+                                            {code});
+                added << Added{code, r ? r->value(0).toString() : QString(), r ? Money::fromDb(r->value(1)) : Money(),
+                               r ? Money::fromDb(r->value(2)) : Money(), screen.grdInv->rowCount()};
+            }
+            QTest::keyClick(filter.DBGrid1, Qt::Key_Escape);
+        });
+        QTest::keyClick(screen.edCodigo, Qt::Key_F5);
+        QTest::keyClick(screen.edCodigo, Qt::Key_Escape);
+    });
+    QTest::keyClick(list->dbgrdListaInventarios, Qt::Key_Insert);
+    EXPECT_EQ(problems.join(u" | "_s).toStdString(), "");
+    EXPECT_FALSE(waits.isEmpty()) << "the catalogue is searched without the wait window";
+    ASSERT_EQ(added.size(), 2);
+    EXPECT_EQ(added[0].code, u"789200"_s);
+    EXPECT_EQ(added[0].base, u"00000001"_s);
+    EXPECT_EQ(added[0].counted, Money());
+    EXPECT_EQ(added[0].previous, Money::fromUnits(-9));
+    EXPECT_EQ(added[0].linesBehind, 1);
+    EXPECT_EQ(added[1].code, u"789100"_s);
+    EXPECT_EQ(added[1].base, u"00000001"_s);
+    EXPECT_EQ(added[1].counted, Money::fromUnits(2));
+    EXPECT_EQ(added[1].previous, Money::fromUnits(-8));
+    EXPECT_EQ(added[1].linesBehind, 2);
 }
