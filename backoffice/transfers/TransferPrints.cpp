@@ -10,8 +10,9 @@ using namespace Qt::StringLiterals;
 
 namespace transfers {
 
-QList<QSqlRecord> OpenNoteRows(QSqlDatabase db, const Key& key, bool summary)
+QList<QSqlRecord> OpenNoteRows(QSqlDatabase db, const Key& key, bool summary, NotePrinter printer)
 {
+    const bool list = printer == NotePrinter::List;
     const QString joins =
         u" FROM Notven P1 LEFT JOIN Iteven P2 ON P1.Numnfi = P2.Numnfi AND P1.Dtanfi = P2.DTASAI AND P1.Codloj = P2.Codloj "
         "AND P1.Status = P2.Status LEFT JOIN Empresas E ON E.Codemp = '00' || P1.Codloj LEFT JOIN Empresas D ON "
@@ -25,19 +26,20 @@ QList<QSqlRecord> OpenNoteRows(QSqlDatabase db, const Key& key, bool summary)
         return db::fetchAll(db,
                             u"SELECT P2.ITENS, P2.Codprd, P2.codigopadrao, P2.Desprd, P2.Reffab, P2.Qtdped, P2.Und, P2.Prcped, "
                             "P2.PRCVEN, P2.Prccus, P2.PrecoTotal, "_s +
-                                head + joins + where + u" ORDER BY P2.ITENS"_s,
+                                head + joins + where + (list ? u" ORDER BY P2.Desprd, P2.ITENS"_s : u" ORDER BY P2.ITENS"_s),
                             params);
     // a line's average prices over its items (money kept scaled: the
     // averages are worked out here from the sums and counts)
     return db::fetchAll(db,
-                        u"SELECT P2.CODLIN AS Codprd, P2.CODLIN AS codigopadrao, MAX(L.Nomlin) AS Desprd, P2.Reffab, "
-                        "SUM(P2.Qtdped) AS Qtdped, MAX(L.Und) AS Und, SUM(P2.PRCVEN) AS PRCVEN, SUM(P2.Prccus) AS Prccus, "
+                        u"SELECT P2.CODLIN AS Codprd, P2.CODLIN AS codigopadrao, MAX(L.Nomlin) AS Desprd, "_s +
+                            (list ? u"MAX(P2.Reffab) AS Reffab, "_s : u"P2.Reffab, "_s) +
+                            u"SUM(P2.Qtdped) AS Qtdped, MAX(L.Und) AS Und, SUM(P2.PRCVEN) AS PRCVEN, SUM(P2.Prccus) AS Prccus, "
                         "COUNT(*) AS Linhas, SUM(P2.PrecoTotal) AS PrecoTotal, "_s +
                             u"MAX(P1.Vlrtab) AS Vlrtab, MAX(P1.VFrete) AS VFrete, MAX(P1.VICMSSUB) AS VICMSSUB, MAX(P1.Dtanfi) AS Dtanfi, "
                             "MAX(P1.Descon) AS Descon, MAX(P1.Vlrnfi) AS Vlrnfi, MAX(D.Razsoc) AS Destino, MAX(T.Razsoc) AS "
                             "Transportadora, MAX(E.Razsoc) AS Empresa, MAX(M.Motivo) AS Motivo"_s +
                             joins + u" LEFT JOIN Linhas L ON L.Codlin = P2.CODLIN"_s + where +
-                            u" GROUP BY P2.CODLIN, P2.Reffab ORDER BY P2.CODLIN"_s,
+                            (list ? u" GROUP BY P2.CODLIN ORDER BY P2.CODLIN"_s : u" GROUP BY P2.CODLIN, P2.Reffab ORDER BY P2.CODLIN"_s),
                         params);
 }
 
@@ -86,7 +88,7 @@ void placeSummary(report::BandFlow& flow, double& y, const NoteSummary& n)
 } // namespace
 
 report::Document TransferNoteA4(const QList<QSqlRecord>& rows, PriceMode mode, const QString& number, const QDate& date,
-                                const QDateTime& printed)
+                                const QDateTime& printed, const QString& originCaption)
 {
     const report::TextStyle plain = report::textStyle(8);
     const report::TextStyle bold = report::textStyle(8, true);
@@ -99,7 +101,7 @@ report::Document TransferNoteA4(const QList<QSqlRecord>& rows, PriceMode mode, c
     const bool cost = mode != PriceMode::Sale, sale = mode != PriceMode::Cost;
     report::BandFlow flow(doc, 10, 12, [&](report::Page& p, double top) {
         p.text({10, top, 190, 7}, doc.title, heading);
-        p.text({10, top + 8, 120, 5}, u" ORIGEM: "_s + first.value(u"Empresa"_s).toString(), bold);
+        p.text({10, top + 8, 120, 5}, originCaption + first.value(u"Empresa"_s).toString(), bold);
         p.text({130, top + 8, 70, 5}, u"DATA: "_s + date.toString(u"dd/MM/yyyy"_s), right);
         p.text({10, top + 13, 120, 5}, u"DESTINO: "_s + first.value(u"Destino"_s).toString(), bold);
         p.text({130, top + 13, 70, 5}, printed.toString(u"dd/MM/yyyy hh:mm"_s) + u"  Página {PAGE}"_s, right);

@@ -11,13 +11,21 @@ namespace transfers {
 
 enum class PriceMode { Cost, Sale, Both };
 
-// The note's print rows (qrNota): lines with the header's values and the
-// origin, destination, carrier and reason names; summary: one row a line
-// and reference.
-QList<QSqlRecord> OpenNoteRows(QSqlDatabase db, const Key& key, bool summary);
+// Who prints the note: the editor (lines in item order, the summary one
+// row a product line and reference) or the list (lines by description,
+// the summary one row a product line).
+enum class NotePrinter { Editor, List };
 
+// The note's print rows (qrNota): lines with the header's values and the
+// origin, destination, carrier and reason names; summary: one row a
+// product line (and reference, from the editor).
+QList<QSqlRecord> OpenNoteRows(QSqlDatabase db, const Key& key, bool summary, NotePrinter printer = NotePrinter::Editor);
+
+// The summary form prints both prices with the totals at cost. The heading
+// names the origin after originCaption (" ORIGEM: ", or "ORIGEM: " in the
+// list's print at cost).
 report::Document TransferNoteA4(const QList<QSqlRecord>& rows, PriceMode mode, const QString& number, const QDate& date,
-                                const QDateTime& printed);
+                                const QDateTime& printed, const QString& originCaption = QStringLiteral(" ORIGEM: "));
 
 // TfrmRelTransferenciacomDepartamento over the rows of
 // TdtmProduto::OpenNoteForPrint ("D"): the note's lines with their

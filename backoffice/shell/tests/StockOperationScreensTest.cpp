@@ -3,6 +3,12 @@
 // editors and dialogs by keys.
 
 #include "backoffice/shell/ui/BuiltScreens.h"
+#include "PdfTools.h"
+#include "backoffice/general/Pickers.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/purchasing/ui/PurchaseNotePrints.h"
+#include "report/Renderer.h"
+#include "report/ui/ReportPrinter.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/stock/products/ui/TfrmLancarItemTransferencia.h"
 #include "backoffice/stock/ui/InventoryWindows.h"
@@ -16,6 +22,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QMenu>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -134,7 +143,7 @@ protected:
     }
     // A note to store 02 written through its editor: Ins, the destination
     // and the nature, Enter into the items, "Sai&r".
-    void newNote(TfrmListaTransferencia* list)
+    void newNote(TfrmListaTransferencia* list, const QStringList& codes = {})
     {
         QTest::keyClick(list->grListaNotas, Qt::Key_Insert);
         QPointer<TfrmTransferencia> note = list->editor;
@@ -145,6 +154,17 @@ protected:
         formkeys::focusField(note->cbNatureza);
         QTest::keyClick(note->cbNatureza, Qt::Key_Down);
         QTest::keyClick(note->cbNatureza, Qt::Key_Return);
+        // F3: the codes one unit each
+        if (!codes.isEmpty()) {
+            whenShown<TfrmLancarItemTransferencia>([codes](TfrmLancarItemTransferencia& entry) {
+                for (const QString& code : codes) {
+                    QTest::keyClicks(entry.edCodigo, code);
+                    QTest::keyClick(entry.edCodigo, Qt::Key_Return);
+                }
+                QTest::keyClick(entry.edCodigo, Qt::Key_Escape);
+            });
+            QTest::keyClick(note->DBGrid0, Qt::Key_F3);
+        }
         for (QPushButton* b : note->findChildren<QPushButton*>())
             if (b->text() == u"Sai&r"_s) {
                 formkeys::focusField(b);
@@ -437,4 +457,76 @@ TEST_F(StockOperationScreens, TheProductFilterAddsProductsWithTheChosenBaseInven
     EXPECT_EQ(added[1].counted, Money::fromUnits(2));
     EXPECT_EQ(added[1].previous, Money::fromUnits(-8));
     EXPECT_EQ(added[1].linesBehind, 2);
+}
+
+// What the transfer screens print and export, by their keys: the summary
+// note prints both prices (totals at cost) from the list's F7 and from the
+// editor's "&Imprimir"; the list as a spreadsheet (F3) goes to the folder
+// chosen and is opened.
+TEST_F(StockOperationScreens, TheTransferSummaryShowsBothPricesAndTheSheetsOpen)
+{
+    TfrmListaTransferencia* list = openTransfers();
+    ASSERT_TRUE(list);
+    newNote(list, {u"789100"_s, u"789200"_s});
+    ASSERT_EQ(list->grListaNotas->rowCount(), 1);
+    QStringList names, pdfs;
+    int kind = 3;
+    const auto previousShower = pickers::shower();
+    const auto restore = qScopeGuard([&] {
+        pickers::shower() = previousShower;
+        purchaseui::NoteSheetHooks::instance() = {};
+    });
+    pickers::shower() = [&](QDialog& d) {
+        names << d.objectName();
+        if (d.objectName() == u"TfrmSetupPrint"_s)
+            PrintChoice::instance().kind = kind;
+        if (auto* preview = qobject_cast<reportui::ReportPreview*>(&d)) {
+            const QString file = QDir(folder()).filePath(QString::number(pdfs.size()) + u".pdf"_s);
+            report::writePdf(preview->document(), file, 300);
+            pdfs << reporttest::pdfText(file);
+        }
+    };
+    // the list's F7, its first item
+    list->grListaNotas->setFocus();
+    QTest::keyClick(list->grListaNotas, Qt::Key_F7);
+    ASSERT_TRUE(list->MenuF7->isVisible());
+    QTest::keyClick(list->MenuF7, Qt::Key_Down);
+    QTest::keyClick(list->MenuF7, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(pdfs.size(), 1) << names.join(u" "_s).toStdString();
+    EXPECT_TRUE(pdfs[0].contains(u"CAMISA"_s));
+    EXPECT_TRUE(pdfs[0].contains(u"Custo"_s));
+    EXPECT_TRUE(pdfs[0].contains(u"Venda"_s)) << "the summary leaves out the sale price";
+    // the editor's "&Imprimir", "Nota Resumida", on a page printer
+    QTest::keyClick(list->grListaNotas, Qt::Key_F2);
+    QPointer<TfrmTransferencia> note = list->editor;
+    ASSERT_TRUE(note);
+    QPushButton* print = nullptr;
+    for (QPushButton* b : note->findChildren<QPushButton*>())
+        if (b->text() == u"&Imprimir"_s)
+            print = b;
+    ASSERT_TRUE(print);
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    });
+    formkeys::focusField(print);
+    QTest::keyClick(print, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(pdfs.size(), 2) << names.join(u" "_s).toStdString();
+    EXPECT_TRUE(pdfs[1].contains(u"Venda"_s)) << "the summary leaves out the sale price";
+    note->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // F3 as a spreadsheet: into the folder chosen, then opened
+    QStringList opened;
+    purchaseui::NoteSheetHooks::instance() = {[this](QWidget*) { return folder(); }, [&](const QString& path) { opened << path; }};
+    kind = 2;
+    list->grListaNotas->setFocus();
+    QTest::keyClick(list->grListaNotas, Qt::Key_F3);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened[0]).fileName(), u"TRANSFERENCIAS.XLSX"_s);
+    EXPECT_TRUE(QFileInfo::exists(opened[0]));
 }

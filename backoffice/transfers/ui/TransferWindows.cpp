@@ -10,6 +10,7 @@
 #include "backoffice/sales/ui/TfrmFiltroItensCadastrados.h"
 #include "backoffice/purchasing/NoteCheckIn.h"
 #include "backoffice/purchasing/ui/TfrmConfereNotaItens.h"
+#include "backoffice/purchasing/ui/PurchaseNotePrints.h"
 #include "backoffice/sales/documents/DocumentDispatcher.h"
 #include "backoffice/sales/documents/RollDocuments.h"
 #include "backoffice/sales/ui/Grids.h"
@@ -548,7 +549,8 @@ void TfrmTransferencia::printMenu()
     const int type = PrintChoice::instance().kind;
     const Key& k = m_note.key();
     if (type == printtype::Page) {
-        const PriceMode mode = chosen == cost || chosen == summary ? PriceMode::Cost : chosen == sale ? PriceMode::Sale : PriceMode::Both;
+        // the summary prints both prices, with the totals at cost
+        const PriceMode mode = chosen == cost ? PriceMode::Cost : chosen == sale ? PriceMode::Sale : PriceMode::Both;
         pickers::PreviewOnChosenPrinter(TransferNoteA4(OpenNoteRows(m_nucleo.conexao().GetAdoConnection(), k, chosen == summary), mode,
                                                        k.number, k.date, QDateTime::currentDateTime()),
                                         u"TFrmrelTransferencia"_s, this);
@@ -760,13 +762,16 @@ void TfrmListaTransferencia::done(int r)
 bool TfrmListaTransferencia::exportSheet(const QString& fileName, const QStringList& headings, const QList<QSqlRecord>& rows,
                                          const QStringList& moneyFields)
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, u"Selecione a pasta"_s, apppaths::programFolder());
+    // the folder the user chooses; the file written is opened
+    purchaseui::NoteSheetHooks& hooks = purchaseui::NoteSheetHooks::instance();
+    const QString folder = hooks.chooseFolder ? hooks.chooseFolder(this) : QString();
     if (folder.isEmpty())
         return false;
     const QString path = QDir(folder).filePath(fileName);
     try {
         sheets::WriteSheet(path, headings, sheets::AllFields(rows, moneyFields), rows);
-        prompts::info(u"ARQUIVO GERADO COM SUCESSO!\r\n"_s + path);
+        if (hooks.open)
+            hooks.open(path);
         return true;
     } catch (const std::runtime_error& e) {
         prompts::error(QString::fromUtf8(e.what()));
@@ -854,10 +859,13 @@ void TfrmListaTransferencia::printNote(NotePrint chosen)
         if (type == printtype::Roll && !both) {
             DocumentPrinting(m_nucleo).PrintTransferNote40(sale ? 1 : 0, k.store, k.number, k.date.startOfDay(), 2, 40);
         } else {
-            const PriceMode mode = sale ? PriceMode::Sale : both ? PriceMode::Both : PriceMode::Cost;
+            // the summary prints both prices, with the totals at cost; the
+            // print at cost names its origin without the leading blank
+            const PriceMode mode = sale ? PriceMode::Sale : chosen == NotePrint::Cost ? PriceMode::Cost : PriceMode::Both;
             pickers::PreviewOnChosenPrinter(TransferNoteA4(OpenNoteRows(m_nucleo.conexao().GetAdoConnection(), k,
-                                                                        chosen == NotePrint::Summary),
-                                                           mode, k.number, k.date, QDateTime::currentDateTime()),
+                                                                        chosen == NotePrint::Summary, NotePrinter::List),
+                                                           mode, k.number, k.date, QDateTime::currentDateTime(),
+                                                           chosen == NotePrint::Cost ? u"ORIGEM: "_s : u" ORIGEM: "_s),
                                             u"TFrmrelTransferencia"_s, this);
         }
     }
