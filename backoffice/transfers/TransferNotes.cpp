@@ -565,7 +565,9 @@ QString TransferOperations::Confirm(const Key& key, bool ask)
     if (!before)
         return QString();
     const ConfirmPlan plan = PlanConfirmation(w, before->origin, before->destination, before->confirmed, before->deliveryStatus);
-    if (!plan.refusal.isEmpty())
+    // the workstation's part in the note first, then the stock records of
+    // its items, then the note's state
+    if (plan.information)
         return refuse(plan);
     const TdtmProduto::DocKey k = key.docKey();
     if ((plan.checkOrigin && !m_produto.AllItemsHaveStockRecord(k)) ||
@@ -573,6 +575,8 @@ QString TransferOperations::Confirm(const Key& key, bool ask)
         prompts::warning(texts::MissingStock);
         return texts::MissingStock;
     }
+    if (!plan.refusal.isEmpty())
+        return refuse(plan);
     if (ask && !prompts::confirm(texts::ConfirmQuestion, texts::ConfirmTitle, false))
         return QString();
 

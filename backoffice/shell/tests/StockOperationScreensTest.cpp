@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QLabel>
@@ -529,4 +530,47 @@ TEST_F(StockOperationScreens, TheTransferSummaryShowsBothPricesAndTheSheetsOpen)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QFileInfo(opened[0]).fileName(), u"TRANSFERENCIAS.XLSX"_s);
     EXPECT_TRUE(QFileInfo::exists(opened[0]));
+}
+
+// DEL on the transfers list takes its right first, and a confirmed note's
+// cancellation its own too; a column's title orders the list (red, the
+// previous one blue), on a row that is not the first.
+TEST_F(StockOperationScreens, TheTransfersListDeletesByItsRightsAndSortsByItsTitles)
+{
+    profile(u"010"_s, {u"WJXListaTransferenciaAcessar"_s, u"WJXListaTransferenciaInserir"_s, u"WJXListaTransferenciaConfirmar"_s,
+                       u"WJXListaTransferenciaCancelar"_s});
+    logIn(u"010"_s);
+    m_menu->refreshAvailability();
+    TfrmListaTransferencia* list = openTransfers();
+    ASSERT_TRUE(list);
+    newNote(list, {u"789100"_s});
+    responder->yes();
+    list->grListaNotas->setFocus();
+    QTest::keyClick(list->grListaNotas, Qt::Key_F4);
+    newNote(list);
+    ASSERT_EQ(list->grListaNotas->rowCount(), 2);
+    ASSERT_EQ(list->grListaNotas->item(0, 10)->text(), u"CONF."_s);
+    const QString blocked = u"\r\n\r\nOPERAÇÃO BLOQUEADA!!!\r\nVOCÊ NÃO POSSUI AUTORIZAÇÃO PARA REALIZAR A OPERAÇÃO SOLICITADA."_s;
+    for (int row : {1, 0}) {
+        SCOPED_TRACE(row);
+        responder->clear();
+        list->grListaNotas->setCurrentCell(row, 0);
+        QTest::keyClick(list->grListaNotas, Qt::Key_Delete);
+        EXPECT_EQ(responder->lastText(), u"EXCLUSÃO (DEL)"_s + blocked);
+    }
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Status = 2 AND COALESCE(Cancelado, 0) = 0"_s).toInt(), 2);
+    // with the right to delete, the confirmed note is cancelled after its two questions
+    sql(u"UPDATE tbPerfilUsuarios SET WJXListaTransferenciaExcluir = 1 WHERE CodPerfil = '010'"_s);
+    responder->clear();
+    responder->yes().yes();
+    list->grListaNotas->setCurrentCell(0, 0);
+    QTest::keyClick(list->grListaNotas, Qt::Key_Delete);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Status = 2 AND Cancelado = 1"_s).toInt(), 1)
+        << responder->texts().join(u" | "_s).toStdString();
+
+    // the number's title orders the list: red, the day's (the opening order) blue
+    QHeaderView* head = list->grListaNotas->horizontalHeader();
+    QTest::mouseClick(head->viewport(), Qt::LeftButton, {}, QPoint(head->sectionViewportPosition(0) + 5, head->height() / 2));
+    EXPECT_EQ(list->grListaNotas->horizontalHeaderItem(0)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(list->grListaNotas->horizontalHeaderItem(1)->foreground().color(), QColor(Qt::blue));
 }

@@ -22,6 +22,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -233,6 +234,16 @@ inline void checkBoxes(QWidget* parent, std::initializer_list<std::pair<QCheckBo
 
 // A list's keys on its grid: a key press of one of them runs `action`
 // with it; true when it did.
+// A list ordered by a column's title: the previous sort column's title
+// turns blue, the new one's red.
+inline void paintSortTitle(QTableWidget* grid, int previous, int current)
+{
+    if (QTableWidgetItem* p = grid->horizontalHeaderItem(previous))
+        p->setForeground(QColor(Qt::blue));
+    if (QTableWidgetItem* c = grid->horizontalHeaderItem(current))
+        c->setForeground(QColor(Qt::red));
+}
+
 inline bool listKey(QObject* watched, const QTableWidget* grid, QEvent* event, const QList<int>& keys,
                     const std::function<void(int key)>& action)
 {

@@ -843,23 +843,15 @@ TfrmListaInventario::TfrmListaInventario(TNucleo& nucleo, const QString& system,
     layout->addWidget(new QLabel(u"INS  - Inserir"_s, this));
     layout->addWidget(lblFiltro);
     ListState::instance().reset(m_nucleo.GetServerDate(), u"00"_s + m_nucleo.parametro().GetIdEstoqueAcabado());
-    paintOrderTitle(-1, ListState::instance().sortColumn);
+    stockui::paintSortTitle(dbgrdListaInventarios, -1, ListState::instance().sortColumn);
     RefreshList();
     screenfit::fitToScreen(this);
-}
-
-void TfrmListaInventario::paintOrderTitle(int previous, int current)
-{
-    if (QTableWidgetItem* p = dbgrdListaInventarios->horizontalHeaderItem(previous))
-        p->setForeground(QColor(Qt::blue));
-    if (QTableWidgetItem* c = dbgrdListaInventarios->horizontalHeaderItem(current))
-        c->setForeground(QColor(Qt::red));
 }
 
 void TfrmListaInventario::SetListOrder(int column)
 {
     ListState& s = ListState::instance();
-    paintOrderTitle(s.sortColumn, column);
+    stockui::paintSortTitle(dbgrdListaInventarios, s.sortColumn, column);
     s.sortColumn = column;
     RefreshList();
 }

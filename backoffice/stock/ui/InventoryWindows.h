@@ -136,7 +136,6 @@ protected:
 
 private:
     bool allowed(const QString& right, const QString& heading);
-    void paintOrderTitle(int previous, int current);
     // Makes the inventory of that number (and company, when given) current.
     void moveTo(const QString& number, const QString& company);
     void confirm(const QSqlRecord& r);

@@ -162,6 +162,22 @@ TEST_F(Transfers, ASentNoteIsCompletedAtTheDestinationOnce)
     EXPECT_EQ(atual(u"02"_s), Money::fromUnits(3));
 }
 
+// A note whose items lack the stock records the workstation's side needs is
+// refused for that before its state: the destination's record gone, the
+// destination asking again of a received note is told of the records.
+TEST_F(Transfers, MissingStockRecordsAreToldBeforeTheNotesState)
+{
+    const Key k = newNote(1);
+    workstation(u"01"_s, false, false);
+    TdtmProduto produto(nucleo());
+    TransferOperations ops(nucleo(), produto, u"Marlune"_s, u"MARIA"_s);
+    responder->yes();
+    ASSERT_EQ(ops.Confirm(k), QString());
+    sql(u"DELETE FROM Estoq WHERE Codloj = '02'"_s);
+    workstation(u"02"_s, false, false);
+    EXPECT_EQ(ops.Confirm(k), texts::MissingStock);
+}
+
 TEST_F(Transfers, ReversalGivesTheStockBack)
 {
     // a sent note: only the origin's stock comes back

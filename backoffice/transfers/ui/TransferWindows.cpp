@@ -655,8 +655,12 @@ TfrmListaTransferencia::TfrmListaTransferencia(TNucleo& nucleo, const QString& s
                                           u"Atraso"_s},
                                          this);
     grListaNotas->installEventFilter(this);
+    // a column's title orders the list by it (its title red, the previous
+    // one's blue); at opening the list is in day order, its title red
     connect(grListaNotas->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        stockui::paintSortTitle(grListaNotas, m_list.state().sortColumn, column);
         m_list.state().sortColumn = column;
+        m_list.Remember();
         Ativa_Consulta_Notas();
     });
     lblFiltro = new QLabel(this);
@@ -680,6 +684,7 @@ TfrmListaTransferencia::TfrmListaTransferencia(TNucleo& nucleo, const QString& s
     for (const auto& [caption, kind] : prints)
         MenuF7->addAction(caption, this, [this, kind] { printNote(kind); });
     m_list.state().reset(m_nucleo.GetServerDate(), m_nucleo.parametro().GetIdEstoqueAcabado());
+    stockui::paintSortTitle(grListaNotas, -1, m_list.state().sortColumn);
     Ativa_Consulta_Notas();
     screenfit::fitToScreen(this);
 }
@@ -968,16 +973,22 @@ void TfrmListaTransferencia::keyAction(int key)
         if (allowed(rights::Insert, u"INSERIR (INS)"_s))
             openEditor(false);
         break;
-    case Qt::Key_Delete:
-        if (!k)
+    case Qt::Key_Delete: {
+        if (!k || !allowed(rights::Delete, u"EXCLUSÃO (DEL)"_s))
             break;
-        if (r->value(u"Cupom"_s).toInt() == 1 ? allowed(rights::Cancel, u"CANCELAMENTO (DEL)"_s)
-                                              : allowed(rights::Delete, u"EXCLUSÃO (DEL)"_s)) {
-            m_list.Remember();
-            m_ops.CancelOrDelete(*k, m_nucleo.GetServerDate(), QTime::currentTime());
-            Ativa_Consulta_Notas();
-        }
+        m_list.Remember();
+        Ativa_Consulta_Notas();
+        const QSqlRecord* now = m_list.current();
+        if (!now)
+            break;
+        // a confirmed note is cancelled, which takes its own right too
+        if (now->value(u"Cupom"_s).toInt() == 1 && now->value(u"Cancelado"_s).toInt() != 1 &&
+            !allowed(rights::Cancel, u"CANCELAMENTO (DEL)"_s))
+            break;
+        m_ops.CancelOrDelete(TransfersList::KeyOf(*now), m_nucleo.GetServerDate(), QTime::currentTime());
+        Ativa_Consulta_Notas();
         break;
+    }
     case Qt::Key_F2:
         if (!k || !allowed(rights::Edit, u"EDITAR (F2)"_s))
             break;
