@@ -574,3 +574,75 @@ TEST_F(StockOperationScreens, TheTransfersListDeletesByItsRightsAndSortsByItsTit
     EXPECT_EQ(list->grListaNotas->horizontalHeaderItem(0)->foreground().color(), QColor(Qt::red));
     EXPECT_EQ(list->grListaNotas->horizontalHeaderItem(1)->foreground().color(), QColor(Qt::blue));
 }
+
+// F6's filter: a period box left (by Tab) with a day that does not exist
+// says so and keeps the cursor.
+TEST_F(StockOperationScreens, TheTransferFilterRefusesADayThatDoesNotExistAsItIsLeft)
+{
+    TfrmListaTransferencia* list = openTransfers();
+    ASSERT_TRUE(list);
+    QStringList problems;
+    whenShown<TfrmFiltroTransferencia>([&](TfrmFiltroTransferencia& f) {
+        formkeys::focusField(f.edDataI);
+        f.edDataI->selectAll();
+        QTest::keyClicks(f.edDataI, u"31022027"_s);
+        responder->clear();
+        QTest::keyClick(f.edDataI, Qt::Key_Tab);
+        if (responder->texts() != QStringList{u"Data Inválida!!!"_s})
+            problems << u"told: "_s + responder->texts().join(u" | "_s);
+        if (QApplication::focusWidget() != f.edDataI)
+            problems << u"the cursor left the day"_s;
+        f.reject();
+    });
+    list->grListaNotas->setFocus();
+    QTest::keyClick(list->grListaNotas, Qt::Key_F6);
+    EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
+}
+
+// The transfers' and the inventories' searches (F5): Enter in "Data" with
+// a day that does not exist says "Data Inválida !!!" and stays, the text
+// selected; with a day it moves on.
+TEST_F(StockOperationScreens, TheSearchesRefuseADayThatDoesNotExistByEnter)
+{
+    TfrmListaTransferencia* transfers = openTransfers();
+    ASSERT_TRUE(transfers);
+    TfrmListaInventario* inventories = openInventories();
+    ASSERT_TRUE(inventories);
+    const auto drive = [this](QLineEdit* day, QStringList& problems) {
+        formkeys::focusField(day);
+        day->selectAll();
+        QTest::keyClicks(day, u"31022027"_s);
+        responder->clear();
+        QTest::keyClick(day, Qt::Key_Return);
+        if (responder->texts() != QStringList{u"Data Inválida !!!"_s})
+            problems << u"told: "_s + responder->texts().join(u" | "_s);
+        if (QApplication::focusWidget() != day || day->selectedText().isEmpty())
+            problems << u"the day not kept selected"_s;
+        day->selectAll();
+        QTest::keyClicks(day, u"05012027"_s);
+        responder->clear();
+        QTest::keyClick(day, Qt::Key_Return);
+        if (QApplication::focusWidget() == day || !responder->texts().isEmpty())
+            problems << u"a day stays: "_s + responder->texts().join(u" | "_s);
+    };
+    QStringList problems;
+    whenShown<QDialog>([&](QDialog& search) {
+        if (search.objectName() == u"TfrmPesquisaTransferencia"_s) {
+            const QList<QLineEdit*> boxes = search.findChildren<QLineEdit*>();
+            if (boxes.size() >= 2)
+                drive(boxes.at(1), problems);
+        } else {
+            problems << u"opened "_s + search.objectName();
+        }
+        search.reject();
+    });
+    transfers->grListaNotas->setFocus();
+    QTest::keyClick(transfers->grListaNotas, Qt::Key_F5);
+    whenShown<TfrmPesquisaInventarios>([&](TfrmPesquisaInventarios& search) {
+        drive(search.edData, problems);
+        search.reject();
+    });
+    inventories->dbgrdListaInventarios->setFocus();
+    QTest::keyClick(inventories->dbgrdListaInventarios, Qt::Key_F5);
+    EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
+}

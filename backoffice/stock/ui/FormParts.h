@@ -265,6 +265,62 @@ inline QLineEdit* dateBox(QWidget* parent, const QString& name, const QString& t
     return e;
 }
 
+// The date boxes of a filter: a box left with a text that is not a date
+// says "Data Inválida!!!" and takes the cursor back.
+class LeftDateCheck : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (box && event->type() == QEvent::FocusOut && box->isEnabled() && box->window()->isVisible()) {
+            const QString text = inputboxes::dateText(box);
+            if (!text.isEmpty() && !inputboxes::dateOf(text).isValid()) {
+                prompts::warning(QStringLiteral("Data Inválida!!!"));
+                box->setFocus();
+            }
+        }
+        return false;
+    }
+};
+inline void checkDatesOnLeaving(QWidget* screen, std::initializer_list<QLineEdit*> boxes)
+{
+    auto* check = new LeftDateCheck(screen);
+    for (QLineEdit* b : boxes)
+        b->installEventFilter(check);
+}
+
+// The day box of a search: Enter with a text that is not a day says "Data
+// Inválida !!!" and selects it, staying; an empty box (any day) or a day
+// moves on.
+class SearchDayEnter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (!box || event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        const QString text = inputboxes::dateText(box);
+        if (!text.isEmpty() && !inputboxes::dateOf(text).isValid()) {
+            prompts::warning(QStringLiteral("Data Inválida !!!"));
+            box->setFocus();
+            box->selectAll();
+        } else {
+            formkeys::focusNext(box->window());
+        }
+        return true;
+    }
+};
+inline void searchDay(QLineEdit* box)
+{
+    formkeys::keepOnEnter(box);
+    box->installEventFilter(new SearchDayEnter(box));
+}
+
 // A grid of whole rows under the titles, read-only unless told otherwise.
 inline QTableWidget* listTable(QWidget* parent, const QString& name, const QStringList& titles, bool readOnly = true)
 {

@@ -1168,23 +1168,9 @@ TfrmFiltroListaInventarios::TfrmFiltroListaInventarios(TNucleo& nucleo, ListStat
     cmbEmpresa->setCurrentIndex(std::max(0, cmbEmpresa->findData(keepCompany)));
     cbConfirmada->setChecked(state.confirmed);
     ckbPendente->setChecked(state.pending);
-    edData1->installEventFilter(this);
-    edData2->installEventFilter(this);
+    stockui::checkDatesOnLeaving(this, {edData1, edData2});
     formkeys::EnterMovesOn(this);
     screenfit::fitToScreen(this);
-}
-
-bool TfrmFiltroListaInventarios::eventFilter(QObject* watched, QEvent* event)
-{
-    if ((watched == edData1 || watched == edData2) && event->type() == QEvent::FocusOut) {
-        auto* edit = static_cast<QLineEdit*>(watched);
-        const QString text = inputboxes::dateText(edit);
-        if (!text.isEmpty() && !inputboxes::dateOf(text).isValid()) {
-            prompts::warning(u"Data Inválida!!!"_s);
-            edit->setFocus();
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmFiltroListaInventarios::accept()
@@ -1224,7 +1210,7 @@ TfrmPesquisaInventarios::TfrmPesquisaInventarios(TdtmInventario& inventory, List
     layout->addWidget(grid);
     layout->addWidget(lblTotal);
     stockui::statusBar(m_inv.nucleo(), this, layout);
-    edData->installEventFilter(this);
+    stockui::searchDay(edData);
     edEmpresa->installEventFilter(this);
     formkeys::EnterMovesOn(this);
     screenfit::fitToScreen(this);
@@ -1265,14 +1251,7 @@ bool TfrmPesquisaInventarios::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (watched == edData && enter) {
-        const QString text = inputboxes::dateText(edData);
-        if (!text.isEmpty() && !inputboxes::dateOf(text).isValid()) {
-            prompts::warning(u"Data Inválida !!!"_s);
-            edData->selectAll();
-            return true;
-        }
-    } else if (watched == edEmpresa && enter) {
+    if (watched == edEmpresa && enter) {
         Search();
         return true;
     } else if (watched == grid && enter) {

@@ -158,9 +158,6 @@ public:
     QLineEdit *edData1 = nullptr, *edData2 = nullptr, *edtInventario = nullptr, *edtResponsavel = nullptr;
     QComboBox* cmbEmpresa = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     inventory::ListState& m_state;
 };

@@ -911,6 +911,7 @@ void TfrmListaTransferencia::search()
     auto* number = new QLineEdit(&d);
     auto* date = new QLineEdit(&d);
     inputboxes::date(date);
+    stockui::searchDay(date);
     auto* origin = new QLineEdit(&d);
     auto* destination = new QLineEdit(&d);
     auto* found = salesui::readOnlyGrid({u"NOTA"_s, u"DATA"_s, u"ORIGEM"_s, u"DESTINO"_s, u"VALOR"_s}, &d);
@@ -1152,6 +1153,7 @@ TfrmFiltroTransferencia::TfrmFiltroTransferencia(TNucleo& nucleo, FilterState& s
     layout->addLayout(form);
     layout->addWidget(buttons);
     stockui::statusBar(nucleo, this, layout);
+    stockui::checkDatesOnLeaving(this, {edDataI, edDataF});
     formkeys::EnterMovesOn(this);
 }
 
