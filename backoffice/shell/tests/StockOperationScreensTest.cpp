@@ -646,3 +646,46 @@ TEST_F(StockOperationScreens, TheSearchesRefuseADayThatDoesNotExistByEnter)
     QTest::keyClick(inventories->dbgrdListaInventarios, Qt::Key_F5);
     EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
 }
+
+// The counting screen's "Cont." typed in: Enter writes it and the cursor
+// stays in the grid; Down writes it and goes back to the code field.
+TEST_F(StockOperationScreens, TheCountingScreenTakesATypedCountByEnterAndByDown)
+{
+    TfrmListaInventario* list = openInventories();
+    ASSERT_TRUE(list);
+    QStringList problems;
+    const auto counted = [this](const char* code) {
+        return Money::fromDb(value(u"SELECT qtd FROM tbInventario02 WHERE Codprd = ?"_s, {QString::fromLatin1(code)}));
+    };
+    whenShown<TfrmContaProdutos>([&](TfrmContaProdutos& screen) {
+        const auto closing = qScopeGuard([&] { screen.reject(); });
+        for (const char* code : {"789100", "789200"}) {
+            QTest::keyClicks(screen.edCodigo, QString::fromLatin1(code));
+            QTest::keyClick(screen.edCodigo, Qt::Key_Return);
+        }
+        if (screen.grdInv->rowCount() != 2) {
+            problems << u"lines: "_s + QString::number(screen.grdInv->rowCount());
+            return;
+        }
+        const QString first = screen.grdInv->item(0, 0)->text();
+        screen.grdInv->setFocus();
+        screen.grdInv->setCurrentCell(0, 3);
+        typeInCell(screen.grdInv, u"7"_s);
+        if (counted(first.toLatin1().constData()) != Money::fromUnits(7))
+            problems << u"Enter did not write the count"_s;
+        if (QApplication::focusWidget() != screen.grdInv)
+            problems << u"Enter left the grid for "_s + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : u"none"_s);
+        screen.grdInv->setFocus();
+        screen.grdInv->setCurrentCell(0, 3);
+        QTest::keyClick(screen.grdInv, '4');
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        if (counted(first.toLatin1().constData()) != Money::fromUnits(4))
+            problems << u"Down did not write the count"_s;
+        if (QApplication::focusWidget() != screen.edCodigo)
+            problems << u"Down did not go back to the code"_s;
+    });
+    QTest::keyClick(list->dbgrdListaInventarios, Qt::Key_Insert);
+    EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
+}

@@ -20,6 +20,7 @@
 #include "backoffice/stock/CollectorFile.h"
 #include "report/ui/ReportPrinter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -98,7 +99,9 @@ TfrmContaProdutos::TfrmContaProdutos(TNucleo& nucleo, TdtmInventario& inventory,
     edCodigo->setMaxLength(20);
     grdInv = grid({u"Código"_s, u"Descrição"_s, u"Sist."_s, u"Cont."_s, u"DIF.Atual"_s, u"DIF.Ant."_s, u"CONF."_s, u"OBSERVAÇÃO"_s},
                   this);
-    grdInv->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    grdInv->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // Enter in a cell ends its typing in the grid
+    stockui::typedCells(grdInv);
     stockui::checkBoxes(this, {{&cbNegativos, u"Negativos"_s}, {&cbZerados, u"Zerados"_s}, {&cbPositivos, u"Positivos"_s}, {&cbExatos, u"Exatos"_s},
                                {&cbDivergentes, u"Divergentes"_s}, {&cbSobrando, u"Sobrando"_s}, {&cbFaltando, u"Faltando"_s}});
     // one box of each group at a time; the boxes apply at "Confirmar" (or at
@@ -259,6 +262,8 @@ void TfrmContaProdutos::OpenInventory()
         edInventario->setText(m_inv.NextInventoryNumber(company()));
         m_date = m_nucleo.GetServerDate();
     } else {
+        // a typed number whose inventory has no lines yet counts from today,
+        // so its readings carry a day
         const QDate d = m_inv.InventoryDate(company(), number());
         m_date = d.isValid() ? d : m_nucleo.GetServerDate();
     }
@@ -279,7 +284,7 @@ void TfrmContaProdutos::OpenInventory()
     }
     const bool confirmed = m_inv.IsInventoryConfirmed(company(), number());
     grdInv->setEditTriggers(confirmed ? QAbstractItemView::NoEditTriggers
-                                      : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+                                      : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     btnLimparInv->setEnabled(!confirmed);
 }
 
@@ -372,7 +377,10 @@ void TfrmContaProdutos::postEdit(int row, int column, const QString& text)
         m_inv.SetObservation(company(), number(), barcode, text);
     }
     // the cursor stays on the product, or on the one above it when the
-    // filters no longer list it
+    // filters no longer list it; the typing ended by Enter stays in the
+    // grid, by Up or Down goes back to the code
+    const bool byEnter = m_cellEnded == Qt::Key_Return || m_cellEnded == Qt::Key_Enter;
+    m_cellEnded = 0;
     m_lastCode = barcode;
     Atualiza_Totais();
     bool listed = false;
@@ -384,7 +392,10 @@ void TfrmContaProdutos::postEdit(int row, int column, const QString& text)
             if (grdInv->item(r, 0) && grdInv->item(r, 0)->text() == above)
                 grdInv->selectRow(r);
     }
-    edCodigo->setFocus();
+    if (byEnter)
+        grdInv->setFocus();
+    else
+        edCodigo->setFocus();
 }
 
 void TfrmContaProdutos::saveHeader()
@@ -405,6 +416,11 @@ void TfrmContaProdutos::CountReading()
     }
     QString code = edCodigo->text().trimmed();
     TdtmProduto produto(m_nucleo);
+    // a code of up to ten characters is an internal product code, turned
+    // into its product's bar code; a code no product has as internal code
+    // is taken as the bar code it may be (an EAN-8, a shop's own short
+    // code): emptying it would refuse as invalid a bar code the catalogue
+    // holds
     if (code.size() <= 10 && !m_nucleo.parametro().GetInventarioSemCodigoReduzido()) {
         const QString barcode = produto.GetCodprdByProductId(code);
         if (!barcode.isEmpty())
@@ -608,8 +624,16 @@ bool TfrmContaProdutos::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (watched == grdInv)
+    if (watched == grdInv) {
+        // the key that ends a cell's typing (it reaches the grid from the cell)
+        const QWidget* typing = QApplication::focusWidget();
+        if (typing && typing != grdInv && grdInv->isAncestorOf(typing) &&
+            (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Up || key == Qt::Key_Down))
+            m_cellEnded = key;
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_inv.IsInventoryConfirmed(company(), number()))
+            return true;   // written as the cell closes
         return gridKey(key) || QDialog::eventFilter(watched, event);
+    }
     if (watched == cbInvAnterior) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             edCodigo->setFocus();

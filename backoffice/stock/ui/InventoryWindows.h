@@ -81,6 +81,7 @@ private:
     QDate m_date;
     QString m_lastCode;
     bool m_filling = false;
+    int m_cellEnded = 0;   // the key that ended a cell's typing
 };
 
 // "FILTRO DE CADASTRO DE PRODUTOS": catalogue products brought into the
