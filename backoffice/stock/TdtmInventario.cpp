@@ -63,6 +63,7 @@ void ListState::reset(const QDate& today, const QString& workstationCompany)
     pending = true;
     byCreation = true;
     byConfirmation = false;
+    sortColumn = 0;
 }
 
 bool ListState::any() const

@@ -11,6 +11,7 @@
 #include "report/ui/ReportPrinter.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/stock/products/ui/TfrmLancarItemTransferencia.h"
+#include "backoffice/stock/TdtmInventario.h"
 #include "backoffice/stock/ui/InventoryWindows.h"
 #include "backoffice/transfers/ui/TransferWindows.h"
 #include "core/Money.h"
@@ -688,4 +689,88 @@ TEST_F(StockOperationScreens, TheCountingScreenTakesATypedCountByEnterAndByDown)
     });
     QTest::keyClick(list->dbgrdListaInventarios, Qt::Key_Insert);
     EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
+}
+
+// The inventory list from the Estoque menu as the staff meet it: it opens
+// every time in number order with the first title red, whatever order it
+// was left in; "Conf." marks each state; F2 and F5 open their windows
+// behind the wait window.
+TEST_F(StockOperationScreens, TheInventoryListOpensInNumberOrderAndMarksEachState)
+{
+    // two inventories counted on the counting screen: 00000001 with two
+    // lines, 00000002 with one
+    TfrmListaInventario* list = openInventories();
+    ASSERT_TRUE(list);
+    for (const QStringList& codes : {QStringList{u"789100"_s, u"789200"_s}, QStringList{u"789100"_s}}) {
+        whenShown<TfrmContaProdutos>([codes](TfrmContaProdutos& screen) {
+            for (const QString& code : codes) {
+                QTest::keyClicks(screen.edCodigo, code);
+                QTest::keyClick(screen.edCodigo, Qt::Key_Return);
+            }
+            QTest::keyClick(screen.edCodigo, Qt::Key_Escape);
+        });
+        setParameter(u"WJXInventarioPermiteAbrirQuorvelInventario"_s, u"1"_s);
+        QTest::keyClick(list->dbgrdListaInventarios, Qt::Key_Insert);
+    }
+    QTableWidget* g = list->dbgrdListaInventarios;
+    const auto numbers = [](QTableWidget* grid) {
+        QStringList n;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            n << grid->item(r, 0)->text();
+        return n;
+    };
+    ASSERT_EQ(numbers(g), (QStringList{u"00000001"_s, u"00000002"_s}));
+    EXPECT_EQ(list->lblFiltro->text(), u"F6 - Filtro (Ativado)"_s);
+    // by "Itens", then Esc
+    QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(g->horizontalHeader()->sectionViewportPosition(3) + 5, 5));
+    EXPECT_EQ(numbers(g), (QStringList{u"00000002"_s, u"00000001"_s}));
+    QPointer<TfrmListaInventario> closing = list;
+    QTest::keyClick(g, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!closing || !closing->isVisible());
+
+    // opened again: in number order, the first title red and "Itens" not
+    list = openInventories();
+    ASSERT_TRUE(list);
+    g = list->dbgrdListaInventarios;
+    EXPECT_EQ(numbers(g), (QStringList{u"00000001"_s, u"00000002"_s}));
+    EXPECT_EQ(g->horizontalHeaderItem(0)->foreground().color(), QColor(Qt::red));
+    EXPECT_NE(g->horizontalHeaderItem(3)->foreground().color(), QColor(Qt::red));
+
+    // the second confirmed: each state has its own mark
+    g->setCurrentCell(1, 0);
+    responder->yes().yes();
+    QTest::keyClick(g, Qt::Key_F4);
+    inventory::ListState& state = inventory::ListState::instance();
+    state.confirmed = true;
+    list->RefreshList();
+    ASSERT_EQ(g->rowCount(), 2);
+    const QString open = g->item(0, 8)->text(), confirmed = g->item(1, 8)->text();
+    EXPECT_FALSE(open.isEmpty()) << "an open inventory shows no mark";
+    EXPECT_FALSE(confirmed.isEmpty());
+    EXPECT_NE(open, confirmed);
+
+    // F2 and F5 behind the wait window
+    QStringList waits;
+    g->setCurrentCell(0, 0);
+    responder->clear();
+    whenShown<TfrmContaProdutos>([&](TfrmContaProdutos& screen) {
+        waits = responder->waitTexts();
+        if (responder->waitVisible())
+            waits << u"(still shown)"_s;
+        screen.reject();
+    });
+    QTest::keyClick(g, Qt::Key_F2);
+    EXPECT_EQ(waits, (QStringList{u"Aguarde..."_s}));
+    responder->clear();
+    waits.clear();
+    whenShown<TfrmPesquisaInventarios>([&](TfrmPesquisaInventarios& search) {
+        waits = responder->waitTexts();
+        if (responder->waitVisible())
+            waits << u"(still shown)"_s;
+        search.reject();
+    });
+    QTest::keyClick(g, Qt::Key_F5);
+    EXPECT_EQ(waits, (QStringList{u"Aguarde..."_s}));
 }

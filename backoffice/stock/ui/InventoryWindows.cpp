@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QColor>
 #include <QComboBox>
 #include <QDir>
@@ -39,6 +40,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -841,6 +843,23 @@ bool TfrmFiltroInventario::eventFilter(QObject* watched, QEvent* event)
 
 // ================================================================ list
 
+namespace {
+// The "Conf." mark of an inventory: open, confirmed or cancelled.
+QString statusMark(int status)
+{
+    switch (status) {
+    case 0:
+        return u"○"_s;
+    case 1:
+        return u"✔"_s;
+    case 2:
+        return u"✘"_s;
+    default:
+        return QString();
+    }
+}
+} // namespace
+
 TfrmListaInventario::TfrmListaInventario(TNucleo& nucleo, const QString& system, const QString& user, const QString& profile,
                                          QWidget* parent)
     : QDialog(parent), m_nucleo(nucleo), m_inv(nucleo), m_system(system), m_user(user), m_profile(profile)
@@ -913,7 +932,7 @@ void TfrmListaInventario::RefreshList()
                                 qty(r.value(u"Qtd_Sis"_s)),
                                 qty(r.value(u"QtdDif"_s)),
                                 r.value(u"NomeResp"_s).toString(),
-                                r.value(u"Status"_s).toInt() == 1 ? u"✔"_s : QString(),
+                                statusMark(r.value(u"Status"_s).toInt()),
                                 r.value(u"idInvAnterior"_s).toString(),
                                 qty(r.value(u"QtdDifAnterior"_s)),
                                 r.value(u"dtaConfirmacao"_s).isNull() ? QString() : dmy(db::toDate(r.value(u"dtaConfirmacao"_s))),
@@ -996,10 +1015,16 @@ void TfrmListaInventario::keyAction(int key)
     }
     case Qt::Key_F2:
         if (row && allowed(rights::Edit, u"EDIÇÃO (F2)"_s)) {
-            TfrmContaProdutos screen(m_nucleo, m_inv, m_system, m_user, row->value(u"Codemp"_s).toString(),
-                                     row->value(u"C_Inv"_s).toString(), this);
-            screen.askPrintType = askPrintType;
-            screen.exec();
+            // the inventory's lines are read behind the wait window
+            std::unique_ptr<TfrmContaProdutos> screen;
+            {
+                prompts::responder().showWait(u"Aguarde..."_s);
+                const auto waited = qScopeGuard([] { prompts::responder().closeWait(); });
+                screen = std::make_unique<TfrmContaProdutos>(m_nucleo, m_inv, m_system, m_user, row->value(u"Codemp"_s).toString(),
+                                                             row->value(u"C_Inv"_s).toString(), this);
+            }
+            screen->askPrintType = askPrintType;
+            screen->exec();
             RefreshList();
         }
         return;
@@ -1054,9 +1079,14 @@ void TfrmListaInventario::keyAction(int key)
         return;
     case Qt::Key_F5:
         if (allowed(rights::Search, u"PESQUISA (F5)"_s)) {
-            TfrmPesquisaInventarios search(m_inv, ListState::instance(), this);
-            search.exec();
-            if (const auto chosen = search.chosen()) {
+            std::unique_ptr<TfrmPesquisaInventarios> search;
+            {
+                prompts::responder().showWait(u"Aguarde..."_s);
+                const auto waited = qScopeGuard([] { prompts::responder().closeWait(); });
+                search = std::make_unique<TfrmPesquisaInventarios>(m_inv, ListState::instance(), this);
+            }
+            search->exec();
+            if (const auto chosen = search->chosen()) {
                 RefreshList();
                 const RowSet& list = m_inv.qrListaInventario();
                 for (int i = 0; i < list.count(); ++i)
