@@ -774,3 +774,73 @@ TEST_F(StockOperationScreens, TheInventoryListOpensInNumberOrderAndMarksEachStat
     QTest::keyClick(g, Qt::Key_F5);
     EXPECT_EQ(waits, (QStringList{u"Aguarde..."_s}));
 }
+
+// The inventory list's F6 and F5 by keys: the filter's boxes ticked off by
+// Space and "&OK" pressed by Enter shows every inventory with the filter
+// off; the search, Enter walked to "Empresa", lists by the company's name
+// and Enter on its row narrows the list to that inventory's day.
+TEST_F(StockOperationScreens, TheInventoryListsFilterAndSearchGoByKeys)
+{
+    TfrmListaInventario* list = openInventories();
+    ASSERT_TRUE(list);
+    whenShown<TfrmContaProdutos>([](TfrmContaProdutos& screen) {
+        QTest::keyClicks(screen.edCodigo, u"789100"_s);
+        QTest::keyClick(screen.edCodigo, Qt::Key_Return);
+        QTest::keyClick(screen.edCodigo, Qt::Key_Escape);
+    });
+    QTest::keyClick(list->dbgrdListaInventarios, Qt::Key_Insert);
+    QTableWidget* g = list->dbgrdListaInventarios;
+    ASSERT_EQ(g->rowCount(), 1);
+    g->setCurrentCell(0, 0);
+    responder->yes().yes();
+    QTest::keyClick(g, Qt::Key_F4);
+    EXPECT_EQ(g->rowCount(), 0);   // pending ones only
+
+    QStringList problems;
+    whenShown<TfrmFiltroListaInventarios>([&](TfrmFiltroListaInventarios& filter) {
+        for (QCheckBox* box : {filter.ckbCriacao, filter.cbEmpresa, filter.ckbPendente}) {
+            formkeys::focusField(box);
+            QTest::keyClick(box, Qt::Key_Space);
+            if (box->isChecked())
+                problems << box->text() + u" still ticked"_s;
+        }
+        QPushButton* ok = filter.findChild<QPushButton*>(u"btnOK"_s);
+        formkeys::focusField(ok);
+        QTest::keyClick(ok, Qt::Key_Return);
+        if (filter.isVisible()) {
+            problems << u"\"&OK\" did not close the filter"_s;
+            filter.reject();
+        }
+    });
+    QTest::keyClick(g, Qt::Key_F6);
+    EXPECT_EQ(problems.join(u" | "_s).toStdString(), "");
+    ASSERT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(list->lblFiltro->text(), u"F6 - Filtro (Desativado)"_s);
+
+    whenShown<TfrmPesquisaInventarios>([&](TfrmPesquisaInventarios& search) {
+        QTest::keyClicks(search.edtInventario, u"1"_s);
+        QTest::keyClick(search.edtInventario, Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // "Data" empty
+        if (QApplication::focusWidget() != search.edEmpresa)
+            problems << u"Enter did not reach \"Empresa\""_s;
+        QTest::keyClicks(search.edEmpresa, u"0001"_s);
+        QTest::keyClick(search.edEmpresa, Qt::Key_Return);
+        if (search.grid->rowCount() != 1) {
+            problems << u"the search listed "_s + QString::number(search.grid->rowCount());
+            search.reject();
+            return;
+        }
+        if (search.lblTotal->text() != u"Registros Encontrados: 1 - Total Itens: 1,00"_s)
+            problems << search.lblTotal->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (search.isVisible()) {
+            problems << u"Enter on the row did not choose it"_s;
+            search.reject();
+        }
+    });
+    QTest::keyClick(g, Qt::Key_F5);
+    EXPECT_EQ(problems.join(u" | "_s).toStdString(), "");
+    ASSERT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(g->item(0, 0)->text(), u"00000001"_s);
+    EXPECT_EQ(g->item(0, 2)->text(), nucleo().GetServerDate().toString(u"dd/MM/yyyy"_s));
+}
