@@ -24,6 +24,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScopeGuard>
@@ -843,4 +845,31 @@ TEST_F(StockOperationScreens, TheInventoryListsFilterAndSearchGoByKeys)
     ASSERT_EQ(g->rowCount(), 1);
     EXPECT_EQ(g->item(0, 0)->text(), u"00000001"_s);
     EXPECT_EQ(g->item(0, 2)->text(), nucleo().GetServerDate().toString(u"dd/MM/yyyy"_s));
+}
+
+// F8 on the inventory list: the name chosen in "Salvar Contagem do
+// Inventário" gets ".txt" and holds one line a counted unit.
+TEST_F(StockOperationScreens, TheInventoryListsF8WritesTheCountFile)
+{
+    TfrmListaInventario* list = openInventories();
+    ASSERT_TRUE(list);
+    whenShown<TfrmContaProdutos>([](TfrmContaProdutos& screen) {
+        for (const char* code : {"789100", "789200", "789100"}) {
+            QTest::keyClicks(screen.edCodigo, QString::fromLatin1(code));
+            QTest::keyClick(screen.edCodigo, Qt::Key_Return);
+        }
+        QTest::keyClick(screen.edCodigo, Qt::Key_Escape);
+    });
+    QTest::keyClick(list->dbgrdListaInventarios, Qt::Key_Insert);
+    ASSERT_EQ(list->dbgrdListaInventarios->rowCount(), 1);
+    QTemporaryDir folder;
+    list->chooseCountFile = [&] { return folder.filePath(u"CONTAGEM"_s); };
+    list->dbgrdListaInventarios->setCurrentCell(0, 0);
+    QTest::keyClick(list->dbgrdListaInventarios, Qt::Key_F8);
+    EXPECT_EQ(responder->lastText(), u"ARQUIVO GERADO COM SUCESSO!"_s);
+    QFile file(folder.filePath(u"CONTAGEM.txt"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromLatin1(file.readAll()).split(QRegularExpression(u"\r?\n"_s), Qt::SkipEmptyParts);
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{u"789100"_s, u"789100"_s, u"789200"_s}));
 }

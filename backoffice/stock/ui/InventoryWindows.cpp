@@ -887,6 +887,10 @@ TfrmListaInventario::TfrmListaInventario(TNucleo& nucleo, const QString& system,
     layout->addWidget(lblFiltro);
     ListState::instance().reset(m_nucleo.GetServerDate(), u"00"_s + m_nucleo.parametro().GetIdEstoqueAcabado());
     stockui::paintSortTitle(dbgrdListaInventarios, -1, ListState::instance().sortColumn);
+    chooseCountFile = [this] {
+        return QFileDialog::getSaveFileName(this, u"Salvar Contagem do Inventário"_s, apppaths::dataFolder(),
+                                            u"Arquivo de Texto (*.txt)"_s);
+    };
     RefreshList();
     screenfit::fitToScreen(this);
 }
@@ -1053,8 +1057,7 @@ void TfrmListaInventario::keyAction(int key)
         return;
     case Qt::Key_F8:
         if (row && allowed(rights::Print, u"GERAR TXT (F8)"_s)) {
-            QString file = QFileDialog::getSaveFileName(this, u"Salvar Contagem do Inventário"_s, apppaths::dataFolder(),
-                                                        u"Arquivo de Texto (*.txt)"_s);
+            const QString file = chooseCountFile();
             if (file.isEmpty())
                 return;
             if (guarded([&] {

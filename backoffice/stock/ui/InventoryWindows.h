@@ -128,6 +128,8 @@ public:
     TdtmInventario& inventory() { return m_inv; }
     // Handed to the counting screens it opens.
     std::function<int()> askPrintType;
+    // F8's "Salvar Contagem do Inventário": the file chosen, empty when given up
+    std::function<QString()> chooseCountFile;
 
     QTableWidget* dbgrdListaInventarios = nullptr;
     QLabel* lblFiltro = nullptr;
