@@ -873,3 +873,73 @@ TEST_F(StockOperationScreens, TheInventoryListsF8WritesTheCountFile)
     lines.sort();
     EXPECT_EQ(lines, (QStringList{u"789100"_s, u"789100"_s, u"789200"_s}));
 }
+
+// Confirmation and reversal from the inventory list's F4 and F10, with
+// justifications required: a divergent line without observation blocks
+// F4; F10 on an open inventory is refused; an observation typed and then
+// emptied lets F4 post the difference, and F10 takes it back.
+TEST_F(StockOperationScreens, TheInventoryListConfirmsAndReversesByItsKeys)
+{
+    setParameter(u"WJXInventarioExigeJustificativaparaDivergente"_s, 1);
+    const auto stock = [this] {
+        return Money::fromDb(value(u"SELECT Atual FROM Estoq WHERE Codloj = '01' AND Codprd = '789100'"_s));
+    };
+    TfrmListaInventario* list = openInventories();
+    ASSERT_TRUE(list);
+    // 789100 counted 1 of its 10
+    whenShown<TfrmContaProdutos>([](TfrmContaProdutos& screen) {
+        QTest::keyClicks(screen.edCodigo, u"789100"_s);
+        QTest::keyClick(screen.edCodigo, Qt::Key_Return);
+        QTest::keyClick(screen.edCodigo, Qt::Key_Escape);
+    });
+    QTableWidget* g = list->dbgrdListaInventarios;
+    QTest::keyClick(g, Qt::Key_Insert);
+    ASSERT_EQ(g->rowCount(), 1);
+    g->setCurrentCell(0, 0);
+    responder->clear();
+    QTest::keyClick(g, Qt::Key_F4);
+    EXPECT_EQ(responder->texts(), QStringList{inventory::texts::Unjustified});
+    EXPECT_EQ(stock(), Money::fromUnits(10));
+    responder->clear();
+    QTest::keyClick(g, Qt::Key_F10);
+    EXPECT_EQ(responder->texts(), QStringList{inventory::texts::NotConfirmed});
+
+    // an observation typed on the counting screen
+    QString observation = u"(none)"_s;
+    whenShown<TfrmContaProdutos>([&](TfrmContaProdutos& screen) {
+        screen.grdInv->setFocus();
+        screen.grdInv->setCurrentCell(0, 7);
+        typeInCell(screen.grdInv, u"QUEBRA"_s);
+        const QVariant v = value(u"SELECT Observacao FROM tbInventario02"_s);
+        observation = v.isNull() ? u"(null)"_s : v.toString();
+        screen.reject();
+    });
+    QTest::keyClick(g, Qt::Key_F2);
+    EXPECT_EQ(observation, u"QUEBRA"_s);
+
+    responder->clear();
+    responder->yes().yes();
+    QTest::keyClick(g, Qt::Key_F4);
+    EXPECT_EQ(responder->lastText(), inventory::texts::Confirmed);
+    EXPECT_EQ(stock(), Money::fromUnits(1));
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Quanti FROM tbMovEstoq WHERE Numdoc = '00000001'"_s)), Money::fromUnits(-9));
+    EXPECT_EQ(g->rowCount(), 0);   // the list shows the open ones
+
+    // F6 with "CONFIRMADOS" ticked, then F10
+    whenShown<TfrmFiltroListaInventarios>([](TfrmFiltroListaInventarios& filter) {
+        formkeys::focusField(filter.cbConfirmada);
+        QTest::keyClick(filter.cbConfirmada, Qt::Key_Space);
+        QPushButton* ok = filter.findChild<QPushButton*>(u"btnOK"_s);
+        formkeys::focusField(ok);
+        QTest::keyClick(ok, Qt::Key_Return);
+    });
+    QTest::keyClick(g, Qt::Key_F6);
+    ASSERT_EQ(g->rowCount(), 1);
+    g->setCurrentCell(0, 0);
+    responder->clear();
+    responder->yes().yes();
+    QTest::keyClick(g, Qt::Key_F10);
+    EXPECT_EQ(responder->lastText(), inventory::texts::Reversed);
+    EXPECT_EQ(stock(), Money::fromUnits(10));
+    EXPECT_EQ(value(u"SELECT Status FROM tbInventario01"_s).toInt(), 0);
+}

@@ -462,6 +462,7 @@ TEST_F(Inventories, JustificationsAndTheExportFile)
     inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789200"_s, today, (*Money::parseSql(u"0.5"_s)));
     EXPECT_EQ(inv.CountUnjustifiedDivergences(u"0001"_s, u"00000001"_s), 2);
     inv.SetObservation(u"0001"_s, u"00000001"_s, u"789100"_s, QString(u""_s));
+    EXPECT_EQ(inv.CountUnjustifiedDivergences(u"0001"_s, u"00000001"_s), 1);   // an empty text justifies
     EXPECT_EQ(inv.ListDivergentItems(u"0001"_s, u"00000001"_s), 2);
     const QString path = QDir(folder()).filePath(u"contagem.txt"_s);
     inv.ExportCountList(u"0001"_s, u"00000001"_s, path);
