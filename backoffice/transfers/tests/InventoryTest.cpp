@@ -543,3 +543,23 @@ TEST_F(Inventories, TheTextConferenceListBreaksItsPages)
     EXPECT_EQ(pages[1].count(u"PRODUTO 1"_s), 8);
     EXPECT_TRUE(pages[0].contains(u"LOJA CENTRO (01)"_s + QString(55, u' ') + u"Pag. 001"_s));
 }
+
+// A base inventory in which a product is missing: that product's previous
+// difference becomes 0 and its line still records the base number; a
+// product of the base brings its counted-minus-system difference.
+TEST_F(Inventories, TheBaseInventoryIsRecordedOnEveryLine)
+{
+    TdtmInventario inv(nucleo());
+    inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789100"_s, today, Money::fromUnits(4));   // of 10
+    inv.AddCountedQuantity(u"0001"_s, u"00000002"_s, QString(), u"789100"_s, today, Money::fromUnits(1));
+    inv.AddCountedQuantity(u"0001"_s, u"00000002"_s, QString(), u"789200"_s, today, Money::fromUnits(1));
+    db::exec(db(), u"UPDATE tbInventario02 SET QtdDifAnterior = ? WHERE C_Inv = '00000002'"_s, {Money::fromUnits(5).toDb()});
+    inv.AssociatePreviousInventory(u"0001"_s, u"00000001"_s, u"00000002"_s);
+    const auto rows = db::fetchAll(db(), u"SELECT Codprd, idInvAnterior, QtdDifAnterior FROM tbInventario02 WHERE C_Inv = '00000002' "
+                                         "ORDER BY Codprd"_s);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value(1).toString(), u"00000001"_s);
+    EXPECT_EQ(Money::fromDb(rows[0].value(2)), Money::fromUnits(-6));
+    EXPECT_EQ(rows[1].value(1).toString(), u"00000001"_s);
+    EXPECT_EQ(Money::fromDb(rows[1].value(2)), Money());
+}
