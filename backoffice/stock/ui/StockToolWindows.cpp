@@ -592,7 +592,7 @@ void TfrmdlgRelEstoque::okClicked()
         ? u"TODAS AS EMPRESAS DO GRUPO"_s
         : f.companyCode.mid(2, 2) + u'-' + TdmDataAccess::instance()->GetCompanyName(1, f.companyCode);
     if (kind == 1) {
-        lastFile = tempFile(u"ESTOQUE.TXT"_s);
+        lastFile = tempFile(u"Estoq.txt"_s);
         Tparametro& p = m_nucleo.parametro();
         const int perPage = p.GetGeralImpressoraLinhasporPagina() > 9 ? p.GetGeralImpressoraLinhasporPagina() : 66;
         if (guarded([&] { stockprint::WriteStockListingText(lastFile, rows, s.title, company, perPage, QDateTime::currentDateTime()); }))

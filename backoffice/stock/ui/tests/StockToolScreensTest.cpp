@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -148,6 +149,7 @@ TEST_F(StockScreens, StockListingWritesTheSheetAndTheText)
     kind = 1;
     responder->no();   // "Deseja Imprimir Relatório Agora?"
     dialog.okClicked();
+    EXPECT_EQ(QFileInfo(dialog.lastFile).fileName(), u"Estoq.txt"_s);   // the text printer's listing file
     QFile text(dialog.lastFile);
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     const QString content = QString::fromLatin1(text.readAll());
