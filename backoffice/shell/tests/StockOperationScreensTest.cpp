@@ -38,6 +38,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <iostream>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -942,4 +943,20 @@ TEST_F(StockOperationScreens, TheInventoryListConfirmsAndReversesByItsKeys)
     EXPECT_EQ(responder->lastText(), inventory::texts::Reversed);
     EXPECT_EQ(stock(), Money::fromUnits(10));
     EXPECT_EQ(value(u"SELECT Status FROM tbInventario01"_s).toInt(), 0);
+}
+
+// The transfers and inventory lists open with room for their rows (each
+// opened alone took its layout's least height, one row).
+TEST_F(StockOperationScreens, TheListsOpenWithRoomForTheirRows)
+{
+    TfrmListaInventario* inventories = openInventories();
+    ASSERT_TRUE(inventories);
+    TfrmListaTransferencia* transfers = openTransfers();
+    ASSERT_TRUE(transfers);
+    for (QTableWidget* grid : {inventories->dbgrdListaInventarios, transfers->grListaNotas}) {
+        QCoreApplication::processEvents();
+        const int rows = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize();
+        EXPECT_GE(rows, 10) << grid->window()->objectName().toStdString() << " " << grid->window()->width() << "x"
+                            << grid->window()->height();
+    }
 }

@@ -892,6 +892,9 @@ TfrmListaInventario::TfrmListaInventario(TNucleo& nucleo, const QString& system,
                                             u"Arquivo de Texto (*.txt)"_s);
     };
     RefreshList();
+    // the list's own size (its layout alone leaves the grid one row high),
+    // inside the screen
+    resize(1000, 600);
     screenfit::fitToScreen(this);
 }
 

@@ -686,6 +686,9 @@ TfrmListaTransferencia::TfrmListaTransferencia(TNucleo& nucleo, const QString& s
     m_list.state().reset(m_nucleo.GetServerDate(), m_nucleo.parametro().GetIdEstoqueAcabado());
     stockui::paintSortTitle(grListaNotas, -1, m_list.state().sortColumn);
     Ativa_Consulta_Notas();
+    // the list's own size (its layout alone leaves the grid one row high),
+    // inside the screen
+    resize(1000, 600);
     screenfit::fitToScreen(this);
 }
 
