@@ -960,3 +960,26 @@ TEST_F(StockOperationScreens, TheListsOpenWithRoomForTheirRows)
                             << grid->window()->height();
     }
 }
+
+// The Estoque menu's lists check their right first (the right's own box,
+// then the menu's), and a second call brings the open list back.
+TEST_F(StockOperationScreens, TheStockListsOpenByTheirRightOnceEach)
+{
+    profile(u"005"_s, {});
+    logIn(u"005"_s);
+    for (int screen : {1007, 1008}) {
+        responder->clear();
+        m_menu->menuAction(screen)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(m_menu->dispatcher().singleList(screen)) << screen;
+        EXPECT_EQ(responder->texts(), (QStringList{u"VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO !"_s,
+                                                   u"VOCÊ NÃO POSSUI DIREITO DE ACESSO"_s}))
+            << screen;
+    }
+    logIn(u"000"_s);
+    TfrmListaInventario* list = openInventories();
+    ASSERT_TRUE(list);
+    list->showMinimized();
+    EXPECT_EQ(openInventories(), list);
+    EXPECT_FALSE(list->isMinimized());
+}
