@@ -118,6 +118,19 @@ protected:
         QCoreApplication::processEvents();
         return qobject_cast<TfrmListaInventario*>(m_menu->dispatcher().singleList(1008));
     }
+    // A new inventory counted on the counting screen from the list: Ins,
+    // each code read by Enter, Esc.
+    static void countNewInventory(TfrmListaInventario* list, const QStringList& codes)
+    {
+        whenShown<TfrmContaProdutos>([codes](TfrmContaProdutos& screen) {
+            for (const QString& code : codes) {
+                QTest::keyClicks(screen.edCodigo, code);
+                QTest::keyClick(screen.edCodigo, Qt::Key_Return);
+            }
+            QTest::keyClick(screen.edCodigo, Qt::Key_Escape);
+        });
+        QTest::keyClick(list->dbgrdListaInventarios, Qt::Key_Insert);
+    }
     // The transfers list from its menu entry.
     TfrmListaTransferencia* openTransfers()
     {
@@ -387,14 +400,7 @@ TEST_F(StockOperationScreens, TheProductFilterAddsProductsWithTheChosenBaseInven
     TfrmListaInventario* list = openInventories();
     ASSERT_TRUE(list);
     // the base: 789100 counted 2 and 789200 counted 1 of their 10, confirmed
-    whenShown<TfrmContaProdutos>([](TfrmContaProdutos& screen) {
-        for (const char* code : {"789100", "789100", "789200"}) {
-            QTest::keyClicks(screen.edCodigo, QString::fromLatin1(code));
-            QTest::keyClick(screen.edCodigo, Qt::Key_Return);
-        }
-        QTest::keyClick(screen.edCodigo, Qt::Key_Escape);
-    });
-    QTest::keyClick(list->dbgrdListaInventarios, Qt::Key_Insert);
+    countNewInventory(list, {u"789100"_s, u"789100"_s, u"789200"_s});
     ASSERT_EQ(list->dbgrdListaInventarios->rowCount(), 1);
     responder->yes().yes();
     QTest::keyClick(list->dbgrdListaInventarios, Qt::Key_F4);
@@ -704,17 +710,9 @@ TEST_F(StockOperationScreens, TheInventoryListOpensInNumberOrderAndMarksEachStat
     // lines, 00000002 with one
     TfrmListaInventario* list = openInventories();
     ASSERT_TRUE(list);
-    for (const QStringList& codes : {QStringList{u"789100"_s, u"789200"_s}, QStringList{u"789100"_s}}) {
-        whenShown<TfrmContaProdutos>([codes](TfrmContaProdutos& screen) {
-            for (const QString& code : codes) {
-                QTest::keyClicks(screen.edCodigo, code);
-                QTest::keyClick(screen.edCodigo, Qt::Key_Return);
-            }
-            QTest::keyClick(screen.edCodigo, Qt::Key_Escape);
-        });
-        setParameter(u"WJXInventarioPermiteAbrirQuorvelInventario"_s, u"1"_s);
-        QTest::keyClick(list->dbgrdListaInventarios, Qt::Key_Insert);
-    }
+    setParameter(u"WJXInventarioPermiteAbrirQuorvelInventario"_s, u"1"_s);
+    countNewInventory(list, {u"789100"_s, u"789200"_s});
+    countNewInventory(list, {u"789100"_s});
     QTableWidget* g = list->dbgrdListaInventarios;
     const auto numbers = [](QTableWidget* grid) {
         QStringList n;
@@ -786,12 +784,7 @@ TEST_F(StockOperationScreens, TheInventoryListsFilterAndSearchGoByKeys)
 {
     TfrmListaInventario* list = openInventories();
     ASSERT_TRUE(list);
-    whenShown<TfrmContaProdutos>([](TfrmContaProdutos& screen) {
-        QTest::keyClicks(screen.edCodigo, u"789100"_s);
-        QTest::keyClick(screen.edCodigo, Qt::Key_Return);
-        QTest::keyClick(screen.edCodigo, Qt::Key_Escape);
-    });
-    QTest::keyClick(list->dbgrdListaInventarios, Qt::Key_Insert);
+    countNewInventory(list, {u"789100"_s});
     QTableWidget* g = list->dbgrdListaInventarios;
     ASSERT_EQ(g->rowCount(), 1);
     g->setCurrentCell(0, 0);
@@ -854,14 +847,7 @@ TEST_F(StockOperationScreens, TheInventoryListsF8WritesTheCountFile)
 {
     TfrmListaInventario* list = openInventories();
     ASSERT_TRUE(list);
-    whenShown<TfrmContaProdutos>([](TfrmContaProdutos& screen) {
-        for (const char* code : {"789100", "789200", "789100"}) {
-            QTest::keyClicks(screen.edCodigo, QString::fromLatin1(code));
-            QTest::keyClick(screen.edCodigo, Qt::Key_Return);
-        }
-        QTest::keyClick(screen.edCodigo, Qt::Key_Escape);
-    });
-    QTest::keyClick(list->dbgrdListaInventarios, Qt::Key_Insert);
+    countNewInventory(list, {u"789100"_s, u"789200"_s, u"789100"_s});
     ASSERT_EQ(list->dbgrdListaInventarios->rowCount(), 1);
     QTemporaryDir folder;
     list->chooseCountFile = [&] { return folder.filePath(u"CONTAGEM"_s); };
@@ -888,13 +874,8 @@ TEST_F(StockOperationScreens, TheInventoryListConfirmsAndReversesByItsKeys)
     TfrmListaInventario* list = openInventories();
     ASSERT_TRUE(list);
     // 789100 counted 1 of its 10
-    whenShown<TfrmContaProdutos>([](TfrmContaProdutos& screen) {
-        QTest::keyClicks(screen.edCodigo, u"789100"_s);
-        QTest::keyClick(screen.edCodigo, Qt::Key_Return);
-        QTest::keyClick(screen.edCodigo, Qt::Key_Escape);
-    });
+    countNewInventory(list, {u"789100"_s});
     QTableWidget* g = list->dbgrdListaInventarios;
-    QTest::keyClick(g, Qt::Key_Insert);
     ASSERT_EQ(g->rowCount(), 1);
     g->setCurrentCell(0, 0);
     responder->clear();
