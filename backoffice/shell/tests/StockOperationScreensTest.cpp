@@ -756,14 +756,21 @@ TEST_F(StockOperationScreens, TheInventoryListOpensInNumberOrderAndMarksEachStat
     QStringList waits;
     g->setCurrentCell(0, 0);
     responder->clear();
+    bool locked = false;
+    QString opened;
     whenShown<TfrmContaProdutos>([&](TfrmContaProdutos& screen) {
         waits = responder->waitTexts();
         if (responder->waitVisible())
             waits << u"(still shown)"_s;
+        // the row's company and number, neither to be changed
+        locked = !screen.cbEmpresas->isEnabled() && !screen.edInventario->isEnabled();
+        opened = screen.cbEmpresas->currentData().toString() + u" "_s + screen.edInventario->text();
         screen.reject();
     });
     QTest::keyClick(g, Qt::Key_F2);
     EXPECT_EQ(waits, (QStringList{u"Aguarde..."_s}));
+    EXPECT_EQ(opened, u"0001 00000001"_s);
+    EXPECT_TRUE(locked);
     responder->clear();
     waits.clear();
     whenShown<TfrmPesquisaInventarios>([&](TfrmPesquisaInventarios& search) {

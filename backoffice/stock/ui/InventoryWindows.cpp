@@ -1030,6 +1030,9 @@ void TfrmListaInventario::keyAction(int key)
                 screen = std::make_unique<TfrmContaProdutos>(m_nucleo, m_inv, m_system, m_user, row->value(u"Codemp"_s).toString(),
                                                              row->value(u"C_Inv"_s).toString(), this);
             }
+            // the row's inventory is the one counted: its company and number stay
+            screen->cbEmpresas->setEnabled(false);
+            screen->edInventario->setEnabled(false);
             screen->askPrintType = askPrintType;
             screen->exec();
             RefreshList();
