@@ -380,14 +380,44 @@ db::Settings Tconexao::ConnectionSettings() const
     return s;
 }
 
-void Tconexao::OpenLocalDatabase()
+namespace {
+
+// The local work database: TEMP/dbLocal.db of the data folder.
+db::Settings localDatabaseSettings()
 {
-    const QString folder = apppaths::findCaseInsensitive(apppaths::dataFolder(), QStringLiteral("TEMP"));
-    if (!QFileInfo(folder).isDir())
-        return;
     db::Settings s;
     s.engine = db::Engine::SQLite;
-    s.database = QDir(folder).filePath(QStringLiteral("dbLocal.db"));
+    s.database = QDir(apppaths::findCaseInsensitive(apppaths::dataFolder(), QStringLiteral("TEMP")))
+                     .filePath(QStringLiteral("dbLocal.db"));
+    return s;
+}
+
+} // namespace
+
+QString Tconexao::OpenBranchList()
+{
+    try {
+        if (!QSqlDatabase::contains(localConnectionName())) {
+            const db::Settings s = localDatabaseSettings();
+            if (!QDir().mkpath(QFileInfo(s.database).path()))
+                return QStringLiteral("não foi possível criar a pasta ") + QFileInfo(s.database).path();
+            db::open(s, localConnectionName());
+        }
+        // the columns the branch choice reads (CheckBranchList)
+        db::exec(db::connection(localConnectionName()),
+                 QStringLiteral("create table if not exists Servers (IDFILIAL varchar(2), NOME varchar(50), SERVER varchar(100), "
+                                "DATABASE varchar(255), ODBC varchar(50))"));
+    } catch (const db::Error& e) {
+        return e.message();
+    }
+    return {};
+}
+
+void Tconexao::OpenLocalDatabase()
+{
+    const db::Settings s = localDatabaseSettings();
+    if (!QFileInfo(QFileInfo(s.database).path()).isDir())
+        return;
     try {
         db::open(s, localConnectionName());
     } catch (const db::Error& e) {

@@ -131,6 +131,11 @@ public:
     // The local branch list (table Servers of the work database) can be
     // read; otherwise the failure is shown and the program ends.
     bool CheckBranchList();
+    // The local branch list as the technicians keep it (the configuration
+    // program's page "Parâmetros"): the local work database open, its TEMP
+    // folder and its table Servers created when missing. Empty when it is
+    // open; otherwise why not (nothing ends: the page says it).
+    QString OpenBranchList();
     static QString BranchListFailureText(const QString& error);
     bool UsesPassword() const { return m_passwordFlag; }
     bool HasPassword() const { return !m_effectivePassword.isEmpty(); }

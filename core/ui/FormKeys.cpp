@@ -97,6 +97,12 @@ bool keepsItsEnter(const QWidget* w)
         return true;
     if (qobject_cast<const QAbstractItemView*>(w))
         return true;
+    // the box a grid opens in one of its cells is the grid's: its Enter
+    // ends the cell's editing (the grid writes the row), the focus staying
+    // in the grid
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p))
+            return true;
     return false;
 }
 

@@ -41,6 +41,7 @@
 #include <QTimer>
 #include "core/ui/FormKeys.h"
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -1032,4 +1033,141 @@ TEST_F(Config, EnterWalksTheFunctionKeysToConfirmar)
     QTest::keyClick(keys.cmdSalvar, Qt::Key_Return);
     EXPECT_FALSE(keys.isVisible());
     EXPECT_EQ(parameterRow(nucleo::GetWorkstationName(), 1).value(u"F3"_s).toInt(), 1);
+}
+
+namespace {
+
+// The servers of the local work database, as the branch choice reads them.
+QStringList servers()
+{
+    QStringList out;
+    if (!QSqlDatabase::contains(Tconexao::localConnectionName()))
+        return out;
+    for (const QSqlRecord& r : db::fetchAll(db::connection(Tconexao::localConnectionName()),
+                                            u"select idfilial, nome, Server, Database, odbc from Servers order by nome"_s))
+        out << QStringList{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
+                           r.value(4).toString()}
+                   .join(u'|');
+    return out;
+}
+
+} // namespace
+
+// The servers of the page "Parâmetros", by keys from "Padrão": on a
+// workstation that has no local list yet the page starts one; Insert adds
+// a server, typed column after column, Enter writes it; on a list with
+// rows, F2 edits the chosen one and Enter writes it, Ctrl+Delete removes
+// the chosen one (not the first) after the question, No keeping it.
+TEST_F(Config, TheServersOfTheParametrosPageAreInsertedEditedAndDeletedByKeys)
+{
+    formkeys::installConventions();
+    configui::TfrmMenu menu(nucleo());
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    // (a cell's Enter is taken a moment later, as the program's loop runs)
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QCoreApplication::processEvents();
+    };
+    const auto type = [](const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    // runs `steps` on the editor "Padrão" opens, then closes it by Cancelar
+    const auto onEditor = [&](const std::function<void(configui::TfrmParametroSistema&)>& steps) {
+        menu.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<configui::TfrmParametroSistema*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(editor);
+            // closed by Cancelar whatever the steps find
+            const std::unique_ptr<QPushButton, void (*)(QPushButton*)> cancel(editor->TeButton1,
+                                                                               [](QPushButton* b) { b->click(); });
+            ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                QWidget* f = QApplication::focusWidget();
+                return f && (f == editor || editor->isAncestorOf(f));
+            }));
+            ran = true;
+            // the page's letter puts the focus in its grid
+            key(Qt::Key_P, Qt::AltModifier);
+            EXPECT_EQ(QApplication::focusWidget(), editor->DBGrid1)
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none") << " "
+                << editor->pgcSecoes->currentIndex();
+            steps(*editor);
+        });
+        menu.btnPadrao->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(menu.btnPadrao, Qt::Key_Return);
+        ASSERT_TRUE(ran);
+    };
+
+    // a workstation without a local list: the page starts it
+    ASSERT_FALSE(QSqlDatabase::contains(Tconexao::localConnectionName()));
+    onEditor([&](configui::TfrmParametroSistema& editor) {
+        ASSERT_TRUE(editor.DBGrid1->model());
+        QStringList titles;
+        for (int c = 0; c < editor.DBGrid1->model()->columnCount(); ++c)
+            if (!editor.DBGrid1->isColumnHidden(c))
+                titles << editor.DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(titles.join(u' ').toStdString(), "ID NOME SERVER DATABASE ODBC");
+        key(Qt::Key_Insert);
+        for (const QString& text : {u"03"_s, u"LOJA TRES"_s, u"srv3"_s, u"loja3"_s}) {
+            type(text);
+            key(Qt::Key_Tab);
+        }
+        type(u"MARLUNE"_s);
+        key(Qt::Key_Return);
+        // written by Enter, the editor still open
+        EXPECT_EQ(servers().join(u" ; "_s).toStdString(), "03|LOJA TRES|srv3|loja3|MARLUNE");
+    });
+    ASSERT_TRUE(QSqlDatabase::contains(Tconexao::localConnectionName()));
+    EXPECT_EQ(servers().join(u" ; "_s).toStdString(), "03|LOJA TRES|srv3|loja3|MARLUNE");
+    EXPECT_EQ(responder->texts(), QStringList());
+
+    // a list with rows: the second is edited, then removed
+    db::exec(db::connection(Tconexao::localConnectionName()),
+             u"insert into Servers (idfilial, nome, Server, Database, odbc) values "
+             "('01', 'LOJA UM', 'srv1', 'loja1', ''), ('02', 'LOJA DOIS', 'srv2', 'loja2', '')"_s);
+    onEditor([&](configui::TfrmParametroSistema& editor) {
+        QAbstractItemModel* m = editor.DBGrid1->model();
+        ASSERT_TRUE(m);
+        ASSERT_EQ(m->rowCount(), 3);
+        int second = -1;
+        // the rows in the order the grid shows them: find "LOJA DOIS"
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->index(r, c).data().toString() == u"LOJA DOIS")
+                    second = r;
+        ASSERT_GT(second, 0);
+        editor.DBGrid1->setFocus();
+        key(Qt::Key_Home, Qt::ControlModifier);
+        for (int r = 0; r < second; ++r)
+            key(Qt::Key_Down);
+        // F2 edits the ODBC name of the chosen row
+        key(Qt::Key_End);
+        key(Qt::Key_F2);
+        type(u"MARLUNE"_s);
+        key(Qt::Key_Return);
+        EXPECT_TRUE(servers().contains(u"02|LOJA DOIS|srv2|loja2|MARLUNE"_s)) << servers().join(u" ; "_s).toStdString();
+        // Ctrl+Delete asks; No keeps it
+        EXPECT_EQ(QApplication::focusWidget(), editor.DBGrid1)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        EXPECT_EQ(editor.DBGrid1->currentIndex().row(), second);
+        responder->no();
+        key(Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(servers().size(), 3);
+        EXPECT_EQ(responder->texts().size(), 1);
+        responder->yes();
+        key(Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(editor.DBGrid1->model()->rowCount(), 2);
+        // a cell being typed in is written as another page is chosen
+        key(Qt::Key_Home, Qt::ControlModifier);
+        key(Qt::Key_Down);
+        key(Qt::Key_End);
+        key(Qt::Key_F2);
+        type(u"ODBC1"_s);
+        key(Qt::Key_G, Qt::AltModifier);
+        EXPECT_EQ(editor.pgcSecoes->currentIndex(), 0);
+        EXPECT_TRUE(servers().contains(u"01|LOJA UM|srv1|loja1|ODBC1"_s)) << servers().join(u" ; "_s).toStdString();
+    });
+    EXPECT_EQ(servers().join(u" ; "_s).toStdString(), "03|LOJA TRES|srv3|loja3|MARLUNE ; 01|LOJA UM|srv1|loja1|ODBC1");
 }

@@ -38,6 +38,7 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QStatusBar>
@@ -133,23 +134,6 @@ void typeInUpperCase(QLineEdit* e)
     });
 }
 
-// The password column of the servers grid shows its text masked.
-class MaskedDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QString displayText(const QVariant& value, const QLocale&) const override
-    {
-        return QString(value.toString().size(), u'*');
-    }
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override
-    {
-        QWidget* w = QStyledItemDelegate::createEditor(parent, o, i);
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setEchoMode(QLineEdit::Password);
-        return w;
-    }
-};
-
 // A page's caption with its letter (Alt+letter shows it): no two pages
 // shown together, nor Confirmar, Cancelar ("Cance&lar") or Comunicar, share
 // one. `inner`: a tab of the "Atendimento" page.
@@ -169,7 +153,59 @@ QString pageCaption(const QString& caption, bool inner)
     return (inner ? tabs : outer).value(caption, caption);
 }
 
+// The columns of the servers grid: name in the list, title, width, and
+// the most characters the list holds.
+struct ServerColumn {
+    QString name;
+    QString title;
+    int width;
+    int length;
+};
+const QList<ServerColumn>& serverColumns()
+{
+    static const QList<ServerColumn> c{{u"IDFILIAL"_s, u"ID"_s, 50, 2},
+                                       {u"NOME"_s, u"NOME"_s, 150, 50},
+                                       {u"SERVER"_s, u"SERVER"_s, 210, 100},
+                                       {u"DATABASE"_s, u"DATABASE"_s, 150, 255},
+                                       {u"ODBC"_s, u"ODBC"_s, 100, 50}};
+    return c;
+}
+
+// The servers' texts typed within the widths of their columns.
+class ServersDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        QWidget* w = QStyledItemDelegate::createEditor(parent, o, i);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            const auto* model = qobject_cast<const QSqlTableModel*>(i.model());
+            const QString name = model ? model->record().fieldName(i.column()) : QString();
+            for (const ServerColumn& c : serverColumns())
+                if (name.compare(c.name, Qt::CaseInsensitive) == 0)
+                    e->setMaxLength(c.length);
+        }
+        return w;
+    }
+};
+
 } // namespace
+
+// The servers of the local work database. A row inserted and left with
+// nothing typed is not written.
+class ServersModel : public QSqlTableModel {
+public:
+    using QSqlTableModel::QSqlTableModel;
+
+protected:
+    bool insertRowIntoTable(const QSqlRecord& values) override
+    {
+        for (int i = 0; i < values.count(); ++i)
+            if (!values.value(i).toString().trimmed().isEmpty())
+                return QSqlTableModel::insertRowIntoTable(values);
+        return true;
+    }
+};
 
 // ---------------------------------------------------------------- login
 
@@ -485,6 +521,11 @@ void TfrmParametroSistema::build()
     // the servers of the local work database
     DBGrid1 = new QTableView;
     DBGrid1->setObjectName(u"DBGrid1"_s);
+    // typing in a cell edits it, as F2 does
+    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->installEventFilter(this);
     areas[u"Parâmetros"_s].grid->addWidget(DBGrid1, 0, 0, 1, 2);
     areas[u"Parâmetros"_s].count = 2;
     for (const Area& a : std::as_const(areas))
@@ -808,35 +849,152 @@ void TfrmParametroSistema::openServers(bool open)
 {
     if (!open) {
         if (m_servers) {
-            m_servers->submitAll();
+            // what was typed in the grid is written as the page is left (a
+            // cell being edited too)
+            if (QWidget* cell = DBGrid1->indexWidget(DBGrid1->currentIndex())) {
+                Q_EMIT DBGrid1->itemDelegate()->commitData(cell);
+                Q_EMIT DBGrid1->itemDelegate()->closeEditor(cell, QAbstractItemDelegate::NoHint);
+            }
+            postServers();
             DBGrid1->setModel(nullptr);
             delete m_servers;
             m_servers = nullptr;
         }
         return;
     }
-    if (m_servers || !QSqlDatabase::contains(Tconexao::localConnectionName()))
+    if (m_servers)
         return;
-    m_servers = new QSqlTableModel(this, QSqlDatabase::database(Tconexao::localConnectionName()));
+    // a workstation without the list yet gets it here: the technicians keep it
+    const QString failure = m_nucleo.conexao().OpenBranchList();
+    if (!failure.isEmpty()) {
+        message(Prompt::Icon::Error, u"Não foi possível abrir a lista local de servidores: "_s + failure);
+        return;
+    }
+    m_servers = new ServersModel(this, QSqlDatabase::database(Tconexao::localConnectionName()));
     m_servers->setTable(u"Servers"_s);
-    m_servers->setEditStrategy(QSqlTableModel::OnRowChange);
+    // Enter, or another row chosen, writes the row edited or inserted
+    m_servers->setEditStrategy(QSqlTableModel::OnManualSubmit);
     m_servers->select();
     DBGrid1->setModel(m_servers);
-    const QList<std::pair<QString, int>> shown{{u"IDFILIAL"_s, 50}, {u"NOME"_s, 150}, {u"SERVER"_s, 210},
-                                               {u"DATABASE"_s, 150}, {u"ODBC"_s, 100}, {u"Password"_s, 50}};
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                if (m_posting || !before.isValid() || now.row() == before.row()
+                    || !m_servers->isDirty(m_servers->index(before.row(), 0)))
+                    return;
+                const int row = now.row(), column = now.column();
+                postServers();
+                DBGrid1->setCurrentIndex(m_servers->index(std::min(row, m_servers->rowCount() - 1), column));
+            });
+    // The list keeps no password: the connection takes a branch's from the
+    // secret store (versix --set-password), never from this list, so a
+    // password typed here would sit in the clear where nothing reads it.
     const QSqlRecord rec = m_servers->record();
     for (int i = 0; i < rec.count(); ++i)
         DBGrid1->setColumnHidden(i, true);
-    for (const auto& [name, width] : shown) {
-        const int i = rec.indexOf(name);
+    for (const ServerColumn& c : serverColumns()) {
+        const int i = rec.indexOf(c.name);
         if (i < 0)
             continue;
         DBGrid1->setColumnHidden(i, false);
-        DBGrid1->setColumnWidth(i, width);
-        m_servers->setHeaderData(i, Qt::Horizontal, name == u"IDFILIAL" ? u"ID"_s : name == u"Password" ? u"Senha"_s : name);
-        if (name == u"Password")
-            DBGrid1->setItemDelegateForColumn(i, new MaskedDelegate(DBGrid1));
+        DBGrid1->setColumnWidth(i, c.width);
+        m_servers->setHeaderData(i, Qt::Horizontal, c.title);
     }
+    // a server's texts within the widths the list holds
+    auto* delegate = new ServersDelegate(DBGrid1);
+    DBGrid1->setItemDelegate(delegate);
+    // Enter in a cell writes the row; Esc in the cell of a row inserted and
+    // not written drops it
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+        if (!m_servers)
+            return;
+        if (hint == QAbstractItemDelegate::SubmitModelCache) {
+            postServers();
+        } else if (hint == QAbstractItemDelegate::RevertModelCache) {
+            const int row = DBGrid1->currentIndex().row();
+            if (row >= 0 && m_servers->headerData(row, Qt::Vertical).toString() == u"*"_s)
+                m_servers->revertRow(row);
+        }
+    });
+}
+
+bool TfrmParametroSistema::postServers()
+{
+    if (!m_servers || !m_servers->isDirty())
+        return true;
+    m_posting = true;
+    // the list is read again once written: the cell chosen stays chosen
+    const QModelIndex at = DBGrid1->currentIndex();
+    const bool written = m_servers->submitAll();
+    if (written && at.isValid() && !DBGrid1->currentIndex().isValid())
+        DBGrid1->setCurrentIndex(m_servers->index(std::min(at.row(), m_servers->rowCount() - 1), at.column()));
+    m_posting = false;
+    if (!written)
+        message(Prompt::Icon::Error, u"O servidor não foi gravado: "_s + m_servers->lastError().text());
+    return written;
+}
+
+bool TfrmParametroSistema::serversKey(QKeyEvent* k)
+{
+    if (!m_servers)
+        return false;
+    switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // the row being edited or inserted is written
+        postServers();
+        return true;
+    case Qt::Key_Insert: {
+        if (!postServers())
+            return true;
+        const int row = m_servers->rowCount();
+        m_servers->insertRow(row);
+        int first = 0;
+        while (first < m_servers->columnCount() && DBGrid1->isColumnHidden(first))
+            ++first;
+        const QModelIndex at = m_servers->index(row, first);
+        DBGrid1->setCurrentIndex(at);
+        DBGrid1->edit(at);
+        return true;
+    }
+    case Qt::Key_Delete: {
+        const int row = DBGrid1->currentIndex().row();
+        if (row < 0)
+            return true;
+        // a row inserted and not written yet is only dropped
+        if (m_servers->headerData(row, Qt::Vertical).toString() == u"*"_s) {
+            m_servers->revertRow(row);
+            return true;
+        }
+        if (!askYesNo(u"Excluir registro?"_s))
+            return true;
+        m_servers->revertRow(row);
+        if (!m_servers->removeRow(row) || !m_servers->submitAll())
+            message(Prompt::Icon::Error, u"O servidor não foi excluído: "_s + m_servers->lastError().text());
+        m_servers->select();
+        const int column = std::max(0, DBGrid1->currentIndex().column());
+        DBGrid1->setCurrentIndex(m_servers->index(std::min(row, m_servers->rowCount() - 1), column));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TfrmParametroSistema::eventFilter(QObject* o, QEvent* e)
+{
+    // (a key a cell's box passed on is the box's: the grid's keys are those
+    // pressed on the grid itself)
+    if (o == DBGrid1 && e->type() == QEvent::KeyPress && DBGrid1->hasFocus() && serversKey(static_cast<QKeyEvent*>(e)))
+        return true;
+
+    return QDialog::eventFilter(o, e);
+}
+
+void TfrmParametroSistema::done(int result)
+{
+    // the servers typed are kept whichever button closes the editor
+    openServers(false);
+    QDialog::done(result);
 }
 
 // ---------------------------------------------------------------- computer list

@@ -30,10 +30,13 @@ class QTabWidget;
 class QTableView;
 class QTableWidget;
 class QToolButton;
+class QKeyEvent;
 class TFscBAL;
 class TNucleo;
 
 namespace configui {
+
+class ServersModel;
 
 class TfrmSenha : public QDialog {
     Q_OBJECT
@@ -101,9 +104,12 @@ public:
     QTableView* DBGrid1;
     QStatusBar* status;
 
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void build();
@@ -117,7 +123,15 @@ private:
     void AplicaColunas();
     void checkLimit(QLineEdit* box);
     void openLookups();
+    // The servers grid of "Parâmetros": opened as the page is shown, closed
+    // (what was typed written) as it is left; Enter writes the row,
+    // Insert adds one, Delete (Ctrl+Delete) removes the chosen one after
+    // the question.
     void openServers(bool open);
+    bool serversKey(QKeyEvent* k);
+    // Writes the rows edited or inserted; false (and the reason shown) when
+    // the list refused them.
+    bool postServers();
     QCheckBox* box(const char16_t* column) const;
 
     TNucleo& m_nucleo;
@@ -127,7 +141,8 @@ private:
     // when the list lacks it
     QHash<QString, QString> m_lookupKeys;
     std::unique_ptr<TFscBAL> m_bal;
-    QSqlTableModel* m_servers = nullptr;
+    ServersModel* m_servers = nullptr;
+    bool m_posting = false;
     bool m_shown = false;
 };
 
