@@ -29,14 +29,41 @@ std::optional<long long> momentOf(const QString& text)
     return t.toSecsSinceEpoch();
 }
 
-// A signature proves the note only when it verifies with the key of its one
-// certificate, that certificate is of the issuer (its CNPJ field shares the
-// issuer's root, as SEFAZ itself requires), and ICP-Brasil certified it with
-// every link valid when the note was issued.
-QStringList signerDoubts(const FscDFeSSL::TAssinaturaVerificada& s, const QString& issuer)
+// The CNPJ of the CT-e's taker: the party toma3 names (0 sender, 1
+// shipper, 2 receiver, 3 recipient), or toma4's (of an OS, toma's).
+QString takerOf(xmlNodePtr inf, xmlNodePtr ide)
+{
+    if (const xmlNodePtr other = dfe::xmlnode::child(ide, "toma4"))
+        return q(dfe::xmlnode::text(other, "CNPJ"));
+    if (const xmlNodePtr os = dfe::xmlnode::child(inf, "toma"))
+        return q(dfe::xmlnode::text(os, "CNPJ"));
+    static const char* const parties[] = {"rem", "exped", "receb", "dest"};
+    const QString code = q(dfe::xmlnode::text(dfe::xmlnode::child(ide, "toma3"), "toma"));
+    bool ok = false;
+    const int i = code.toInt(&ok);
+    if (!ok || i < 0 || i > 3)
+        return {};
+    return q(dfe::xmlnode::text(dfe::xmlnode::child(inf, parties[i]), "CNPJ"));
+}
+
+const char* const kNamespaceCTe = "http://www.portalfiscal.inf.br/cte";
+
+// How a doubt names the document judged: "a nota" (an NF-e), "o CT-e".
+struct Named {
+    QString it;   // "a nota"
+    QString of;   // "da nota"
+};
+const Named kNote{u"a nota"_s, u"da nota"_s};
+const Named kBill{u"o CT-e"_s, u"do CT-e"_s};
+
+// A signature proves the document only when it verifies with the key of its
+// one certificate, that certificate is of the issuer (its CNPJ field shares
+// the issuer's root, as SEFAZ itself requires), and ICP-Brasil certified it
+// with every link valid when the document was issued.
+QStringList signerDoubts(const FscDFeSSL::TAssinaturaVerificada& s, const QString& issuer, const Named& doc = kNote)
 {
     if (!s.Erro.empty())
-        return {u"a assinatura da nota não se verifica ("_s + q(s.Erro).simplified() + u")"_s};
+        return {u"a assinatura "_s + doc.of + u" não se verifica ("_s + q(s.Erro).simplified() + u")"_s};
     const FscDFeSSL::TCertificadoAssinante& signer = s.Assinante;
     if (!signer.Lido)
         return {u"o certificado da assinatura não pôde ser lido"_s};
@@ -44,12 +71,12 @@ QStringList signerDoubts(const FscDFeSSL::TAssinaturaVerificada& s, const QStrin
     const QString holder = q(signer.Titular);
     const QString certCnpj = digitsOf(signer.CNPJ);
     if (certCnpj.isEmpty())
-        doubts << u"o certificado que assinou a nota (%1) não traz o campo CNPJ; o emitente é %2"_s.arg(holder, issuer);
+        doubts << u"o certificado que assinou %1 (%2) não traz o campo CNPJ; o emitente é %3"_s.arg(doc.it, holder, issuer);
     else if (issuer.size() != 14 || certCnpj.size() != 14 || certCnpj.left(8) != issuer.left(8))
-        doubts << u"o certificado que assinou a nota é do CNPJ %1 (%2), não da raiz do CNPJ %3 do emitente"_s.arg(
-            certCnpj, holder, issuer);
+        doubts << u"o certificado que assinou %1 é do CNPJ %2 (%3), não da raiz do CNPJ %4 do emitente"_s.arg(
+            doc.it, certCnpj, holder, issuer);
     if (!s.Cadeia.empty())
-        doubts << u"o certificado que assinou a nota não se verifica pela ICP-Brasil ("_s + q(s.Cadeia) + u")"_s;
+        doubts << u"o certificado que assinou "_s + doc.it + u" não se verifica pela ICP-Brasil ("_s + q(s.Cadeia) + u")"_s;
     return doubts;
 }
 
@@ -115,6 +142,68 @@ QString ProtocolSignerDoubt(const FscDFeSSL::TCertificadoAssinante& signer, cons
     return {};
 }
 
+namespace {
+
+// The issuer's signature of `infElement` judged at the moment of issue
+// (`issuedText`), then SEFAZ's authorisation: a tax authority's protocol
+// `prot` (its infProt) of this key (`keyTag`) and content.
+void judgeSignatures(const std::string& xml, FscDFeSSL::TDFeSSL& ssl, const QString& issuedText, const char* infElement,
+                     xmlNodePtr prot, const char* keyTag, const Named& doc, SupplierNoteCheck& out)
+{
+    ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
+    const std::optional<long long> issued = momentOf(issuedText);
+    if (!issued) {
+        out.noteDoubts << u"a data de emissão \"%1\" não se lê: a assinatura não pôde ser conferida"_s.arg(issuedText);
+    } else {
+        const FscDFeSSL::TAssinaturaVerificada signature = ssl.VerificarAssinatura(xml, infElement, *issued, issuedText.toStdString());
+        out.noteDoubts << signerDoubts(signature, out.issuer, doc);
+        if (signature.Erro.empty())
+            out.digest = q(signature.DigestValue);
+    }
+
+    const xmlNodePtr infProt = prot ? dfe::xmlnode::child(prot, "infProt") : nullptr;
+    if (!infProt) {
+        out.authorisationDoubts << doc.it + u" não traz o protocolo de autorização"_s;
+        return;
+    }
+    out.protocol = q(dfe::xmlnode::text(infProt, "nProt"));
+    const QString status = q(dfe::xmlnode::text(infProt, "cStat"));
+    if (status != u"100"_s && status != u"150"_s)
+        out.authorisationDoubts << u"o protocolo não autoriza o uso "_s + doc.of + u" (cStat "_s + status + u")"_s;
+    if (q(dfe::xmlnode::text(infProt, keyTag)) != out.key)
+        out.authorisationDoubts << u"o protocolo é de outra chave"_s;
+    const QString authorised = q(dfe::xmlnode::text(infProt, "digVal"));
+    if (out.digest.isEmpty() && issued)
+        out.authorisationDoubts << u"a assinatura "_s + doc.of + u" não se verifica: não se sabe se o protocolo autoriza este conteúdo"_s;
+    else if (!out.digest.isEmpty() && authorised != out.digest)
+        out.authorisationDoubts << u"o protocolo autoriza outro conteúdo (digVal %1; a assinatura %2 traz %3)"_s.arg(
+            authorised, doc.of, out.digest);
+    if (!dfe::xmlnode::has(prot, "Signature")) {
+        out.protocolUnsigned = true;
+        out.authorisationDoubts << u"o protocolo de autorização não traz assinatura"_s;
+        return;
+    }
+    const QString receivedText = q(dfe::xmlnode::text(infProt, "dhRecbto"));
+    const std::optional<long long> received = momentOf(receivedText);
+    if (!received) {
+        out.authorisationDoubts << u"a data de recebimento \"%1\" do protocolo não se lê: sua assinatura não pôde ser conferida"_s.arg(
+            receivedText);
+        return;
+    }
+    const FscDFeSSL::TAssinaturaVerificada p = ssl.VerificarAssinatura(xml, "infProt", *received, receivedText.toStdString());
+    if (!p.Erro.empty()) {
+        out.authorisationDoubts << u"a assinatura do protocolo não confere ("_s + q(p.Erro).simplified() + u")"_s;
+        return;
+    }
+    if (!p.Cadeia.empty())
+        out.authorisationDoubts << u"o certificado que assinou o protocolo não se verifica pela ICP-Brasil ("_s + q(p.Cadeia) + u")"_s;
+    const QString signer = ProtocolSignerDoubt(p.Assinante, out.issuer, out.recipient);
+    if (!signer.isEmpty())
+        out.authorisationDoubts << signer;
+}
+
+} // namespace
+
 SupplierNoteCheck CheckSupplierNote(const std::string& xml, FscDFeSSL::TDFeSSL& ssl, const QString& source)
 {
     const auto refuse = [&](const QString& why) {
@@ -139,62 +228,8 @@ SupplierNoteCheck CheckSupplierNote(const std::string& xml, FscDFeSSL::TDFeSSL& 
     out.issuer = q(dfe::xmlnode::text(dfe::xmlnode::child(inf, "emit"), "CNPJ"));
     out.recipient = q(dfe::xmlnode::text(dfe::xmlnode::child(inf, "dest"), "CNPJ"));
     out.environment = q(dfe::xmlnode::text(ide, "tpAmb"));
-    ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
-
-    // the supplier's signature, judged at the moment of issue
-    const QString issuedText = q(dfe::xmlnode::text(ide, "dhEmi"));
-    const std::optional<long long> issued = momentOf(issuedText);
-    if (!issued) {
-        out.noteDoubts << u"a data de emissão \"%1\" não se lê: a assinatura não pôde ser conferida"_s.arg(issuedText);
-    } else {
-        const FscDFeSSL::TAssinaturaVerificada signature =
-            ssl.VerificarAssinatura(xml, "infNFe", *issued, issuedText.toStdString());
-        out.noteDoubts << signerDoubts(signature, out.issuer);
-        if (signature.Erro.empty())
-            out.digest = q(signature.DigestValue);
-    }
-
-    // SEFAZ's authorisation: a tax authority's protocol of this key and content
     const xmlNodePtr prot = rootName == "nfeProc" ? dfe::xmlnode::child(root, "protNFe") : nullptr;
-    const xmlNodePtr infProt = prot ? dfe::xmlnode::child(prot, "infProt") : nullptr;
-    if (!infProt) {
-        out.authorisationDoubts << u"a nota não traz o protocolo de autorização"_s;
-        return out;
-    }
-    out.protocol = q(dfe::xmlnode::text(infProt, "nProt"));
-    const QString status = q(dfe::xmlnode::text(infProt, "cStat"));
-    if (status != u"100"_s && status != u"150"_s)
-        out.authorisationDoubts << u"o protocolo não autoriza o uso da nota (cStat "_s + status + u")"_s;
-    if (q(dfe::xmlnode::text(infProt, "chNFe")) != out.key)
-        out.authorisationDoubts << u"o protocolo é de outra chave"_s;
-    const QString authorised = q(dfe::xmlnode::text(infProt, "digVal"));
-    if (out.digest.isEmpty() && issued)
-        out.authorisationDoubts << u"a assinatura da nota não se verifica: não se sabe se o protocolo autoriza este conteúdo"_s;
-    else if (!out.digest.isEmpty() && authorised != out.digest)
-        out.authorisationDoubts << u"o protocolo autoriza outro conteúdo (digVal %1; a assinatura da nota traz %2)"_s.arg(
-            authorised, out.digest);
-    if (!dfe::xmlnode::has(prot, "Signature")) {
-        out.protocolUnsigned = true;
-        out.authorisationDoubts << u"o protocolo de autorização não traz assinatura"_s;
-        return out;
-    }
-    const QString receivedText = q(dfe::xmlnode::text(infProt, "dhRecbto"));
-    const std::optional<long long> received = momentOf(receivedText);
-    if (!received) {
-        out.authorisationDoubts << u"a data de recebimento \"%1\" do protocolo não se lê: sua assinatura não pôde ser conferida"_s.arg(
-            receivedText);
-        return out;
-    }
-    const FscDFeSSL::TAssinaturaVerificada p = ssl.VerificarAssinatura(xml, "infProt", *received, receivedText.toStdString());
-    if (!p.Erro.empty()) {
-        out.authorisationDoubts << u"a assinatura do protocolo não confere ("_s + q(p.Erro).simplified() + u")"_s;
-        return out;
-    }
-    if (!p.Cadeia.empty())
-        out.authorisationDoubts << u"o certificado que assinou o protocolo não se verifica pela ICP-Brasil ("_s + q(p.Cadeia) + u")"_s;
-    const QString signer = ProtocolSignerDoubt(p.Assinante, out.issuer, out.recipient);
-    if (!signer.isEmpty())
-        out.authorisationDoubts << signer;
+    judgeSignatures(xml, ssl, q(dfe::xmlnode::text(ide, "dhEmi")), "infNFe", prot, "chNFe", kNote, out);
     return out;
 }
 
@@ -208,6 +243,36 @@ QString JudgeConsultation(const fscRetornos::TRetConsSitNFe& r, const QString& k
     if (q(r.protNFe.digVal) != digest)
         return u"a SEFAZ autorizou outro conteúdo (digVal %1, o arquivo traz %2)"_s.arg(q(r.protNFe.digVal), digest);
     return {};
+}
+
+
+SupplierNoteCheck CheckCarrierBill(const std::string& xml, FscDFeSSL::TDFeSSL& ssl, const QString& source)
+{
+    const auto refuse = [&](const QString& why) {
+        return dfe::EFscDFeException((u"CT-e recusado ("_s + source + u"): "_s + why).toStdString());
+    };
+    const dfe::XmlDocument doc = dfe::XmlDocument::Parse(xml);
+    const xmlNodePtr root = doc.root();
+    const std::string ns = root && root->ns && root->ns->href ? reinterpret_cast<const char*>(root->ns->href) : "";
+    const std::string rootName = root ? dfe::xmlnode::name(root) : std::string();
+    const bool processed = rootName == "cteProc" || rootName == "cteOSProc";
+    if (ns != kNamespaceCTe || (!processed && rootName != "CTe" && rootName != "CTeOS"))
+        throw refuse(u"o documento não é um CT-e (elemento \""_s + q(rootName) + u"\", namespace \""_s + q(ns) + u"\")."_s);
+    xmlNodePtr cte = processed ? dfe::xmlnode::child(root, "CTe") : root;
+    if (processed && !cte)
+        cte = dfe::xmlnode::child(root, "CTeOS");
+    const xmlNodePtr inf = cte ? dfe::xmlnode::child(cte, "infCte") : nullptr;
+    if (!inf)
+        throw refuse(u"o documento não traz infCte."_s);
+    SupplierNoteCheck out;
+    out.key = q(dfe::xmlnode::attribute(inf, "Id")).mid(3);
+    const xmlNodePtr ide = dfe::xmlnode::child(inf, "ide");
+    out.issuer = q(dfe::xmlnode::text(dfe::xmlnode::child(inf, "emit"), "CNPJ"));
+    out.recipient = takerOf(inf, ide);
+    out.environment = q(dfe::xmlnode::text(ide, "tpAmb"));
+    judgeSignatures(xml, ssl, q(dfe::xmlnode::text(ide, "dhEmi")), "infCte",
+                    processed ? dfe::xmlnode::child(root, "protCTe") : nullptr, "chCTe", kBill, out);
+    return out;
 }
 
 } // namespace FscNFe

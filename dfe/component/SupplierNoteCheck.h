@@ -55,6 +55,14 @@ struct SupplierNoteCheck {
 // of the NF-e namespace. Signatures are judged by `ssl`'s ICP-Brasil trust.
 SupplierNoteCheck CheckSupplierNote(const std::string& xml, FscDFeSSL::TDFeSSL& ssl, const QString& source);
 
+// The same reading of a carrier's CT-e or CT-e OS file (a freight bill the
+// shop received): the signature of infCte by a certificate of the carrier's
+// CNPJ root that chains to ICP-Brasil at dhEmi, and SEFAZ's protocol
+// (protCTe) of that key (chCTe) and content, status 100 or 150, signed by a
+// tax authority; `recipient` is the taker's CNPJ. Raises (naming `source`)
+// for a document that is no CT-e of the CT-e namespace.
+SupplierNoteCheck CheckCarrierBill(const std::string& xml, FscDFeSSL::TDFeSSL& ssl, const QString& source);
+
 // Empty when the certificate that signed a protocol is believed as a tax
 // authority's (its chain is judged apart); otherwise why not. Believed: a
 // certificate of a company (its ICP-Brasil CNPJ field), of a CNPJ root that

@@ -63,6 +63,14 @@ SupplierNoteTrust::~SupplierNoteTrust() = default;
 
 FscDFeSSL::ICPBrasilTrust& SupplierNoteTrust::SignerTrust() { return m_ssl->ICPBrasil(); }
 
+NoteTrust SupplierNoteTrust::CheckCarrierBill(const std::string& xml, const QString& source)
+{
+    NoteTrust out;
+    out.check = FscNFe::CheckCarrierBill(xml, *m_ssl, source);
+    out.authorisationDoubts = out.check.authorisationDoubts;
+    return out;
+}
+
 NoteTrust SupplierNoteTrust::Check(const std::string& xml, const QString& source)
 {
     NoteTrust out;

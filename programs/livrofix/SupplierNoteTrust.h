@@ -39,6 +39,8 @@ inline const QString KeepUnverified =
     QStringLiteral("Importar mesmo assim? A nota de compra ficará marcada como não verificada.");
 inline const QString UnverifiedMark = QStringLiteral("XML NÃO VERIFICADO: ");
 inline const QString AuthorisationUnverified = QStringLiteral("AUTORIZAÇÃO NÃO VERIFICADA: ");
+inline const QString UnverifiedBill = QStringLiteral("ESTE CT-E NÃO PASSOU NA VERIFICAÇÃO:");
+inline const QString KeepUnverifiedBill = QStringLiteral("Importar mesmo assim?");
 } // namespace trusttexts
 
 // A supplier's note as the importers judged it.
@@ -70,6 +72,9 @@ public:
     // Check of it reads the first answer, until ForgetAnswers.
     NoteTrust Check(const std::string& xml, const QString& source);
     void ForgetAnswers() { m_consulted.reset(); }
+    // A carrier's CT-e of `xml` judged by its signatures alone (no CT-e
+    // consultation is made here): raises for a document that is no CT-e.
+    NoteTrust CheckCarrierBill(const std::string& xml, const QString& source);
 
     // The marks of the purchase note (Numnfi, Codloj, Dtanfi, status 3)
     // written from a note taken with `trust`; nothing for a believed one.

@@ -103,16 +103,29 @@ int XmlImport::takeDoubtful(std::vector<Doubtful>& doubtful)
 {
     if (doubtful.empty())
         return 0;
-    QString list = u"AS NF-E ABAIXO NÃO PASSARAM NA VERIFICAÇÃO; CADA UMA SÓ SERÁ IMPORTADA SE CONFIRMADA:"_s;
+    const bool bills = m_kind == ImportKind::CTe;
+    QString list = bills ? u"OS CT-E ABAIXO NÃO PASSARAM NA VERIFICAÇÃO; CADA UM SÓ SERÁ IMPORTADO SE CONFIRMADO:"_s
+                         : u"AS NF-E ABAIXO NÃO PASSARAM NA VERIFICAÇÃO; CADA UMA SÓ SERÁ IMPORTADA SE CONFIRMADA:"_s;
     for (const Doubtful& d : doubtful)
         list += u"\r\n"_s + QFileInfo(d.file).fileName() + u": "_s + d.trust->Doubts() + u"."_s;
     prompts::warning(list);
     int taken = 0;
     for (Doubtful& d : doubtful) {
-        if (!prompts::confirm(trusttexts::Unverified + u"\r\n"_s + QFileInfo(d.file).fileName() + u": "_s + d.trust->Doubts()
-                                  + u".\r\n\r\n"_s + trusttexts::KeepUnverified,
+        if (!prompts::confirm((bills ? trusttexts::UnverifiedBill : trusttexts::Unverified) + u"\r\n"_s
+                                  + QFileInfo(d.file).fileName() + u": "_s + d.trust->Doubts() + u".\r\n\r\n"_s
+                                  + (bills ? trusttexts::KeepUnverifiedBill : trusttexts::KeepUnverified),
                               QString(), false))
             continue;
+        if (bills) {
+            FscCTe::TFscCTe component;
+            component.Conhecimentos().LoadFromString(d.xml);
+            const fscteCTe::TCTe& cte = component.Conhecimentos().Items(0).CTe();
+            db::Transaction t(m_db);
+            const bool done = !CTeExists(cte) && importCTe(cte);
+            t.commit();
+            taken += done;
+            continue;
+        }
         FscNFe::TFscNFe component;
         FscNFe::TNotasFiscais& notes = component.NotasFiscais();
         if (!notes.LoadFromString(d.xml) || notes.Count() == 0)
@@ -144,9 +157,18 @@ bool XmlImport::importFile(const QString& file, std::vector<Doubtful>& doubtful)
     case ImportKind::None:
         return false;
     case ImportKind::CTe: {
+        // what is judged is what is taken: the file is read once
+        std::string xml = dfe::ReadXmlFile(file.toStdString());
         FscCTe::TFscCTe component;
-        component.Conhecimentos().LoadFromFile(file.toStdString());
+        component.Conhecimentos().LoadFromString(xml);
         const fscteCTe::TCTe& cte = component.Conhecimentos().Items(0).CTe();
+        if (CTeExists(cte))
+            return false;
+        auto trust = std::make_unique<NoteTrust>(Trust().CheckCarrierBill(xml, file));
+        if (!trust->Believed()) {
+            doubtful.push_back({file, std::move(xml), std::move(trust)});
+            return false;
+        }
         db::Transaction t(m_db);
         const bool done = !CTeExists(cte) && importCTe(cte);
         t.commit();

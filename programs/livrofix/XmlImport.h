@@ -48,7 +48,11 @@ public:
     // (SupplierNoteTrust::Check: its signature and its authorisation): one
     // it does not believe waits until the folder's other files are done;
     // then the ones waiting are listed with their reasons and each is taken
-    // only when the user confirms it, its purchase note marked.
+    // only when the user confirms it, its purchase note marked. A received
+    // CT-e is judged by its signatures the same way (the carrier's, SEFAZ's
+    // protocol): one not believed is listed and asked about likewise.
+    // Whoever can write a file in the folder would otherwise choose the
+    // freight credits the month's file declares.
     int ImportFolder(const QString& folder, const std::function<void(int, int)>& progress = {});
     // One file by the chosen kind; true when something was inserted (a
     // supplier NF-e not believed: when the user confirmed it).
@@ -65,7 +69,8 @@ public:
     void RegisterCarrierOfNFe(const fscNFe::TNFe& nfe);
 
 private:
-    // A supplier NF-e the routine does not believe, as it was read.
+    // A supplier NF-e or a carrier's CT-e the routine does not believe, as
+    // it was read.
     struct Doubtful {
         QString file;
         std::string xml;

@@ -255,6 +255,47 @@ TEST_F(Config, DispositivosListsTheComputersWithTheirModesAndCopiesTheTemplate)
     EXPECT_EQ(value(u"select terminal from tbParametroSistemaDef where computador = 'PADRAO'"_s).toString(), before);
 }
 
+// "Dispositivos" from the main window by keys: the list opens on the row of
+// the workstation running the program (not the first); the arrow chooses
+// another row, not the first, and "Excluir" by Enter removes exactly that
+// one after the question.
+TEST_F(Config, DispositivosByKeysOpensOnThisWorkstationAndExcluirRemovesTheChosenRow)
+{
+    formkeys::installConventions();
+    sql(u"delete from tbParametroSistema"_s);
+    sql(u"delete from tbComputador"_s);
+    addComputer(u"LOJA01"_s, 1, u"01"_s);
+    addComputer(u"LOJA03"_s, 1, u"03"_s);
+    const QString self = nucleo::GetWorkstationName();
+    addComputer(self, nucleo().GetTI(), u"07"_s);
+    configui::TfrmMenu menu(nucleo());
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    menu.btnParam->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(menu.btnParam, Qt::Key_Return);
+    configui::TfrmListaComputador* list = menu.lista();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    QStringList order;
+    for (const config::ComputerRow& r : list->rows())
+        order << r.computador;
+    EXPECT_EQ(order, (QStringList{u"LOJA01"_s, u"LOJA03"_s, self}));
+    ASSERT_EQ(list->currentRow(), 2);
+    list->grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list->grid, Qt::Key_Up);
+    ASSERT_EQ(list->currentRow(), 1);
+    list->btnExcluir->setFocus(Qt::TabFocusReason);
+    responder->yes();
+    QTest::keyClick(list->btnExcluir, Qt::Key_Return);
+    EXPECT_EQ(responder->texts(), QStringList{config::Workstations::DeleteQuestion()});
+    EXPECT_EQ(value(u"select count(*) from tbComputador where computador = 'LOJA03'"_s).toInt(), 0);
+    EXPECT_EQ(value(u"select count(*) from tbParametroSistema where computador = 'LOJA03'"_s).toInt(), 0);
+    EXPECT_EQ(value(u"select count(*) from tbParametroSistema"_s).toInt(), 2);
+    EXPECT_EQ(logLines(), QStringList{u"Excluindo Computador:LOJA03; TI:1"_s});
+    EXPECT_EQ(list->rows().size(), 2);
+}
+
 TEST_F(Config, FuncoesSavesTheTwelveKeysToEveryRowOfTheWorkstation)
 {
     const QString me = nucleo::GetWorkstationName();

@@ -153,7 +153,11 @@ TEST_F(LivrofixWindow, WholeFileModeWritesOnGerarTxtAndImportsAFolder)
     EXPECT_FALSE(w.findChild<QFrame*>(u"pnlImportacao"_s)->isVisible());
     w.chooseFolder = [](const QString&) { return QStringLiteral(SPED_TEST_DATA) + u"/import"_s; };
     w.findChild<QToolButton*>(u"btnImp"_s)->click();
+    // the fixture's CT-e carries a stand-in signature: it is listed, and
+    // taken as the user confirms it
+    responder->ok().yes();
     w.findChild<QToolButton*>(u"btnConfirmaImportacao"_s)->click();
+    EXPECT_TRUE(responder->shown().first().text.startsWith(u"OS CT-E ABAIXO NÃO PASSARAM NA VERIFICAÇÃO"_s));
     EXPECT_EQ(responder->lastText(), u"IMPORTAÇÃO CONCLUÍDA COM SUCESSO!"_s);
     EXPECT_EQ(db::scalar(m_test->db(), u"SELECT COUNT(*) FROM tbFiscalCTe"_s).toInt(), 1);
     EXPECT_TRUE(w.ImportFolder().endsWith(u"/import/"_s));
@@ -255,6 +259,8 @@ TEST_F(LivrofixWindow, ARefusalMidwayLeavesNoPartOfTheFileAndTheWindowAtItsStart
     for (QRadioButton* r : w.findChildren<QRadioButton*>())
         if (r->text() == u"CTe"_s)
             r->setChecked(true);
+    // (a stand-in signature: taken as the user confirms it)
+    responder->ok().yes();
     w.findChild<QToolButton*>(u"btnConfirmaImportacao"_s)->click();
     ASSERT_EQ(db::scalar(m_test->db(), u"SELECT COUNT(*) FROM tbFiscalCTe"_s).toInt(), 1);
 

@@ -7,7 +7,8 @@
 // the forged one is listed with its reason and taken only when the user
 // confirms it, its purchase note marked. Generating the month's file, the
 // window names the purchase notes of unverified authorisation before the
-// file starts and books them only when the user goes on. On both engines.
+// file starts and books them only when the user goes on. A received CT-e
+// is judged by its signatures the same way. On both engines.
 
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"
@@ -78,6 +79,75 @@ protected:
     ScopedResponder responder;
     std::string m_signedForged;
 };
+
+// The carrier's CT-e of the fixture (TRANSPORTES RIO NEGRO LTDA) signed by
+// the carrier's certificate of the test authority, and its protocol made
+// for that content and signed by SEFAZ.
+std::string carrierSent(std::string xml)
+{
+    const testpki::Certificate carrier = testpki::Issue(authority(), folder(), "transportadora", "senha",
+                                                        "TRANSPORTES RIO NEGRO LTDA", "11222333000181", -4000, 365);
+    const auto signer = [](const testpki::Certificate& c) {
+        auto ssl = std::make_unique<FscDFeSSL::TDFeSSL>();
+        ssl->SetSSLCryptLib(FscDFeSSL::cryOpenSSL);
+        ssl->SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
+        ssl->SetArquivoPFX(c.pfxPath);
+        ssl->SetSenha("senha");
+        return ssl;
+    };
+    {
+        const size_t from = xml.find("<CTe "), to = xml.find("</CTe>") + 6;
+        std::string cte = xml.substr(from, to - from);
+        const size_t sig = cte.find("<Signature"), sigEnd = cte.find("</Signature>") + 12;
+        cte.erase(sig, sigEnd - sig);
+        xml = xml.substr(0, from) + withoutDeclaration(signer(carrier)->SignXml(cte, "CTe", "infCte")) + xml.substr(to);
+    }
+    xml = withProtocolOfTheNote(xml);
+    const size_t from = xml.find("<protCTe"), to = xml.find("</protCTe>") + 10;
+    std::string prot = xml.substr(from, to - from);
+    prot.replace(prot.find("<protCTe "), 9, "<protCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" ");
+    prot.replace(prot.find("<infProt>"), 9, "<infProt Id=\"CTe135190001234567\">");
+    return xml.substr(0, from) + withoutDeclaration(signer(sefaz())->SignXml(prot, "protCTe", "infProt")) + xml.substr(to);
+}
+
+// The carrier's CT-e as sent is taken as ever; one changed after its
+// signature (the next number, a higher ICMS) is listed with its reason and
+// taken only when the user confirms it.
+TEST_F(LivrofixXmlTrust, AForgedCarrierBillIsListedAndTakenOnlyWhenConfirmed)
+{
+    QTemporaryDir folder;
+    const std::string sent = carrierSent(testpki::ReadFile(SPED_TEST_DATA "/import/cte-1234.xml"));
+    testpki::WriteFile(folder.filePath(u"a-honesto.xml"_s).toStdString(), sent);
+    testpki::WriteFile(folder.filePath(u"b-forjado.xml"_s).toStdString(),
+                       replaced(sent, {{"<nCT>1234</nCT>", "<nCT>1235</nCT>"}, {"<vICMS>60.00</vICMS>", "<vICMS>600.00</vICMS>"}}));
+    spedapp::XmlImport import(db);
+    trustTestAuthority(import.Trust().SignerTrust());
+    import.SetKind(spedapp::ImportKind::CTe);
+
+    responder->ok().no();
+    EXPECT_EQ(import.ImportFolder(folder.path()), 2);
+    ASSERT_EQ(responder->shown().size(), 2) << responder->texts().join(u" | "_s).toStdString();
+    const QString list = responder->shown().at(0).text;
+    EXPECT_TRUE(list.startsWith(u"OS CT-E ABAIXO NÃO PASSARAM NA VERIFICAÇÃO"_s)) << list.toStdString();
+    EXPECT_TRUE(list.contains(u"b-forjado.xml: a assinatura do CT-e não se verifica"_s)) << list.toStdString();
+    EXPECT_FALSE(list.contains(u"a-honesto.xml"_s)) << list.toStdString();
+    EXPECT_TRUE(responder->shown().at(1).text.startsWith(spedapp::trusttexts::UnverifiedBill + u"\r\nb-forjado.xml: "_s));
+    EXPECT_EQ(responder->shown().at(1).buttons, Prompt::Buttons::YesNo);
+    EXPECT_FALSE(responder->shown().at(1).defaultYes);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbFiscalCTe"_s).toInt(), 1);
+    EXPECT_EQ(value(u"SELECT Num_Doc FROM tbFiscalCTe"_s).toString(), u"000001234"_s);
+
+    responder->clear();
+    responder->ok().yes();
+    EXPECT_EQ(import.ImportFolder(folder.path()), 2);
+    EXPECT_EQ(responder->shown().size(), 2) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Vl_Icms FROM tbFiscalCTe WHERE Num_Doc = '000001235'"_s)), Money::fromUnits(600));
+
+    responder->clear();
+    EXPECT_EQ(import.ImportFolder(folder.path()), 2);
+    EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbFiscalCTe"_s).toInt(), 2);
+}
 
 TEST_F(LivrofixXmlTrust, AForgedSupplierNoteIsListedAndTakenOnlyWhenConfirmed)
 {
