@@ -163,6 +163,35 @@ TEST_F(Config, TheTechnicianLogsInWithTheRightOfTheProgramOnly)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
+// The login by keys: the user typed in lower case shows in upper case,
+// Enter goes to the password; a wrong password and Enter warn once and
+// leave it selected, so the right one typed replaces it and Enter logs in.
+TEST_F(Config, TheLoginIsTypedAndConfirmedByEnter)
+{
+    formkeys::installConventions();
+    const QString password = firstadmin::CreateFirstAdministrator(db());
+    configui::TfrmSenha dlg(nucleo());
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_EQ(QApplication::focusWidget(), dlg.txtUsuario);
+    QTest::keyClicks(dlg.txtUsuario, firstadmin::kUserName.toLower());
+    EXPECT_EQ(dlg.txtUsuario->text(), firstadmin::kUserName.toUpper());
+    QTest::keyClick(dlg.txtUsuario, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), dlg.txtSenha);
+    QTest::keyClicks(dlg.txtSenha, u"errada"_s);
+    QTest::keyClick(dlg.txtSenha, Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(responder->texts(), QStringList{config::TechnicianLogin::WrongText()});
+    EXPECT_EQ(QApplication::focusWidget(), dlg.txtSenha);
+    EXPECT_EQ(dlg.txtSenha->selectedText().size(), 6);
+    QTest::keyClicks(dlg.txtSenha, password);
+    QTest::keyClick(dlg.txtSenha, Qt::Key_Return);
+    EXPECT_TRUE(dlg.accepted());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(responder->texts().size(), 1);
+}
+
 TEST_F(Config, DispositivosListsTheComputersWithTheirModesAndCopiesTheTemplate)
 {
     sql(u"delete from tbParametroSistema"_s);
