@@ -363,3 +363,45 @@ TEST(CTeReader, ATagLeftOutOfItsGroupStoresTheEmptyValueAndPresetsKeepOnlyWithou
         EXPECT_EQ(cte.infCTeNorm.infCteSub.indAlteraToma, c.indAlteraToma);
     }
 }
+
+// The document list as the import uses it: a CT-e OS file is split on its
+// own closing tags; a second file loaded without Clear is appended, each
+// item keeping the name of its file; a Signature in lower case still marks
+// the item as signed, a text without one leaves SignedXml empty.
+TEST(CTeReader, DocumentListKeepsEachFileAndFindsTheSignature)
+{
+    const std::string one = fixture("cte-300-rodoviario-proc.xml");
+    const auto replacedAll = [](std::string text, const std::string& from, const std::string& to) {
+        for (size_t p = 0; (p = text.find(from, p)) != std::string::npos; p += to.size())
+            text.replace(p, from.size(), to);
+        return text;
+    };
+    std::string os = replacedAll(replacedAll(one, "<CTe ", "<CTeOS "), "</CTe>", "</CTeOS>");
+    os = replacedAll(replacedAll(os, "<cteProc ", "<cteOSProc "), "</cteProc>", "</cteOSProc>");
+    const std::string folder = std::filesystem::temp_directory_path() / ("cte-lista-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string first = folder + "/os.xml", second = folder + "/dois.xml";
+    { std::ofstream(first) << os; }
+    const std::string body = one.substr(one.find("?>") + 2);
+    { std::ofstream(second) << one << "\n" << replacedAll(replacedAll(body, "<Signature ", "<signature "), "</Signature>", "</signature>"); }
+
+    FscCTe::TFscCTe component;
+    FscCTe::TConhecimentos& list = component.Conhecimentos();
+    ASSERT_TRUE(list.LoadFromFile(first));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Items(0).CTe().protCTe.chCTe, kKey);
+    ASSERT_TRUE(list.LoadFromFile(second));
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Items(0).SourceFileName, first);
+    EXPECT_EQ(list.Items(1).SourceFileName, second);
+    EXPECT_EQ(list.Items(2).SourceFileName, second);
+    EXPECT_FALSE(list.Items(2).SignedXml.empty());
+    EXPECT_EQ(list.Items(2).SignedXml, list.Items(2).SourceXml);
+
+    const size_t s = body.find("<Signature"), e = body.find("</Signature>") + 12;
+    list.Clear();
+    ASSERT_TRUE(list.LoadFromString(body.substr(0, s) + body.substr(e)));
+    EXPECT_TRUE(list.Items(0).SignedXml.empty());
+    EXPECT_EQ(list.Items(0).SourceXml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+    std::filesystem::remove_all(folder);
+}
