@@ -389,6 +389,8 @@ TfscTpEvento StrToTpEventoDFe(bool& ok, std::string_view eventCode, std::string_
             found = true;
         }
     }
+    // no converter for the kind: the code is not read (an `ok` left as the
+    // caller had it would pass an unknown code as read)
     if (!found)
         ok = false;
     return result;
