@@ -1077,6 +1077,37 @@ TEST_F(Config, ThePagesOfTheEditorAnswerTheirLettersAndCtrlTab)
     EXPECT_EQ(page(), u"Atendimento/Teclas de Atalhos"_s);
 }
 
+// The item limit on "ECF" by keys: letters are dropped; a value above
+// 999999,99 left by Enter or by Tab is refused with its message and the
+// focus stays in the box; 999999,99 itself moves on.
+TEST_F(Config, TheItemLimitRefusesByKeysAValueAboveTheMaximum)
+{
+    addComputer(kComputer, 1, u"01"_s, {});
+    ShownEditor shown(nucleo());
+    configui::TfrmParametroSistema& editor = shown.editor;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    QTest::keyClick(focused() ? focused() : &editor, Qt::Key_E, Qt::AltModifier);
+    QLineEdit* limit = editor.as<QLineEdit>(u"ECFValorMaximoporItem"_s);
+    for (const Qt::Key leave : {Qt::Key_Return, Qt::Key_Tab}) {
+        limit->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(focused(), limit);
+        QTest::keyClick(limit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(limit, u"1x000000,00"_s);
+        EXPECT_EQ(limit->text(), u"1000000,00"_s);
+        responder->clear();
+        QTest::keyClick(limit, leave);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(responder->texts(), QStringList{u"Valor Acima do Máximo Permitido"_s}) << int(leave);
+        EXPECT_EQ(focused(), limit) << int(leave) << " " << (focused() ? focused()->objectName().toStdString() : "");
+    }
+    QTest::keyClick(limit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(limit, u"999999,99"_s);
+    responder->clear();
+    QTest::keyClick(limit, Qt::Key_Return);
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_NE(focused(), limit);
+}
+
 // "Funções": Enter walks the twelve keys and reaches Confirmar, the window
 // staying open; a key chosen on the way by the arrows is saved by Enter on
 // Confirmar, which closes the window.

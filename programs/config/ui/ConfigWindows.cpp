@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QScopedValueRollback>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -575,26 +576,38 @@ void TfrmParametroSistema::connectReactions()
         connect(lookup, &QComboBox::activated, this,
                 [this, lookup, column](int i) { m_lookupKeys.insert(column, lookup->itemData(i).toString()); });
     }
-    // the value limits take digits, separators and the editing keys only
+    // the value limits take digits, separators and the editing keys only;
+    // a value refused keeps the focus whether the box is left by Tab or by
+    // Enter (its Enter is its own: it moves on only from a value taken)
     for (const QString& column : {u"ECFValorMaximoporItem"_s, u"ECFValorMaximoSaldoCaixa"_s}) {
         QLineEdit* e = as<QLineEdit>(column);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9.,]*"_s), e));
         connect(e, &QLineEdit::editingFinished, this, [this, e] { checkLimit(e); });
+        formkeys::keepOnEnter(e);
+        e->installEventFilter(this);
+        m_limits << e;
     }
 }
 
-void TfrmParametroSistema::checkLimit(QLineEdit* e)
+bool TfrmParametroSistema::checkLimit(QLineEdit* e)
 {
+    // (the refusal's own window takes the focus from the box, which says it
+    // was left: that is the same refusal, not a second one)
+    if (m_checkingLimit)
+        return false;
+    const QScopedValueRollback<bool> checking(m_checkingLimit, true);
     const std::optional<Money> m = Money::parse(e->text().trimmed());
     if (!m) {
         message(Prompt::Icon::Error, u"'"_s + e->text() + u"' não é um valor válido."_s, u"Atualização de Parâmetros"_s);
         e->setFocus();
-        return;
+        return false;
     }
     if (*m > Money::fromCents(99999999)) {
         message(Prompt::Icon::Error, u"Valor Acima do Máximo Permitido"_s, u"Atualização de Parâmetros"_s);
         e->setFocus();
+        return false;
     }
+    return true;
 }
 
 void TfrmParametroSistema::AplicaTabelaPorCliente()
@@ -982,6 +995,14 @@ bool TfrmParametroSistema::serversKey(QKeyEvent* k)
 
 bool TfrmParametroSistema::eventFilter(QObject* o, QEvent* e)
 {
+    if (auto* limit = qobject_cast<QLineEdit*>(o); limit && m_limits.contains(limit) && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier)) {
+            if (checkLimit(limit))
+                formkeys::focusNext(this);
+            return true;
+        }
+    }
     // (a key a cell's box passed on is the box's: the grid's keys are those
     // pressed on the grid itself)
     if (o == DBGrid1 && e->type() == QEvent::KeyPress && DBGrid1->hasFocus() && serversKey(static_cast<QKeyEvent*>(e)))

@@ -121,7 +121,9 @@ private:
     void AplicaVarejoAtacado();
     void AplicaEmissaoPrevenda();
     void AplicaColunas();
-    void checkLimit(QLineEdit* box);
+    // The value limits: false (the refusal shown, the focus in the box) for
+    // a value that is no amount or is above 999999,99.
+    bool checkLimit(QLineEdit* box);
     void openLookups();
     // The servers grid of "Parâmetros": opened as the page is shown, closed
     // (what was typed written) as it is left; Enter writes the row,
@@ -143,6 +145,8 @@ private:
     std::unique_ptr<TFscBAL> m_bal;
     ServersModel* m_servers = nullptr;
     bool m_posting = false;
+    QList<QLineEdit*> m_limits;
+    bool m_checkingLimit = false;
     bool m_shown = false;
 };
 
