@@ -245,7 +245,6 @@ QString JudgeConsultation(const fscRetornos::TRetConsSitNFe& r, const QString& k
     return {};
 }
 
-
 SupplierNoteCheck CheckCarrierBill(const std::string& xml, FscDFeSSL::TDFeSSL& ssl, const QString& source)
 {
     const auto refuse = [&](const QString& why) {
