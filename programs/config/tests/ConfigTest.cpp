@@ -1219,6 +1219,15 @@ TEST_F(Config, TheServersOfTheParametrosPageAreInsertedEditedAndDeletedByKeys)
         key(Qt::Key_Return);
         // written by Enter, the editor still open
         EXPECT_EQ(servers().join(u" ; "_s).toStdString(), "03|LOJA TRES|srv3|loja3|MARLUNE");
+        // a row inserted and given up by Esc in its cell is not written
+        key(Qt::Key_Insert);
+        type(u"04"_s);
+        key(Qt::Key_Tab);
+        type(u"LOJA QUATRO"_s);
+        key(Qt::Key_Escape);
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.DBGrid1->model()->rowCount(), 1);
+        EXPECT_EQ(servers().join(u" ; "_s).toStdString(), "03|LOJA TRES|srv3|loja3|MARLUNE");
     });
     ASSERT_TRUE(QSqlDatabase::contains(Tconexao::localConnectionName()));
     EXPECT_EQ(servers().join(u" ; "_s).toStdString(), "03|LOJA TRES|srv3|loja3|MARLUNE");

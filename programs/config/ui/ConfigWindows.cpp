@@ -925,9 +925,17 @@ void TfrmParametroSistema::openServers(bool open)
         } else if (hint == QAbstractItemDelegate::RevertModelCache) {
             const int row = DBGrid1->currentIndex().row();
             if (row >= 0 && m_servers->headerData(row, Qt::Vertical).toString() == u"*"_s)
-                m_servers->revertRow(row);
+                dropInsertedServer(row);
         }
     });
+}
+
+void TfrmParametroSistema::dropInsertedServer(int row)
+{
+    // the row goes from under the grid's choice: that is no other row chosen
+    // whose edits are written (the list is being changed meanwhile)
+    const QScopedValueRollback<bool> posting(m_posting, true);
+    m_servers->revertRow(row);
 }
 
 bool TfrmParametroSistema::postServers()
@@ -975,7 +983,7 @@ bool TfrmParametroSistema::serversKey(QKeyEvent* k)
             return true;
         // a row inserted and not written yet is only dropped
         if (m_servers->headerData(row, Qt::Vertical).toString() == u"*"_s) {
-            m_servers->revertRow(row);
+            dropInsertedServer(row);
             return true;
         }
         if (!askYesNo(u"Excluir registro?"_s))

@@ -134,6 +134,8 @@ private:
     // Writes the rows edited or inserted; false (and the reason shown) when
     // the list refused them.
     bool postServers();
+    // A row inserted and not written taken out of the grid.
+    void dropInsertedServer(int row);
     QCheckBox* box(const char16_t* column) const;
 
     TNucleo& m_nucleo;
