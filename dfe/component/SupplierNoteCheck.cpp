@@ -254,7 +254,8 @@ SupplierNoteCheck CheckCarrierBill(const std::string& xml, FscDFeSSL::TDFeSSL& s
     const xmlNodePtr root = doc.root();
     const std::string ns = root && root->ns && root->ns->href ? reinterpret_cast<const char*>(root->ns->href) : "";
     const std::string rootName = root ? dfe::xmlnode::name(root) : std::string();
-    const bool processed = rootName == "cteProc" || rootName == "cteOSProc";
+    // (the document list takes "procCTe" and "procCTeOS" for processed files too)
+    const bool processed = rootName == "cteProc" || rootName == "cteOSProc" || rootName == "procCTe" || rootName == "procCTeOS";
     if (ns != kNamespaceCTe || (!processed && rootName != "CTe" && rootName != "CTeOS"))
         throw refuse(u"o documento não é um CT-e (elemento \""_s + q(rootName) + u"\", namespace \""_s + q(ns) + u"\")."_s);
     xmlNodePtr cte = processed ? dfe::xmlnode::child(root, "CTe") : root;

@@ -147,6 +147,16 @@ TEST_F(LivrofixXmlTrust, AForgedCarrierBillIsListedAndTakenOnlyWhenConfirmed)
     EXPECT_EQ(import.ImportFolder(folder.path()), 2);
     EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbFiscalCTe"_s).toInt(), 2);
+
+    // a processed file under the root some issuers write ("procCTe") is
+    // believed the same
+    db::exec(db, u"DELETE FROM tbFiscalCTe"_s);
+    QTemporaryDir other;
+    testpki::WriteFile(other.filePath(u"proc.xml"_s).toStdString(),
+                       replaced(sent, {{"<cteProc ", "<procCTe "}, {"</cteProc>", "</procCTe>"}}));
+    EXPECT_EQ(import.ImportFolder(other.path()), 1);
+    EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbFiscalCTe"_s).toInt(), 1);
 }
 
 TEST_F(LivrofixXmlTrust, AForgedSupplierNoteIsListedAndTakenOnlyWhenConfirmed)
