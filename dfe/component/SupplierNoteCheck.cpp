@@ -146,9 +146,10 @@ namespace {
 
 // The issuer's signature of `infElement` judged at the moment of issue
 // (`issuedText`), then SEFAZ's authorisation: a tax authority's protocol
-// `prot` (its infProt) of this key (`keyTag`) and content.
+// `prot` (its infProt) of this key (`keyTag`) and content. `unsignedDoubt`:
+// a protocol without a signature is a doubt (otherwise only flagged).
 void judgeSignatures(const std::string& xml, FscDFeSSL::TDFeSSL& ssl, const QString& issuedText, const char* infElement,
-                     xmlNodePtr prot, const char* keyTag, const Named& doc, SupplierNoteCheck& out)
+                     xmlNodePtr prot, const char* keyTag, const Named& doc, bool unsignedDoubt, SupplierNoteCheck& out)
 {
     ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
     const std::optional<long long> issued = momentOf(issuedText);
@@ -180,7 +181,8 @@ void judgeSignatures(const std::string& xml, FscDFeSSL::TDFeSSL& ssl, const QStr
             authorised, doc.of, out.digest);
     if (!dfe::xmlnode::has(prot, "Signature")) {
         out.protocolUnsigned = true;
-        out.authorisationDoubts << u"o protocolo de autorização não traz assinatura"_s;
+        if (unsignedDoubt)
+            out.authorisationDoubts << u"o protocolo de autorização não traz assinatura"_s;
         return;
     }
     const QString receivedText = q(dfe::xmlnode::text(infProt, "dhRecbto"));
@@ -229,7 +231,7 @@ SupplierNoteCheck CheckSupplierNote(const std::string& xml, FscDFeSSL::TDFeSSL& 
     out.recipient = q(dfe::xmlnode::text(dfe::xmlnode::child(inf, "dest"), "CNPJ"));
     out.environment = q(dfe::xmlnode::text(ide, "tpAmb"));
     const xmlNodePtr prot = rootName == "nfeProc" ? dfe::xmlnode::child(root, "protNFe") : nullptr;
-    judgeSignatures(xml, ssl, q(dfe::xmlnode::text(ide, "dhEmi")), "infNFe", prot, "chNFe", kNote, out);
+    judgeSignatures(xml, ssl, q(dfe::xmlnode::text(ide, "dhEmi")), "infNFe", prot, "chNFe", kNote, true, out);
     return out;
 }
 
@@ -270,8 +272,13 @@ SupplierNoteCheck CheckCarrierBill(const std::string& xml, FscDFeSSL::TDFeSSL& s
     out.issuer = q(dfe::xmlnode::text(dfe::xmlnode::child(inf, "emit"), "CNPJ"));
     out.recipient = takerOf(inf, ide);
     out.environment = q(dfe::xmlnode::text(ide, "tpAmb"));
+    // The CT-e layout leaves the protocol's signature optional, and no CT-e
+    // consultation settles an unsigned one here: such a protocol, of this
+    // key and this content, is taken as the file says (the carrier's own
+    // signature still proves the content); one that carries a signature
+    // must be a tax authority's.
     judgeSignatures(xml, ssl, q(dfe::xmlnode::text(ide, "dhEmi")), "infCte",
-                    processed ? dfe::xmlnode::child(root, "protCTe") : nullptr, "chCTe", kBill, out);
+                    processed ? dfe::xmlnode::child(root, "protCTe") : nullptr, "chCTe", kBill, false, out);
     return out;
 }
 

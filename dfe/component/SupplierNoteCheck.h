@@ -59,7 +59,8 @@ SupplierNoteCheck CheckSupplierNote(const std::string& xml, FscDFeSSL::TDFeSSL& 
 // shop received): the signature of infCte by a certificate of the carrier's
 // CNPJ root that chains to ICP-Brasil at dhEmi, and SEFAZ's protocol
 // (protCTe) of that key (chCTe) and content, status 100 or 150, signed by a
-// tax authority; `recipient` is the taker's CNPJ. Raises (naming `source`)
+// tax authority when it is signed at all (an unsigned one only sets
+// protocolUnsigned); `recipient` is the taker's CNPJ. Raises (naming `source`)
 // for a document that is no CT-e of the CT-e namespace.
 SupplierNoteCheck CheckCarrierBill(const std::string& xml, FscDFeSSL::TDFeSSL& ssl, const QString& source);
 

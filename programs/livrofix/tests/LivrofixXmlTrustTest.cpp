@@ -82,8 +82,9 @@ protected:
 
 // The carrier's CT-e of the fixture (TRANSPORTES RIO NEGRO LTDA) signed by
 // the carrier's certificate of the test authority, and its protocol made
-// for that content and signed by SEFAZ.
-std::string carrierSent(std::string xml)
+// for that content and signed by SEFAZ (left unsigned when not
+// `signedProtocol`, as the layout allows).
+std::string carrierSent(std::string xml, bool signedProtocol = true)
 {
     const testpki::Certificate carrier = testpki::Issue(authority(), folder(), "transportadora", "senha",
                                                         "TRANSPORTES RIO NEGRO LTDA", "11222333000181", -4000, 365);
@@ -103,6 +104,8 @@ std::string carrierSent(std::string xml)
         xml = xml.substr(0, from) + withoutDeclaration(signer(carrier)->SignXml(cte, "CTe", "infCte")) + xml.substr(to);
     }
     xml = withProtocolOfTheNote(xml);
+    if (!signedProtocol)
+        return xml;
     const size_t from = xml.find("<protCTe"), to = xml.find("</protCTe>") + 10;
     std::string prot = xml.substr(from, to - from);
     prot.replace(prot.find("<protCTe "), 9, "<protCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" ");
@@ -148,15 +151,18 @@ TEST_F(LivrofixXmlTrust, AForgedCarrierBillIsListedAndTakenOnlyWhenConfirmed)
     EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbFiscalCTe"_s).toInt(), 2);
 
-    // a processed file under the root some issuers write ("procCTe") is
-    // believed the same
-    db::exec(db, u"DELETE FROM tbFiscalCTe"_s);
-    QTemporaryDir other;
-    testpki::WriteFile(other.filePath(u"proc.xml"_s).toStdString(),
-                       replaced(sent, {{"<cteProc ", "<procCTe "}, {"</cteProc>", "</procCTe>"}}));
-    EXPECT_EQ(import.ImportFolder(other.path()), 1);
-    EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
-    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbFiscalCTe"_s).toInt(), 1);
+    // believed the same: a processed file under the root some issuers write
+    // ("procCTe"), and one whose protocol carries no signature
+    const std::string unsignedProtocol = carrierSent(testpki::ReadFile(SPED_TEST_DATA "/import/cte-1234.xml"), false);
+    ASSERT_EQ(unsignedProtocol.find("<Signature", unsignedProtocol.find("<protCTe")), std::string::npos);
+    for (const std::string& text : {replaced(sent, {{"<cteProc ", "<procCTe "}, {"</cteProc>", "</procCTe>"}}), unsignedProtocol}) {
+        db::exec(db, u"DELETE FROM tbFiscalCTe"_s);
+        QTemporaryDir other;
+        testpki::WriteFile(other.filePath(u"proc.xml"_s).toStdString(), text);
+        EXPECT_EQ(import.ImportFolder(other.path()), 1);
+        EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbFiscalCTe"_s).toInt(), 1);
+    }
 }
 
 TEST_F(LivrofixXmlTrust, AForgedSupplierNoteIsListedAndTakenOnlyWhenConfirmed)
