@@ -119,11 +119,7 @@ int XmlImport::takeDoubtful(std::vector<Doubtful>& doubtful)
         if (bills) {
             FscCTe::TFscCTe component;
             component.Conhecimentos().LoadFromString(d.xml);
-            const fscteCTe::TCTe& cte = component.Conhecimentos().Items(0).CTe();
-            db::Transaction t(m_db);
-            const bool done = !CTeExists(cte) && importCTe(cte);
-            t.commit();
-            taken += done;
+            taken += storeCTe(component.Conhecimentos().Items(0).CTe());
             continue;
         }
         FscNFe::TFscNFe component;
@@ -169,10 +165,7 @@ bool XmlImport::importFile(const QString& file, std::vector<Doubtful>& doubtful)
             doubtful.push_back({file, std::move(xml), std::move(trust)});
             return false;
         }
-        db::Transaction t(m_db);
-        const bool done = !CTeExists(cte) && importCTe(cte);
-        t.commit();
-        return done;
+        return storeCTe(cte);
     }
     case ImportKind::Customer: {
         FscNFe::TFscNFe component;
@@ -368,6 +361,14 @@ bool XmlImport::importPurchase(const fscNFe::TNFe& nfe, const NoteTrust* kept)
                   p.vProd.toDb(), PurchaseItemIcmsRate(d).toDb(), QStringLiteral("E"), Money::fromUnits(1).toDb(), q(p.NCM), 0, 1});
     }
     return true;
+}
+
+bool XmlImport::storeCTe(const fscteCTe::TCTe& cte)
+{
+    db::Transaction t(m_db);
+    const bool done = !CTeExists(cte) && importCTe(cte);
+    t.commit();
+    return done;
 }
 
 bool XmlImport::importCTe(const fscteCTe::TCTe& cte)

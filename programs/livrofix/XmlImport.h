@@ -83,6 +83,9 @@ private:
     int takeDoubtful(std::vector<Doubtful>& doubtful);
     bool importPurchase(const fscNFe::TNFe& nfe, const NoteTrust* kept = nullptr);
     bool importCTe(const fscteCTe::TCTe& cte);
+    // The CT-e in a transaction of its own, unless another workstation
+    // stored it meanwhile; true when stored.
+    bool storeCTe(const fscteCTe::TCTe& cte);
     bool registerCustomer(const fscNFe::TNFe& nfe);
     void registerCarrierOfCTe(const fscteCTe::TCTe& cte);
     QString nextCode(const QString& table, const QString& column, int width, const QString& where = {},
