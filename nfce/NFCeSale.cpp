@@ -68,10 +68,10 @@ bool NFCeSale::OrderEntered(const QString& typed, const QDate& date)
 {
     bool ok = false;
     const qint64 n = typed.trimmed().toLongLong(&ok);
-    if (!ok || n < 0 || n > 999999) {
-        warn(u"Número de pedido inválido: "_s + typed);
-        return false;
-    }
+    // a text that is no order number is the entry's error, said in the
+    // screen's error box
+    if (!ok || n < 0 || n > 999999)
+        throw NFCeDataError(u"'"_s + typed + u"' não é um número válido."_s);
     const QString order = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
     orderNumber = order;
     if (!ConfirmIssueAgain(order, date))
@@ -105,6 +105,7 @@ bool NFCeSale::RecipientChecked()
 bool NFCeSale::LoadSale(const QString& order, const QDate& date)
 {
     number = m_console.GetNextNFCeNumber(m_console.environment(), series);
+    authorisedNumber.clear();
     bool loaded = false;
     switch (m_dm.orderSource) {
     case 1: loaded = loadAttendance(order, date); break;
@@ -688,20 +689,33 @@ bool NFCeSale::ConsumerDocumentLeft()
 void NFCeSale::NumberFieldLeft()
 {
     const qint64 typed = number.trimmed().toLongLong();
-    number = NumberText(typed);
     const qint64 next = m_console.GetNextNFCeNumber(m_console.environment(), series).toLongLong();
-    if (typed <= next)
+    // A number below the next was issued, voided or handed out already, and
+    // the counter never hands one out again: the note takes the next one.
+    if (typed <= next) {
+        authorisedNumber.clear();
+        number = NumberText(next);
         return;
+    }
+    number = NumberText(typed);
+    if (number == authorisedNumber)
+        return;   // the jump the supervisor authorised already
     // whatever the answer, the alert is audited and a supervisor decides
     prompts::confirm(u"Você está tentando utilizar um número muito acima da sequência.\r\n\r\nO último número emitido foi: "_s
                          + NumberText(next - 1) + u"\r\n\r\nAo continuar essa operação você irá furar a sequência!!!"_s,
                      Tmsn::defaultCaption(), false);
     TdtmSistema log(m_console.nucleo());
     log.WriteSystemLog(u"NFCe"_s, m_console.nucleo().GetUserName(), u"Alerta para furo de Sequência de NFCe"_s + number);
-    if (m_console.RequestRight(2, 6, u"ECFCancelarCupomFiscal"_s))
+    if (m_console.RequestRight(2, 6, u"ECFCancelarCupomFiscal"_s)) {
         log.WriteSystemLog(u"NFCe"_s, m_console.nucleo().GetUserName(), u"Usuário confirmou furo de Sequência de NFCe"_s + number);
-    else
-        prompts::info(NFCeConsole::refusalText(), Tmsn::defaultCaption());
+        authorisedNumber = number;
+        return;
+    }
+    prompts::info(NFCeConsole::refusalText(), Tmsn::defaultCaption());
+    // A jump the supervisor did not authorise is not made: the field shows
+    // again the number the note takes.
+    authorisedNumber.clear();
+    number = NumberText(next);
 }
 
 // ---- the issue
@@ -756,6 +770,7 @@ bool NFCeSale::Generate(bool send)
     held.type = types.value(emissionForm, u"NORMAL"_s);
     held.purpose = u"NORMAL"_s;
     held.date = QDateTime::currentDateTime();
+    held.number = authorisedNumber;
     const TdmNFCe::Attempt taken = m_dm.TakeIssueNumber(held);
     if (taken.number.isEmpty()) {
         wait.close();
@@ -763,6 +778,7 @@ bool NFCeSale::Generate(bool send)
         return false;
     }
     number = taken.number;
+    authorisedNumber.clear();
     NoteInputs in;
     in.orderNumber = orderNumber;
     in.series = series;

@@ -91,8 +91,11 @@ public:
     static int CheckStateRegistration(const QString& registration, const QString& state);
     // The consumer document field left: false with its warning.
     bool ConsumerDocumentLeft();
-    // The number field left: the jump-over-the-sequence warning and right.
+    // The number field left: the jump-over-the-sequence warning and right;
+    // a jump a supervisor authorised is the note's number (authorisedNumber),
+    // any other number typed gives way to the next of the series.
     void NumberFieldLeft();
+    QString authorisedNumber;
 
     // "&Gerar NFCe": the checks, the note built, signed, checked, written
     // and stored "VALIDADA"; then, with `send`, the console sends it. False

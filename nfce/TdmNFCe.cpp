@@ -220,6 +220,9 @@ TdmNFCe::Attempt TdmNFCe::TakeIssueNumber(const HeaderRow& h)
             }
     }
     if (!a.again) {
+        // a jump over the sequence: the numbers below it are left to void
+        if (const qint64 jump = h.number.trimmed().toLongLong(); jump > 1 && jump <= kHighestNumber)
+            counters::raiseTo(c, kCounter, key, jump - 1);
         const qint64 next = counters::reserveNext(c, kCounter, key, [&] { return highestNumber(h.issuer, h.series, env); });
         if (next > kHighestNumber)
             throw NFCeDataError(u"A série "_s + h.series + u" chegou ao último número de NFC-e (999999999)."_s);

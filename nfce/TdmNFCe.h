@@ -150,8 +150,10 @@ public:
     // series, sale, store, sale date, till, operator, type, date): none
     // while the sale has a note that keeps it (core/NFCeNoteStates.h);
     // else the one an earlier attempt of the sale took and did not issue,
-    // else the next number handed out; under the counter's lock, in one
-    // transaction with its row written "NÃO EMITIDA".
+    // else the next number handed out (the header's number, when set, is a
+    // jump over the sequence a supervisor authorised: the counter moves up
+    // to it first); under the counter's lock, in one transaction with its
+    // row written "NÃO EMITIDA".
     Attempt TakeIssueNumber(const HeaderRow& header);
     // Text for the refusal of a sale that has its note already.
     static QString SaleHasItsNoteText(const QString& saleNumber, const Attempt& refused);

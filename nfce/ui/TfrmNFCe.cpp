@@ -15,12 +15,15 @@
 #include <QHeaderView>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -66,12 +69,13 @@ TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent
     setWindowTitle(u"Quorvel  -  NFCe"_s);
     auto* root = new QVBoxLayout(this);
     auto* order = new QFormLayout;
-    edtPedido = new QLineEdit(this);
-    edtPedido->setObjectName(u"edtPedido"_s);
-    edtPedido->setMaxLength(6);
+    // the date is typed first, then the order
     edtDataPedido = new QLineEdit(QDate::currentDate().toString(u"dd/MM/yyyy"_s), this);
     edtDataPedido->setObjectName(u"edtDataPedido"_s);
     inputboxes::date(edtDataPedido);
+    edtPedido = new QLineEdit(this);
+    edtPedido->setObjectName(u"edtPedido"_s);
+    edtPedido->setMaxLength(6);
     order->addRow(u"Data"_s, edtDataPedido);
     order->addRow(u"Pedido"_s, edtPedido);
     cbMov = new QComboBox(this);
@@ -92,13 +96,14 @@ TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent
     edtNFCe = new QLineEdit(m_sale.number, ident);
     edtNFCe->setObjectName(u"edtNFCe"_s);
     edtNFCe->setMaxLength(9);
+    edtNFCe->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,9}"_s), edtNFCe));
     identForm->addRow(u"Série"_s, edtSerie);
     identForm->addRow(u"NFCe"_s, edtNFCe);
     root->addWidget(ident);
 
     m_recipient.lookups = &console.dm();
     // the items on the page "Produtos", the recipient on "&Destinatário"
-    auto* pages = new QTabWidget(this);
+    auto* pages = pgNFCe = new QTabWidget(this);
     pages->setObjectName(u"pgNFCe"_s);
     auto* products = new QWidget(pages);
     auto* productsLayout = new QVBoxLayout(products);
@@ -169,6 +174,23 @@ TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent
     // room for the item grid's columns, inside a 1366 x 768 screen
     resize(std::max(width(), 900), std::max(height(), 660));
     screenfit::fitToScreen(this);
+}
+
+void TfrmNFCe::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
+    // today's orders, on the issuer's series and the number it takes next,
+    // the items' page in front and the date to be typed first
+    edtDataPedido->setText(QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+    m_sale.series = m_console.settings.emitter.series;
+    m_sale.number = m_console.GetNextNFCeNumber(m_console.environment(), m_sale.series);
+    edtSerie->setText(m_sale.series);
+    edtNFCe->setText(m_sale.number);
+    pgNFCe->setCurrentIndex(0);
+    edtDataPedido->setFocus(Qt::OtherFocusReason);
+    edtDataPedido->selectAll();
 }
 
 void TfrmNFCe::orderEntered()

@@ -13,6 +13,7 @@ class QLabel;
 class QTableWidget;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 namespace nfceui {
 
@@ -33,6 +34,7 @@ public:
            *lblOutros = nullptr, *lblBCIcms = nullptr, *lblVlIcms = nullptr, *lblVLIPI = nullptr, *lblVLPis = nullptr,
            *lblVLCofins = nullptr;
     QPushButton* BtnGerarNFCe = nullptr;
+    QTabWidget* pgNFCe = nullptr;
 
     void orderEntered();
     void BtnGerarNFCeClick();
@@ -40,6 +42,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void showSale();

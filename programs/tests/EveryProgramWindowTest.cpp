@@ -595,7 +595,7 @@ const Walk kWalks[] = {
      "^configui::TfrmParametroSistema \\| Cadastro de Parametros\t{Tab}{Right}{Tab}{Right}{Tab}{Tab}{Space}{Alt+C}\n"
      "^configui::TfrmMenu \\|.*DISPOSITIVOS\t{Exit}\n"},
     // the NFC-e till: its notices on a new shop, the cash opening, then its
-    // console: a new NFC-e refused an order the shop does not have, the
+    // console: a new NFC-e refused an order box left empty, the
     // filter panel, the service's status a shop without a certificate does
     // not reach, the numbers' voiding, and the settings, whose leaving
     // refuses an issuer without its required fields, typed then from the
@@ -606,8 +606,8 @@ const Walk kWalks[] = {
      "^TfrmDlgMovCaixaLoja \\|.*ABERTURA DE CAIXA\t1{Enter}100,00{Enter}{Enter}\n"
      "^TfrmDataAbertura \\|\t@TODAY@{Enter}{Enter}\n"
      "^nfceui::TfrmListaNFCe \\| Cupomar \\|\t{Alt+N}\n"
-     "^nfceui::TfrmNFCe \\|\t{Enter}1{Enter}\n"
-     "^QMessageBox \\|.*Número de pedido inválido\t{Enter}\n"
+     "^nfceui::TfrmNFCe \\|\t{Enter}{Enter}\n"
+     "^QMessageBox \\| 4. Erro BD \\|.*não é um número válido\t{Enter}\n"
      "^nfceui::TfrmNFCe \\|\t{Esc}\n"
      "^nfceui::TfrmListaNFCe \\| Cupomar \\|\t{Alt+F}\n"
      "^nfceui::TfrmListaNFCe \\| Cupomar \\|.*EMITENTE / \\*INICIAL\t{Alt+L}\n"
@@ -845,7 +845,7 @@ const Walk kFirstNotes[] = {
      "^nfceui::TfrmListaNFCe \\| Cupomar \\|.*Certificado: [0-9A-F]+ Validade\t{Alt+S}\n"
      "^QMessageBox \\|.*ESTADO DO SERVIÇO Ambiente: 2 - HOMOLOGAÇÃO .*STATUS: 107\t{Enter}\n"
      "^nfceui::TfrmListaNFCe \\| Cupomar \\|\t{Alt+N}\n"
-     "^nfceui::TfrmNFCe \\|\t1{Enter}\n"
+     "^nfceui::TfrmNFCe \\|\t{Enter}1{Enter}\n"
      "^nfceui::TfrmNFCe \\|.*DOCUMENTO ENCONTRADO.* Total / 29,00\t{Alt+G}\n"
      "^nfceui::TfrmListaNFCe \\| Cupomar \\|.* NFCe\\(s\\): 1 / R\\$ 29,00 /\t{Alt+E}\n"
      "^QMessageBox \\| Enviar NFCe \\|.*Deseja enviar todas as notas validadas\t{Alt+S}\n"

@@ -1,0 +1,223 @@
+// The NFC-e screen "Quorvel  -  NFCe" opened from the console's "&Novo" and
+// driven by keys as the cashier does: the series and number it opens with,
+// the order typed and found, "&Gerar NFCe" and the note it stores; on a new
+// database and on one with notes.
+
+#include "NFCeIssueFixture.h"
+
+#include "core/IniFile.h"
+#include "core/access/PasswordHash.h"
+#include "core/TWinini.h"
+#include "nfce/ui/TfrmListaNFCe.h"
+#include "nfce/ui/TfrmLoginNFCe.h"
+#include "nfce/ui/TfrmNFCe.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace nfcetest;
+
+class NFCeScreen : public NFCeIssue {
+protected:
+    void SetUp() override
+    {
+        NFCeIssue::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_console->spool = [](const QStringList&) { return true; };
+        m_day = QDate::currentDate();
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        NFCeIssue::TearDown();
+    }
+    // The issuer's series of the console's configuration.
+    void useSeries(const QString& series)
+    {
+        WriteIniValues(TWinini::ResolveIniPath(u"config.ini"_s), {{u"Emitente"_s, u"SerieNFCe"_s, series}});
+        m_console->LoadConfiguration();
+        startSefaz({}, true);
+    }
+    // "&Novo" on the console's list; `drive` runs on the NFC-e screen once
+    // it is up, and the screen is closed afterwards when still open.
+    void onNewScreen(const std::function<void(nfceui::TfrmNFCe&)>& drive)
+    {
+        m_window = std::make_unique<nfceui::TfrmListaNFCe>(*m_console);
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        bool reached = false;
+        QTimer::singleShot(0, [&] {
+            auto* screen = qobject_cast<nfceui::TfrmNFCe*>(QApplication::activeModalWidget());
+            if (!screen)
+                return;
+            reached = true;
+            screen->activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([screen] { return QApplication::activeWindow() == screen; }, 3000));
+            drive(*screen);
+            if (screen->isVisible())
+                screen->reject();
+        });
+        m_window->btnNovo->click();
+        EXPECT_TRUE(reached);
+    }
+    // Keys typed into the screen's focused box, then Enter.
+    static void typeAndEnter(QWidget& screen, const QString& text)
+    {
+        QWidget* focused = screen.focusWidget();
+        ASSERT_TRUE(focused);
+        QTest::keyClicks(focused, text);
+        QTest::keyClick(focused, Qt::Key_Return);
+    }
+
+    // A user of the register whose profile holds the supervisor's right or not.
+    void addUser(const QString& name, const QString& password, const QString& profile, bool right)
+    {
+        passwordhash::setIterations(1000);
+        insertRow(u"tbPerfilUsuarios"_s, {{u"CodPerfil"_s, profile}, {u"NomePerfil"_s, u"PERFIL "_s + profile},
+                                          {u"ECFCancelarCupomFiscal"_s, right ? 1 : 0}});
+        insertRow(u"senhas"_s, {{u"se_Nomope"_s, name}, {u"SE_NSENHA"_s, passwordhash::hash(password)}, {u"SE_NIVELO"_s, 4},
+                                {u"CodPerfil"_s, profile}});
+    }
+    // The login the console asks for, typed by `name` when it shows.
+    void loginAs(const QString& name, const QString& password)
+    {
+        m_login.disconnect();
+        m_login.setInterval(20);
+        QObject::connect(&m_login, &QTimer::timeout, [this, name, password] {
+            auto* login = qobject_cast<nfceui::TfrmLoginNFCe*>(QApplication::activeModalWidget());
+            if (!login)
+                return;
+            ++m_logins;
+            login->txtnome->setText(name);
+            login->txtsenha->setText(password);
+            login->cmdOK->click();
+        });
+        m_login.start();
+    }
+    int auditRows(const QString& operation)
+    {
+        return value(u"select count(*) from tbLogSystem where Operacao = ?"_s, {operation}).toInt();
+    }
+
+    std::unique_ptr<nfceui::TfrmListaNFCe> m_window;
+    QDate m_day;
+    QTimer m_login;
+    int m_logins = 0;
+};
+
+// The screen opens on the issuer's series and the number the series takes
+// next, with the focus on the order's date; the note it issues carries
+// them.
+TEST_F(NFCeScreen, TheNewScreenOpensOnTheIssuersSeriesAndItsNextNumber)
+{
+    for (const bool withNotes : {false, true}) {
+        SCOPED_TRACE(withNotes ? "a database with notes" : "a new database");
+        const QString sale = withNotes ? u"000201"_s : u"000200"_s;
+        useSeries(u"002"_s);
+        addSale(sale, m_day);
+        const QString next = m_console->GetNextNFCeNumber(1, u"002"_s);
+        EXPECT_EQ(next, withNotes ? u"000000002"_s : u"000000001"_s);
+        responder->yesToAll();
+        onNewScreen([&](nfceui::TfrmNFCe& screen) {
+            EXPECT_EQ(screen.edtSerie->text(), u"002"_s);
+            EXPECT_EQ(screen.edtNFCe->text(), next);
+            EXPECT_EQ(screen.edtDataPedido->text(), m_day.toString(u"dd/MM/yyyy"_s));
+            EXPECT_EQ(screen.focusWidget(), screen.edtDataPedido);
+            // Enter walks from the date to the order, whose Enter loads it
+            QTest::keyClick(screen.edtDataPedido, Qt::Key_Return);
+            EXPECT_EQ(screen.focusWidget(), screen.edtPedido);
+            typeAndEnter(screen, sale.right(3));
+            EXPECT_EQ(screen.lblAviso->text(), u"DOCUMENTO ENCONTRADO."_s);
+            EXPECT_EQ(screen.edtPedido->text(), sale);
+            EXPECT_EQ(screen.edtSerie->text(), u"002"_s);
+            EXPECT_EQ(screen.edtNFCe->text(), next);
+            ASSERT_TRUE(screen.BtnGerarNFCe->isEnabled());
+            screen.BtnGerarNFCe->click();
+        });
+        EXPECT_EQ(value(u"select SERIE from tbNFCe where NUMNFI = ?"_s, {sale}).toString(), u"002"_s)
+            << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(value(u"select NUMNFCe from tbNFCe where NUMNFI = ?"_s, {sale}).toString(), next);
+        EXPECT_EQ(value(u"select count(*) from tbNFCe where SERIE = '001'"_s).toInt(), 0);
+        responder->clear();
+    }
+}
+
+// The order box refuses what is no number in the screen's error box and
+// says when the order is not found; the number box takes a jump over the
+// sequence only when a supervisor authorises it, and the note then carries
+// the number typed.
+TEST_F(NFCeScreen, TheNumberBoxJumpsTheSequenceOnlyWithTheSupervisorsRight)
+{
+    startSefaz({}, true);
+    addSale(u"000300"_s, m_day);
+    addSale(u"000301"_s, m_day);
+    EXPECT_EQ(issue(u"000300"_s, m_day), u"000000001"_s);
+    addUser(u"CAIXA"_s, u"caixa1"_s, u"020"_s, false);
+    addUser(u"GERENTE"_s, u"gerente1"_s, u"021"_s, true);
+    responder->clear();
+    onNewScreen([&](nfceui::TfrmNFCe& screen) {
+        QTest::keyClick(screen.edtDataPedido, Qt::Key_Return);
+        typeAndEnter(screen, u"12a"_s);
+        ASSERT_FALSE(responder->shown().isEmpty());
+        EXPECT_EQ(responder->shown().last().caption, u"4. Erro BD"_s);
+        EXPECT_TRUE(responder->lastText().contains(u"ERRO: \n\r'12a' não é um número válido.\n\r"_s)) << responder->lastText().toStdString();
+        EXPECT_FALSE(screen.BtnGerarNFCe->isEnabled());
+        screen.edtPedido->selectAll();
+        typeAndEnter(screen, u"999"_s);
+        EXPECT_EQ(screen.lblAviso->text(), u"DOCUMENTO NÃO LOCALIZADO."_s);
+        EXPECT_FALSE(screen.BtnGerarNFCe->isEnabled());
+        screen.edtPedido->selectAll();
+        typeAndEnter(screen, u"301"_s);
+        ASSERT_EQ(screen.lblAviso->text(), u"DOCUMENTO ENCONTRADO."_s);
+        EXPECT_EQ(screen.edtNFCe->text(), u"000000002"_s);
+        // without the bar-code setting no item has its code: every line red
+        ASSERT_EQ(screen.grdItens->rowCount(), 2);
+        EXPECT_EQ(screen.grdItens->item(1, 0)->foreground().color(), QColor(Qt::red));
+
+        // a number below the next gives way to the next, without a question
+        responder->clear();
+        screen.edtNFCe->setFocus();
+        screen.edtNFCe->selectAll();
+        QTest::keyClicks(screen.edtNFCe, u"1"_s);
+        QTest::keyClick(screen.edtNFCe, Qt::Key_Return);
+        EXPECT_EQ(screen.edtNFCe->text(), u"000000002"_s);
+        EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+
+        // a jump the cashier's login does not authorise is not made
+        loginAs(u"CAIXA"_s, u"caixa1"_s);
+        screen.edtNFCe->selectAll();
+        QTest::keyClicks(screen.edtNFCe, u"5"_s);
+        QTest::keyClick(screen.edtNFCe, Qt::Key_Return);
+        EXPECT_EQ(m_logins, 1);
+        EXPECT_TRUE(responder->texts().first().startsWith(u"Você está tentando utilizar um número muito acima da sequência."_s));
+        EXPECT_EQ(responder->lastText(), u"VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO!"_s);
+        EXPECT_EQ(screen.edtNFCe->text(), u"000000002"_s);
+        EXPECT_EQ(auditRows(u"Alerta para furo de Sequência de NFCe000000005"_s), 1);
+        EXPECT_EQ(auditRows(u"Usuário confirmou furo de Sequência de NFCe000000005"_s), 0);
+
+        // the manager's is: the number stays and the note takes it
+        loginAs(u"GERENTE"_s, u"gerente1"_s);
+        screen.edtNFCe->setFocus();
+        screen.edtNFCe->selectAll();
+        QTest::keyClicks(screen.edtNFCe, u"5"_s);
+        QTest::keyClick(screen.edtNFCe, Qt::Key_Return);
+        EXPECT_EQ(m_logins, 2);
+        EXPECT_EQ(screen.edtNFCe->text(), u"000000005"_s);
+        EXPECT_EQ(auditRows(u"Usuário confirmou furo de Sequência de NFCe000000005"_s), 1);
+        m_login.stop();
+        screen.BtnGerarNFCe->click();
+    });
+    EXPECT_EQ(value(u"select NUMNFCe from tbNFCe where NUMNFI = '000301'"_s).toString(), u"000000005"_s)
+        << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(m_console->GetNextNFCeNumber(1, u"001"_s), u"000000006"_s);
+}
