@@ -550,6 +550,7 @@ bool NFCeSale::loadWorkshopNote(const QString& order)
 
 bool NFCeSale::ValidateItems()
 {
+    refusedBox = u"grdItens"_s;
     for (const QSqlRecord& r : m_dm.qrtmpItmNFe().rows) {
         // a service has no GTIN
         if (m_console.barCodeSetting == 1 && !IsServiceItem(r) && text(r, "Barras").size() < 8) {
@@ -569,6 +570,7 @@ bool NFCeSale::ValidateItems()
             return false;
         }
     }
+    refusedBox.clear();
     return true;
 }
 
@@ -613,6 +615,8 @@ bool NFCeSale::ValidateIssuer()
 
 bool NFCeSale::ValidateRecipient()
 {
+    // the box a refusal names, entered by the screen that shows it
+    refusedBox = u"edtDestDoc"_s;
     const QString doc = recipient.document.trimmed();
     if (!allDigits(doc)) {
         warn(u"Digite apenas algarismos numéricos no campo Documento do Destinatário"_s);
@@ -631,10 +635,12 @@ bool NFCeSale::ValidateRecipient()
         return false;
     }
     // a fee's recipient is checked for its document only
+    refusedBox.clear();
     if (schoolFee)
         return true;
     const QString cep = recipient.cep.trimmed();
     if (shown) {
+        refusedBox = u"edtDestCep"_s;
         if (cep.isEmpty()) {
             warn(u"Preencha o campo CEP do Destinatário"_s);
             return false;
@@ -643,6 +649,7 @@ bool NFCeSale::ValidateRecipient()
             warn(u"Digite apenas algarismos numéricos no campo CEP do Destinatário"_s);
             return false;
         }
+        refusedBox.clear();
         return true;
     }
     if (!cep.isEmpty() && allDigits(cep))
@@ -726,6 +733,7 @@ bool NFCeSale::Generate(bool send)
     Tparametro& par = nucleo.parametro();
     FscNFe::TFscNFe& component = m_console.component();
     component.NotasFiscais().Clear();
+    refusedBox.clear();
     const QString store = par.GetIdEstoqueAcabado();
     const QString till = par.GetCaixa();
     const QString shift = tillcore::GetOpenCashierSessionCode(nucleo, u"00"_s + store, till);

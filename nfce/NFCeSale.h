@@ -78,6 +78,9 @@ public:
     bool ValidateItems();
     bool ValidateIssuer();
     bool ValidateRecipient();
+    // The screen's box the last refusal of the items or the recipient names
+    // ("grdItens", "edtDestDoc", "edtDestCep"); empty when none did.
+    QString refusedBox;
     // The recipient check of a note above 10000,00 or with a recipient's
     // name; true when it is not needed or passes.
     bool RecipientChecked();

@@ -269,10 +269,18 @@ void TfrmNFCe::BtnGerarNFCeClick()
 {
     m_recipient.take(m_sale);
     try {
-        if (m_sale.Generate(true))
+        if (m_sale.Generate(true)) {
             accept();
+            return;
+        }
     } catch (const std::exception& e) {
         prompts::error(QString::fromUtf8(e.what()), Tmsn::defaultCaption());
+        return;
+    }
+    // a refusal of the items or the recipient: its page and box entered
+    if (QWidget* box = findChild<QWidget*>(m_sale.refusedBox); box && !m_sale.refusedBox.isEmpty()) {
+        pgNFCe->setCurrentIndex(box == grdItens ? 0 : 1);
+        formkeys::focusField(box);
     }
 }
 

@@ -221,3 +221,57 @@ TEST_F(NFCeScreen, TheNumberBoxJumpsTheSequenceOnlyWithTheSupervisorsRight)
         << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(m_console->GetNextNFCeNumber(1, u"001"_s), u"000000006"_s);
 }
+
+// The recipient's page by keys: the customer's code typed short, the
+// consumer's document left, and the refusals of "&Gerar NFCe" entering the
+// box they name.
+TEST_F(NFCeScreen, TheRecipientsRefusalsEnterTheBoxTheyName)
+{
+    startSefaz({}, true);
+    addSale(u"000400"_s, m_day);
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000042"_s}, {u"Nomcli"_s, u"Maria da Silva"_s}, {u"Tipcli"_s, 0},
+                              {u"Cpf"_s, u"529.982.247-25"_s}, {u"End1"_s, u"Rua B"_s}, {u"Numero"_s, u"12"_s},
+                              {u"BaiDados"_s, u"Centro"_s}, {u"Fon1"_s, u"(11) 3333-4444"_s}, {u"IdEstado"_s, u"35"_s},
+                              {u"IdCidade"_s, u"50308"_s}, {u"IdPais"_s, u"1058"_s}});
+    onNewScreen([&](nfceui::TfrmNFCe& screen) {
+        QTest::keyClick(screen.edtDataPedido, Qt::Key_Return);
+        typeAndEnter(screen, u"400"_s);
+        ASSERT_EQ(screen.lblAviso->text(), u"DOCUMENTO ENCONTRADO."_s);
+        screen.pgNFCe->setCurrentIndex(1);
+        // the consumer's document: too short is refused and entered again
+        responder->clear();
+        screen.edtCPF->setFocus();
+        QTest::keyClicks(screen.edtCPF, u"123"_s);
+        QTest::keyClick(screen.edtCPF, Qt::Key_Tab);
+        EXPECT_EQ(responder->lastText(), u"Documento informado do Destinatário é Inválido. Favor Verificar o Mesmo."_s);
+        EXPECT_EQ(screen.focusWidget(), screen.edtCPF);
+        screen.edtCPF->clear();
+        // the customer typed short: the store and the number in eight digits
+        screen.edtDestCodigo->setFocus();
+        QTest::keyClicks(screen.edtDestCodigo, u"0142"_s);
+        QTest::keyClick(screen.edtDestCodigo, Qt::Key_Return);
+        EXPECT_EQ(screen.edtDestCodigo->text(), u"0100000042"_s);
+        EXPECT_EQ(screen.edtDestRazao->text(), u"MARIA DA SILVA"_s);
+        EXPECT_EQ(screen.edtDestDoc->text(), u"52998224725"_s);
+        EXPECT_EQ(screen.edtDestFone->text(), u"1133334444"_s);
+        // a name and no document: the document box is entered
+        responder->clear();
+        screen.edtDestDoc->clear();
+        screen.BtnGerarNFCe->click();
+        EXPECT_EQ(responder->lastText(), u"Digite apenas algarismos numéricos no campo Documento do Destinatário"_s);
+        EXPECT_EQ(screen.pgNFCe->currentIndex(), 1);
+        EXPECT_EQ(screen.focusWidget(), screen.edtDestDoc);
+        // the document and no CEP: the CEP box is entered
+        QTest::keyClicks(screen.edtDestDoc, u"52998224725"_s);
+        screen.pgNFCe->setCurrentIndex(0);
+        screen.BtnGerarNFCe->click();
+        EXPECT_EQ(responder->lastText(), u"Preencha o campo CEP do Destinatário"_s);
+        EXPECT_EQ(screen.pgNFCe->currentIndex(), 1);
+        EXPECT_EQ(screen.focusWidget(), screen.edtDestCep);
+        EXPECT_EQ(value(u"select count(*) from tbNFCe where NUMNFI = '000400'"_s).toInt(), 0);
+        QTest::keyClicks(screen.edtDestCep, u"01001000"_s);
+        screen.BtnGerarNFCe->click();
+    });
+    EXPECT_EQ(value(u"select DOC_DEST from tbNFCe where NUMNFI = '000400'"_s).toString(), u"52998224725"_s)
+        << responder->texts().join(u" | "_s).toStdString();
+}
