@@ -297,11 +297,12 @@ NFCeTill::Send NFCeTill::NFCeSend()
     QString lastReason;
     int duplicates = 0;
     // the retry window: Enter (or closing it) tries again, which asks SEFAZ
-    // first, the safe way; its other button issues in contingency
+    // first, the safe way; its other button, "Tentar Mais Tarde", issues in
+    // contingency (the console sends the note later)
     const auto alert = [](const QString& text) {
         FscNFe::TRetentarNFCe retry;
         retry.SetMensagem(text);
-        retry.SetTextoContingencia(u"Emitir em &Contingência"_s);
+        retry.SetTextoContingencia(u"Tentar Mais Tarde"_s);
         return retry.Executar() != FscNFe::TRetentarNFCe::OpcaoDesistir;
     };
     // SEFAZ's answer to the send, on the row before the cashier reads it: a

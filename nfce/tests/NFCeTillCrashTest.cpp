@@ -222,7 +222,7 @@ TEST_F(NFCeTillCrash, AnAnswerLostAfterTheAuthorisationLeavesEachSaleOneNoteWhat
     const Case cases[] = {
         {"Enter on the alert", send, u"enter,yes,yes"_s, 1},
         {"Tentar Novamente", send, u"yes,yes,yes"_s, 1},
-        {"Emitir em Contingência", send, u"no,yes,yes"_s, 1},
+        {"Tentar Mais Tarde", send, u"no,yes,yes"_s, 1},
         {"the alert's window closed", send, u"cancel,yes,yes"_s, 1},
         {"Enter with the warnings hidden", send, u"enter,yes,yes"_s, 1, true},
         {"Enter on a synchronous send", send, u"enter,yes,yes"_s, 1, false, true},

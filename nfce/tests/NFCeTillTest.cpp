@@ -306,9 +306,17 @@ TEST_F(NFCeTillIssue, OutOfReachTheOperatorsContingencyKeepsTheWholeNumberAndPri
 {
     startSefaz({});
     m_sefaz.reset();   // nobody answers on its port
-    responder->no();   // "Emitir em Contingência"
+    responder->no();   // "Tentar Mais Tarde"
     ASSERT_TRUE(issueSale()) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(m_till->outcome(), nfce::NFCeTill::Outcome::Contingency);
+    // the retry window of the send: "Erro NFCe", its heading, giving up at
+    // the left and trying again at the right
+    ASSERT_FALSE(responder->shown().isEmpty());
+    const Prompt& retry = responder->shown().first();
+    EXPECT_EQ(retry.caption, u"Erro NFCe"_s);
+    EXPECT_EQ(retry.heading, u"ALERTA NFC-e"_s);
+    EXPECT_EQ(retry.noText, u"Tentar Mais Tarde"_s);
+    EXPECT_EQ(retry.yesText, u"&Tentar Novamente"_s);
     // the contingency asks SEFAZ first whether the note arrived after all
     const qsizetype contingency = m_status.indexOf(u"NFCe: Emitindo em Contingência"_s);
     ASSERT_GE(contingency, 0) << m_status.join(u" | "_s).toStdString();

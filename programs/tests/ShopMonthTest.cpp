@@ -1130,7 +1130,7 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     key(screen, u"123"_s);
     key(screen, u"123"_s);
     responder->clear();
-    responder->no();   // "Emitir em Contingência"
+    responder->no();   // "Tentar Mais Tarde"
     payOnStoreCredit(screen, QString::number(kCreditTerm.toInt()), 3);
     EXPECT_EQ(screen->lblAviso->text(), u"CAIXA DISPONÍVEL"_s) << said().toStdString();
     const QString creditSale = lastSale();
