@@ -369,6 +369,8 @@ void NFCeConsole::applyToComponent()
     conf.Certificados().SetSenha(std8(c.password.trimmed()));
     g.SetIdCSC(std8(c.cscId.trimmed()));
     g.SetCSC(std8(c.csc.trimmed()));
+    // LT_all is what the transport offers, which is TLS 1.2 or newer only
+    // (FscDFeHttp): neither choice lets an older protocol through
     conf.WebServices().SetSSLType(till.GetUsarTLS1_2() ? FscDFeSSL::LT_TLSv1_2 : FscDFeSSL::LT_all);
     // 4. the emission form; schema errors are shown
     g.FormaEmissao = static_cast<fscConversao::TfscTipoEmissao>(EmissionFormOfIndex(settings.general.emissionForm));

@@ -260,6 +260,8 @@ void NFeConsole::ConfigureComponent()
         m_certificateSerial = QString::fromStdString(cert.NumeroSerie());
     // 3. TLS
     FscDFe::TWebServicesConf& ws = c.WebServices();
+    // LT_all is what the transport offers, which is TLS 1.2 or newer only
+    // (FscDFeHttp): neither choice lets an older protocol through
     ws.SetSSLType(TillParameters(m_nucleo).GetUsarTLS1_2() ? FscDFeSSL::LT_TLSv1_2 : FscDFeSSL::LT_all);
     // 4. environment (LoadSettings applied ObrigarEmissaoNFeProducao)
     ws.Ambiente = environment == 1 ? fscConversao::taHomologacao : fscConversao::taProducao;

@@ -180,6 +180,8 @@ MockSefaz::MockSefaz(Options options) : m_options(std::move(options))
         args << QStringLiteral("--delay") << QString::number(m_options.delaySeconds);
     if (!m_options.stateFile.empty())
         args << QStringLiteral("--state") << QString::fromStdString(m_options.stateFile);
+    if (m_options.olderTlsOnly)
+        args << QStringLiteral("--older-tls-only");
     for (const auto& [service, count] : m_options.lose)
         args << QStringLiteral("--lose") << QString::fromStdString(service + "=" + std::to_string(count));
     QString first;

@@ -44,6 +44,7 @@ public:
         std::string recordFolder;                                // empty: not recorded
         std::string stateFile;                                   // what it authorised, kept across restarts
         std::map<std::string, int> lose;                         // service -> its first requests left unanswered
+        bool olderTlsOnly = false;                               // TLS 1.0 and 1.1 only, as an outdated server
     };
     explicit MockSefaz(Options options);
     ~MockSefaz();

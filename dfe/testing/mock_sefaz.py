@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""A stand-in SEFAZ for tests: an HTTPS server (TLS 1.2 or later) that
+"""A stand-in SEFAZ for tests: an HTTPS server (TLS 1.2 or later; with
+--older-tls-only 1.0 and 1.1 only, as an outdated server) that
 requires a client certificate issued by the given CA and answers each
 service path with a recorded SOAP reply.
 
@@ -51,6 +52,8 @@ def parse_args():
     p.add_argument("--answer", action="store_true",
                    help="answer the services from the requests (a SEFAZ that authorises each note once)")
     p.add_argument("--state", help="file keeping what it authorised across its restarts")
+    p.add_argument("--older-tls-only", action="store_true",
+                   help="offer TLS 1.0 and 1.1 only, as an outdated server")
     p.add_argument("--lose", action="append", default=[],
                    help="SERVICE=N: the first N requests of the service handled and left unanswered")
     return p.parse_args()
@@ -245,7 +248,12 @@ class Mock:
         self.lock = threading.Lock()
         self.stop = threading.Event()
         ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        ctx.minimum_version = ssl.TLSVersion.TLSv1_2
+        if args.older_tls_only:
+            ctx.set_ciphers("DEFAULT:@SECLEVEL=0")
+            ctx.minimum_version = ssl.TLSVersion.TLSv1
+            ctx.maximum_version = ssl.TLSVersion.TLSv1_1
+        else:
+            ctx.minimum_version = ssl.TLSVersion.TLSv1_2
         ctx.load_cert_chain(args.cert, args.key)
         ctx.load_verify_locations(args.client_ca)
         ctx.verify_mode = ssl.CERT_REQUIRED

@@ -39,9 +39,10 @@ protected:
     }
 
     std::unique_ptr<MockSefaz> startMock(const dfetesting::ServerPki& pki, bool silent = false, int status = 200,
-                                         double delaySeconds = 0)
+                                         double delaySeconds = 0, bool olderTlsOnly = false)
     {
         MockSefaz::Options o;
+        o.olderTlsOnly = olderTlsOnly;
         o.server = pki;
         o.clientCaPem = client.caPem;
         o.replies[kPath] = std::string(DFE_TEST_DATA) + "/sefaz/NFeStatusServico4-resposta.xml";
@@ -374,6 +375,28 @@ TEST_F(SefazTransport, OlderProtocolsAreRefusedBeforeAnyConnection)
     dfe->Conf().WebServices().SetSSLType(FscDFeSSL::LT_TLSv1_2);
     TStatusServicoTeste ws(*dfe);
     EXPECT_TRUE(ws.Processar());
+}
+
+// Whichever protocol the programs' setting chooses (UsarTLS1_2 on gives
+// LT_TLSv1_2, off LT_all), a server that offers nothing newer than TLS 1.1
+// is never talked to.
+TEST_F(SefazTransport, AServerOfferingOnlyTlsOlderThan12IsRefusedWhateverTheSetting)
+{
+    auto mock = startMock(server, false, 200, 0, true);
+    for (const auto type : {FscDFeSSL::LT_all, FscDFeSSL::LT_TLSv1_2}) {
+        SCOPED_TRACE(FscDFeSSL::TDFeHttpOpenSSL::SSLTypeName(type));
+        auto dfe = component(mock->url(kPath));
+        dfe->Conf().WebServices().SetSSLType(type);
+        TStatusServicoTeste ws(*dfe);
+        try {
+            ws.Processar();
+            ADD_FAILURE() << "answered";
+        } catch (const dfe::EFscDFeException& e) {
+            // refused in the handshake, as the transport says
+            EXPECT_EQ(std::string(e.what()).rfind("Erro Interno: ", 0), 0u) << e.what();
+        }
+    }
+    EXPECT_TRUE(mock->requests().empty());
 }
 
 TEST_F(SefazTransport, ProxyPasswordComesFromTheSecretStore)
