@@ -172,7 +172,8 @@ bool NFCeSale::loadOwnSale(const QString& order, const QDate& date)
             discount = col(r, "DescItem");
             surcharge = col(r, "vlrAcrescimoItem");
         }
-        discount = std::min(discount, gross);
+        // a discount above the item's value is the builder's refusal, never
+        // cut: the note would then say more than the customer paid
         const Money net = gross - discount + surcharge;
         const Money redBase = col(r, "RedBase");
         const auto value = [&](Money rate) { return rate > Money() ? net.mul(rate).divInt(100).round2() : Money(); };
@@ -423,7 +424,7 @@ bool NFCeSale::loadAttendance(const QString& order, const QDate& date)
         it.value = col(r, "Valor").round2();
         const Money gross = it.quantity.mul(it.value).round2();
         Money discount = n == rows.count() - 1 ? remaining : std::min(remaining, gross - col(r, "Total").round2());
-        discount = std::clamp(discount, Money(), gross);
+        discount = std::max(discount, Money());
         it.total = gross - discount;
         it.icms = col(r, "AliquotaIcms");
         outsideTaxes(it, it.total);
@@ -492,7 +493,7 @@ bool NFCeSale::loadClothingSale(const QString& order, const QDate& date)
         const QSqlRecord& r = rows.rows[n];
         const Money gross = col(r, "PrecoTotal").round2();
         Money discount = n == rows.count() - 1 ? remaining : gross.mul(col(r, "PercDesc")).round2();
-        discount = std::clamp(discount, Money(), gross);
+        discount = std::max(discount, Money());
         addSourceItem(r, n + 1, u"UND"_s, discount, cfop);
         remaining = std::max(Money(), remaining - discount);
     }
@@ -527,7 +528,7 @@ bool NFCeSale::loadWorkshopNote(const QString& order)
             discount = gross.mul(col(r, "PercDesc")).round2();
         if (n == rows.count() - 1)
             discount = remaining;
-        discount = std::clamp(discount, Money(), gross);
+        discount = std::max(discount, Money());
         addSourceItem(r, n + 1, text(r, "Und"), discount, cfop);
         remaining = std::max(Money(), remaining - discount);
     }

@@ -564,6 +564,28 @@ TEST_F(NFCeIssue, ChecksStopTheIssueBeforeAnythingIsWritten)
     EXPECT_FALSE(nfce::NFCeSale::IsValidCnpj(u"00000000000000"_s));
 }
 
+// An item whose discount is above its value: the note is refused naming
+// the item, never issued with a smaller discount than the sale gave (its
+// total would then exceed what the customer paid).
+TEST_F(NFCeIssue, AnItemDiscountAboveItsValueRefusesTheNote)
+{
+    startSefaz({}, true);
+    const QDate day = QDate::currentDate();
+    addSale(u"000125"_s, day);
+    sql(u"update Iteven set DescItem = ? where Numnfi = '000125' and Codprd = 'P2'"_s,
+        {QVariant::fromValue(Money::fromUnits(12))});
+    nfce::NFCeSale sale(*m_console);
+    sale.shown = false;
+    ASSERT_TRUE(sale.LoadSale(u"000125"_s, day)) << sale.notice.toStdString();
+    ASSERT_EQ(m_dm->qrtmpItmNFe().count(), 2);
+    EXPECT_EQ(Money::fromDb(m_dm->qrtmpItmNFe().rows.at(1).value(u"DescItem"_s)), Money::fromUnits(12));
+    responder->clear();
+    EXPECT_FALSE(sale.Generate(false));
+    EXPECT_TRUE(responder->texts().join(u" | "_s).contains(u"O desconto do item 2 é maior que o seu valor."_s))
+        << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"select count(*) from tbNFCe where NUMNFI = '000125' and SITUACAO = 'VALIDADA'"_s).toInt(), 0);
+}
+
 // The console's issue on an installation without the schemas the programs
 // ship: the status check says the schemas are missing and where they were
 // looked for (no failed connection, no contingency), and nothing is built,
