@@ -254,6 +254,8 @@ void NFCeSale::ComputeTotals()
         const Money gross = col(r, "Qtd").mul(col(r, "Valor")).round2();
         (service ? t.servicos : t.produtos) += gross;
         t.desconto += col(r, "ValorDesc").round2();
+        // the items' own surcharges, as the note's vOutro total adds them
+        // (the order's figure may differ from their sum)
         t.acrescimo += col(r, "ValorAcresc").round2();
         if (service) {
             t.baseIss += col(r, "Total");
