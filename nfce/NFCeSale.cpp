@@ -633,6 +633,9 @@ bool NFCeSale::ValidateRecipient()
         warn(u"CNPJ Informado do Destinatário é Inválido. Favor Verificar o Mesmo."_s);
         return false;
     }
+    // the layout takes a CPF of 11 digits or a CNPJ of 14 only: any other
+    // length is refused here, with the consumer document's text, before a
+    // number is taken for a note its writer would refuse
     if (doc.size() != 11 && doc.size() != 14) {
         warn(u"Documento informado do Destinatário é Inválido. Favor Verificar o Mesmo."_s);
         return false;
