@@ -69,7 +69,9 @@ TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent
     setWindowTitle(u"Quorvel  -  NFCe"_s);
     auto* root = new QVBoxLayout(this);
     auto* order = new QFormLayout;
-    // the date is typed first, then the order
+    // the date is typed first, then the order; its year has four digits
+    // whatever the order source (the clothing edition's database too: a
+    // two-digit year would leave its century to be guessed)
     edtDataPedido = new QLineEdit(QDate::currentDate().toString(u"dd/MM/yyyy"_s), this);
     edtDataPedido->setObjectName(u"edtDataPedido"_s);
     inputboxes::date(edtDataPedido);
