@@ -53,6 +53,21 @@ protected:
         return std::make_unique<MockSefaz>(o);
     }
 
+    // The error of a status call to `url` under the protocol choice;
+    // "(answered)" when the call went through.
+    std::string statusCallError(const std::string& url, FscDFeSSL::TSSLType type)
+    {
+        auto dfe = component(url);
+        dfe->Conf().WebServices().SetSSLType(type);
+        TStatusServicoTeste ws(*dfe);
+        try {
+            ws.Processar();
+        } catch (const dfe::EFscDFeException& e) {
+            return e.what();
+        }
+        return "(answered)";
+    }
+
     // A component whose table points NFCe_SP_H at the stand-in.
     std::unique_ptr<TNFCeTeste> component(const std::string& url, bool withCertificate = true)
     {
@@ -358,17 +373,8 @@ TEST_F(SefazTransport, OlderProtocolsAreRefusedBeforeAnyConnection)
 {
     auto mock = startMock(server);
     for (const auto type : {FscDFeSSL::LT_SSHv2, FscDFeSSL::LT_TLSv1, FscDFeSSL::LT_TLSv1_1, FscDFeSSL::LT_SSLv3}) {
-        auto dfe = component(mock->url(kPath));
-        dfe->Conf().WebServices().SetSSLType(type);
-        TStatusServicoTeste ws(*dfe);
-        try {
-            ws.Processar();
-            FAIL() << "sent";
-        } catch (const dfe::EFscDFeException& e) {
-            const std::string text = e.what();
-            EXPECT_NE(text.find(", não suporta " + FscDFeSSL::TDFeHttpOpenSSL::SSLTypeName(type)), std::string::npos)
-                << text;
-        }
+        const std::string text = statusCallError(mock->url(kPath), type);
+        EXPECT_NE(text.find(", não suporta " + FscDFeSSL::TDFeHttpOpenSSL::SSLTypeName(type)), std::string::npos) << text;
     }
     EXPECT_TRUE(mock->requests().empty());
     auto dfe = component(mock->url(kPath));
@@ -379,22 +385,13 @@ TEST_F(SefazTransport, OlderProtocolsAreRefusedBeforeAnyConnection)
 
 // Whichever protocol the programs' setting chooses (UsarTLS1_2 on gives
 // LT_TLSv1_2, off LT_all), a server that offers nothing newer than TLS 1.1
-// is never talked to.
+// is never talked to: the handshake refuses it, as the transport says.
 TEST_F(SefazTransport, AServerOfferingOnlyTlsOlderThan12IsRefusedWhateverTheSetting)
 {
     auto mock = startMock(server, false, 200, 0, true);
     for (const auto type : {FscDFeSSL::LT_all, FscDFeSSL::LT_TLSv1_2}) {
-        SCOPED_TRACE(FscDFeSSL::TDFeHttpOpenSSL::SSLTypeName(type));
-        auto dfe = component(mock->url(kPath));
-        dfe->Conf().WebServices().SetSSLType(type);
-        TStatusServicoTeste ws(*dfe);
-        try {
-            ws.Processar();
-            ADD_FAILURE() << "answered";
-        } catch (const dfe::EFscDFeException& e) {
-            // refused in the handshake, as the transport says
-            EXPECT_EQ(std::string(e.what()).rfind("Erro Interno: ", 0), 0u) << e.what();
-        }
+        const std::string text = statusCallError(mock->url(kPath), type);
+        EXPECT_EQ(text.rfind("Erro Interno: ", 0), 0u) << FscDFeSSL::TDFeHttpOpenSSL::SSLTypeName(type) << ": " << text;
     }
     EXPECT_TRUE(mock->requests().empty());
 }

@@ -4,7 +4,7 @@
 // workstation issues the sale. One note a sale, no number used twice or left
 // to void.
 
-#include "NFCeIssueFixture.h"
+#include "NFCeWindowFixture.h"
 
 #include "core/SecretStore.h"
 #include "core/ui/ListCells.h"
@@ -27,22 +27,15 @@ using namespace nfcetest;
 // The texts compared, as they read.
 void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 
-class NFCeListKeys : public NFCeIssue {
+class NFCeListKeys : public NFCeWindowTest {
 protected:
     void SetUp() override
     {
-        NFCeIssue::SetUp();
+        NFCeWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_console->spool = [](const QStringList&) { return true; };
         m_console->settings.general.synchronisation = 1;
-        m_day = QDate::currentDate();
         startSefaz({}, true);
-    }
-    void TearDown() override
-    {
-        m_window.reset();
-        NFCeIssue::TearDown();
     }
     // The till's NFC-e of a sale; true when it was issued.
     bool tillIssues(const QString& sale)
@@ -124,8 +117,6 @@ protected:
         EXPECT_TRUE(QFile::exists(folder() + u"/NFCe/Temp/"_s + rowValue(u"000000001"_s, u"CHAVE_ACESSO"_s) + u"-nfe.pdf"_s));
     }
 
-    std::unique_ptr<nfceui::TfrmListaNFCe> m_window;
-    QDate m_day;
 };
 
 // "Sim" to F3's question twice on the row of the sale not issued, then

@@ -3,7 +3,7 @@
 // the order typed and found, "&Gerar NFCe" and the note it stores; on a new
 // database and on one with notes.
 
-#include "NFCeIssueFixture.h"
+#include "NFCeWindowFixture.h"
 
 #include "core/IniFile.h"
 #include "core/access/PasswordHash.h"
@@ -26,21 +26,8 @@
 using namespace Qt::StringLiterals;
 using namespace nfcetest;
 
-class NFCeScreen : public NFCeIssue {
+class NFCeScreen : public NFCeWindowTest {
 protected:
-    void SetUp() override
-    {
-        NFCeIssue::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_console->spool = [](const QStringList&) { return true; };
-        m_day = QDate::currentDate();
-    }
-    void TearDown() override
-    {
-        m_window.reset();
-        NFCeIssue::TearDown();
-    }
     // The issuer's series of the console's configuration.
     void useSeries(const QString& series)
     {
@@ -109,8 +96,6 @@ protected:
         return value(u"select count(*) from tbLogSystem where Operacao = ?"_s, {operation}).toInt();
     }
 
-    std::unique_ptr<nfceui::TfrmListaNFCe> m_window;
-    QDate m_day;
     QTimer m_login;
     int m_logins = 0;
 };
