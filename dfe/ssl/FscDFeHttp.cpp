@@ -103,6 +103,10 @@ void TDFeHttpOpenSSL::ConfigurarHTTP(const std::string& url, const std::string& 
     m_url = url;
 
     // Older protocols are never offered: a setting that asks for one is refused.
+    // LT_all (the consoles' choice when UsarTLS1_2 is off) is the newest
+    // protocol both ends share, never older than TLS 1.2: TLS 1.0 and 1.1 are
+    // withdrawn (a downgrade an attacker on the line could force) and no
+    // SEFAZ serves them, so "any version" would only ever open that door.
     const TSSLType type = FpDFeSSL.SSLType;
     if (type != LT_all && type != LT_TLSv1_2)
         throw EFscDFeException(std::string(curl_version()) + ", não suporta " + SSLTypeName(type));
