@@ -299,12 +299,7 @@ NFCeTill::Send NFCeTill::NFCeSend()
     // the retry window: Enter (or closing it) tries again, which asks SEFAZ
     // first, the safe way; its other button, "Tentar Mais Tarde", issues in
     // contingency (the console sends the note later)
-    const auto alert = [](const QString& text) {
-        FscNFe::TRetentarNFCe retry;
-        retry.SetMensagem(text);
-        retry.SetTextoContingencia(u"Tentar Mais Tarde"_s);
-        return retry.Executar() != FscNFe::TRetentarNFCe::OpcaoDesistir;
-    };
+    const auto alert = &FscNFe::TentarNovamente;
     // SEFAZ's answer to the send, on the row before the cashier reads it: a
     // duplicate (SEFAZ holds the note, or one of its number) leads to the
     // question by the key; any other is the refusal shown

@@ -540,10 +540,7 @@ int NFCeConsole::ConsultCurrentNFCe(bool retryDialog)
             logError(u"ConsultarNFCe-"_s, message);
             if (!retryDialog || (settings.general.sendMode == 1 && hideReturnMessages))
                 return 0;
-            FscNFe::TRetentarNFCe retry;
-            retry.SetMensagem(message);
-            retry.SetTextoContingencia(u"Tentar Mais Tarde"_s);
-            if (retry.Executar() == FscNFe::TRetentarNFCe::OpcaoDesistir)
+            if (!FscNFe::TentarNovamente(message))
                 return 0;
         }
     }

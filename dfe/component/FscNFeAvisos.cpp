@@ -26,6 +26,14 @@ int TRetentarNFCe::Executar()
     return m_opcao;
 }
 
+bool TentarNovamente(const QString& message)
+{
+    TRetentarNFCe dialog;
+    dialog.SetMensagem(message);
+    dialog.SetTextoContingencia(QStringLiteral("Tentar Mais Tarde"));
+    return dialog.Executar() != TRetentarNFCe::OpcaoDesistir;
+}
+
 bool TentarAteDesistir(const std::function<void()>& step)
 {
     for (;;) {
@@ -33,10 +41,7 @@ bool TentarAteDesistir(const std::function<void()>& step)
             step();
             return true;
         } catch (const std::exception& e) {
-            TRetentarNFCe dialog;
-            dialog.SetMensagem(QString::fromStdString(e.what()));
-            dialog.SetTextoContingencia(QStringLiteral("Tentar Mais Tarde"));
-            if (dialog.Executar() == TRetentarNFCe::OpcaoDesistir)
+            if (!TentarNovamente(QString::fromStdString(e.what())))
                 return false;
         }
     }

@@ -34,6 +34,11 @@ private:
     int m_opcao = 0;
 };
 
+// The retry question after a failed call, as every NFC-e step asks it:
+// `message` the failure, "Tentar Mais Tarde" the button that gives up. True
+// to try again (that button's other, or the box closed).
+bool TentarNovamente(const QString& message);
+
 // Runs `step` until it succeeds (true) or the user gives up after a failure
 // (false); each failure's message is shown in the retry question.
 bool TentarAteDesistir(const std::function<void()>& step);
