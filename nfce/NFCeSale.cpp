@@ -73,9 +73,11 @@ bool NFCeSale::OrderEntered(const QString& typed, const QDate& date)
     if (!ok || n < 0 || n > 999999)
         throw NFCeDataError(u"'"_s + typed + u"' não é um número válido."_s);
     const QString order = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
-    orderNumber = order;
+    // "No" to issuing again leaves the order loaded before as it was: its
+    // number, its items and its totals go together
     if (!ConfirmIssueAgain(order, date))
         return false;
+    orderNumber = order;
     return LoadSale(order, date);
 }
 

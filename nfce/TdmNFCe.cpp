@@ -745,6 +745,10 @@ void TdmNFCe::ClearTempItemTable()
     QSqlDatabase c = connection();
     if (tempTableExists(c))
         db::exec(c, u"DELETE FROM "_s + tempScope(db::Dialect::of(c)) + kTempTable);
+    // the rows read of the table go with it: a screen showing the work
+    // table after a note was issued shows it empty, not the note's items
+    m_tempItems.rows.clear();
+    m_tempItems.first();
 }
 
 void TdmNFCe::AddTempItem(const TempItem& it)

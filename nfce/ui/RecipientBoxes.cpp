@@ -139,7 +139,12 @@ void RecipientBoxes::wire(QWidget* window, nfce::NFCeSale& sale, const std::func
         else if (!sale.consumerDocument.isEmpty())
             edtDestDoc->setText(sale.recipient.document);
     });
-    QObject::connect(edtDestCodigo, &QLineEdit::returnPressed, window, [this, &sale, changed] {
+    QObject::connect(edtDestCodigo, &QLineEdit::returnPressed, window, [this, window, &sale, changed] {
+        // no code: the recipient is typed, or there is none; Enter goes on
+        if (edtDestCodigo->text().trimmed().isEmpty()) {
+            formkeys::focusNext(window);
+            return;
+        }
         if (!storeCode) {
             // the school's students: the code's number in six digits
             bool ok = false;
@@ -149,15 +154,23 @@ void RecipientBoxes::wire(QWidget* window, nfce::NFCeSale& sale, const std::func
                 return;
             }
             edtDestCodigo->setText(QStringLiteral("%1").arg(code, 6, 10, QLatin1Char('0')));
-            if (sale.LoadRecipient(edtDestCodigo->text()))
+            if (sale.LoadRecipient(edtDestCodigo->text())) {
                 changed();
+                formkeys::focusNext(window);
+            }
             return;
         }
         QString code = edtDestCodigo->text();
         const bool loaded = sale.RecipientCodeEntered(code);
         edtDestCodigo->setText(code);
-        if (loaded)
+        // the customer found: Enter goes on to the boxes it filled; a code
+        // refused stays to be typed again
+        if (loaded) {
             changed();
+            formkeys::focusNext(window);
+        } else {
+            edtDestCodigo->selectAll();
+        }
     });
     formkeys::keepOnEnter(edtDestCodigo);
 }

@@ -198,8 +198,9 @@ void TfrmNFCe::showEvent(QShowEvent* e)
 void TfrmNFCe::orderEntered()
 {
     const QDate date = QDate::fromString(edtDataPedido->text(), u"dd/MM/yyyy"_s);
+    bool loaded = false;
     try {
-        m_sale.OrderEntered(edtPedido->text(), date);
+        loaded = m_sale.OrderEntered(edtPedido->text(), date);
     } catch (const std::exception& e) {
         prompts::error(u"ATENÇÃO !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE EMISSÃO DE NFCE\n\r \n\rERRO: \n\r"_s
                            + QString::fromUtf8(e.what())
@@ -208,6 +209,13 @@ void TfrmNFCe::orderEntered()
     }
     edtPedido->setText(m_sale.orderNumber);
     showSale();
+    // the order typed found: Enter goes on, through the series to "&Gerar
+    // NFCe"; none, or not loaded again: the order box, its text selected to
+    // be typed over
+    if (loaded && edtPedido->hasFocus())
+        formkeys::focusNext(this);
+    else
+        edtPedido->selectAll();
 }
 
 void TfrmNFCe::showSale()
@@ -251,8 +259,15 @@ bool TfrmNFCe::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == edtSerie && e->type() == QEvent::FocusIn && BtnGerarNFCe->isEnabled()) {
         const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason)
+        // Shift+Tab passes on back to the order box: were it sent to the
+        // button too, the boxes before the series could not be reached
+        // backwards once an order is loaded
+        if (why == Qt::BacktabFocusReason) {
+            edtPedido->setFocus(why);
+            edtPedido->selectAll();
+        } else if (why == Qt::TabFocusReason || why == Qt::MouseFocusReason) {
             BtnGerarNFCe->setFocus(why);
+        }
     }
     return QDialog::eventFilter(watched, e);
 }

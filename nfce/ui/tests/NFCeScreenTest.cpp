@@ -8,6 +8,7 @@
 #include "core/IniFile.h"
 #include "core/access/PasswordHash.h"
 #include "core/TWinini.h"
+#include "core/ui/FormKeys.h"
 #include "nfce/ui/TfrmListaNFCe.h"
 #include "nfce/ui/TfrmLoginNFCe.h"
 #include "nfce/ui/TfrmNFCe.h"
@@ -258,5 +259,71 @@ TEST_F(NFCeScreen, TheRecipientsRefusalsEnterTheBoxTheyName)
         screen.BtnGerarNFCe->click();
     });
     EXPECT_EQ(value(u"select DOC_DEST from tbNFCe where NUMNFI = '000400'"_s).toString(), u"52998224725"_s)
+        << responder->texts().join(u" | "_s).toStdString();
+}
+
+// The order by keys to "&Gerar NFCe": Enter in the order found walks the
+// number and the recipient's boxes to the button, whose Enter issues the
+// note; Tab goes there at once and Shift+Tab back to the order. An order
+// already issued and answered "Não" leaves the screen as it was, the order
+// loaded before with its own items, and a new screen shows no items of the
+// note issued last.
+TEST_F(NFCeScreen, EnterWalksFromTheOrderFoundToGerarNFCeAndNoToIssuingAgainKeepsTheOrderBefore)
+{
+    startSefaz({}, true);
+    addSale(u"000500"_s, m_day);
+    addSale(u"000501"_s, m_day);
+    responder->yesToAll();
+    onNewScreen([&](nfceui::TfrmNFCe& screen) {
+        QTest::keyClick(screen.edtDataPedido, Qt::Key_Return);
+        typeAndEnter(screen, u"500"_s);
+        ASSERT_EQ(screen.lblAviso->text(), u"DOCUMENTO ENCONTRADO."_s);
+        QStringList walked;
+        for (int i = 0; i < 20 && screen.focusWidget() != screen.BtnGerarNFCe; ++i) {
+            walked << screen.focusWidget()->objectName();
+            QTest::keyClick(screen.focusWidget(), Qt::Key_Return);
+        }
+        EXPECT_EQ(walked, (QStringList{u"edtNFCe"_s, u"edtDestCodigo"_s, u"edtDestRazao"_s, u"edtDestLogradouro"_s,
+                                       u"edtDestNumero"_s, u"edtDestComplemento"_s, u"edtDestBairro"_s, u"edtDestDoc"_s,
+                                       u"edtDestCep"_s, u"edtDestFone"_s, u"cmbDestUF"_s, u"cmbDestMunicipio"_s,
+                                       u"cmbDestPais"_s, u"edtCPF"_s}));
+        ASSERT_EQ(screen.focusWidget(), screen.BtnGerarNFCe);
+        QTest::keyClick(screen.BtnGerarNFCe, Qt::Key_Return);
+        EXPECT_FALSE(screen.isVisible());
+    });
+    ASSERT_EQ(value(u"select count(*) from tbNFCe where NUMNFI = '000500'"_s).toInt(), 1)
+        << responder->texts().join(u" | "_s).toStdString();
+    responder->clear();
+    onNewScreen([&](nfceui::TfrmNFCe& screen) {
+        QTest::keyClick(screen.edtDataPedido, Qt::Key_Return);
+        responder->no();
+        typeAndEnter(screen, u"500"_s);
+        EXPECT_EQ(responder->lastText(), u"A nota já foi emitida. Deseja emití-la novamente?"_s);
+        EXPECT_EQ(screen.grdItens->rowCount(), 0);
+        EXPECT_FALSE(screen.BtnGerarNFCe->isEnabled());
+        EXPECT_EQ(screen.focusWidget(), screen.edtPedido);
+        EXPECT_TRUE(formkeys::textSelected(screen.edtPedido));
+
+        typeAndEnter(screen, u"501"_s);
+        ASSERT_EQ(screen.lblAviso->text(), u"DOCUMENTO ENCONTRADO."_s);
+        const int items = screen.grdItens->rowCount();
+        ASSERT_GT(items, 0);
+        EXPECT_EQ(screen.focusWidget(), screen.edtNFCe);
+        QTest::keyClick(screen.edtNFCe, Qt::Key_Backtab);
+        ASSERT_EQ(screen.focusWidget(), screen.edtPedido);
+        responder->clear();
+        responder->no();
+        typeAndEnter(screen, u"500"_s);
+        EXPECT_EQ(responder->lastText(), u"A nota já foi emitida. Deseja emití-la novamente?"_s);
+        EXPECT_EQ(screen.edtPedido->text(), u"000501"_s);
+        EXPECT_EQ(screen.grdItens->rowCount(), items);
+        EXPECT_EQ(screen.lblAviso->text(), u"DOCUMENTO ENCONTRADO."_s);
+        EXPECT_EQ(screen.focusWidget(), screen.edtPedido);
+        QTest::keyClick(screen.edtPedido, Qt::Key_Tab);
+        ASSERT_EQ(screen.focusWidget(), screen.BtnGerarNFCe);
+        QTest::keyClick(screen.BtnGerarNFCe, Qt::Key_Return);
+    });
+    EXPECT_EQ(value(u"select count(*) from tbNFCe where NUMNFI = '000500'"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select count(*) from tbNFCe where NUMNFI = '000501'"_s).toInt(), 1)
         << responder->texts().join(u" | "_s).toStdString();
 }
