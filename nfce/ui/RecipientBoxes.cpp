@@ -15,6 +15,8 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -132,13 +134,24 @@ void RecipientBoxes::take(nfce::NFCeSale& sale) const
 
 void RecipientBoxes::wire(QWidget* window, nfce::NFCeSale& sale, const std::function<void()>& changed)
 {
-    QObject::connect(edtCPF, &QLineEdit::editingFinished, window, [this, &sale] {
+    // the consumer's document decides itself where Enter goes: a document
+    // refused is entered again (Enter would otherwise walk on past the
+    // refusal), one taken goes on
+    auto byEnter = std::make_shared<bool>(false);
+    QObject::connect(edtCPF, &QLineEdit::returnPressed, window, [byEnter] { *byEnter = true; });
+    QObject::connect(edtCPF, &QLineEdit::editingFinished, window, [this, window, &sale, byEnter] {
+        const bool enter = std::exchange(*byEnter, false);
         sale.consumerDocument = edtCPF->text().trimmed();
-        if (!sale.ConsumerDocumentLeft())
-            edtCPF->setFocus();
-        else if (!sale.consumerDocument.isEmpty())
+        if (!sale.ConsumerDocumentLeft()) {
+            formkeys::focusField(edtCPF);
+            return;
+        }
+        if (!sale.consumerDocument.isEmpty())
             edtDestDoc->setText(sale.recipient.document);
+        if (enter && edtCPF->hasFocus())
+            formkeys::focusNext(window);
     });
+    formkeys::keepOnEnter(edtCPF);
     QObject::connect(edtDestCodigo, &QLineEdit::returnPressed, window, [this, window, &sale, changed] {
         // no code: the recipient is typed, or there is none; Enter goes on
         if (edtDestCodigo->text().trimmed().isEmpty()) {

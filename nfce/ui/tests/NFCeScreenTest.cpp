@@ -327,3 +327,41 @@ TEST_F(NFCeScreen, EnterWalksFromTheOrderFoundToGerarNFCeAndNoToIssuingAgainKeep
     EXPECT_EQ(value(u"select count(*) from tbNFCe where NUMNFI = '000501'"_s).toInt(), 1)
         << responder->texts().join(u" | "_s).toStdString();
 }
+
+// Enter on the recipient's page: a consumer's document or a customer's
+// code refused is entered again, its text selected, instead of Enter
+// walking on past the refusal; a document taken goes on.
+TEST_F(NFCeScreen, EnterInARecipientBoxRefusedStaysInIt)
+{
+    startSefaz({}, true);
+    addSale(u"000600"_s, m_day);
+    onNewScreen([&](nfceui::TfrmNFCe& screen) {
+        QTest::keyClick(screen.edtDataPedido, Qt::Key_Return);
+        typeAndEnter(screen, u"600"_s);
+        ASSERT_EQ(screen.lblAviso->text(), u"DOCUMENTO ENCONTRADO."_s);
+        screen.pgNFCe->setCurrentIndex(1);
+        struct Case {
+            QLineEdit* box;
+            QString typed, refusal;
+        } cases[] = {
+            {screen.edtCPF, u"123"_s, u"Documento informado do Destinatário é Inválido. Favor Verificar o Mesmo."_s},
+            {screen.edtDestCodigo, u"01abc"_s, u"ID de Cliente Inválido! Favor verificar o código ou Digite ID Correto."_s},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.box->objectName().toStdString());
+            responder->clear();
+            formkeys::focusField(c.box);
+            QTest::keyClicks(c.box, c.typed);
+            QTest::keyClick(c.box, Qt::Key_Return);
+            EXPECT_EQ(responder->texts(), QStringList{c.refusal});
+            EXPECT_EQ(screen.focusWidget(), c.box);
+            EXPECT_TRUE(formkeys::textSelected(c.box));
+            c.box->clear();
+        }
+        formkeys::focusField(screen.edtCPF);
+        QTest::keyClicks(screen.edtCPF, u"52998224725"_s);
+        QTest::keyClick(screen.edtCPF, Qt::Key_Return);
+        EXPECT_EQ(screen.edtDestDoc->text(), u"52998224725"_s);
+        EXPECT_EQ(screen.focusWidget(), screen.BtnGerarNFCe);
+    });
+}
