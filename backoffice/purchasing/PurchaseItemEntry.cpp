@@ -56,7 +56,8 @@ purchaseentry::Lookup PurchaseItemEntry::ReadCode(const QString& code)
         typed = QString::number(n).rightJustified(10, u'0');
     TdtmProduto produto(m_nucleo);
     TdmProdutos products(m_nucleo, produto);
-    if (products.IsBarcodeInactive(typed)) {
+    const bool clothing = purchase::ClothingEdition();
+    if (!clothing && products.IsBarcodeInactive(typed)) {
         prompts::warning(purchaseentry::Inactive);
         return Lookup::Inactive;
     }
@@ -64,12 +65,26 @@ purchaseentry::Lookup PurchaseItemEntry::ReadCode(const QString& code)
         prompts::error(purchaseentry::NotFound);
         return Lookup::NotFound;
     }
-    m_product = products.qry().first();
-    m_code = m_product.value(u"codprd"_s).toString();
+    const QSqlRecord found = products.qry().first();
+    m_code = found.value(u"codprd"_s).toString();
+    // the clothing edition judges the size found, by its bar code, so a size
+    // keyed by its internal code is refused as inactive too
+    if (clothing && products.IsBarcodeInactive(m_code)) {
+        prompts::warning(purchaseentry::Inactive);
+        return Lookup::Inactive;
+    }
+    m_product = found;
     return Lookup::Found;
 }
 
-purchaseentry::Registered PurchaseItemEntry::Register(Money quantity, Money cost, Money margin, Money salePrice, const QString& ncm)
+bool PurchaseItemEntry::NoteClosed()
+{
+    TdtmProduto produto(m_nucleo);
+    return produto.ReadDocumentCouponFlag(m_key) != 0 || produto.ReadDocumentCancelledFlag(m_key) != 0;
+}
+
+purchaseentry::Registered PurchaseItemEntry::Register(Money quantity, Money cost, Money margin, Money salePrice,
+                                                     const std::optional<QString>& ncm)
 {
     using purchaseentry::Registered;
     Prompt p;
@@ -115,7 +130,8 @@ purchaseentry::Registered PurchaseItemEntry::Register(Money quantity, Money cost
     products.AddDocumentItem(m_key, item);
     // the NCM belongs to the product's line: every product of the line shares it
     const QString line = purchaseentry::PadCode(m_code, 0);
-    db::exec(c, u"UPDATE Linhas SET ncm = ? WHERE codlin = ? OR codprd = ?"_s, {ncm.trimmed().left(8), line, line});
+    if (ncm)
+        db::exec(c, u"UPDATE Linhas SET ncm = ? WHERE codlin = ? OR codprd = ?"_s, {ncm->trimmed().left(8), line, line});
     t.commit();
     return Registered::Written;
 }

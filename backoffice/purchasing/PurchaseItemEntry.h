@@ -60,8 +60,12 @@ public:
     const QSqlRecord& Product() const { return m_product; }
 
     // Registration (Enter in the NCM box): asks, refuses on a confirmed or
-    // cancelled note, then writes the line and the NCM of the product's line.
-    purchaseentry::Registered Register(Money quantity, Money cost, Money margin, Money salePrice, const QString& ncm);
+    // cancelled note, then writes the line and the NCM of the product's line
+    // (none given: the clothing edition's entry, which has no NCM box, leaves
+    // the line's NCM as it is).
+    purchaseentry::Registered Register(Money quantity, Money cost, Money margin, Money salePrice, const std::optional<QString>& ncm);
+    // The note is confirmed or cancelled (read now).
+    bool NoteClosed();
 
 private:
     TNucleo& m_nucleo;

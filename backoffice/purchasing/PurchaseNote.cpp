@@ -344,6 +344,20 @@ void PurchaseNote::Atualiza_Total_Notas()
         n.netWeight += Money::fromDb(r.value(u"PesoLiquidoProduto"_s)).mul(ordered);
     }
     Header& h = m_header;
+    if (purchase::ClothingEdition()) {
+        // the clothing edition's totals: the amounts in two decimals, both
+        // percentages zero when either cannot be worked out (no products,
+        // or a discount as large as them)
+        for (QString* a : {&h.discount, &h.freightValue, &h.ipi})
+            *a = two(amountOr0(*a));
+        const Money discount = amountOr0(h.discount), freight = amountOr0(h.freightValue);
+        const Money freightBase = n.products - discount;
+        const bool computable = !n.products.isZero() && !freightBase.isZero();
+        h.discountPercent = two(computable ? discount.mul(hundred).div(n.products) : Money());
+        h.freightPercent = two(computable ? freight.mul(hundred).div(freightBase) : Money());
+        n.noteValue = NoteValue();
+        return;
+    }
     for (QString* a : {&h.stValue, &h.discount, &h.freightValue, &h.ipi, &h.insurance, &h.otherExpenses})
         *a = four(amountOr0(*a));
     const Money discount = amountOr0(h.discount), freight = amountOr0(h.freightValue);
@@ -358,6 +372,12 @@ void PurchaseNote::Atualiza_Total_Notas()
 Money PurchaseNote::NoteValue() const
 {
     const Header& h = m_header;
+    // the clothing edition's note value leaves the ICMS ST out and is kept
+    // as its box shows it, in two decimals
+    if (purchase::ClothingEdition())
+        return (amountOr0(h.insurance) + m_totals.products + amountOr0(h.otherExpenses) + amountOr0(h.ipi) + amountOr0(h.freightValue)
+                - amountOr0(h.discount))
+            .round2();
     return amountOr0(h.insurance) + m_totals.products + amountOr0(h.otherExpenses) + amountOr0(h.ipi) + amountOr0(h.stValue)
            + amountOr0(h.freightValue) - amountOr0(h.discount);
 }
@@ -527,7 +547,7 @@ QList<QPair<QString, QVariant>> PurchaseNote::headerValues(const QString& store)
         {u"Horven"_s, QTime::currentTime().toString(u"hh:mm"_s)},
         {u"Qtdite"_s, Money::fromUnits(m_totals.items).toDb()},
         {u"Vlrnfi"_s, m_totals.noteValue.toDb()},
-        {u"Vlrtab"_s, m_totals.products.toDb()},
+        {u"Vlrtab"_s, (purchase::ClothingEdition() ? m_totals.products.round2() : m_totals.products).toDb()},
         {u"Codcaixa"_s, QString()},
         {u"vseguro"_s, amountOr0(h.insurance).toDecimalString()},   // a text column
         {u"out_desp"_s, amountOr0(h.otherExpenses).toDb()},

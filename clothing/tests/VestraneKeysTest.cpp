@@ -3,8 +3,13 @@
 
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/purchasing/PurchaseItemEntry.h"
+#include "backoffice/purchasing/ui/PurchaseItemDialogs.h"
+#include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
+#include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
+#include "schema/testing/TableRows.h"
 #include "clothing/tests/EditionHooks.h"
 #include "clothing/ui/TfrmCadProdutoVestrane.h"
 #include "clothing/ui/TfrmCadastrarVariosTamanhos.h"
@@ -836,5 +841,179 @@ TEST_F(VestraneKeys, TheCustomersEntryOpensTheRegisterOfItsKind)
         delete watch.data();
         EXPECT_EQ(opened.toStdString(), std::string(expected));
         EXPECT_EQ(responder->texts(), QStringList());
+    }
+}
+
+namespace {
+
+// The registers a clothing purchase note needs: the store's company, a
+// supplier, an entry CFOP and a model with two sizes in the store, the
+// second inactive ("*" before its size).
+void purchaseRegisters(QSqlDatabase c)
+{
+    const auto row = [&c](const QString& table, const QVariantMap& values) { testrows::insert(c, table, values); };
+    row(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}, {u"Nomfan"_s, u"CENTRO"_s}});
+    row(u"tbDistribuidor"_s, {{u"Codforn"_s, u"0007"_s}, {u"Razsoc"_s, u"CONFECCOES SUL LTDA"_s}, {u"NomFan"_s, u"SUL"_s},
+                              {u"CGC"_s, u"11222333000181"_s}});
+    db::exec(c, u"DELETE FROM Natureza WHERE CFOP = '1102'"_s);
+    row(u"Natureza"_s, {{u"CFOP"_s, u"1102"_s}, {u"natureza"_s, u"COMPRA PARA COMERCIALIZACAO"_s}, {u"TIPO"_s, u"E"_s}});
+    row(u"Marcas"_s, {{u"Codmar"_s, u"01"_s}, {u"Descri"_s, u"ACME"_s}});
+    row(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Codmar"_s, u"01"_s}, {u"Und"_s, u"PC"_s},
+                      {u"Ncm"_s, u"61091000"_s}});
+    row(u"Modelo"_s, {{u"Codmod"_s, u"000010"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
+    for (const auto& [id, barcode, sizeText] : {std::tuple{"0000000001", "2001230000011", "P"}, std::tuple{"0000000002", "2001230000028", "*M"}}) {
+        row(u"Prodto"_s, {{u"Codprd"_s, QString::fromLatin1(barcode)}, {u"Cod_Produto"_s, QString::fromLatin1(id)}, {u"Codlin"_s, u"000001"_s},
+                          {u"CodMod"_s, u"000010"_s}, {u"Codtam"_s, QString::fromLatin1(sizeText)}});
+        row(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, QString::fromLatin1(barcode)}, {u"Cod_Produto"_s, QString::fromLatin1(id)},
+                         {u"Codlin"_s, u"000001"_s}, {u"Codmod"_s, u"000010"_s}, {u"Atual"_s, Money::fromUnits(1).toDb()},
+                         {u"PrecoCompra"_s, Money::fromUnits(20).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(50).toDb()},
+                         {u"Margem"_s, Money::fromUnits(150).toDb()}});
+    }
+}
+
+void typeInto(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+} // namespace
+
+// The edition's purchase note from its list's Ins: a freight typed on a note
+// without products gives zero percentages and the note value in two
+// decimals, an ICMS ST value stays out of the note value; F3's item entry
+// has no NCM box, starts its cost and sale at "0,0000", and Enter in
+// "Venda" asks before writing the size, a No keeping the boxes; a size
+// keyed by its internal code and marked inactive is refused as inactive.
+TEST_F(VestraneKeys, ThePurchaseNotesTotalsAndItsItemEntryByKeys)
+{
+    purchaseRegisters(db());
+    m_menu->menuAction(1006)->trigger();
+    QCoreApplication::processEvents();
+    auto* list = qobject_cast<TfrmListaNotasdeCompra*>(d().singleList(1006));
+    ASSERT_TRUE(list);
+    key(list->grListaNotas, Qt::Key_Insert);
+    ASSERT_TRUE(list->editor) << responder->texts().join(u"|"_s).toStdString();
+    TfrmNotasdeCompra* note = list->editor;
+    activate(note->window());
+    note->cbforn->setCurrentIndex(note->cbforn->findData(u"0007"_s));
+    note->cbNatureza->setCurrentIndex(note->cbNatureza->findData(u"1102"_s));
+
+    typeInto(note->edFrete, u"5"_s);
+    key(note->edFrete, Qt::Key_Return);
+    EXPECT_EQ(note->edPFrete->text(), u"0,00"_s);
+    EXPECT_EQ(note->edPDescComercial->text(), u"0,00"_s);
+    EXPECT_EQ(note->edFrete->text(), u"5,00"_s);
+    EXPECT_EQ(note->edVlrnfi2->text(), u"5,00"_s);
+    typeInto(note->edVSubst, u"7"_s);
+    key(note->edVSubst, Qt::Key_Return);
+    EXPECT_EQ(note->edVlrnfi2->text(), u"5,00"_s) << "the ICMS ST stays out of the note value";
+    const QString number = note->lblNumnfi->text();
+
+    bool seen = false;
+    QStringList problems;
+    auto watch = onNext<TfrmLancarItemNotaCompra>(seen, [&](TfrmLancarItemNotaCompra& entry) {
+        if (entry.edCusto->text() != u"0,0000"_s || entry.edVenda->text() != u"0,0000"_s || entry.edMargem->text() != u"0,00"_s)
+            problems << u"starts at "_s + entry.edCusto->text() + u' ' + entry.edMargem->text() + u' ' + entry.edVenda->text();
+        if (entry.edNCM->isVisible())
+            problems << u"an NCM box"_s;
+        // the inactive size by its internal code
+        typeInto(entry.edCodigo, u"2"_s);
+        responder->clear();
+        key(entry.edCodigo, Qt::Key_Return);
+        if (responder->texts() != QStringList{purchaseentry::Inactive})
+            problems << u"inactive: "_s + responder->texts().join(u"|"_s);
+        if (entry.edCodigo->text() != u"2001230000028"_s)
+            problems << u"inactive code shown as "_s + entry.edCodigo->text();
+        // the active size by its internal code, Enter walking to "Venda"
+        typeInto(entry.edCodigo, u"1"_s);
+        key(entry.edCodigo, Qt::Key_Return);
+        if (entry.edCodigo->text() != u"2001230000011"_s || entry.edCusto->text() != u"20,0000"_s || entry.edVenda->text() != u"50,0000"_s)
+            problems << u"found as "_s + entry.edCodigo->text() + u' ' + entry.edCusto->text() + u' ' + entry.edVenda->text();
+        QTest::keyClicks(focused(), u"3"_s);
+        QStringList walked;
+        for (int i = 0; i < 4 && focused() != entry.edVenda; ++i) {
+            walked << focused()->objectName();
+            key(focused(), Qt::Key_Return);
+        }
+        if (walked != QStringList{u"edQtd"_s, u"edCusto"_s, u"edMargem"_s})
+            problems << u"walked "_s + walked.join(u","_s);
+        // No keeps the boxes and writes nothing
+        responder->clear();
+        responder->no();
+        key(entry.edVenda, Qt::Key_Return);
+        if (responder->texts() != QStringList{purchaseentry::Question})
+            problems << u"asked "_s + responder->texts().join(u"|"_s);
+        if (entry.edQtd->text() != u"3"_s || entry.edMargem->text() != u"150,0000"_s || entry.written() != 0)
+            problems << u"after No "_s + entry.edQtd->text() + u' ' + entry.edMargem->text();
+        responder->yes();
+        key(entry.edVenda, Qt::Key_Return);
+        if (entry.written() != 1 || focused() != entry.edCodigo)
+            problems << u"after Yes, focus on "_s + (focused() ? focused()->objectName() : QString());
+        key(entry.edCodigo, Qt::Key_Escape);
+    });
+    note->DBGrid0->setFocus();
+    key(note->DBGrid0, Qt::Key_F3);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
+    ASSERT_EQ(note->DBGrid0->rowCount(), 1);
+    EXPECT_EQ(note->edVlrtab->text(), u"60,00"_s);
+    EXPECT_EQ(note->edVlrnfi->text(), u"65,00"_s);
+    EXPECT_EQ(note->edPFrete->text(), u"8,33"_s);
+    EXPECT_EQ(value(u"SELECT Ncm FROM Linhas WHERE Codlin = '000001'"_s).toString(), u"61091000"_s) << "the line's NCM untouched";
+    // "&Salvar" by Enter, the note in front again after its dialog
+    activate(note->window());
+    responder->clear();
+    note->cmdsalvar->setFocus();
+    ASSERT_EQ(focused(), note->cmdsalvar);
+    key(note->cmdsalvar, Qt::Key_Return);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Vlrnfi FROM Notven WHERE Numnfi = ? AND Status = 3"_s, {number})), Money::fromUnits(65))
+        << responder->texts().join(u"|"_s).toStdString();
+    note->close();
+    QCoreApplication::processEvents();
+}
+
+// The edition's filter on a workstation writing dates month first: "DATA"
+// unticked opens the period to "12/31/2050", which the filter takes, so a
+// note issued two years ago is listed; reopened, "DATA" stays unticked.
+TEST_F(VestraneKeys, ThePurchaseNotesFilterOpensItsPeriodMonthFirst)
+{
+    purchaseRegisters(db());
+    setParameter(u"GeralPadraoConfigWin"_s, 1);
+    const QDateTime old = QDate::currentDate().addYears(-2).startOfDay();
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000070"_s}, {u"Dtanfi"_s, old}, {u"Dtaent"_s, old}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 3},
+                            {u"Codcli"_s, u"0007"_s}, {u"Codope"_s, u"1102"_s}});
+    m_menu->menuAction(1006)->trigger();
+    QCoreApplication::processEvents();
+    auto* list = qobject_cast<TfrmListaNotasdeCompra*>(d().singleList(1006));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->grListaNotas->rowCount(), 0);
+    for (int round = 0; round < 2; ++round) {
+        bool seen = false;
+        QStringList problems;
+        auto watch = onNext<TfrmFiltroNotasdeCompra>(seen, [&](TfrmFiltroNotasdeCompra& f) {
+            if (f.chkEmissao->isChecked() != (round == 0))
+                problems << u"DATA ticked: "_s + (f.chkEmissao->isChecked() ? u"yes"_s : u"no"_s);
+            if (round == 0) {
+                f.chkEmissao->setFocus();
+                key(f.chkEmissao, Qt::Key_Space);
+            }
+            if (f.edFim->text() != u"12/31/2050"_s)
+                problems << u"ends "_s + f.edFim->text();
+            responder->clear();
+            key(focused(), Qt::Key_O, Qt::AltModifier);
+            if (!responder->texts().isEmpty())
+                problems << responder->texts().join(u"|"_s);
+            if (f.isVisible()) {
+                problems << u"still open"_s;
+                f.reject();
+            }
+        });
+        list->grListaNotas->setFocus();
+        key(list->grListaNotas, Qt::Key_F6);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "") << "round " << round;
+        EXPECT_EQ(list->grListaNotas->rowCount(), 1) << "round " << round;
     }
 }

@@ -39,7 +39,13 @@ bool isZeroText(const QString& t)
 // ------------------------------------------------------------------ entry by code
 
 TfrmLancarItemNotaCompra::TfrmLancarItemNotaCompra(TNucleo& nucleo, const TdtmProduto::DocKey& key, int productMode, QWidget* parent)
-    : QDialog(parent), m_rules(nucleo, key), m_productMode(productMode)
+    : TfrmLancarItemNotaCompra(nucleo, key, productMode, parent, purchase::ClothingEdition())
+{
+}
+
+TfrmLancarItemNotaCompra::TfrmLancarItemNotaCompra(TNucleo& nucleo, const TdtmProduto::DocKey& key, int productMode, QWidget* parent,
+                                                   bool edition)
+    : QDialog(parent), m_edition(edition), m_rules(nucleo, key), m_productMode(productMode)
 {
     setObjectName(u"frmLancarItemNotaCompra"_s);
     setWindowTitle(u"Lançamento de Itens"_s);
@@ -49,19 +55,27 @@ TfrmLancarItemNotaCompra::TfrmLancarItemNotaCompra(TNucleo& nucleo, const TdtmPr
     edCodigo = box(this, "edCodigo", QString(), true);
     edCodigo->setMaxLength(20);
     edQtd = box(this, "edQtd", u"1"_s);
-    edCusto = box(this, "edCusto", u"0,00"_s);
+    // the clothing edition's cost and sale start in four decimals
+    edCusto = box(this, "edCusto", m_edition ? u"0,0000"_s : u"0,00"_s);
     edMargem = box(this, "edMargem", u"0,00"_s);
-    edVenda = box(this, "edVenda", u"0,00"_s);
+    edVenda = box(this, "edVenda", m_edition ? u"0,0000"_s : u"0,00"_s);
     edNCM = box(this, "edNCM", QString());
     edNCM->setMaxLength(8);
     edNCM->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,8}"_s), edNCM));
     const QStringList heads{u"Código"_s, u"Qtd."_s, u"Custo"_s, u"Margem"_s, u"Venda"_s, u"NCM"_s};
-    const QList<QLineEdit*> boxes{edCodigo, edQtd, edCusto, edMargem, edVenda, edNCM};
+    QList<QLineEdit*> boxes{edCodigo, edQtd, edCusto, edMargem, edVenda, edNCM};
     for (int i = 0; i < boxes.size(); ++i) {
-        g->addWidget(new QLabel(heads.at(i), this), 0, i);
+        auto* head = new QLabel(heads.at(i), this);
+        g->addWidget(head, 0, i);
         g->addWidget(boxes.at(i), 1, i);
         boxes.at(i)->installEventFilter(this);
+        if (m_edition && boxes.at(i) == edNCM) {
+            head->hide();
+            edNCM->hide();
+        }
     }
+    if (m_edition)
+        boxes.removeOne(edNCM);
     root->addLayout(g);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(u"Descrição"_s, this));
@@ -93,7 +107,7 @@ void TfrmLancarItemNotaCompra::clearProduct()
     lblTotal->clear();
     edQtd->setText(u"1"_s);
     for (QLineEdit* b : {edCusto, edMargem, edVenda})
-        b->setText(Money().format(u"#####0.00"));
+        b->setText(Money().format(m_edition ? u"#####0.0000" : u"#####0.00"));
 }
 
 void TfrmLancarItemNotaCompra::recomputeTotal()
@@ -104,10 +118,15 @@ void TfrmLancarItemNotaCompra::recomputeTotal()
 
 void TfrmLancarItemNotaCompra::edCodigoKeyPress()
 {
-    const QString code = purchaseentry::PadCode(edCodigo->text(), m_productMode);
+    // the clothing edition takes a short number as the size's ten-digit
+    // internal code, whatever the product mode
+    const QString code = purchaseentry::PadCode(edCodigo->text(), m_edition ? 1 : m_productMode);
     edCodigo->setText(code);
     switch (m_rules.ReadCode(code)) {
     case purchaseentry::Lookup::Inactive:
+        // the edition shows the bar code of the size found
+        if (m_edition && !m_rules.Code().isEmpty())
+            edCodigo->setText(m_rules.Code());
         back(edCodigo);
         return;
     case purchaseentry::Lookup::NotFound:
@@ -120,9 +139,10 @@ void TfrmLancarItemNotaCompra::edCodigoKeyPress()
     const QSqlRecord& p = m_rules.Product();
     edCodigo->setText(m_rules.Code());
     lblDescricao->setText(p.value(u"Produto"_s).toString());
-    edCusto->setText(Money::fromDb(p.value(u"precocompra"_s)).format(u"0.00"));
-    edMargem->setText(Money::fromDb(p.value(u"Margem"_s)).format(u"0.00"));
-    edVenda->setText(Money::fromDb(p.value(u"precovenda"_s)).format(u"0.00"));
+    const QString places = m_edition ? u"0.0000"_s : u"0.00"_s;
+    edCusto->setText(Money::fromDb(p.value(u"precocompra"_s)).format(places));
+    edMargem->setText(Money::fromDb(p.value(u"Margem"_s)).format(places));
+    edVenda->setText(Money::fromDb(p.value(u"precovenda"_s)).format(places));
     edNCM->setText(p.value(u"ncm"_s).toString().left(8));
     recomputeTotal();
     back(edQtd);
@@ -161,7 +181,7 @@ bool TfrmLancarItemNotaCompra::edCustoExit()
         back(edCusto);
         return false;
     }
-    edCusto->setText(c->format(u"0.0000"));
+    edCusto->setText(c->format(m_edition ? u"###,###,##0.0000" : u"0.0000"));
     recomputeTotal();
     return true;
 }
@@ -202,6 +222,30 @@ void TfrmLancarItemNotaCompra::edNCMKeyPress()
         back(edCodigo);
         return;
     }
+    registerLine(edNCM->text());
+}
+
+void TfrmLancarItemNotaCompra::edVendaKeyPress()
+{
+    // an invalid price ends here, before the question: the line is never
+    // written with a price its box refused
+    if (!edVendaExit())
+        return;
+    if (m_rules.Product().isEmpty()) {
+        prompts::error(purchaseentry::NotFound);
+        back(edCodigo);
+        return;
+    }
+    if (m_rules.NoteClosed()) {
+        prompts::cancelBox(Prompt::Icon::Warning, purchase::texts::Locked);
+        reject();
+        return;
+    }
+    registerLine(std::nullopt);
+}
+
+void TfrmLancarItemNotaCompra::registerLine(const std::optional<QString>& ncm)
+{
     const auto q = purchaseentry::Amount(edQtd->text()), c = purchaseentry::Amount(edCusto->text());
     const auto m = purchaseentry::Amount(edMargem->text()), v = purchaseentry::Amount(edVenda->text());
     if (!q || !c || !m || !v || !q->isPositive()) {
@@ -209,7 +253,7 @@ void TfrmLancarItemNotaCompra::edNCMKeyPress()
         back(!q || !q->isPositive() ? edQtd : edCusto);
         return;
     }
-    switch (m_rules.Register(*q, *c, *m, *v, edNCM->text())) {
+    switch (m_rules.Register(*q, *c, *m, *v, ncm)) {
     case purchaseentry::Registered::Written:
         ++m_written;
         back(edCodigo);
@@ -254,8 +298,12 @@ bool TfrmLancarItemNotaCompra::eventFilter(QObject* watched, QEvent* e)
         edCodigoKeyPress();
         return true;
     }
-    if (b == edNCM) {
+    if (b == edNCM && !m_edition) {
         edNCMKeyPress();
+        return true;
+    }
+    if (b == edVenda && m_edition) {
+        edVendaKeyPress();
         return true;
     }
     const int i = int(m_order.indexOf(b));
@@ -268,7 +316,7 @@ bool TfrmLancarItemNotaCompra::eventFilter(QObject* watched, QEvent* e)
 
 TfrmLancarItemCompraFracionada::TfrmLancarItemCompraFracionada(TNucleo& nucleo, const TdtmProduto::DocKey& key, int productMode,
                                                                QWidget* parent)
-    : TfrmLancarItemNotaCompra(nucleo, key, productMode, parent)
+    : TfrmLancarItemNotaCompra(nucleo, key, productMode, parent, false)
 {
     setObjectName(u"frmLancarItemCompraFracionada"_s);
     setWindowTitle(u"Entrada Fracionada de Produtos"_s);

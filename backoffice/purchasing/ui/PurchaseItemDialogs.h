@@ -16,6 +16,8 @@ class TfrmLancarItemNotaCompra : public QDialog {
     Q_OBJECT
 public:
     // key: the note of the editor in use; productMode: Marlune/Produto.
+    // The clothing edition's build (purchase::ClothingEdition()) has no NCM
+    // box: Enter in "Venda" registers the line.
     TfrmLancarItemNotaCompra(TNucleo& nucleo, const TdtmProduto::DocKey& key, int productMode, QWidget* parent = nullptr);
 
     PurchaseItemEntry& rules() { return m_rules; }
@@ -32,8 +34,15 @@ public:
     void edMargemExit();
     bool edVendaExit();
     void edNCMKeyPress();
+    // The clothing edition's Enter in "Venda": the price checked, the margin
+    // worked out, the note read again, then the question and the line.
+    void edVendaKeyPress();
 
 protected:
+    // edition: the clothing edition's build of the entry by code.
+    TfrmLancarItemNotaCompra(TNucleo& nucleo, const TdtmProduto::DocKey& key, int productMode, QWidget* parent, bool edition);
+    void registerLine(const std::optional<QString>& ncm);
+    bool m_edition = false;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void recomputeTotal();
     void clearProduct();

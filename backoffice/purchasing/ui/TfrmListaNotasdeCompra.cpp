@@ -517,18 +517,22 @@ TfrmFiltroNotasdeCompra::TfrmFiltroNotasdeCompra(TNucleo& nucleo, purchaselist::
     if (clothing) {
         // the clothing edition's filter: one "DATA" box over the issue date,
         // the supplier and the company
+        if (nucleo.parametro().GetGeralPadraoConfigWin() == 1)
+            m_openEnd = u"12/31/2050"_s;
         chkEmissao->setText(u"DATA"_s);
         chkEmissao->setObjectName(u"cbPeriodo"_s);
         for (QCheckBox* b : {chkEntrada, chkConfirmadas, chkPendentes, chkCanceladas}) {
             b->setChecked(false);
             b->hide();
         }
-        chkEmissao->setChecked(m_state.from > u"01/01/1900"_s || m_state.to < u"31/12/2050"_s);
+        // the month-first open end sorts before "31/12/2050" as text, yet it
+        // is the period the unticked "DATA" gave: the box stays unticked
+        chkEmissao->setChecked(m_state.from > u"01/01/1900"_s || (m_state.to < u"31/12/2050"_s && m_state.to != m_openEnd));
         grpPeriodo->setEnabled(chkEmissao->isChecked());
         connect(chkEmissao, &QCheckBox::clicked, this, [this](bool on) {
             grpPeriodo->setEnabled(on);
             inputboxes::show(edInicio, on ? m_state.from : u"01/01/1900"_s);
-            inputboxes::show(edFim, on ? m_state.to : u"31/12/2050"_s);
+            inputboxes::show(edFim, on ? m_state.to : m_openEnd);
         });
     } else {
         connect(chkEmissao, &QCheckBox::clicked, this, [this](bool on) { dateKindToggled(chkEmissao, on); });
@@ -550,12 +554,19 @@ bool TfrmFiltroNotasdeCompra::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::FocusOut && (watched == edInicio || watched == edFim) && isVisible()
         && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
         auto* box = static_cast<QLineEdit*>(watched);
-        if (!QDate::fromString(inputboxes::typed(box), u"dd/MM/yyyy"_s).isValid()) {
+        if (!validDate(box)) {
             prompts::warning(u"Data Inválida!!!"_s);
             box->setFocus();
         }
     }
     return QDialog::eventFilter(watched, e);
+}
+
+bool TfrmFiltroNotasdeCompra::validDate(const QLineEdit* box) const
+{
+    // a date typed day first, or the open end the unticked "DATA" wrote
+    const QString t = inputboxes::typed(box);
+    return QDate::fromString(t, u"dd/MM/yyyy"_s).isValid() || (box == edFim && t == m_openEnd);
 }
 
 void TfrmFiltroNotasdeCompra::dateKindToggled(QCheckBox* box, bool on)
@@ -576,7 +587,7 @@ bool TfrmFiltroNotasdeCompra::Accept()
 {
     const QString from = inputboxes::typed(edInicio), to = inputboxes::typed(edFim);
     for (QLineEdit* box : {edInicio, edFim})
-        if (!QDate::fromString(inputboxes::typed(box), u"dd/MM/yyyy"_s).isValid()) {
+        if (!validDate(box)) {
             prompts::warning(u"Data Inválida!!!"_s);
             box->setFocus();
             return false;

@@ -130,5 +130,9 @@ protected:
 
 private:
     void dateKindToggled(QCheckBox* box, bool on);
+    bool validDate(const QLineEdit* box) const;
     purchaselist::FilterState& m_state;
+    // The end of an open period: "12/31/2050" in the clothing edition on a
+    // workstation writing dates month first.
+    QString m_openEnd = QStringLiteral("31/12/2050");
 };

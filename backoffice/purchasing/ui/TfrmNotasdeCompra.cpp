@@ -668,7 +668,7 @@ void TfrmNotasdeCompra::showTotals()
     // the totals in the form of the lines: 1.175,0000
     edVlrtab->setText(inputboxes::formatAmount(n.products, 2));
     edVlrtab2->setText(edVlrtab->text());
-    edVlrnfi->setText(inputboxes::formatAmount(n.noteValue, 4));
+    edVlrnfi->setText(inputboxes::formatAmount(n.noteValue, purchase::ClothingEdition() && !m_rules.grainDealer() ? 2 : 4));
     edVlrnfi2->setText(edVlrnfi->text());
     for (const auto& [box, value] : std::initializer_list<std::pair<QLineEdit*, QString>>{
              {edVSubst, hd.stValue}, {edDescComercial, hd.discount}, {edFrete, hd.freightValue}, {edIPI, hd.ipi},
