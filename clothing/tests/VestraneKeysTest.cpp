@@ -1017,3 +1017,93 @@ TEST_F(VestraneKeys, ThePurchaseNotesFilterOpensItsPeriodMonthFirst)
         EXPECT_EQ(list->grListaNotas->rowCount(), 1) << "round " << round;
     }
 }
+
+// The products list's F5: "PESQUISA DE PRODUTOS" walked by Enter from the
+// bar code to the colour, whose Enter lists the products of the part typed
+// (an inactive model left out), the second row chosen by Down and Enter,
+// and the register opens on its line, model and size; Esc in the grid
+// opens nothing.
+TEST_F(VestraneKeys, TheProductSearchOpensTheRegisterOnTheRowChosen)
+{
+    catalogueRegisters();
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"PC"_s}, {u"Codmar"_s, u"0123"_s},
+                            {u"Codseg"_s, u"01"_s}, {u"Codgrp"_s, u"01"_s}, {u"NCM"_s, u"61091000"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000002"_s}, {u"Nomlin"_s, u"CALCA"_s}, {u"Und"_s, u"PC"_s}, {u"Codmar"_s, u"0123"_s},
+                            {u"Codseg"_s, u"01"_s}, {u"Codgrp"_s, u"01"_s}, {u"NCM"_s, u"61091000"_s}});
+    const QList<std::tuple<QString, QString, QString, QString>> models{
+        {u"000010"_s, u"000001"_s, u"R10"_s, u"AZUL"_s}, {u"000011"_s, u"000001"_s, u"R11"_s, u"VERDE"_s},
+        {u"000012"_s, u"000001"_s, u"*R12"_s, u"PRETA"_s}, {u"000013"_s, u"000002"_s, u"C13"_s, u"AZUL"_s}};
+    int n = 0;
+    for (const auto& [model, line, reference, colour] : models) {
+        insertRow(u"Modelo"_s, {{u"Codmod"_s, model}, {u"Codlin"_s, line}, {u"Reffab"_s, reference}, {u"Descor"_s, colour}});
+        for (const QString& size : {u"P"_s, u"M"_s}) {
+            ++n;
+            const QString id = QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0'));
+            const QString barcode = u"20"_s + id + u"0"_s;
+            insertRow(u"Prodto"_s, {{u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, line}, {u"CodMod"_s, model},
+                                    {u"Codtam"_s, size}});
+            insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, line},
+                                   {u"Codmod"_s, model}, {u"Codtam"_s, size}, {u"Atual"_s, Money().toDb()},
+                                   {u"PrecoCompra"_s, Money::fromUnits(20).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(50).toDb()}});
+        }
+    }
+    TfrmListaProdutos* list = productList();
+    ASSERT_NE(list, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        bool searched = false, registered = false;
+        QStringList problems;
+        QString chosenReference, chosenSize;
+        auto watch = onNext<QDialog>(searched, [&](QDialog& search) {
+            if (QString::fromLatin1(search.metaObject()->className()) != u"TfrmPesquisaProduto"_s) {
+                problems << QString::fromLatin1(search.metaObject()->className());
+                search.reject();
+                return;
+            }
+            auto* barcode = search.findChild<QLineEdit*>(u"edBarras"_s);
+            auto* description = search.findChild<QLineEdit*>(u"edDescricao"_s);
+            auto* colour = search.findChild<QLineEdit*>(u"edCor"_s);
+            auto* grid = search.findChild<QTableWidget*>(u"DBGrid1"_s);
+            if (focused() != barcode)
+                problems << u"starts in "_s + (focused() ? focused()->objectName() : QString());
+            key(barcode, Qt::Key_Return);
+            QTest::keyClicks(focused(), u"cam"_s);
+            if (focused() != description)
+                problems << u"description not second"_s;
+            key(focused(), Qt::Key_Return);
+            key(focused(), Qt::Key_Return);
+            if (focused() != colour)
+                problems << u"colour not fourth"_s;
+            key(colour, Qt::Key_Return);
+            if (focused() != grid)
+                problems << u"the grid not focused"_s;
+            // CAMISA's two active models, two sizes each
+            if (grid->rowCount() != 4)
+                problems << u"rows: "_s + QString::number(grid->rowCount());
+            if (round == 1) {
+                key(grid, Qt::Key_Escape);
+                return;
+            }
+            key(grid, Qt::Key_Down);
+            chosenReference = grid->item(grid->currentRow(), 2)->text();
+            chosenSize = grid->item(grid->currentRow(), 4)->text();
+            onNext<TfrmCadProdutoVestrane>(registered, [&](TfrmCadProdutoVestrane& form) {
+                UnaskedWindows unasked(&form);
+                if (form.txtDesc->text() != u"CAMISA"_s)
+                    problems << u"register on "_s + form.txtDesc->text();
+                const int m = form.dbgmodelo3->currentRow();
+                if (m < 0 || form.dbgmodelo3->item(m, 0)->text() != chosenReference)
+                    problems << u"model row "_s + QString::number(m);
+                const int s = form.dbgProdto3->currentRow();
+                if (s < 0 || form.dbgProdto3->item(s, 0)->text() != chosenSize)
+                    problems << u"size row "_s + QString::number(s);
+                form.close();
+            });
+            key(grid, Qt::Key_Return);
+        });
+        list->grid()->setFocus();
+        key(list->grid(), Qt::Key_F5);
+        EXPECT_TRUE(searched);
+        EXPECT_EQ(registered, round == 0);
+        EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "") << "round " << round;
+    }
+}
