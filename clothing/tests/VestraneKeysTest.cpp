@@ -4,6 +4,7 @@
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/purchasing/PurchaseItemEntry.h"
+#include "backoffice/stock/ui/StockToolWindows.h"
 #include "backoffice/purchasing/ui/PurchaseItemDialogs.h"
 #include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
@@ -27,12 +28,14 @@
 #include "schema/procedures/Procedures.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -1106,4 +1109,77 @@ TEST_F(VestraneKeys, TheProductSearchOpensTheRegisterOnTheRowChosen)
         EXPECT_EQ(registered, round == 0);
         EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "") << "round " << round;
     }
+}
+
+// "Saldo Estoque" from the edition's menu: the dialog starts in "PRODUTO"
+// with no store chosen; OK on a filter that finds nothing says so; with
+// every store the layout names "TODAS AS EMPRESAS DO GRUPO" and sums a
+// size's stock over the stores; a store chosen by keys prints its code and
+// trade name and only its rows.
+TEST_F(VestraneKeys, TheStockBalanceFromTheMenuListsEveryStoreOrTheOneChosen)
+{
+    catalogueRegisters();
+    insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"0007"_s}, {u"Razsoc"_s, u"CONFECCOES SUL LTDA"_s}, {u"NomFan"_s, u"SUL"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"PC"_s}, {u"Codmar"_s, u"0123"_s},
+                            {u"Codseg"_s, u"01"_s}, {u"Codgrp"_s, u"01"_s}, {u"NCM"_s, u"61091000"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000010"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"2000000000015"_s}, {u"Cod_Produto"_s, u"0000000001"_s}, {u"Codlin"_s, u"000001"_s},
+                            {u"CodMod"_s, u"000010"_s}, {u"Codtam"_s, u"P"_s}});
+    for (const auto& [store, quantity] : {std::pair{"01", 3}, std::pair{"02", 4}})
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, QString::fromLatin1(store)}, {u"Codprd"_s, u"2000000000015"_s},
+                               {u"Cod_Produto"_s, u"0000000001"_s}, {u"Codlin"_s, u"000001"_s}, {u"Codmod"_s, u"000010"_s},
+                               {u"Codtam"_s, u"P"_s}, {u"Atual"_s, Money::fromUnits(quantity).toDb()},
+                               {u"PrecoCompra"_s, Money::fromUnits(20).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(50).toDb()}});
+    const auto previous = pickers::shower();
+    const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
+    QStringList texts, shown;
+    pickers::shower() = [&](QDialog& d) {
+        shown << d.objectName();
+        if (auto* setup = qobject_cast<TfrmSetupPrint*>(&d)) {
+            setup->show();
+            setup->rgTipo->button(3)->setChecked(true);
+            setup->btnOK->click();
+        } else if (auto* preview = qobject_cast<reportui::ReportPreview*>(&d)) {
+            texts.clear();
+            for (const report::Page& p : preview->document().pages)
+                for (const report::Item& it : p.items)
+                    if (it.kind == report::Item::Text)
+                        texts << it.text;
+        }
+    };
+    const bool opened = fromMenu<TfrmdlgRelEstoque>(1203, [&](TfrmdlgRelEstoque& w) {
+        activate(&w);
+        EXPECT_EQ(focused(), w.txtLinha);
+        EXPECT_EQ(w.cbLojas->currentIndex(), -1);
+        const auto ok = [&] {
+            responder->clear();
+            shown.clear();
+            // the dialog in front again after the print set-up and the preview
+            activate(&w);
+            key(focused() ? focused() : &w, Qt::Key_O, Qt::AltModifier);
+        };
+        QTest::keyClicks(w.txtLinha, u"CALCA"_s);
+        ok();
+        EXPECT_EQ(responder->texts(), QStringList{u"Não Foram Encontrados Produtos com esta(s) Característica(s)!!!"_s});
+        w.txtLinha->setFocus();
+        w.txtLinha->clear();
+        ok();
+        // the print type, then the printer, then the layout on it
+        EXPECT_EQ(shown, (QStringList{u"TfrmSetupPrint"_s, u"TfrmSelecionaImpressora"_s, u"TfrmRelEstoqueVestrane"_s}))
+            << responder->texts().join(u"|"_s).toStdString();
+        EXPECT_TRUE(texts.contains(u"PRODUTOS COM SALDO EM ESTOQUE"_s)) << texts.join(u"|"_s).toStdString();
+        EXPECT_TRUE(texts.contains(u"TODAS AS EMPRESAS DO GRUPO"_s)) << texts.join(u"|"_s).toStdString();
+        EXPECT_TRUE(texts.contains(u"7"_s)) << texts.join(u"|"_s).toStdString();
+        // the second store by keys
+        w.cbPorLoja->setFocus();
+        key(w.cbPorLoja, Qt::Key_Space);
+        w.cbLojas->setFocus();
+        QTest::keyClicks(w.cbLojas, u"PRAIA"_s);
+        ASSERT_EQ(w.cbLojas->currentData().toString(), u"0002"_s);
+        ok();
+        EXPECT_TRUE(texts.contains(u"02-PRAIA"_s)) << texts.join(u"|"_s).toStdString();
+        EXPECT_TRUE(texts.contains(u"4"_s)) << texts.join(u"|"_s).toStdString();
+        EXPECT_FALSE(texts.contains(u"7"_s));
+    });
+    EXPECT_TRUE(opened);
 }

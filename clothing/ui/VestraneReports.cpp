@@ -2,6 +2,7 @@
 
 #include "backoffice/reports/lists/ui/ListDialogs.h"
 #include "backoffice/general/SheetExport.h"
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/stock/ui/FormParts.h"
 #include "backoffice/stock/ui/StockToolWindows.h"
 #include "clothing/GradeReports.h"
@@ -94,12 +95,11 @@ void stockOk(TfrmdlgRelEstoque& d, TNucleo& nucleo)
         l.company = gradereports::CompanyLine(company, company.isEmpty() ? QString() : TdmDataAccess::instance()->GetCompanyName(1, company));
         l.printed = QDateTime::currentDateTime();
         static const char* const forms[] = {"TfrmRelEstoqueVestrane", "TfrmRelEstoqueVestrane2", "TfrmRelConfereGrade"};
-        reportui::ReportPreview preview(gradereports::StockDocument(rows, l), &d);
         QString name = QString::fromLatin1(forms[std::clamp(l.kind, 1, 3) - 1]);
         if (l.kind != 3 && (l.minimum || l.maximum))
             name += u"MinMax"_s;
-        preview.setObjectName(name);
-        preview.exec();
+        // the printer asked for first, the preview on it
+        pickers::PreviewOnChosenPrinter(gradereports::StockDocument(rows, l), name, &d);
     }
 }
 
@@ -147,10 +147,9 @@ void gradeTable(TfrmdlgRelTabelaPrecos& d, TNucleo& nucleo)
         const gradereports::Extra extra = d.cbPrecoAtacado->isChecked()                      ? gradereports::Extra::Wholesale
                                           : d.cbPrecoCusto && d.cbPrecoCusto->isChecked() ? gradereports::Extra::Cost
                                                                                           : gradereports::Extra::None;
-        reportui::ReportPreview preview(gradereports::GradeTableDocument(rows, title, p.GetCompanyRazsoc(), extra, QDateTime::currentDateTime()),
-                                        &d);
-        preview.setObjectName(u"TfrmrelTabelaPrecosVestrane"_s);
-        preview.exec();
+        // the printer asked for first, the preview on it
+        pickers::PreviewOnChosenPrinter(gradereports::GradeTableDocument(rows, title, p.GetCompanyRazsoc(), extra, QDateTime::currentDateTime()),
+                                        u"TfrmrelTabelaPrecosVestrane"_s, &d);
     }
 }
 

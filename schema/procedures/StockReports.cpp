@@ -3,7 +3,8 @@
 // sale unit.
 //
 // The list routines only read: dates kept as the zero date (30/12/1899) read
-// as no date, and a product never stamped keeps its empty stamp. The
+// as no date, and a product never stamped keeps its empty stamp (the
+// clothing edition's listing reads it as stamped now). The
 // snapshot and the rebuild write, each in one transaction.
 
 #include "schema/procedures/Procedures.h"
@@ -200,7 +201,9 @@ QList<QSqlRecord> itensEstoqueVestrane(QSqlDatabase db, const QVariantMap& param
         const QDate stamped = realDate(r.value(u"dtaatu_"_s));
         bool keep = true;
         switch (tipo) {
-        case 0: keep = atual.isPositive() && stamped.isValid() && stamped >= date; break;
+        // a product never stamped reads as stamped now, as the stamp the
+        // routine gives such products before it selects would make it
+        case 0: keep = atual.isPositive() && (r.value(u"dtaatu_"_s).isNull() || (stamped.isValid() && stamped >= date)); break;
         case 1:
         case 4:
         case 6: keep = true; break;

@@ -239,4 +239,7 @@ TEST_F(StockReports, ClothingStockList)
     const auto grouped = sp::call(db, u"Sp_Itens_Estoque_Vestrane"_s, p).rows;
     EXPECT_EQ(Money::fromDb(grouped.first().value(u"ATUAL"_s)), Money::fromUnits(2));
     EXPECT_EQ(grouped.first().value(u"NOMLIN"_s).toString(), u"CAMISA R-1 AZUL"_s);
+    // products never stamped are listed as stamped now
+    db::exec(db, u"UPDATE Prodto SET Dtaatu = NULL"_s);
+    EXPECT_EQ(sp::call(db, u"Sp_Itens_Estoque_Vestrane"_s, p).rows.size(), 1);
 }
