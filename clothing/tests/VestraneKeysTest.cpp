@@ -1183,3 +1183,52 @@ TEST_F(VestraneKeys, TheStockBalanceFromTheMenuListsEveryStoreOrTheOneChosen)
     });
     EXPECT_TRUE(opened);
 }
+
+// The products list's F3 menu: each stock report asks for the printer
+// first and previews its layout on it; on an empty list the report says
+// nothing was found.
+TEST_F(VestraneKeys, TheProductListsReportsAskForThePrinterFirst)
+{
+    catalogueRegisters();
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"PC"_s}, {u"Codmar"_s, u"0123"_s},
+                            {u"Codseg"_s, u"01"_s}, {u"Codgrp"_s, u"01"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000010"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"2000000000015"_s}, {u"Cod_Produto"_s, u"0000000001"_s}, {u"Codlin"_s, u"000001"_s},
+                            {u"CodMod"_s, u"000010"_s}, {u"Codtam"_s, u"P"_s}});
+    insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"2000000000015"_s}, {u"Cod_Produto"_s, u"0000000001"_s},
+                           {u"Codlin"_s, u"000001"_s}, {u"Codmod"_s, u"000010"_s}, {u"Codtam"_s, u"P"_s}, {u"Atual"_s, Money::fromUnits(2).toDb()},
+                           {u"PrecoCompra"_s, Money::fromUnits(20).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(50).toDb()}});
+    const auto previous = pickers::shower();
+    const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
+    QStringList shown;
+    pickers::shower() = [&](QDialog& d) { shown << d.objectName(); };
+    TfrmListaProdutos* list = productList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+    // the report of the menu's nth entry, chosen by keys
+    const auto report = [&](int downs) {
+        shown.clear();
+        responder->clear();
+        QTimer::singleShot(50, [downs] {
+            QWidget* menu = QApplication::activePopupWidget();
+            if (!menu)
+                return;
+            for (int i = 0; i < downs; ++i)
+                QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        list->grid()->setFocus();
+        key(list->grid(), Qt::Key_F3);
+        QCoreApplication::processEvents();
+    };
+    report(1);   // "Relatório de Estoque Padrão"
+    EXPECT_EQ(shown, (QStringList{u"TfrmSelecionaImpressora"_s, u"TfrmrelProdutosPaisagem"_s}));
+    report(4);   // "Relatório de Estoque de Produtos em Grade"
+    EXPECT_EQ(shown, (QStringList{u"TfrmSelecionaImpressora"_s, u"TfrmRelEstoqueGrade"_s}));
+    // an empty list
+    sql(u"UPDATE Linhas SET Nomlin = '*CAMISA'"_s);
+    list->rules().Atualiza_Consulta();
+    report(1);
+    EXPECT_EQ(shown, QStringList());
+    EXPECT_EQ(responder->texts(), QStringList{u"Não Foram Encontrados Produtos com esta(s) Característica(s)!!!"_s});
+}

@@ -5,6 +5,7 @@
 #include "backoffice/shell/ui/TAboutMarlune.h"
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 #include "backoffice/finance/cashbook/ui/ChartWindows.h"
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/reports/lists/ui/ListDialogs.h"
 #include "backoffice/stock/ui/FormParts.h"
@@ -376,9 +377,9 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
                         prompts::info(stocklisting::NothingFound);
                         return;
                     }
-                    reportui::ReportPreview preview(gradereports::StockByGradeDocument(rows, QDateTime::currentDateTime()), products);
-                    preview.setObjectName(QStringLiteral("TfrmRelEstoqueGrade"));
-                    preview.exec();
+                    // the printer asked for first, the preview on it
+                    pickers::PreviewOnChosenPrinter(gradereports::StockByGradeDocument(rows, QDateTime::currentDateTime()),
+                                                    QStringLiteral("TfrmRelEstoqueGrade"), products);
                 };
                 // F7: the line's stock per store
                 products->pricesWindow = [products, &nucleo](const QString& line) {

@@ -6,6 +6,7 @@
 #include "backoffice/catalogue/ui/TfrmExibeUndProdutos.h"
 #include "backoffice/catalogue/ui/TfrmFiltroAjustedePreco.h"
 #include "backoffice/catalogue/ProductStockReport.h"
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/stock/ui/TfrmFiltroProdutoSimples.h"
 #include "backoffice/stock/ui/TfrmListaLoteProduto.h"
@@ -334,8 +335,8 @@ void TfrmListaProdutos::Exibe_Relatorio_Produtos(int kind)
     }
     const report::Document doc = catalogue::ProductStockReport(m_rules->rows(), kind, m_nucleo.parametro().GetCompanyRazsoc(),
                                                                QDateTime::currentDateTime());
-    reportui::ReportPreview preview(doc, this);
-    preview.exec();
+    // the printer asked for first, the preview on it
+    pickers::PreviewOnChosenPrinter(doc, u"TfrmrelProdutosPaisagem"_s, this);
 }
 
 void TfrmListaProdutos::keyPressEvent(QKeyEvent* e)
