@@ -5,6 +5,7 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/purchasing/PurchaseItemEntry.h"
 #include "backoffice/stock/ui/StockToolWindows.h"
+#include "backoffice/reports/lists/ui/ListDialogs.h"
 #include "backoffice/purchasing/ui/PurchaseItemDialogs.h"
 #include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
@@ -1231,4 +1232,59 @@ TEST_F(VestraneKeys, TheProductListsReportsAskForThePrinterFirst)
     report(1);
     EXPECT_EQ(shown, QStringList());
     EXPECT_EQ(responder->texts(), QStringList{u"Não Foram Encontrados Produtos com esta(s) Característica(s)!!!"_s});
+}
+
+// "Tabela de Preços" with the table by grade (model 3): OK asks for the
+// printer, then previews one line per model with its sale price; a filter
+// that finds nothing says so.
+TEST_F(VestraneKeys, ThePriceTableByGradeAsksForThePrinterFirst)
+{
+    catalogueRegisters();
+    setParameter(u"GeralModeloRelatorioTabeladePrecos"_s, 3);
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"PC"_s}, {u"Codmar"_s, u"0123"_s},
+                            {u"Codseg"_s, u"01"_s}, {u"Codgrp"_s, u"01"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000010"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
+    for (const auto& [id, barcode, size] : {std::tuple{"0000000001", "2000000000015", "P"}, std::tuple{"0000000002", "2000000000022", "M"}}) {
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, QString::fromLatin1(barcode)}, {u"Cod_Produto"_s, QString::fromLatin1(id)},
+                                {u"Codlin"_s, u"000001"_s}, {u"CodMod"_s, u"000010"_s}, {u"Codtam"_s, QString::fromLatin1(size)},
+                                {u"Dtaatu"_s, QDate::currentDate().startOfDay()}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, QString::fromLatin1(barcode)}, {u"Cod_Produto"_s, QString::fromLatin1(id)},
+                               {u"Codlin"_s, u"000001"_s}, {u"Codmod"_s, u"000010"_s}, {u"Codtam"_s, QString::fromLatin1(size)},
+                               {u"Atual"_s, Money::fromUnits(2).toDb()}, {u"PrecoCompra"_s, Money::fromUnits(20).toDb()},
+                               {u"PrecoVenda"_s, Money::fromUnits(50).toDb()}});
+    }
+    const auto previous = pickers::shower();
+    const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
+    QStringList shown, texts;
+    pickers::shower() = [&](QDialog& d) {
+        shown << d.objectName();
+        if (auto* preview = qobject_cast<reportui::ReportPreview*>(&d))
+            for (const report::Page& p : preview->document().pages)
+                for (const report::Item& it : p.items)
+                    if (it.kind == report::Item::Text)
+                        texts << it.text;
+    };
+    const bool opened = fromMenu<TfrmdlgRelTabelaPrecos>(1201, [&](TfrmdlgRelTabelaPrecos& w) {
+        activate(&w);
+        const auto ok = [&] {
+            responder->clear();
+            shown.clear();
+            texts.clear();
+            activate(&w);
+            w.btnOk->setFocus();
+            key(w.btnOk, Qt::Key_Return);
+        };
+        w.txtLinha->setFocus();
+        QTest::keyClicks(w.txtLinha, u"CALCA"_s);
+        ok();
+        EXPECT_EQ(responder->texts(), QStringList{u"Não Foram Encontrados Produtos com esta(s) Característica(s)!!!"_s});
+        EXPECT_EQ(shown, QStringList());
+        w.txtLinha->setFocus();
+        w.txtLinha->clear();
+        ok();
+        EXPECT_EQ(shown, (QStringList{u"TfrmSelecionaImpressora"_s, u"TfrmrelTabelaPrecosVestrane"_s}))
+            << responder->texts().join(u"|"_s).toStdString();
+        EXPECT_EQ(texts.count(u"CAMISA R10 AZUL - R10 ( MARCA )"_s), 1) << texts.join(u"|"_s).toStdString();
+    });
+    EXPECT_TRUE(opened);
 }
