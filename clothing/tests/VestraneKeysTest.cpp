@@ -9,6 +9,7 @@
 #include "backoffice/purchasing/ui/PurchaseItemDialogs.h"
 #include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
+#include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "schema/testing/TableRows.h"
@@ -1287,4 +1288,50 @@ TEST_F(VestraneKeys, ThePriceTableByGradeAsksForThePrinterFirst)
         EXPECT_EQ(texts.count(u"CAMISA R10 AZUL - R10 ( MARCA )"_s), 1) << texts.join(u"|"_s).toStdString();
     });
     EXPECT_TRUE(opened);
+}
+
+// The purchase-orders list's F3 in the edition: "Por Empresa" without a
+// company is refused before anything is read, the focus on the company;
+// "Geral" lists the day's orders on the printer asked for first.
+TEST_F(VestraneKeys, ThePurchaseOrdersReportChecksItsChoicesAndAsksForThePrinter)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}, {u"Nomfan"_s, u"CENTRO"_s}});
+    insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"0007"_s}, {u"Razsoc"_s, u"CONFECCOES SUL LTDA"_s}, {u"NomFan"_s, u"SUL"_s}});
+    insertRow(u"tbPedidos01"_s, {{u"Numped"_s, u"000001"_s}, {u"Codemp"_s, u"0001"_s}, {u"CodForn"_s, u"0007"_s},
+                                 {u"Dtaped"_s, QDate::currentDate().startOfDay()}, {u"DtaPrev"_s, QDate::currentDate().startOfDay()},
+                                 {u"Vlrped"_s, Money::fromUnits(90).toDb()}});
+    const auto previous = pickers::shower();
+    const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
+    QStringList shown;
+    pickers::shower() = [&](QDialog& d) { shown << d.objectName(); };
+    bool seen = false;
+    QStringList problems;
+    // the entry "Pedidos de Compra" is untagged: it opens screen 11
+    const bool opened = openScreen<TfrmListaPedidosCompra>(11, [&](TfrmListaPedidosCompra& list) {
+        activate(&list);
+        auto watch = onNext<TfrmDlgRelPedidosCompra>(seen, [&](TfrmDlgRelPedidosCompra& d) {
+            d.rbEmpresa->setFocus();
+            key(d.rbEmpresa, Qt::Key_Space);
+            responder->clear();
+            d.cbEmpresa->setCurrentIndex(-1);
+            key(focused(), Qt::Key_O, Qt::AltModifier);
+            if (responder->texts() != QStringList{u"Selecione uma Empresa!"_s})
+                problems << u"company: "_s + responder->texts().join(u"|"_s);
+            if (focused() != d.cbEmpresa)
+                problems << u"focus on "_s + (focused() ? focused()->objectName() : QString());
+            if (!shown.isEmpty())
+                problems << u"shown "_s + shown.join(u","_s);
+            d.rbGeral->setFocus();
+            key(d.rbGeral, Qt::Key_Space);
+            key(focused(), Qt::Key_O, Qt::AltModifier);
+            if (shown != QStringList{u"TfrmSelecionaImpressora"_s, u"TfrmrelPedidosCompraGeral"_s})
+                problems << u"shown "_s + shown.join(u","_s) + u" "_s + responder->texts().join(u"|"_s);
+            d.reject();
+        });
+        list.grid->setFocus();
+        key(list.grid, Qt::Key_F3);
+    });
+    EXPECT_TRUE(opened) << responder->texts().join(u"|"_s).toStdString();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
 }

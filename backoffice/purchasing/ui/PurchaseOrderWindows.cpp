@@ -1182,9 +1182,8 @@ void TfrmDlgRelPedidosCompra::okClicked()
     report::Document doc;
     if (!guarded([&] { doc = po::OrdersListing(last, from, to, dm, QDateTime::currentDateTime()); }) || !preview)
         return;
-    reportui::ReportPreview p(doc, this);
-    p.setObjectName(u"TfrmrelPedidosCompraGeral"_s);
-    p.exec();
+    // the printer asked for first, the preview on it
+    pickers::PreviewOnChosenPrinter(doc, u"TfrmrelPedidosCompraGeral"_s, this);
 }
 
 // ================================================================ list
