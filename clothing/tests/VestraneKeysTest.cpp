@@ -10,6 +10,7 @@
 #include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
+#include "backoffice/sales/ui/TfrmFiltroItensCadastrados.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "schema/testing/TableRows.h"
@@ -863,8 +864,10 @@ void purchaseRegisters(QSqlDatabase c)
     db::exec(c, u"DELETE FROM Natureza WHERE CFOP = '1102'"_s);
     row(u"Natureza"_s, {{u"CFOP"_s, u"1102"_s}, {u"natureza"_s, u"COMPRA PARA COMERCIALIZACAO"_s}, {u"TIPO"_s, u"E"_s}});
     row(u"Marcas"_s, {{u"Codmar"_s, u"01"_s}, {u"Descri"_s, u"ACME"_s}});
+    row(u"segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"MODA"_s}});
+    row(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"DESGRP"_s, u"ROUPAS"_s}});
     row(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Codmar"_s, u"01"_s}, {u"Und"_s, u"PC"_s},
-                      {u"Ncm"_s, u"61091000"_s}});
+                      {u"Ncm"_s, u"61091000"_s}, {u"Codseg"_s, u"01"_s}, {u"Codgrp"_s, u"01"_s}});
     row(u"Modelo"_s, {{u"Codmod"_s, u"000010"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
     for (const auto& [id, barcode, sizeText] : {std::tuple{"0000000001", "2001230000011", "P"}, std::tuple{"0000000002", "2001230000028", "*M"}}) {
         row(u"Prodto"_s, {{u"Codprd"_s, QString::fromLatin1(barcode)}, {u"Cod_Produto"_s, QString::fromLatin1(id)}, {u"Codlin"_s, u"000001"_s},
@@ -1334,4 +1337,72 @@ TEST_F(VestraneKeys, ThePurchaseOrdersReportChecksItsChoicesAndAsksForThePrinter
     EXPECT_TRUE(opened) << responder->texts().join(u"|"_s).toStdString();
     EXPECT_TRUE(seen);
     EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
+}
+
+// INS in the edition's purchase note: the note is saved and numbered, the
+// picker lists the store's active sizes by the filters typed (Enter walks
+// the boxes; only Enter in "Data Cadastro" lists), Enter on the row chosen
+// asks the purchase's question and adds that size, the plan is emptied.
+TEST_F(VestraneKeys, ThePurchaseNotesInsertPicksASizeFromTheCatalogue)
+{
+    purchaseRegisters(db());
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"2001230000035"_s}, {u"Cod_Produto"_s, u"0000000003"_s}, {u"Codlin"_s, u"000001"_s},
+                            {u"CodMod"_s, u"000010"_s}, {u"Codtam"_s, u"G"_s}});
+    insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"2001230000035"_s}, {u"Cod_Produto"_s, u"0000000003"_s},
+                           {u"Codlin"_s, u"000001"_s}, {u"Codmod"_s, u"000010"_s}, {u"Atual"_s, Money().toDb()},
+                           {u"PrecoCompra"_s, Money::fromUnits(22).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(55).toDb()}});
+    m_menu->menuAction(1006)->trigger();
+    QCoreApplication::processEvents();
+    auto* list = qobject_cast<TfrmListaNotasdeCompra*>(d().singleList(1006));
+    ASSERT_TRUE(list);
+    key(list->grListaNotas, Qt::Key_Insert);
+    ASSERT_TRUE(list->editor);
+    TfrmNotasdeCompra* note = list->editor;
+    activate(note->window());
+    note->cbforn->setCurrentIndex(note->cbforn->findData(u"0007"_s));
+    note->cbNatureza->setCurrentIndex(note->cbNatureza->findData(u"1102"_s));
+    const auto previous = pickers::shower();
+    const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
+    QStringList problems;
+    pickers::shower() = [&](QDialog& d) {
+        auto* picker = qobject_cast<TfrmFiltroItensCadastrados*>(&d);
+        if (!picker) {
+            problems << d.objectName();
+            return;
+        }
+        picker->show();
+        activate(picker);
+        picker->txtLinha->setFocus();
+        QTest::keyClicks(picker->txtLinha, u"CAM"_s);
+        key(picker->txtLinha, Qt::Key_Return);
+        if (picker->grid->rowCount() != 0)
+            problems << u"Enter in the description listed"_s;
+        picker->txtTamanho->setFocus();
+        key(picker->txtTamanho, Qt::Key_Return);
+        picker->dtCadastro->setFocus();
+        key(picker->dtCadastro, Qt::Key_Return);
+        // G then P, by size: the inactive M is left out
+        if (picker->grid->rowCount() != 2) {
+            problems << u"listed "_s + QString::number(picker->grid->rowCount());
+            return;
+        }
+        key(picker->grid, Qt::Key_Down);
+        const QString chosen = picker->grid->item(picker->grid->currentRow(), 0)->text();
+        if (chosen != u"0000000001"_s)
+            problems << u"chosen "_s + chosen;
+        responder->clear();
+        responder->yes();
+        key(picker->grid, Qt::Key_Return);
+        if (responder->texts() != QStringList{u"Deseja realmente Inserir este Item na Compra?"_s})
+            problems << u"asked "_s + responder->texts().join(u"|"_s);
+        key(picker->grid, Qt::Key_Escape);
+    };
+    note->DBGrid0->setFocus();
+    key(note->DBGrid0, Qt::Key_Insert);
+    EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
+    ASSERT_EQ(note->DBGrid0->rowCount(), 1);
+    EXPECT_EQ(note->DBGrid0->item(0, TfrmNotasdeCompra::ColCodigo)->text(), u"2001230000011"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Status = 3"_s, {note->lblNumnfi->text()}).toInt(), 1);
+    note->close();
+    QCoreApplication::processEvents();
 }
