@@ -231,7 +231,9 @@ bool PurchaseNote::readExisting(const QString& number, const QDate& date, const 
         h.instalments[i].due = row->value(u"DVenc"_s + n).toString().trimmed();
         h.instalments[i].title = row->value(u"TVenc"_s + n).toString().trimmed();
         h.instalments[i].value = two(moneyOf(row->value(u"VVenc"_s + n)));
-        m_rowEditable[i] = dayOf(h.instalments[i].due).isValid() || (i < 6 && h.instalments[i].due.isEmpty());
+        // the clothing edition's twelve rows are alike: a title and a value
+        // only under a due date
+        m_rowEditable[i] = dayOf(h.instalments[i].due).isValid() || (i < 6 && h.instalments[i].due.isEmpty() && !purchase::ClothingEdition());
     }
     h.diNumber = text("diNumero");
     h.diDate = dateText("diData");
@@ -432,7 +434,7 @@ void PurchaseNote::ClearInstalments()
 {
     for (int i = 0; i < purchase::Instalments; ++i) {
         m_header.instalments[i] = {QString(), QString(), Money().format(u"#####0.00")};
-        m_rowEditable[i] = i < 6;
+        m_rowEditable[i] = i < 6 && !purchase::ClothingEdition();
     }
 }
 

@@ -908,6 +908,9 @@ TEST_F(VestraneKeys, ThePurchaseNotesTotalsAndItsItemEntryByKeys)
     note->cbforn->setCurrentIndex(note->cbforn->findData(u"0007"_s));
     note->cbNatureza->setCurrentIndex(note->cbNatureza->findData(u"1102"_s));
 
+    // the twelve instalment rows alike: no title nor value without a due date
+    for (int i = 0; i < 12; ++i)
+        EXPECT_TRUE(note->edTVenc[i]->isReadOnly() && note->edVVenc[i]->isReadOnly()) << i;
     typeInto(note->edFrete, u"5"_s);
     key(note->edFrete, Qt::Key_Return);
     EXPECT_EQ(note->edPFrete->text(), u"0,00"_s);
@@ -978,6 +981,30 @@ TEST_F(VestraneKeys, ThePurchaseNotesTotalsAndItsItemEntryByKeys)
     key(note->cmdsalvar, Qt::Key_Return);
     EXPECT_EQ(Money::fromDb(value(u"SELECT Vlrnfi FROM Notven WHERE Numnfi = ? AND Status = 3"_s, {number})), Money::fromUnits(65))
         << responder->texts().join(u"|"_s).toStdString();
+    // a due date typed gives its row the title and the value; a plan of the
+    // note value to the cent is saved
+    auto* pages = note->findChild<QTabWidget*>();
+    ASSERT_TRUE(pages);
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->tabText(i) == u"Resumo da Nota"_s)
+            pages->setCurrentIndex(i);
+    const QString due = QDate::currentDate().addDays(30).toString(u"ddMMyyyy"_s);
+    note->edDVenc[0]->setFocus();
+    QTest::keyClicks(note->edDVenc[0], due);
+    key(note->edDVenc[0], Qt::Key_Return);
+    EXPECT_EQ(note->edTVenc[0]->text(), number + u"/01"_s);
+    EXPECT_FALSE(note->edVVenc[0]->isReadOnly());
+    EXPECT_TRUE(note->edTVenc[1]->isReadOnly());
+    typeInto(note->edVVenc[0], u"65"_s);
+    note->edDVenc[1]->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(note->edVVenc[0]->text(), u"65,0000"_s);
+    responder->clear();
+    activate(note->window());
+    note->cmdsalvar->setFocus();
+    key(note->cmdsalvar, Qt::Key_Return);
+    EXPECT_EQ(responder->texts(), QStringList());
+    EXPECT_EQ(Money::fromDb(value(u"SELECT VVenc1 FROM Notven WHERE Numnfi = ? AND Status = 3"_s, {number})), Money::fromUnits(65));
     note->close();
     QCoreApplication::processEvents();
 }
