@@ -878,8 +878,9 @@ purchase::AverageCost PurchaseNote::ComputeAverageCost(Money stockQuantity, Mone
     a.stockQuantity = stockQuantity;
     a.stockCost = stockCost;
     a.stockTotal = stockQuantity.mul(stockCost).rounded(4, R::HalfAwayFromZero);
-    // the note's quantity as its box shows it ("0.##")
-    a.noteQuantity = noteQuantity.rounded(2, R::HalfAwayFromZero);
+    // the note's quantity as its box shows it ("0.##"; the clothing
+    // edition's box "0.###")
+    a.noteQuantity = noteQuantity.rounded(purchase::ClothingEdition() ? 3 : 2, R::HalfAwayFromZero);
     a.noteCost = noteCost;
     a.noteTotal = noteQuantity.mul(noteCost).rounded(4, R::HalfAwayFromZero);
     a.totalQuantity = a.stockQuantity + a.noteQuantity;

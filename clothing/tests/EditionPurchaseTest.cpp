@@ -186,7 +186,12 @@ TEST_F(EditionPurchase, TheAverageCostRoundsItsHalvesToTheEvenNeighbour)
               Money::fromRatio(25, 10));
     // 0,0001 over two units is 0,00005: even gives 0,0000
     EXPECT_EQ(PurchaseNote::ComputeAverageCost(units(1), Money::fromRaw(1), units(1), Money()).averageCost, Money());
+    // the note's quantity as the edition's box shows it, three decimals
+    EXPECT_EQ(PurchaseNote::ComputeAverageCost(units(1), units(1), Money::fromRatio(1005, 1000), units(1)).totalQuantity,
+              Money::fromRatio(2005, 1000));
     purchase::ClothingEdition() = false;
     EXPECT_EQ(PurchaseNote::ComputeAverageCost(units(1), Money::fromRaw(1), units(1), Money()).averageCost, Money::fromRaw(1));
+    EXPECT_EQ(PurchaseNote::ComputeAverageCost(units(1), units(1), Money::fromRatio(1005, 1000), units(1)).totalQuantity,
+              Money::fromRatio(201, 100));
     purchase::ClothingEdition() = true;
 }

@@ -448,7 +448,7 @@ TfrmCalcCustoMedio::TfrmCalcCustoMedio(PurchaseNote& note, QWidget* parent) : QD
     edAtualEst->setText(a.stockQuantity.format(u"0.###"));
     edCustoEst->setText(a.stockCost.format(u"0.0000"));
     edTotCusEst->setText(a.stockTotal.format(u"0.0000"));
-    edAtualNF->setText(a.noteQuantity.format(u"0.##"));
+    edAtualNF->setText(a.noteQuantity.format(purchase::ClothingEdition() ? u"0.###" : u"0.##"));
     edCustoNF->setText(a.noteCost.format(u"0.0000"));
     edTotCusNF->setText(a.noteTotal.format(u"0.0000"));
     edAtualMed->setText(a.totalQuantity.format(u"0.###"));
