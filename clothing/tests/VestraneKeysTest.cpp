@@ -962,6 +962,9 @@ TEST_F(VestraneKeys, ThePurchaseNotesTotalsAndItsItemEntryByKeys)
         key(entry.edVenda, Qt::Key_Return);
         if (entry.written() != 1 || focused() != entry.edCodigo)
             problems << u"after Yes, focus on "_s + (focused() ? focused()->objectName() : QString());
+        // the note's grid shows the line while the dialog stays open
+        if (note->DBGrid0->rowCount() != 1)
+            problems << u"the grid holds "_s + QString::number(note->DBGrid0->rowCount());
         key(entry.edCodigo, Qt::Key_Escape);
     });
     note->DBGrid0->setFocus();

@@ -256,6 +256,8 @@ void TfrmLancarItemNotaCompra::registerLine(const std::optional<QString>& ncm)
     switch (m_rules.Register(*q, *c, *m, *v, ncm)) {
     case purchaseentry::Registered::Written:
         ++m_written;
+        if (lineWritten)
+            lineWritten();
         back(edCodigo);
         return;
     case purchaseentry::Registered::Declined:

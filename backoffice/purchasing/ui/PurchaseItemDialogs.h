@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,6 +25,8 @@ public:
     PurchaseItemEntry& rules() { return m_rules; }
     // Lines written while the dialog was open.
     int written() const { return m_written; }
+    // Called after each line written (the note's grid reloads).
+    std::function<void()> lineWritten;
 
     QLineEdit *edCodigo = nullptr, *edQtd = nullptr, *edCusto = nullptr, *edMargem = nullptr, *edVenda = nullptr, *edNCM = nullptr;
     QLabel *lblDescricao = nullptr, *lblTotal = nullptr;

@@ -1033,6 +1033,9 @@ void TfrmNotasdeCompra::itemEntry(bool inVolumes)
         pickers::shower()(entry);
     } else {
         TfrmLancarItemNotaCompra entry(m_nucleo, m_rules.Key(), m_options.productMode, this);
+        // the clothing edition's grid shows each line as it is written
+        if (purchase::ClothingEdition() && !m_rules.grainDealer())
+            entry.lineWritten = [this] { Ativa_Consulta_ItensNotas(); };
         pickers::shower()(entry);
     }
     afterLinesChanged();
