@@ -11,6 +11,8 @@
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 #include "backoffice/sales/ui/TfrmFiltroItensCadastrados.h"
+#include "backoffice/catalogue/ui/ProductLookupWindows.h"
+#include "backoffice/stock/ui/TfrmInserirEstoqProduto.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "schema/testing/TableRows.h"
@@ -1435,4 +1437,71 @@ TEST_F(VestraneKeys, ThePurchaseNotesInsertPicksASizeFromTheCatalogue)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Status = 3"_s, {note->lblNumnfi->text()}).toInt(), 1);
     note->close();
     QCoreApplication::processEvents();
+}
+
+// F7 of the products list: the line's stock per store; INS there inserts
+// the line into a store typed as "2" (written "02"), one stock row per size
+// at the prices typed, and stays open for another store; a store that
+// already stocks the line is refused with the focus back on the store.
+TEST_F(VestraneKeys, TheStockPerStoreInsertsTheLineIntoAStoreByKeys)
+{
+    catalogueRegisters();
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"PC"_s}, {u"Codmar"_s, u"0123"_s},
+                            {u"Codseg"_s, u"01"_s}, {u"Codgrp"_s, u"01"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000010"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
+    for (const auto& [id, barcode, size] : {std::tuple{"0000000001", "2000000000015", "P"}, std::tuple{"0000000002", "2000000000022", "M"}}) {
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, QString::fromLatin1(barcode)}, {u"Cod_Produto"_s, QString::fromLatin1(id)},
+                                {u"Codlin"_s, u"000001"_s}, {u"CodMod"_s, u"000010"_s}, {u"Codtam"_s, QString::fromLatin1(size)}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, QString::fromLatin1(barcode)}, {u"Cod_Produto"_s, QString::fromLatin1(id)},
+                               {u"Codlin"_s, u"000001"_s}, {u"Codmod"_s, u"000010"_s}, {u"Atual"_s, Money::fromUnits(2).toDb()},
+                               {u"PrecoCompra"_s, Money::fromUnits(20).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(50).toDb()}});
+    }
+    TfrmListaProdutos* list = productList();
+    ASSERT_NE(list, nullptr);
+    bool listed = false, inserting = false;
+    QStringList problems;
+    auto watch = onNext<TfrmExibeVariosPrecos>(listed, [&](TfrmExibeVariosPrecos& prices) {
+        if (prices.grid()->rowCount() != 1)
+            problems << u"stores listed "_s + QString::number(prices.grid()->rowCount());
+        onNext<TfrmInserirEstoqProduto>(inserting, [&](TfrmInserirEstoqProduto& form) {
+            if (form.lbTitulo->text() != u"INSERINDO PRODUTO"_s)
+                problems << u"title "_s + form.lbTitulo->text();
+            if (focused() != form.edLoja)
+                problems << u"starts in "_s + (focused() ? focused()->objectName() : QString());
+            // the first store already has the line
+            QTest::keyClicks(form.edLoja, u"1"_s);
+            responder->clear();
+            key(form.edLoja, Qt::Key_Return);
+            if (!responder->lastText().startsWith(u"OPERAÇÃO NÃO PODE SER REALIZADA COM ESTA LOJA,"_s))
+                problems << u"store 1: "_s + responder->texts().join(u"|"_s);
+            if (focused() != form.edLoja)
+                problems << u"focus after the refusal on "_s + (focused() ? focused()->objectName() : QString());
+            form.edLoja->selectAll();
+            QTest::keyClicks(form.edLoja, u"2"_s);
+            key(form.edLoja, Qt::Key_Return);
+            if (form.edLoja->text() != u"02"_s)
+                problems << u"store written "_s + form.edLoja->text();
+            typeInto(form.edCompra, u"30"_s);
+            key(form.edCompra, Qt::Key_Return);
+            typeInto(form.edMargem, u"100"_s);
+            key(form.edMargem, Qt::Key_Return);
+            if (form.edVenda->text() != u"60,00"_s)
+                problems << u"sale "_s + form.edVenda->text();
+            key(form.edVenda, Qt::Key_Return);
+            if (!form.isVisible() || focused() != form.edLoja)
+                problems << u"the form closed or left the store"_s;
+            key(form.edLoja, Qt::Key_Escape);
+        });
+        prices.grid()->setFocus();
+        key(prices.grid(), Qt::Key_Insert);
+        if (prices.grid()->rowCount() != 2)
+            problems << u"stores after the insert "_s + QString::number(prices.grid()->rowCount());
+        key(prices.grid(), Qt::Key_Escape);
+    });
+    list->grid()->setFocus();
+    key(list->grid(), Qt::Key_F7);
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(inserting);
+    EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE Codloj = '02' AND Atual = 0 AND PrecoVenda = ?"_s, {Money::fromUnits(60).toDb()}).toInt(), 2);
 }
