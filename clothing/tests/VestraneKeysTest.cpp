@@ -19,6 +19,7 @@
 #include "clothing/tests/EditionHooks.h"
 #include "clothing/ui/TfrmCadProdutoVestrane.h"
 #include "clothing/ui/TfrmCadastrarVariosTamanhos.h"
+#include "clothing/ui/TfrmAjustedePrecoVestrane.h"
 #include "clothing/ui/TfrmdlgRelInventarioVestrane.h"
 #include "report/ReportDocument.h"
 #include "report/ui/ReportPrinter.h"
@@ -1504,4 +1505,72 @@ TEST_F(VestraneKeys, TheStockPerStoreInsertsTheLineIntoAStoreByKeys)
     EXPECT_TRUE(inserting);
     EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE Codloj = '02' AND Atual = 0 AND PrecoVenda = ?"_s, {Money::fromUnits(60).toDb()}).toInt(), 2);
+}
+
+// F10 of the stock per store: the model's price adjustment opens with the
+// row's prices (the wholesale margin in four decimals), a "." typed becomes
+// ",", the margin left gives the sale price, a discount that is no number
+// is refused, and "&OK" writes every size of the model with its audit line.
+TEST_F(VestraneKeys, ThePriceAdjustmentFromTheStockPerStoreWritesEverySize)
+{
+    catalogueRegisters();
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"PC"_s}, {u"Codmar"_s, u"0123"_s},
+                            {u"Codseg"_s, u"01"_s}, {u"Codgrp"_s, u"01"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000010"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
+    for (const auto& [id, barcode, size] : {std::tuple{"0000000001", "2000000000015", "P"}, std::tuple{"0000000002", "2000000000022", "M"}}) {
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, QString::fromLatin1(barcode)}, {u"Cod_Produto"_s, QString::fromLatin1(id)},
+                                {u"Codlin"_s, u"000001"_s}, {u"CodMod"_s, u"000010"_s}, {u"Codtam"_s, QString::fromLatin1(size)},
+                                {u"NCM"_s, u"61091000"_s}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, QString::fromLatin1(barcode)}, {u"Cod_Produto"_s, QString::fromLatin1(id)},
+                               {u"Codlin"_s, u"000001"_s}, {u"Codmod"_s, u"000010"_s}, {u"Atual"_s, Money::fromUnits(2).toDb()},
+                               {u"PrecoCompra"_s, Money::fromUnits(30).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(50).toDb()},
+                               {u"PrecoVenda2"_s, Money::fromUnits(40).toDb()}});
+    }
+    TfrmListaProdutos* list = productList();
+    ASSERT_NE(list, nullptr);
+    bool listed = false, adjusting = false;
+    QStringList problems;
+    auto watch = onNext<TfrmExibeVariosPrecos>(listed, [&](TfrmExibeVariosPrecos& prices) {
+        onNext<vestrane::TfrmAjustedePreco>(adjusting, [&](vestrane::TfrmAjustedePreco& form) {
+            if (form.edPVenda->text() != u"50,0000"_s || form.edMAtacado->text() != u"33,3333"_s)
+                problems << u"opens with "_s + form.edPVenda->text() + u' ' + form.edMAtacado->text();
+            if (focused() != form.edPCompra)
+                problems << u"starts in "_s + (focused() ? focused()->objectName() : QString());
+            form.edPCompra->selectAll();
+            QTest::keyClicks(form.edPCompra, u"32.5"_s);
+            if (form.edPCompra->text() != u"32,5"_s)
+                problems << u"typed "_s + form.edPCompra->text();
+            key(form.edPCompra, Qt::Key_Return);
+            typeInto(form.edmargem, u"100"_s);
+            key(form.edmargem, Qt::Key_Return);
+            if (form.edPVenda->text() != u"65,0000"_s)
+                problems << u"sale "_s + form.edPVenda->text();
+            typeInto(form.edPDescMax, u"1,2,3"_s);
+            responder->clear();
+            form.edPDescPad->setFocus();
+            QCoreApplication::processEvents();
+            if (responder->texts() != QStringList{u"Valor de Desconto Máximo Inválido!!!"_s} || focused() != form.edPDescMax)
+                problems << u"discount: "_s + responder->texts().join(u"|"_s);
+            typeInto(form.edPDescMax, u"10"_s);
+            form.btnSalvar->setFocus();
+            key(form.btnSalvar, Qt::Key_Return);
+            if (form.isVisible()) {
+                problems << u"still open: "_s + responder->texts().join(u"|"_s);
+                form.reject();
+            }
+        });
+        prices.grid()->setFocus();
+        key(prices.grid(), Qt::Key_F10);
+        key(prices.grid(), Qt::Key_Escape);
+    });
+    list->grid()->setFocus();
+    key(list->grid(), Qt::Key_F7);
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(adjusting);
+    EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE Codmod = '000010' AND PrecoVenda = ? AND PrecoCompra = ?"_s,
+                    {Money::fromUnits(65).toDb(), Money::fromRatio(325, 10).toDb()})
+                  .toInt(),
+              2);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao LIKE 'Alterando Preço Modelo:000010; PrcCompra:%'"_s).toInt(), 1);
 }
