@@ -889,6 +889,46 @@ void typeInto(QLineEdit* box, const QString& text)
     QTest::keyClicks(box, text);
 }
 
+// The line CAMISA (brand 0123, sector and department 01, as the catalogue
+// registers give them) with its model R10 AZUL and the sizes given ("P",
+// then "M"), each with a stock row in each store given holding the
+// quantity given, bought at 20,00 and sold at 50,00 unless `stock` says
+// otherwise; `product` adds columns to the sizes' rows.
+void camisaLine(QSqlDatabase c, const QStringList& sizes, const QList<std::pair<QString, int>>& stores,
+                const QVariantMap& product = {}, const QVariantMap& stock = {})
+{
+    const auto row = [&c](const QString& table, const QVariantMap& values) { testrows::insert(c, table, values); };
+    row(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"PC"_s}, {u"Codmar"_s, u"0123"_s},
+                      {u"Codseg"_s, u"01"_s}, {u"Codgrp"_s, u"01"_s}, {u"NCM"_s, u"61091000"_s}});
+    row(u"Modelo"_s, {{u"Codmod"_s, u"000010"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
+    static const QStringList barcodes{u"2000000000015"_s, u"2000000000022"_s, u"2000000000039"_s};
+    for (int i = 0; i < sizes.size(); ++i) {
+        const QString id = QStringLiteral("%1").arg(i + 1, 10, 10, QLatin1Char('0'));
+        QVariantMap p{{u"Codprd"_s, barcodes.at(i)}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, u"000001"_s}, {u"CodMod"_s, u"000010"_s},
+                      {u"Codtam"_s, sizes.at(i)}};
+        p.insert(product);
+        row(u"Prodto"_s, p);
+        for (const auto& [store, quantity] : stores) {
+            QVariantMap e{{u"Codloj"_s, store}, {u"Codprd"_s, barcodes.at(i)}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, u"000001"_s},
+                          {u"Codmod"_s, u"000010"_s}, {u"Codtam"_s, sizes.at(i)}, {u"Atual"_s, Money::fromUnits(quantity).toDb()},
+                          {u"PrecoCompra"_s, Money::fromUnits(20).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(50).toDb()}};
+            e.insert(stock);
+            row(u"Estoq"_s, e);
+        }
+    }
+}
+
+// The texts a document prints, page after page.
+QStringList documentTexts(const report::Document& doc)
+{
+    QStringList texts;
+    for (const report::Page& p : doc.pages)
+        for (const report::Item& it : p.items)
+            if (it.kind == report::Item::Text)
+                texts << it.text;
+    return texts;
+}
+
 } // namespace
 
 // The edition's purchase note from its list's Ins: a freight typed on a note
@@ -1158,16 +1198,7 @@ TEST_F(VestraneKeys, TheStockBalanceFromTheMenuListsEveryStoreOrTheOneChosen)
 {
     catalogueRegisters();
     insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"0007"_s}, {u"Razsoc"_s, u"CONFECCOES SUL LTDA"_s}, {u"NomFan"_s, u"SUL"_s}});
-    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"PC"_s}, {u"Codmar"_s, u"0123"_s},
-                            {u"Codseg"_s, u"01"_s}, {u"Codgrp"_s, u"01"_s}, {u"NCM"_s, u"61091000"_s}});
-    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000010"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
-    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"2000000000015"_s}, {u"Cod_Produto"_s, u"0000000001"_s}, {u"Codlin"_s, u"000001"_s},
-                            {u"CodMod"_s, u"000010"_s}, {u"Codtam"_s, u"P"_s}});
-    for (const auto& [store, quantity] : {std::pair{"01", 3}, std::pair{"02", 4}})
-        insertRow(u"Estoq"_s, {{u"Codloj"_s, QString::fromLatin1(store)}, {u"Codprd"_s, u"2000000000015"_s},
-                               {u"Cod_Produto"_s, u"0000000001"_s}, {u"Codlin"_s, u"000001"_s}, {u"Codmod"_s, u"000010"_s},
-                               {u"Codtam"_s, u"P"_s}, {u"Atual"_s, Money::fromUnits(quantity).toDb()},
-                               {u"PrecoCompra"_s, Money::fromUnits(20).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(50).toDb()}});
+    camisaLine(db(), {u"P"_s}, {{u"01"_s, 3}, {u"02"_s, 4}});
     const auto previous = pickers::shower();
     const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
     QStringList texts, shown;
@@ -1178,11 +1209,7 @@ TEST_F(VestraneKeys, TheStockBalanceFromTheMenuListsEveryStoreOrTheOneChosen)
             setup->rgTipo->button(3)->setChecked(true);
             setup->btnOK->click();
         } else if (auto* preview = qobject_cast<reportui::ReportPreview*>(&d)) {
-            texts.clear();
-            for (const report::Page& p : preview->document().pages)
-                for (const report::Item& it : p.items)
-                    if (it.kind == report::Item::Text)
-                        texts << it.text;
+            texts = documentTexts(preview->document());
         }
     };
     const bool opened = fromMenu<TfrmdlgRelEstoque>(1203, [&](TfrmdlgRelEstoque& w) {
@@ -1228,14 +1255,7 @@ TEST_F(VestraneKeys, TheStockBalanceFromTheMenuListsEveryStoreOrTheOneChosen)
 TEST_F(VestraneKeys, TheProductListsReportsAskForThePrinterFirst)
 {
     catalogueRegisters();
-    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"PC"_s}, {u"Codmar"_s, u"0123"_s},
-                            {u"Codseg"_s, u"01"_s}, {u"Codgrp"_s, u"01"_s}});
-    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000010"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
-    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"2000000000015"_s}, {u"Cod_Produto"_s, u"0000000001"_s}, {u"Codlin"_s, u"000001"_s},
-                            {u"CodMod"_s, u"000010"_s}, {u"Codtam"_s, u"P"_s}});
-    insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"2000000000015"_s}, {u"Cod_Produto"_s, u"0000000001"_s},
-                           {u"Codlin"_s, u"000001"_s}, {u"Codmod"_s, u"000010"_s}, {u"Codtam"_s, u"P"_s}, {u"Atual"_s, Money::fromUnits(2).toDb()},
-                           {u"PrecoCompra"_s, Money::fromUnits(20).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(50).toDb()}});
+    camisaLine(db(), {u"P"_s}, {{u"01"_s, 2}});
     const auto previous = pickers::shower();
     const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
     QStringList shown;
@@ -1278,28 +1298,14 @@ TEST_F(VestraneKeys, ThePriceTableByGradeAsksForThePrinterFirst)
 {
     catalogueRegisters();
     setParameter(u"GeralModeloRelatorioTabeladePrecos"_s, 3);
-    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"PC"_s}, {u"Codmar"_s, u"0123"_s},
-                            {u"Codseg"_s, u"01"_s}, {u"Codgrp"_s, u"01"_s}});
-    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000010"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
-    for (const auto& [id, barcode, size] : {std::tuple{"0000000001", "2000000000015", "P"}, std::tuple{"0000000002", "2000000000022", "M"}}) {
-        insertRow(u"Prodto"_s, {{u"Codprd"_s, QString::fromLatin1(barcode)}, {u"Cod_Produto"_s, QString::fromLatin1(id)},
-                                {u"Codlin"_s, u"000001"_s}, {u"CodMod"_s, u"000010"_s}, {u"Codtam"_s, QString::fromLatin1(size)},
-                                {u"Dtaatu"_s, QDate::currentDate().startOfDay()}});
-        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, QString::fromLatin1(barcode)}, {u"Cod_Produto"_s, QString::fromLatin1(id)},
-                               {u"Codlin"_s, u"000001"_s}, {u"Codmod"_s, u"000010"_s}, {u"Codtam"_s, QString::fromLatin1(size)},
-                               {u"Atual"_s, Money::fromUnits(2).toDb()}, {u"PrecoCompra"_s, Money::fromUnits(20).toDb()},
-                               {u"PrecoVenda"_s, Money::fromUnits(50).toDb()}});
-    }
+    camisaLine(db(), {u"P"_s, u"M"_s}, {{u"01"_s, 2}}, {{u"Dtaatu"_s, QDate::currentDate().startOfDay()}});
     const auto previous = pickers::shower();
     const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
     QStringList shown, texts;
     pickers::shower() = [&](QDialog& d) {
         shown << d.objectName();
         if (auto* preview = qobject_cast<reportui::ReportPreview*>(&d))
-            for (const report::Page& p : preview->document().pages)
-                for (const report::Item& it : p.items)
-                    if (it.kind == report::Item::Text)
-                        texts << it.text;
+            texts = documentTexts(preview->document());
     };
     const bool opened = fromMenu<TfrmdlgRelTabelaPrecos>(1201, [&](TfrmdlgRelTabelaPrecos& w) {
         activate(&w);
@@ -1447,16 +1453,7 @@ TEST_F(VestraneKeys, ThePurchaseNotesInsertPicksASizeFromTheCatalogue)
 TEST_F(VestraneKeys, TheStockPerStoreInsertsTheLineIntoAStoreByKeys)
 {
     catalogueRegisters();
-    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"PC"_s}, {u"Codmar"_s, u"0123"_s},
-                            {u"Codseg"_s, u"01"_s}, {u"Codgrp"_s, u"01"_s}});
-    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000010"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
-    for (const auto& [id, barcode, size] : {std::tuple{"0000000001", "2000000000015", "P"}, std::tuple{"0000000002", "2000000000022", "M"}}) {
-        insertRow(u"Prodto"_s, {{u"Codprd"_s, QString::fromLatin1(barcode)}, {u"Cod_Produto"_s, QString::fromLatin1(id)},
-                                {u"Codlin"_s, u"000001"_s}, {u"CodMod"_s, u"000010"_s}, {u"Codtam"_s, QString::fromLatin1(size)}});
-        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, QString::fromLatin1(barcode)}, {u"Cod_Produto"_s, QString::fromLatin1(id)},
-                               {u"Codlin"_s, u"000001"_s}, {u"Codmod"_s, u"000010"_s}, {u"Atual"_s, Money::fromUnits(2).toDb()},
-                               {u"PrecoCompra"_s, Money::fromUnits(20).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(50).toDb()}});
-    }
+    camisaLine(db(), {u"P"_s, u"M"_s}, {{u"01"_s, 2}});
     TfrmListaProdutos* list = productList();
     ASSERT_NE(list, nullptr);
     bool listed = false, inserting = false;
@@ -1514,18 +1511,8 @@ TEST_F(VestraneKeys, TheStockPerStoreInsertsTheLineIntoAStoreByKeys)
 TEST_F(VestraneKeys, ThePriceAdjustmentFromTheStockPerStoreWritesEverySize)
 {
     catalogueRegisters();
-    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"PC"_s}, {u"Codmar"_s, u"0123"_s},
-                            {u"Codseg"_s, u"01"_s}, {u"Codgrp"_s, u"01"_s}});
-    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000010"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
-    for (const auto& [id, barcode, size] : {std::tuple{"0000000001", "2000000000015", "P"}, std::tuple{"0000000002", "2000000000022", "M"}}) {
-        insertRow(u"Prodto"_s, {{u"Codprd"_s, QString::fromLatin1(barcode)}, {u"Cod_Produto"_s, QString::fromLatin1(id)},
-                                {u"Codlin"_s, u"000001"_s}, {u"CodMod"_s, u"000010"_s}, {u"Codtam"_s, QString::fromLatin1(size)},
-                                {u"NCM"_s, u"61091000"_s}});
-        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, QString::fromLatin1(barcode)}, {u"Cod_Produto"_s, QString::fromLatin1(id)},
-                               {u"Codlin"_s, u"000001"_s}, {u"Codmod"_s, u"000010"_s}, {u"Atual"_s, Money::fromUnits(2).toDb()},
-                               {u"PrecoCompra"_s, Money::fromUnits(30).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(50).toDb()},
-                               {u"PrecoVenda2"_s, Money::fromUnits(40).toDb()}});
-    }
+    camisaLine(db(), {u"P"_s, u"M"_s}, {{u"01"_s, 2}}, {{u"NCM"_s, u"61091000"_s}},
+               {{u"PrecoCompra"_s, Money::fromUnits(30).toDb()}, {u"PrecoVenda2"_s, Money::fromUnits(40).toDb()}});
     TfrmListaProdutos* list = productList();
     ASSERT_NE(list, nullptr);
     bool listed = false, adjusting = false;
