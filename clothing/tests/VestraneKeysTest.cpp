@@ -15,6 +15,7 @@
 #include "backoffice/stock/ui/TfrmInserirEstoqProduto.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/testing/RecordingPageOutput.h"
 #include "schema/testing/TableRows.h"
 #include "clothing/tests/EditionHooks.h"
 #include "clothing/ui/TfrmCadProdutoVestrane.h"
@@ -918,16 +919,6 @@ void camisaLine(QSqlDatabase c, const QStringList& sizes, const QList<std::pair<
     }
 }
 
-// The texts a document prints, page after page.
-QStringList documentTexts(const report::Document& doc)
-{
-    QStringList texts;
-    for (const report::Page& p : doc.pages)
-        for (const report::Item& it : p.items)
-            if (it.kind == report::Item::Text)
-                texts << it.text;
-    return texts;
-}
 
 } // namespace
 
@@ -1209,7 +1200,7 @@ TEST_F(VestraneKeys, TheStockBalanceFromTheMenuListsEveryStoreOrTheOneChosen)
             setup->rgTipo->button(3)->setChecked(true);
             setup->btnOK->click();
         } else if (auto* preview = qobject_cast<reportui::ReportPreview*>(&d)) {
-            texts = documentTexts(preview->document());
+            texts = textsOf(preview->document());
         }
     };
     const bool opened = fromMenu<TfrmdlgRelEstoque>(1203, [&](TfrmdlgRelEstoque& w) {
@@ -1305,7 +1296,7 @@ TEST_F(VestraneKeys, ThePriceTableByGradeAsksForThePrinterFirst)
     pickers::shower() = [&](QDialog& d) {
         shown << d.objectName();
         if (auto* preview = qobject_cast<reportui::ReportPreview*>(&d))
-            texts = documentTexts(preview->document());
+            texts = textsOf(preview->document());
     };
     const bool opened = fromMenu<TfrmdlgRelTabelaPrecos>(1201, [&](TfrmdlgRelTabelaPrecos& w) {
         activate(&w);
