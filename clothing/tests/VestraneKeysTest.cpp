@@ -1042,6 +1042,30 @@ TEST_F(VestraneKeys, ThePurchaseNotesTotalsAndItsItemEntryByKeys)
     key(note->cmdsalvar, Qt::Key_Return);
     EXPECT_EQ(responder->texts(), QStringList());
     EXPECT_EQ(Money::fromDb(value(u"SELECT VVenc1 FROM Notven WHERE Numnfi = ? AND Status = 3"_s, {number})), Money::fromUnits(65));
+
+    // another workstation confirms the note while F3's entry is open: Enter
+    // in "Venda" closes the entry and writes nothing
+    bool again = false;
+    QStringList closed;
+    auto watchAgain = onNext<TfrmLancarItemNotaCompra>(again, [&](TfrmLancarItemNotaCompra& entry) {
+        typeInto(entry.edCodigo, u"1"_s);
+        key(entry.edCodigo, Qt::Key_Return);
+        sql(u"UPDATE Notven SET Cupom = 1 WHERE Numnfi = ? AND Status = 3"_s, {number});
+        entry.edVenda->setFocus();
+        responder->clear();
+        key(entry.edVenda, Qt::Key_Return);
+        closed = responder->texts();
+        if (entry.isVisible()) {
+            closed << u"still open"_s;
+            entry.reject();
+        }
+    });
+    activate(note->window());
+    note->DBGrid0->setFocus();
+    key(note->DBGrid0, Qt::Key_F3);
+    EXPECT_TRUE(again);
+    EXPECT_EQ(closed, QStringList{purchase::texts::Locked});
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND Status = 3"_s, {number}).toInt(), 1);
     note->close();
     QCoreApplication::processEvents();
 }
