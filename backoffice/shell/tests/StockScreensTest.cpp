@@ -126,6 +126,35 @@ TEST_F(StockScreens, LabelsOpenFromTheirEntryWithTheRightAndPrint)
     EXPECT_EQ(m_menu->dispatcher().singleList(1202), nullptr);
 }
 
+// The label screen's print kind is the label printer's of config.ini
+// ([Orcamento] TP_PRINTER_CODEBAR: 0 thermal, 1 laser sheets), as the
+// start-up reads it; the label print kind beside it (TIPO_PRINT_CODEBAR)
+// does not choose it.
+TEST_F(StockScreens, TheLabelsPrintKindIsTheLabelPrinterOfTheConfigFile)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"CENTRO"_s}});
+    profile(u"001"_s, {u"WJXProdutoRelatorioEtiqueta"_s});
+    m_loginProfile = u"001"_s;
+    const struct {
+        const char* orcamento;
+        int shown;
+    } cases[] = {{"TP_PRINTER_CODEBAR=1\nTIPO_PRINT_CODEBAR=0\n", 1},
+                 {"TP_PRINTER_CODEBAR=0\nTIPO_PRINT_CODEBAR=1\n", 0},
+                 {"", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.orcamento);
+        writeConfig(u"[Orcamento]\n"_s + QString::fromLatin1(c.orcamento));
+        ASSERT_TRUE(startup().FormShow()) << responder->texts().join(u" | "_s).toStdString();
+        m_menu->menuAction(1202)->trigger();
+        auto* form = qobject_cast<TfrmEtiquetaProdutos*>(m_menu->dispatcher().singleList(1202));
+        ASSERT_TRUE(form) << responder->texts().join(u" | "_s).toStdString();
+        form->window()->show();
+        EXPECT_EQ(form->RdEtiq->currentIndex(), c.shown);
+        form->btnFechar->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 namespace {
 
 void key(QWidget* w, int k)

@@ -127,7 +127,9 @@ LabelSettings labelSettings()
     const GeneralSettings& g = GeneralSettings::instance();
     LabelSettings s;
     s.destination = g.codebarPrintPath;
-    s.printKind = g.labelPrintKind;
+    // thermal printer or laser sheets: the label printer's model
+    // (TP_PRINTER_CODEBAR), not the label print kind beside it
+    s.printKind = g.labelPrinterModel;
     s.laserLayout = g.laserLabel;
     s.productCodeWidth = g.product;
     s.programFolder = apppaths::programFolder();
