@@ -35,6 +35,12 @@ QString MonthName(int month);
 QString PlaceAndDateLine(const QString& city, const QDate& date, bool twoDigitDay);
 
 // The amount in Portuguese words in upper case, as receipts print it.
+// The words are spelt and joined as the language writes an amount on a
+// receipt or a promissory note, where they stand for the figure: "TRÊS"
+// (never "TREIS"), no comma before the currency word (" UM MIL REAIS "),
+// and "DE REAIS" after an exact million, billion or trillion
+// (" DOIS MILHÕES DE REAIS "). The blanks are those of the older layout:
+// a leading blank, and a trailing one when there are no cents.
 QString AmountInWords(Money amount);
 
 // The last day of the month of a "dd/mm/yyyy" date, as "dd/mm/yyyy", or
