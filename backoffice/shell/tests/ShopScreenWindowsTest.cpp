@@ -177,3 +177,46 @@ TEST_F(ShopScreenWindows, TheStockCountOpensCentredWithItsLinesWhole)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+// "Usuários", F2 on the third user: the discount box opens entered; a
+// discount that is no amount is refused on leaving it by Tab, the box
+// focused again with its text selected, so the next typing replaces it;
+// Enter then walks to Confirmar and saves that user's discount only.
+TEST_F(ShopScreenWindows, AUsersDiscountRefusedOnLeavingIsSelectedForRetyping)
+{
+    profile(u"002"_s, {u"WJXSistemaUsuario"_s});
+    profile(u"003"_s, {});
+    for (const char* name : {"ANA", "BRUNO", "CARLA"})
+        sql(u"insert into Senhas (SE_NOMOPE, CodPerfil, Desconto) values (?, ?, 0)"_s,
+            {QString::fromLatin1(name), name[0] == 'A' ? u"002"_s : u"003"_s});
+    logIn(u"002"_s, u"ANA"_s);
+    QStringList seen;
+    const bool shown = fromMenu<TfrmSenhasLista>(99001, [&](TfrmSenhasLista& list) {   // Sistema, Usuários
+        if (!activate(&list))
+            return;
+        list.grdTabelaLista->setFocus();
+        QTest::keyClick(list.grdTabelaLista, Qt::Key_Down);
+        QTest::keyClick(list.grdTabelaLista, Qt::Key_Down);
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<TfrmUsuarios*>(QApplication::activeModalWidget());
+            if (!form || !activate(form))
+                return;
+            seen << form->edtLogin->text() << form->edtDesconto->selectedText();
+            QTest::keyClicks(form->edtDesconto, u"abc"_s);
+            QTest::keyClick(form->edtDesconto, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            seen << responder->lastText() << QApplication::focusWidget()->objectName() << form->edtDesconto->selectedText();
+            QTest::keyClicks(QApplication::focusWidget(), u"7,5"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (form->isVisible())
+                form->reject();
+        });
+        QTest::keyClick(list.grdTabelaLista, Qt::Key_F2);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(seen, (QStringList{u"CARLA"_s, u"0,00"_s, u"VALOR DE DESCONTO INVÁLIDO"_s, u"edtDesconto"_s, u"abc"_s}))
+        << seen.join(u" | "_s).toStdString();
+    EXPECT_EQ(Money::fromDb(value(u"select Desconto from Senhas where SE_NOMOPE = 'CARLA'"_s)), *Money::parse(u"7,5"_s));
+    EXPECT_EQ(value(u"select count(*) from Senhas where Desconto <> 0"_s).toInt(), 1);
+}

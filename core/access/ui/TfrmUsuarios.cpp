@@ -1,4 +1,6 @@
 #include "core/access/ui/TfrmUsuarios.h"
+
+#include <QTimer>
 #include "core/ui/FormKeys.h"
 
 #include "core/access/TdtmSenhas.h"
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <QTimer>
 
 TfrmUsuarios::TfrmUsuarios(TdtmSenhas& dtm, int mode, const QString& user, QWidget* parent)
     : TfrmPadraoDlg(parent), m_dtm(dtm), m_rules(dtm, mode, user)
@@ -113,8 +116,10 @@ bool TfrmUsuarios::eventFilter(QObject* watched, QEvent* e)
         } else if (watched == edtDesconto) {
             fromForm();
             if (!m_rules.LeaveDiscount()) {
-                edtDesconto->selectAll();
-                edtDesconto->setFocus();
+                // back in the box once the focus has left it (the box's own
+                // leaving would drop a selection made now), its text
+                // selected so the next typing replaces it
+                QTimer::singleShot(0, edtDesconto, [this] { formkeys::focusField(edtDesconto); });
             }
         }
     }
