@@ -483,6 +483,22 @@ bool SaleScreenRules::CouponOnTheScreenOnly()
     return m_cart.SaleSettings().issueAtEnd && !m_fiscal.PrinterCouponOpen().value_or(false);
 }
 
+bool SaleScreenRules::ChoosePriceTableForLine(const QString& lineCode)
+{
+    if (m_sale.couponOpen && printerInUse() && !CouponOnTheScreenOnly()) {
+        prompts::warning(PriceOnPrinterText());
+        return false;
+    }
+    m_cart.ChoosePriceTableForLine(lineCode);
+    ShowTotals();
+    return true;
+}
+
+QString SaleScreenRules::PriceOnPrinterText()
+{
+    return QStringLiteral("O ITEM JÁ FOI REGISTRADO NA IMPRESSORA FISCAL.\r\nO PREÇO DA TABELA NÃO PODE SER APLICADO A ELE.");
+}
+
 bool SaleScreenRules::OfferPrinterCoupon()
 {
     if (m_sale.couponOpen || !m_fiscal.PrinterCouponOpen().value_or(false))

@@ -155,6 +155,13 @@ public:
     // and cancelling its coupon is the screen's. A printer that does hold a
     // coupon (a whole printing cut short) keeps it its own.
     bool CouponOnTheScreenOnly();
+    // F10 of the product search: the price table of the cart's current line
+    // (TillCart::ChoosePriceTableForLine), its totals shown again. A line the
+    // fiscal printer already holds keeps the price it was printed at (the
+    // coupon and the registered sale would differ): PriceOnPrinterText and
+    // false.
+    bool ChoosePriceTableForLine(const QString& lineCode);
+    static QString PriceOnPrinterText();
 
     // "F1 - " .. "F12 - " with the names of the functions of caixaF1..F12.
     QStringList FunctionKeyCaptions();

@@ -73,6 +73,23 @@ QString CriticalMemoryText(const MemoryStatus& m)
     return QStringLiteral("SISTEMA ATINGIU NÍVEL CRÍTICO DE MEMÓRIA\n\r") + lines.join(QStringLiteral("\r\n"));
 }
 
+namespace {
+
+std::function<std::optional<MemoryStatus>()>& memoryReader()
+{
+    static std::function<std::optional<MemoryStatus>()> read = ReadMemoryStatus;
+    return read;
+}
+
+} // namespace
+
+void installMemoryReader(std::function<std::optional<MemoryStatus>()> read)
+{
+    memoryReader() = read ? std::move(read) : std::function<std::optional<MemoryStatus>()>(ReadMemoryStatus);
+}
+
+bool CheckCriticalMemory(TNucleo& nucleo) { return CheckCriticalMemory(nucleo, memoryReader()); }
+
 bool CheckCriticalMemory(TNucleo& nucleo, const std::function<std::optional<MemoryStatus>()>& read)
 {
     const std::optional<MemoryStatus> m = read();

@@ -35,8 +35,12 @@ std::optional<MemoryStatus> ReadMemoryStatus();
 QString CriticalMemoryText(const MemoryStatus& m);
 // Above 98 percent in use: the "ALERTA CRÍTICO" warning, then the program
 // ends (its cart stays in Orc2 for the next start). True when it ends.
-// The status comes from the system unless a reader is given.
-bool CheckCriticalMemory(TNucleo& nucleo, const std::function<std::optional<MemoryStatus>()>& read = ReadMemoryStatus);
+// The status comes from the installed reader unless one is given.
+bool CheckCriticalMemory(TNucleo& nucleo);
+bool CheckCriticalMemory(TNucleo& nucleo, const std::function<std::optional<MemoryStatus>()>& read);
+// The reader of the computer's memory the checks use (ReadMemoryStatus
+// unless one is installed; nullptr installs it again).
+void installMemoryReader(std::function<std::optional<MemoryStatus>()> read);
 
 // The trade names of the store's companies, joined by blanks.
 QString ListStoresForReport(TNucleo& nucleo, const QString& store);

@@ -52,6 +52,7 @@
 #include "pos/SaleFinalisation.h"
 #include "pos/SaleFlowSupport.h"
 #include "pos/SaleScreenRules.h"
+#include "pos/TillGeneral.h"
 #include "pos/TLogOperadorCaixa.h"
 #include "pos/TillCore.h"
 #include "core/access/AuditLog.h"
@@ -477,6 +478,12 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     // its log rows are the till's: system "CAIXA" and the shift's operator
     m_errorHandler->systemName = [] { return login::session().systemName; };
     m_errorHandler->userName = [this] { return m_nucleo.GetUserName(); };
+    // after the box, a computer almost out of memory ends the till (its cart
+    // stays in Orc2 for the next start)
+    m_errorHandler->afterBox = [this] {
+        if (tillgeneral::CheckCriticalMemory(m_nucleo))
+            closeWithoutAsking();
+    };
     m_errorHandler->install();
     installTray();
     qApp->installEventFilter(new WheelAsArrows(this));
@@ -964,6 +971,8 @@ bool TfrmOrcamento::PrepareScreenMode(QString& modeText)
     }
     const QString store = p.GetIdEstoqueAcabado();
     statusPanel[2]->setText(QStringLiteral(" Loja: ") + store);
+    // the store's trade names, for the headers of the till's reports
+    m_sale.storeName = tillgeneral::ListStoresForReport(m_nucleo, store);
     tillprint::LoadPrinterSettings(m_nucleo);
     modeText = SaleScreenRules::ModeText(p.GetModoCaixa());
     RotinasECF& ecf = m_fiscal.dispatcher();
@@ -1348,7 +1357,8 @@ bool TfrmOrcamento::runFunction(int n)
         break;
     case 24:
         if (available) {
-            if (till.CountPendingSaleNotes(m_nucleo.parametro().GetIdEstoqueAcabado(), m_nucleo.parametro().GetCaixa()) > 0) {
+            // the notes of the shift's day neither issued nor cancelled
+            if (tillgeneral::HasUnconfirmedShiftNotes(m_nucleo)) {
                 tillcore::CancelBox(Prompt::Icon::Warning,
                                     QStringLiteral("ATENÇÃO !!!\r\n\r\nEXISTEM NOTAS DE VENDAS QUE ENCONTRAM-SE PENDENTES\r\n"
                                                    "NESTE PERÍODO. POR FAVOR CONFIRME-AS OU CANCELE-AS.\r\n"
@@ -1872,6 +1882,12 @@ void TfrmOrcamento::showOnScreen()
     // screen's free area itself first
     screenfit::placeMaximized(this);
     show();
+}
+
+bool TfrmOrcamento::ChoosePriceTableForLine(const QString& lineCode)
+{
+    m_rules->ChoosePriceTableForLine(lineCode);
+    return true;
 }
 
 void TfrmOrcamento::closeWithoutAsking()

@@ -72,6 +72,8 @@ public:
     void setCodeField(const QString& code) override;
     QString codeField() const override;
     void ChecaCodigo(const QString& code, const QString& operation, Money quantity) override;
+    // F10 of the product search: the price table of the cart's current line.
+    bool ChoosePriceTableForLine(const QString& lineCode) override;
     // Functions 5 and 30: the product search of tipoPesquisaProduto, and the
     // quick search of its own.
     void OpenProductSearch(bool quick);

@@ -81,6 +81,8 @@ void ErrorHandler::Register_Log_Error(const ErrorInfo& error)
     p.caption = Tmsn::defaultCaption();
     p.text = boxText ? boxText(formName, controlName, error) : BoxText(formName, controlName, error);
     prompts::ask(p);
+    if (afterBox)
+        afterBox();
 }
 
 MarluneApplication::MarluneApplication(int& argc, char** argv) : QApplication(argc, argv) {}

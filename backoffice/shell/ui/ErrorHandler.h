@@ -44,6 +44,8 @@ public:
     // values unless a program names its own).
     std::function<QString()> systemName;
     std::function<QString()> userName;
+    // Run after the error box (the till checks the computer's memory there).
+    std::function<void()> afterBox;
     // The box's text (BoxText unless a program gives its own).
     std::function<QString(const QString& form, const QString& control, const ErrorInfo& error)> boxText;
 

@@ -55,6 +55,10 @@ QSqlRecord SaleScreen::currentWorkLine() const
 {
     return QSqlRecord();
 }
+bool SaleScreen::ChoosePriceTableForLine(const QString&)
+{
+    return false;
+}
 
 SaleScreen& saleScreen()
 {

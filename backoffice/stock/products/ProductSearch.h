@@ -51,6 +51,10 @@ public:
     // The sale line being keyed (Orc2), for the price-table choice; empty
     // when there is none.
     virtual QSqlRecord currentWorkLine() const;
+    // The price-table choice (F10 of the detailed search) for the line being
+    // keyed, under the screen's own cart rules; false when the screen has
+    // none and the search applies the chosen price to currentWorkLine.
+    virtual bool ChoosePriceTableForLine(const QString& lineCode);
 };
 // The program's sale screen: the installed one, else the back office's.
 SaleScreen& saleScreen();

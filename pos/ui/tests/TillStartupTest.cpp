@@ -39,6 +39,7 @@
 #include "backoffice/sales/NoteItems.h"
 #include "pos/SaleFinalisation.h"
 #include "pos/SaleScreenRules.h"
+#include "pos/TillGeneral.h"
 #include "pos/TillCart.h"
 #include "pos/TillSale.h"
 #include "pos/TillCore.h"
@@ -1051,6 +1052,171 @@ TEST_F(TillStartup, TheFunctionKeysCancelAnItemAndTheCouponWithTheirRights)
 // in its dialog with no wait notice standing over it; the document typed
 // there reaches the screen and the coupon is open; its items are sold on
 // the printer.
+// The till's general routines on the paths that call them: the store's
+// trade names kept for the report headers when the screen starts, F10 of
+// the product search choosing the price table of the line being keyed,
+// the shift closing refused only by the notes of the shift's own day, and
+// the error box followed by the memory check, which ends a till almost out
+// of memory.
+TEST_F(TillStartup, TheGeneralRoutinesRunFromTheScreensThatCallThem)
+{
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("00") + store}, {QStringLiteral("Nomfan"), QStringLiteral("LOJA CENTRO")}});
+    insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("01") + store}, {QStringLiteral("Nomfan"), QStringLiteral("LOJA NORTE")}});
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->sale().storeName, QStringLiteral("LOJA CENTRO LOJA NORTE"));
+    const QString session = TillSettings::instance().sessionId;
+
+    // a line of 000123 at 10,50; the tables of its stock row: VAREJO 10,50,
+    // ATACADO 9,00 and PRAZO (10 % over the retail price) 11,55
+    sql(QStringLiteral("update Estoq set PrecoVenda2 = ? where Codprd = '000123'"), {Money::fromUnits(9).toDb()});
+    for (const auto& [id, name, margin] : {std::tuple{1, "VAREJO", 0}, std::tuple{2, "ATACADO", 0}, std::tuple{5, "PRAZO", 10}})
+        insertRow(QStringLiteral("tbTabelaPreco"), {{QStringLiteral("idTabela"), id}, {QStringLiteral("NomeTabela"), QString::fromLatin1(name)},
+                                                    {QStringLiteral("MargemTabela"), Money::fromUnits(margin).toDb()}, {QStringLiteral("SenhaTabela"), 0}});
+    screen->txtcod->setFocus();
+    QTest::keyClicks(screen->txtcod, QStringLiteral("123"));
+    QTest::keyClick(screen->txtcod, Qt::Key_Return);
+    ASSERT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 1)
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    const auto linePrice = [&](const char* column) {
+        return Money::fromDb(value(QStringLiteral("select ") + QString::fromLatin1(column) + QStringLiteral(" from Orc2 where sessao = ? and item = 1"),
+                                   {session}));
+    };
+    // F5, the search; F10 on the product found opens its tables, and the
+    // key pressed there (Enter on PRAZO, the last row, or Esc) decides
+    int tablesShown = 0;
+    Qt::Key tableKey = Qt::Key_Return;
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* tables = qobject_cast<TfrmSelecionaTabPreco*>(&d)) {
+            ++tablesShown;
+            tables->show();
+            EXPECT_EQ(tables->grid->rowCount(), 3);
+            tables->grid->setFocus();
+            tables->grid->setCurrentCell(2, 0);
+            QTest::keyClick(tables->grid, tableKey);
+            return;
+        }
+        auto& search = dynamic_cast<TfrmPesquisa&>(d);
+        search.show();
+        search.txtLinha->setText(QStringLiteral("CAFE"));
+        QTest::keyClick(search.cbNegativos, Qt::Key_Return);
+        QTest::keyClick(search.dbgprodutos, Qt::Key_F10);
+        QTest::keyClick(search.dbgprodutos, Qt::Key_Escape);
+        search.close();
+    };
+    QTest::keyClick(screen, Qt::Key_F5);
+    EXPECT_EQ(tablesShown, 1);
+    EXPECT_EQ(linePrice("Precoped"), Money::fromCents(1155));
+    EXPECT_EQ(linePrice("Preco1"), Money::fromCents(1155));
+    EXPECT_EQ(linePrice("vlrtot"), Money::fromCents(1155));
+    EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("11,55"));
+    // Esc in the tables leaves the line as it is
+    tableKey = Qt::Key_Escape;
+    QTest::keyClick(screen, Qt::Key_F5);
+    EXPECT_EQ(tablesShown, 2);
+    EXPECT_EQ(linePrice("Precoped"), Money::fromCents(1155));
+    pickers::shower() = [](QDialog& d) { d.exec(); };
+
+    // the shift closing (function 24) counts the notes of the shift's day:
+    // a note left pending the day before does not hold it, one of today does
+    const QDate day = nucleo().GetServerDate();
+    auto note = [&](const char* number, const QDate& date) {
+        insertRow(QStringLiteral("Notven"), {{QStringLiteral("Numnfi"), QString::fromLatin1(number)}, {QStringLiteral("Codloj"), store},
+                                             {QStringLiteral("Dtanfi"), date.startOfDay()}, {QStringLiteral("Status"), 1},
+                                             {QStringLiteral("Codcaixa"), nucleo().parametro().GetCaixa()}, {QStringLiteral("Cupom"), 0},
+                                             {QStringLiteral("Cancelado"), 0}});
+    };
+    // the sale keyed is taken out again, so the till is free for the closing
+    sql(QStringLiteral("delete from Orc2 where sessao = ?"), {session});
+    screen->rules().LimpaOrcamento();
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    setParameter(QStringLiteral("caixaF8"), 24);
+    note("900001", day.addDays(-1));
+    QStringList rightsAsked;
+    screen->requestAccess = [&](int, int, const QString& right) {
+        rightsAsked << right;
+        return false;
+    };
+    responder->clear();
+    QTest::keyClick(screen, Qt::Key_F8);
+    EXPECT_FALSE(responder->texts().join(u'|').contains(QStringLiteral("EXISTEM NOTAS DE VENDAS QUE ENCONTRAM-SE PENDENTES")));
+    EXPECT_EQ(rightsAsked, QStringList{QStringLiteral("GeralEncerrarOperador")});
+    note("900002", day);
+    rightsAsked.clear();
+    responder->clear();
+    QTest::keyClick(screen, Qt::Key_F8);
+    EXPECT_TRUE(responder->lastText().contains(QStringLiteral("EXISTEM NOTAS DE VENDAS QUE ENCONTRAM-SE PENDENTES")))
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(rightsAsked.isEmpty());
+
+    // an error no window handles: its box, then the memory check; 98 % in
+    // use goes on, 99 % shows "ALERTA CRÍTICO" and ends the till
+    int load = 98;
+    tillgeneral::installMemoryReader([&] {
+        tillgeneral::MemoryStatus m;
+        m.loadPercent = load;
+        m.totalPhysical = 8.0 * 1048576 * 1024;
+        return std::optional(m);
+    });
+    const auto reader = qScopeGuard([] { tillgeneral::installMemoryReader(nullptr); });
+    errors::ErrorHandler* handler = errors::ErrorHandler::installed();
+    ASSERT_NE(handler, nullptr);
+    responder->clear();
+    handler->Register_Log_Error({QStringLiteral("Divisão por zero"), 0});
+    ASSERT_EQ(responder->shown().size(), 1);
+    EXPECT_TRUE(responder->lastText().startsWith(QStringLiteral("ERRO DE APLICATIVO\r\n")));
+    EXPECT_FALSE(nucleo().TerminationRequested());
+    EXPECT_TRUE(screen->isVisible());
+    load = 99;
+    responder->clear();
+    handler->Register_Log_Error({QStringLiteral("Divisão por zero"), 0});
+    ASSERT_EQ(responder->shown().size(), 2);
+    EXPECT_EQ(responder->shown().last().caption, QStringLiteral("ALERTA CRÍTICO"));
+    EXPECT_TRUE(responder->lastText().startsWith(QStringLiteral("SISTEMA ATINGIU NÍVEL CRÍTICO DE MEMÓRIA\n\rMemória em uso: 99%")));
+    EXPECT_TRUE(nucleo().TerminationRequested());
+    EXPECT_FALSE(screen->isVisible());
+}
+
+// On a fiscal printer that prints each item as it is keyed, the line
+// already printed keeps its price: F10 of the search says so and opens no
+// table, so the coupon and the registered sale stay the same.
+TEST_F(TillStartup, ALinePrintedOnTheFiscalPrinterKeepsItsPriceAtF10)
+{
+    setParameter(QStringLiteral("ECF"), 1);   // Bematech, over the simulated printer
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    insertRow(QStringLiteral("tbTabelaPreco"), {{QStringLiteral("idTabela"), 5}, {QStringLiteral("NomeTabela"), QStringLiteral("PRAZO")},
+                                                {QStringLiteral("MargemTabela"), Money::fromUnits(10).toDb()}, {QStringLiteral("SenhaTabela"), 0}});
+    screen->txtcod->setFocus();
+    QTest::keyClicks(screen->txtcod, QStringLiteral("123"));
+    QTest::keyClick(screen->txtcod, Qt::Key_Return);
+    const QString session = TillSettings::instance().sessionId;
+    ASSERT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 1)
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    int tablesShown = 0;
+    pickers::shower() = [&](QDialog& d) {
+        if (qobject_cast<TfrmSelecionaTabPreco*>(&d)) {
+            ++tablesShown;
+            return;
+        }
+        auto& search = dynamic_cast<TfrmPesquisa&>(d);
+        search.show();
+        search.txtLinha->setText(QStringLiteral("CAFE"));
+        QTest::keyClick(search.cbNegativos, Qt::Key_Return);
+        QTest::keyClick(search.dbgprodutos, Qt::Key_F10);
+        search.close();
+    };
+    responder->clear();
+    QTest::keyClick(screen, Qt::Key_F5);
+    pickers::shower() = [](QDialog& d) { d.exec(); };
+    EXPECT_EQ(tablesShown, 0);
+    EXPECT_EQ(responder->lastText(), SaleScreenRules::PriceOnPrinterText());
+    EXPECT_EQ(Money::fromDb(value(QStringLiteral("select Precoped from Orc2 where sessao = ? and item = 1"), {session})), Money::fromCents(1050));
+    EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("10,50"));
+}
+
 TEST_F(TillStartup, TheOpenCouponKeyAsksTheDocumentWithNoWaitOverItsDialog)
 {
     setParameter(QStringLiteral("ECF"), 1);

@@ -491,8 +491,9 @@ bool TfrmPesquisa::gridKey(int key, int row)
         return true;
     }
     if (key == Qt::Key_F10) {
-        pickers::SelectPriceTable(m_nucleo, m_rules.rows().at(row).value(u"Codprd"_s).toString(),
-                                  productsearch::saleScreen().currentWorkLine(), this);
+        const QString code = m_rules.rows().at(row).value(u"Codprd"_s).toString();
+        if (!productsearch::saleScreen().ChoosePriceTableForLine(code))
+            pickers::SelectPriceTable(m_nucleo, code, productsearch::saleScreen().currentWorkLine(), this);
         return true;
     }
     return false;
