@@ -984,6 +984,22 @@ TEST_F(TillWindows, TheChangeFundDialogShowsItsOperationAndItsFixedPaymentType)
     EXPECT_FALSE(fund.isVisible());
 }
 
+// The change-fund dialog's amount starts "0,00" selected, so what the
+// cashier types replaces it.
+TEST_F(TillWindows, TheChangeFundAmountTypedReplacesItsZero)
+{
+    setParameter(QStringLiteral("GeralPadraoConfigWin"), 0);
+    TdmFinanceiro finance(nucleo());
+    TfrmFundoTroco fund(nucleo(), finance, QStringLiteral("FUNDO DE TROCO"));
+    fund.show();
+    QApplication::setActiveWindow(&fund);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fund));
+    ASSERT_EQ(QApplication::focusWidget(), fund.edtValor);
+    EXPECT_EQ(fund.edtValor->selectedText(), QStringLiteral("0,00"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("50"));
+    EXPECT_EQ(fund.edtValor->text(), QStringLiteral("50"));
+}
+
 // The calculator window: its caption and size, and the keys of its focus
 // button: Enter is "=", Delete clears all, Backspace the entry; the comma,
 // letters and "=" typed do nothing; Esc closes.
