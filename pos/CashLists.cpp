@@ -217,8 +217,10 @@ QString CashMovementListRules::Reverse(const QSqlRecord& r, const std::function<
         prompts::cancelBox(Prompt::Icon::Warning, u"DIREITO DE ACESSO NEGADO"_s, Tmsn::defaultCaption());
         return QString();
     }
+    // the counter movement carries the responsible of the movement it
+    // reverses
     return m_finance.ReverseStoreCashMovement(r.value(u"Codemp"_s).toString(), r.value(u"Codcaixa"_s).toString(),
-                                              r.value(u"Dtamov"_s).toDateTime().date(), m_nucleo.GetUserName(),
+                                              r.value(u"Dtamov"_s).toDateTime().date(), r.value(u"Responsavel"_s).toString(),
                                               r.value(u"Numdoc"_s).toString());
 }
 

@@ -7,6 +7,7 @@
 #include "pos/CashLists.h"
 #include "pos/TillPrintouts.h"
 #include "report/PageOutput.h"
+#include <QScopeGuard>
 
 class CashLists : public StoredDocumentsTest {
 protected:
@@ -42,6 +43,10 @@ protected:
 TEST_F(CashLists, AWithdrawalIsPostedWithItsReceiptAndReversedOnce)
 {
     CashMovementListRules list(nucleo(), *m_finance);
+    // the cashier logged in registers the movement
+    const QString user = nucleo().GetUserName();
+    nucleo().SetUserName(QStringLiteral("ANA"));
+    const auto userBack = qScopeGuard([&] { nucleo().SetUserName(user); });
     // no shift: nothing starts
     EXPECT_FALSE(list.StartNew());
     EXPECT_EQ(responder->lastText(), CashMovementListRules::NoShiftText());
@@ -90,12 +95,18 @@ TEST_F(CashLists, AWithdrawalIsPostedWithItsReceiptAndReversedOnce)
     f.accountFrom = QStringLiteral("000001");
     EXPECT_EQ(list.List(f).size(), 1);
 
-    // F9: refused without the right, then reversed once
+    // F9: refused without the right, then reversed once; the counter
+    // movement carries the responsible of the movement it reverses, also
+    // when another user reverses it
+    const QString registeredBy = rows.first().value(QStringLiteral("Responsavel")).toString();
+    EXPECT_EQ(registeredBy, QStringLiteral("ANA"));
+    nucleo().SetUserName(QStringLiteral("SUPERVISOR"));
     EXPECT_TRUE(list.Reverse(rows.first(), [](int, int, const QString&) { return false; }).isEmpty());
     EXPECT_EQ(responder->lastText(), QStringLiteral("DIREITO DE ACESSO NEGADO"));
     const QString counter = list.Reverse(rows.first(), [](int, int, const QString&) { return true; });
     ASSERT_FALSE(counter.isEmpty());
     EXPECT_EQ(value(QStringLiteral("select Tipmov from tbMovCaixaLoja where Numdoc = ?"), {counter}).toString(), QStringLiteral("E"));
+    EXPECT_EQ(value(QStringLiteral("select Responsavel from tbMovCaixaLoja where Numdoc = ?"), {counter}).toString(), registeredBy);
     rows = list.List(list.DefaultFilter());
     ASSERT_EQ(rows.size(), 2);
     EXPECT_TRUE(list.Reverse(rows.first(), [](int, int, const QString&) { return true; }).isEmpty());
