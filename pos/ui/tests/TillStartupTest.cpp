@@ -233,6 +233,27 @@ protected:
         return active;
     }
 
+    // F5's detailed search for "CAFE" and F10 on the product found; the
+    // price-table dialog, when it opens, goes to `tables`.
+    static void priceTableFromSearch(QWidget* screen, const std::function<void(TfrmSelecionaTabPreco&)>& tables)
+    {
+        pickers::shower() = [tables](QDialog& d) {
+            if (auto* t = qobject_cast<TfrmSelecionaTabPreco*>(&d)) {
+                tables(*t);
+                return;
+            }
+            auto& search = dynamic_cast<TfrmPesquisa&>(d);
+            search.show();
+            search.txtLinha->setText(QStringLiteral("CAFE"));
+            QTest::keyClick(search.cbNegativos, Qt::Key_Return);
+            QTest::keyClick(search.dbgprodutos, Qt::Key_F10);
+            QTest::keyClick(search.dbgprodutos, Qt::Key_Escape);
+            search.close();
+        };
+        QTest::keyClick(screen, Qt::Key_F5);
+        pickers::shower() = [](QDialog& d) { d.exec(); };
+    }
+
     // The till started and its sale screen shown, with two products in the
     // store's stock (000123 at 10,50 and 001234 at 10,00), the printer's
     // rates read as it opens; null (with the failure) when the screen did
@@ -1087,25 +1108,15 @@ TEST_F(TillStartup, TheGeneralRoutinesRunFromTheScreensThatCallThem)
     // key pressed there (Enter on PRAZO, the last row, or Esc) decides
     int tablesShown = 0;
     Qt::Key tableKey = Qt::Key_Return;
-    pickers::shower() = [&](QDialog& d) {
-        if (auto* tables = qobject_cast<TfrmSelecionaTabPreco*>(&d)) {
-            ++tablesShown;
-            tables->show();
-            EXPECT_EQ(tables->grid->rowCount(), 3);
-            tables->grid->setFocus();
-            tables->grid->setCurrentCell(2, 0);
-            QTest::keyClick(tables->grid, tableKey);
-            return;
-        }
-        auto& search = dynamic_cast<TfrmPesquisa&>(d);
-        search.show();
-        search.txtLinha->setText(QStringLiteral("CAFE"));
-        QTest::keyClick(search.cbNegativos, Qt::Key_Return);
-        QTest::keyClick(search.dbgprodutos, Qt::Key_F10);
-        QTest::keyClick(search.dbgprodutos, Qt::Key_Escape);
-        search.close();
+    const auto chooseLast = [&](TfrmSelecionaTabPreco& tables) {
+        ++tablesShown;
+        tables.show();
+        EXPECT_EQ(tables.grid->rowCount(), 3);
+        tables.grid->setFocus();
+        tables.grid->setCurrentCell(2, 0);
+        QTest::keyClick(tables.grid, tableKey);
     };
-    QTest::keyClick(screen, Qt::Key_F5);
+    priceTableFromSearch(screen, chooseLast);
     EXPECT_EQ(tablesShown, 1);
     EXPECT_EQ(linePrice("Precoped"), Money::fromCents(1155));
     EXPECT_EQ(linePrice("Preco1"), Money::fromCents(1155));
@@ -1113,10 +1124,9 @@ TEST_F(TillStartup, TheGeneralRoutinesRunFromTheScreensThatCallThem)
     EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("11,55"));
     // Esc in the tables leaves the line as it is
     tableKey = Qt::Key_Escape;
-    QTest::keyClick(screen, Qt::Key_F5);
+    priceTableFromSearch(screen, chooseLast);
     EXPECT_EQ(tablesShown, 2);
     EXPECT_EQ(linePrice("Precoped"), Money::fromCents(1155));
-    pickers::shower() = [](QDialog& d) { d.exec(); };
 
     // the shift closing (function 24) counts the notes of the shift's day:
     // a note left pending the day before does not hold it, one of today does
@@ -1196,21 +1206,8 @@ TEST_F(TillStartup, ALinePrintedOnTheFiscalPrinterKeepsItsPriceAtF10)
     ASSERT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 1)
         << responder->texts().join(QStringLiteral(" | ")).toStdString();
     int tablesShown = 0;
-    pickers::shower() = [&](QDialog& d) {
-        if (qobject_cast<TfrmSelecionaTabPreco*>(&d)) {
-            ++tablesShown;
-            return;
-        }
-        auto& search = dynamic_cast<TfrmPesquisa&>(d);
-        search.show();
-        search.txtLinha->setText(QStringLiteral("CAFE"));
-        QTest::keyClick(search.cbNegativos, Qt::Key_Return);
-        QTest::keyClick(search.dbgprodutos, Qt::Key_F10);
-        search.close();
-    };
     responder->clear();
-    QTest::keyClick(screen, Qt::Key_F5);
-    pickers::shower() = [](QDialog& d) { d.exec(); };
+    priceTableFromSearch(screen, [&](TfrmSelecionaTabPreco&) { ++tablesShown; });
     EXPECT_EQ(tablesShown, 0);
     EXPECT_EQ(responder->lastText(), SaleScreenRules::PriceOnPrinterText());
     EXPECT_EQ(Money::fromDb(value(QStringLiteral("select Precoped from Orc2 where sessao = ? and item = 1"), {session})), Money::fromCents(1050));
