@@ -69,7 +69,7 @@ bool AttendanceScreenRules::OpenWorkTables()
         m_venda.OpenSessionPayments(m_state.terminal, m_state.session);
         m_venda.OpenSessionTitles(m_state.terminal, m_state.session);
     } catch (const db::Error& e) {
-        prompts::error(m_state.touch ? TouchWorkTablesErrorText(e.message()) : WorkTablesErrorText(e.message()),
+        prompts::error(m_state.touch ? TouchWorkTablesErrorText(db::failureText(e)) : WorkTablesErrorText(db::failureText(e)),
                        Tmsn::defaultCaption());
         return false;
     }

@@ -539,6 +539,11 @@ void bindAll(QSqlQuery& q, const QVariantList& params, Engine e)
 
 } // namespace
 
+Error driverError(const QSqlError& e, const QString& sql)
+{
+    return errorOf(e, sql);
+}
+
 // --- SQLite statements run through the C library ----------------------------
 //
 // Qt's SQLite driver describes a statement's columns again on every run and
@@ -2447,7 +2452,7 @@ QSqlDatabase open(const Settings& s, const QString& connectionName)
             msg = errorText(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        throw Error(msg.isEmpty() ? QStringLiteral("cannot open ") + s.describe() : msg);
+        throw Error(msg.isEmpty() ? QStringLiteral("Não foi possível abrir o banco de dados ") + s.describe() : msg);
     }
     if (sqlite) {
         if (s.fileCheck != FileCheck::None) {

@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -31,6 +32,8 @@
 #include <stdexcept>
 
 struct pg_conn;   // libpq's connection
+
+class QSqlError;
 
 namespace db {
 
@@ -75,6 +78,19 @@ private:
     QString m_sql;
     QString m_code;
 };
+
+// The failure said in Portuguese for the person at the screen: the words of
+// the drivers (SQLite, PostgreSQL and its client, "UNIQUE constraint failed",
+// "could not connect to server", ...) by what they say, an unknown one by its
+// code ("Falha no banco de dados (código N)"). The original goes to the
+// warning output beside it. A message with no driver code (the suite's own)
+// and a raise of the suite's procedures (P0001) are given as they stand.
+QString failureText(const Error& e);
+QString failureText(const QString& message, const QString& code);
+// A driver's error as the suite's: its first line and its code.
+Error driverError(const QSqlError& e, const QString& sql = QString());
+// Any error: a database one as above, another by its what().
+QString failureText(const std::exception& e);
 
 // SQLite: only_if(value, condition) in a statement is the value while the
 // condition holds; otherwise the statement fails, writing nothing, with an

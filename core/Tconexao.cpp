@@ -278,12 +278,12 @@ bool Tconexao::OpenDatabase()
         return fileRefused(e.message());
     } catch (const db::Error& e) {
         if (m_engine == db::Engine::SQLite)
-            return fileRefused(QStringLiteral("Não foi possível abrir o banco de dados %1: %2.").arg(s.database, e.message()));
+            return fileRefused(QStringLiteral("Não foi possível abrir o banco de dados %1: %2.").arg(s.database, db::failureText(e)));
         // the server first, then its database: each refusal has its own box
         if (ServerAnswers(s))
-            DatabaseOpenRefused(e.message());
+            DatabaseOpenRefused(db::failureText(e));
         else
-            ServerConnectionRefused(e.message());
+            ServerConnectionRefused(db::failureText(e));
         return false;
     }
     return true;
@@ -422,7 +422,7 @@ void Tconexao::OpenLocalDatabase()
         db::open(s, localConnectionName());
     } catch (const db::Error& e) {
         prompts::error(QStringLiteral("URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CONEXÃO NO BD PARADOXO\n\rBANCO DE DADOS TEPORARIO.\n\r \n\rERRO: \n\r")
-                           + e.message() + QStringLiteral("\n\r") + QStringLiteral(" ") + QStringLiteral("\n\r")
+                           + db::failureText(e) + QStringLiteral("\n\r") + QStringLiteral(" ") + QStringLiteral("\n\r")
                            + QStringLiteral("VERIFIQUE SE ESTÃO TODOS EM SUAS RESPECTIVAS PASTAS, OU") + QStringLiteral("\n\r")
                            + QStringLiteral(" ") + QStringLiteral("\n\r") + QStringLiteral("EM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"),
                        QStringLiteral("4. Erro BD"));

@@ -1,6 +1,7 @@
 #include "core/TdtmSistema.h"
 
 #include "core/DateRange.h"
+#include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/StatementCache.h"
 #include "core/TNucleo.h"
@@ -73,14 +74,14 @@ void runInto(QSqlQueryModel& model, QSqlDatabase db, const QString& sql, const Q
 {
     QSqlQuery q(db);
     if (!q.prepare(sql))
-        throw db::Error(q.lastError().text(), sql);
+        throw db::driverError(q.lastError(), sql);
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, db::bindable(params.at(i), db::engineOf(db)));
     if (!q.exec())
-        throw db::Error(q.lastError().text(), sql);
+        throw db::driverError(q.lastError(), sql);
     model.setQuery(std::move(q));
     if (model.lastError().isValid())
-        throw db::Error(model.lastError().text(), sql);
+        throw db::driverError(model.lastError(), sql);
     while (model.canFetchMore())
         model.fetchMore();
 }

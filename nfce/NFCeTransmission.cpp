@@ -29,11 +29,11 @@
 #include "pos/TillCore.h"
 #include "pos/TillParameters.h"
 #include "report/PageOutput.h"
+#include "report/Spooler.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 using namespace Qt::StringLiterals;
 
@@ -973,19 +973,7 @@ bool NFCeConsole::spoolPdf(const QString& pdf, QString* failure)
     args << u"--"_s << pdf;
     if (spool)
         return spool(args);
-    QProcess lp;
-    lp.start(u"lp"_s, args);
-    if (!lp.waitForStarted()) {
-        if (failure)
-            *failure = u"lp: "_s + lp.errorString();
-        return false;
-    }
-    lp.waitForFinished(60000);
-    if (lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0)
-        return true;
-    if (failure)
-        *failure = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
-    return false;
+    return report::runSpooler(args, nullptr, failure);
 }
 
 // ---- event and voiding sheets of the list

@@ -170,7 +170,7 @@ QString CashMovementListRules::Insert(const Entry& e)
         number = m_finance.PostStoreCashMovement(m);
     } catch (const std::exception& ex) {
         prompts::error(u"FALHA NA OPERAÇÃO !!!\r\n\r\nSISTEMA NÃO CONSEGUIU REALIZAR OPERAÇÃO\r\nDE REGISTRO DEVIDO AO SEGUINTE ERRO.\r\n\r\nERRO: "_s
-                       + QString::fromUtf8(ex.what())
+                       + db::failureText(ex)
                        + u"\r\n\r\nVERIFIQUE O PROBLEMA E TENTE NOVAMENTE.\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."_s);
         return QString();
     }

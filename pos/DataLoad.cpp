@@ -1,5 +1,6 @@
 #include "pos/DataLoad.h"
 
+#include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Tconexao.h"
 #include "schema/Catalogue.h"
@@ -152,7 +153,7 @@ int TdtmCargaDados::copyTable(const QString& table)
     QSqlQuery read(m_central);
     read.setForwardOnly(true);
     if (!read.exec(u"SELECT "_s + columnList(columns) + u" FROM "_s + schema::ddl::ident(t.name)))
-        throw db::Error(read.lastError().text());
+        throw db::driverError(read.lastError());
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << u"?"_s;

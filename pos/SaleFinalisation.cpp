@@ -343,7 +343,7 @@ SaleFinalisation::Result SaleFinalisation::FinalizaVenda(const QString& number, 
             release();
             m_sale.finalising = false;
             status(SaleScreenRules::OpenCouponText());
-            prompts::error(TillCart::RegistrationErrorText(QString::fromUtf8(e.what())));
+            prompts::error(TillCart::RegistrationErrorText(db::failureText(e)));
             return Result::Failed;
         }
         // 7. the exchange mark of what was registered

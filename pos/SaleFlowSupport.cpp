@@ -32,10 +32,8 @@ bool OpenWorkTables(TNucleo& nucleo, Tdm2& carts, TdtmVenda& venda, const QStrin
         venda.OpenSessionPayments(terminal, session);
         venda.OpenSessionTitles(terminal, session);
         return true;
-    } catch (const db::Error& e) {
-        failure = e.message();
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        failure = db::failureText(e);
     }
     prompts::error(WorkTablesFailureText(failure), Tmsn::defaultCaption());
     nucleo.RequestTermination();

@@ -808,8 +808,7 @@ QString TillCart::RegistraNota()
         writeItems(number, r.store, r.status, lines);
         tx.commit();
     } catch (const std::exception& e) {
-        const auto* dbError = dynamic_cast<const db::Error*>(&e);
-        prompts::cancelBox(Prompt::Icon::Error, RegistrationErrorText(dbError ? dbError->message() : QString::fromUtf8(e.what())));
+        prompts::cancelBox(Prompt::Icon::Error, RegistrationErrorText(db::failureText(e)));
         return QString();
     }
     m_sale.saleNumber = number;

@@ -107,7 +107,7 @@ bool PrepareLocalWorkDatabase(TNucleo& nucleo, int waitMilliseconds)
     try {
         schema::createFromCatalogue(db::connection(name), schema::Catalogue::localWork());
     } catch (const db::Error& e) {
-        prompts::error(QStringLiteral("OCORREU UM ERRO AO PREPARAR O BANCO DE DADOS LOCAL DO CAIXA.\r\n \r\nERRO: ") + e.message(),
+        prompts::error(QStringLiteral("OCORREU UM ERRO AO PREPARAR O BANCO DE DADOS LOCAL DO CAIXA.\r\n \r\nERRO: ") + db::failureText(e),
                        Tmsn::defaultCaption());
         return false;
     }

@@ -1,11 +1,11 @@
 #include "report/EscPos.h"
 
 #include "report/Barcode.h"
+#include "report/Spooler.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QProcess>
 
 #include <array>
 
@@ -189,15 +189,9 @@ void sendToPrinter(const QByteArray& bytes, const QString& target, ExistingFile 
         const QString queue = target.mid(5);
         if (queue.isEmpty() || queue.contains(QLatin1Char(' ')) || queue.startsWith(QLatin1Char('-')))
             throw EscPosError(("fila de impressão inválida: " + queue).toStdString());
-        QProcess lp;
-        lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), queue, QStringLiteral("-o"), QStringLiteral("raw")});
-        if (!lp.waitForStarted(10000))
-            throw EscPosError("não foi possível executar lp: " + lp.errorString().toStdString());
-        lp.write(bytes);
-        lp.closeWriteChannel();
-        if (!lp.waitForFinished(30000) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0)
-            throw EscPosError(("lp recusou a impressão: " + QString::fromLocal8Bit(lp.readAllStandardError()).trimmed())
-                                  .toStdString());
+        QString failure;
+        if (!runSpooler({QStringLiteral("-d"), queue, QStringLiteral("-o"), QStringLiteral("raw")}, &bytes, &failure))
+            throw EscPosError(failure.toStdString());
         return;
     }
     const QString path = target.startsWith(QLatin1String("file:")) ? target.mid(5) : target;

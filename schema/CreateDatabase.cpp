@@ -236,7 +236,7 @@ int loadSeed(QSqlDatabase db, const SeedDef& seed)
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!q.exec(QStringLiteral("SELECT %1 FROM %2").arg(keyCols.join(QStringLiteral(", ")), table)))
-            throw db::Error(q.lastError().text(), q.lastQuery());
+            throw db::driverError(q.lastError(), q.lastQuery());
         QList<int> seq;
         for (int i = 0; i < keyCols.size(); ++i)
             seq.append(i);
@@ -249,7 +249,7 @@ int loadSeed(QSqlDatabase db, const SeedDef& seed)
         // a read that stopped on an error (a damaged page) is no key set:
         // the rows it did not reach would be added a second time
         if (q.lastError().isValid())
-            throw db::Error(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(), q.lastQuery());
+            throw db::driverError(q.lastError(), q.lastQuery());
         for (const QVariantList& row : seed.rows) {
             const QString k = keyOf(row, keyPos, e);
             if (present.contains(k))

@@ -134,7 +134,7 @@ void TdmAtualiza2::removeUndeclaredColumns(const QString& table)
         return;
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(t->name)))
-        throw db::Error(q.lastError().text());
+        throw db::driverError(q.lastError());
     const QSqlRecord columns = q.record();
     q.finish();
     for (int i = 0; i < columns.count(); ++i)

@@ -141,7 +141,7 @@ bool AttendanceStartup::Run(const QStringList& arguments)
                                            m_profile.systemName);
     } catch (const db::Error& e) {
         geral::CloseSplash();
-        prompts::error(attendance::AttendanceScreenRules::WorkTablesErrorText(e.message()), Tmsn::defaultCaption());
+        prompts::error(attendance::AttendanceScreenRules::WorkTablesErrorText(db::failureText(e)), Tmsn::defaultCaption());
         return false;
     }
     // 9.-10.

@@ -670,7 +670,7 @@ purchase::SaveResult PurchaseNote::Salvar()
         t.commit();
     } catch (const db::Error& e) {
         // a key already taken (another note of that number, store and date)
-        prompts::error(e.message());
+        prompts::error(db::failureText(e));
         return SaveResult::BadValue;
     } catch (const ProductError& e) {
         prompts::error(e.message());

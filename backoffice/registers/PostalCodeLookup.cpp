@@ -3,8 +3,10 @@
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"
 #include "core/IniFile.h"
+#include "dfe/ssl/CurlTexts.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QPointer>
 #include <QJsonArray>
@@ -40,27 +42,14 @@ bool allDigits(const QString& s, int n)
     return true;
 }
 
-// The failure of the request in the operator's words.
-QString transferFailure(CURLcode rc, int timeoutMs)
+// The failure of the request in the operator's words (the suite's one
+// wording of curl's failures); curl's own to the warning output.
+QString transferFailure(CURLcode rc, const char* curlWords)
 {
-    switch (rc) {
-    case CURLE_OPERATION_TIMEDOUT:
-        return QStringLiteral("sem resposta em %1 s").arg(QString::number((timeoutMs + 999) / 1000));
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return QStringLiteral("endereço do serviço não encontrado");
-    case CURLE_COULDNT_CONNECT: return QStringLiteral("sem conexão com o serviço");
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CACERT_BADFILE: return QStringLiteral("certificado do serviço não confere");
-    case CURLE_GOT_NOTHING:
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR: return QStringLiteral("conexão interrompida pelo serviço");
-    case CURLE_WRITE_ERROR: return QStringLiteral("resposta grande demais");
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT: return QStringLiteral("endereço do serviço inválido");
-    default: return QStringLiteral("falha de comunicação, código %1").arg(int(rc));
-    }
+    const QString text = QString::fromStdString(FscDFeSSL::CurlFailureText(int(rc)));
+    qWarning().noquote() << QStringLiteral("Consulta de CEP: %1 (libcurl %2: %3)")
+                                .arg(text, QString::number(int(rc)), QString::fromUtf8(curlWords[0] ? curlWords : curl_easy_strerror(rc)));
+    return text;
 }
 
 } // namespace
@@ -112,7 +101,7 @@ PostalCodeLookup::Result PostalCodeLookup::lookUp(const QString& postalCode) con
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error);
     const CURLcode rc = curl_easy_perform(curl.get());
     if (rc != CURLE_OK) {
-        r.detail = transferFailure(rc, m_timeoutMs);
+        r.detail = transferFailure(rc, error);
         return r;
     }
     long status = 0;

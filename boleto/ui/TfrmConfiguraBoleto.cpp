@@ -210,7 +210,7 @@ bool TfrmConfiguraBoleto::SalvarConfiguracao()
     try {
         m_program.data().GravarConfiguracaoBoleto(c);
     } catch (const db::Error& e) {
-        prompts::error(e.message());
+        prompts::error(db::failureText(e));
         return false;
     }
     m_program.LoadRecords();

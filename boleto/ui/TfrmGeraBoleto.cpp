@@ -52,7 +52,7 @@ bool guarded(F&& f)
     } catch (const boleto::Error& e) {
         prompts::error(e.message());
     } catch (const db::Error& e) {
-        prompts::error(e.message());
+        prompts::error(db::failureText(e));
     } catch (const std::exception& e) {
         prompts::error(QString::fromStdString(e.what()));
     }

@@ -15,7 +15,7 @@ void reopen(QSqlQueryModel& model, QSqlDatabase db, const QString& sql)
     while (model.canFetchMore())
         model.fetchMore();
     if (model.lastError().isValid())
-        throw db::Error(model.lastError().text(), sql);
+        throw db::driverError(model.lastError(), sql);
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "core/Money.h"
 #include "core/TextFold.h"
 #include "core/testing/TestDatabase.h"
+#include "core/testing/WarningCapture.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -603,6 +604,47 @@ TEST_F(Database, ErrorsSayTheEnginesWordsWithoutTheStatement)
             EXPECT_EQ(e.code(), u"42703"_s);
         }
     }
+}
+
+// The drivers' refusals (English on both engines) said in Portuguese for
+// the screen, each original written to the log beside it; the suite's own
+// words stand as they are.
+TEST_F(Database, DriverFailuresAreSaidInPortugueseWithTheOriginalInTheLog)
+{
+    makeTable();
+    db::exec(db, u"INSERT INTO tbTeste (id, Nome) VALUES (1, 'A')"_s);
+    db::exec(db, u"CREATE TABLE tbFilho (id INTEGER PRIMARY KEY, Pai INTEGER NOT NULL)"_s);
+    struct Case {
+        const char* name;
+        QString statement;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a key taken", u"INSERT INTO tbTeste (id, Nome) VALUES (1, 'B')"_s, u"Já existe um registro com este código ou chave"_s},
+        {"a required column left empty", u"INSERT INTO tbFilho (id) VALUES (1)"_s, u"Um campo obrigatório ficou sem valor"_s},
+        {"a table missing", u"SELECT * FROM tabela_que_nao_existe"_s,
+         u"Tabela não encontrada no banco de dados (atualize o banco de dados com o Versix)"_s},
+        {"a column missing", u"SELECT coluna_que_nao_existe FROM tbTeste"_s,
+         u"Coluna não encontrada no banco de dados (atualize o banco de dados com o Versix)"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testdb::WarningCapture log;
+        try {
+            db::exec(db, c.statement);
+            ADD_FAILURE() << "no error";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(db::failureText(e), c.text) << e.message().toStdString();
+            EXPECT_TRUE(log.joined().contains(c.text)) << log.joined().toStdString();
+            EXPECT_TRUE(log.joined().contains(e.message())) << log.joined().toStdString();
+        }
+    }
+    // an unknown refusal of the driver by its code; the suite's own words
+    // (no driver code) and a raise of its procedures as they stand
+    EXPECT_EQ(db::failureText(u"some new failure"_s, u"XX000"_s), u"Falha no banco de dados (código XX000)"_s);
+    EXPECT_EQ(db::failureText(db::Error(u"Nota já cadastrada"_s)), u"Nota já cadastrada"_s);
+    EXPECT_EQ(db::failureText(u"Estoque insuficiente"_s, u"P0001"_s), u"Estoque insuficiente"_s);
+    EXPECT_EQ(db::failureText(std::runtime_error("Arquivo recusado")), u"Arquivo recusado"_s);
 }
 
 // A NUL in a text is refused alike on both engines before the statement

@@ -1,5 +1,6 @@
 #include "core/ui/TfrmSelecionaFilial.h"
 
+#include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -67,7 +68,7 @@ TfrmSelecionaFilial::TfrmSelecionaFilial(TNucleo& nucleo, const Look& look, QWid
         m_model->setQuery(QStringLiteral("Select nome, Server, Database, idfilial, odbc from Servers Order by nome"),
                           db::connection(Tconexao::localConnectionName()));
         if (m_model->lastError().isValid())
-            error = m_model->lastError().text();
+            error = db::failureText(db::driverError(m_model->lastError()));
     }
     if (!error.isEmpty()) {
         prompts::info(Tconexao::BranchListFailureText(error), QString());

@@ -596,7 +596,8 @@ TEST_F(NFCeTillIssue, ADanfceThePrinterRefusesIsSaidWithTheWayToPrintItAgain)
              m_console->spool = nullptr;
              qputenv("PATH", QDir(tools.path()).absolutePath().toUtf8() + ':' + path);
          },
-         u"lp: Error - No default destination."_s},
+         // the spooler's English said in Portuguese
+         u"Nenhuma impressora padrão definida neste computador: informe a impressora na configuração ou defina a padrão do sistema"_s},
         {"the list on F5", [&] {
              m_console->spool = [](const QStringList&) { return false; };
              setParameter(u"caixaF5"_s, 33);

@@ -1,5 +1,6 @@
 #include "nfce/ui/TfrmNFCe.h"
 
+#include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/Tmsn.h"
 #include "core/ui/FormKeys.h"
@@ -203,7 +204,7 @@ void TfrmNFCe::orderEntered()
         loaded = m_sale.OrderEntered(edtPedido->text(), date);
     } catch (const std::exception& e) {
         prompts::error(u"ATENÇÃO !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE EMISSÃO DE NFCE\n\r \n\rERRO: \n\r"_s
-                           + QString::fromUtf8(e.what())
+                           + db::failureText(e)
                            + u"\n\r \n\rVERIFIQUE SUA CONFIGURAÇÃO, OU\n\r \n\rEM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"_s,
                        u"4. Erro BD"_s);
     }

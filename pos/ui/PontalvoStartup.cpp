@@ -144,7 +144,7 @@ bool PontalvoStartup::Run()
         m_sessionRegistered = true;
     } catch (const db::Error& e) {
         geral::CloseSplash();
-        prompts::error(saleflow::WorkTablesFailureText(e.message()), Tmsn::defaultCaption());
+        prompts::error(saleflow::WorkTablesFailureText(db::failureText(e)), Tmsn::defaultCaption());
         return false;
     }
     // the till's local work tables (the change fund's operations)

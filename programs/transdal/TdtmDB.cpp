@@ -4,7 +4,9 @@
 #include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/IniFile.h"
+#include "dfe/ssl/CurlTexts.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,8 +92,14 @@ void prepare(Curl& c, const FtpSettings& s, const QString& remote)
 void perform(Curl& c)
 {
     const CURLcode rc = curl_easy_perform(c.h);
-    if (rc != CURLE_OK)
-        throw std::runtime_error(c.error[0] ? c.error : curl_easy_strerror(rc));
+    if (rc != CURLE_OK) {
+        // the suite's one wording of curl's failures; curl's own words to
+        // the warning output beside it
+        const std::string text = "Falha na transferência FTP: " + FscDFeSSL::CurlFailureText(int(rc));
+        qWarning().noquote() << QString::fromStdString(text)
+                             << QStringLiteral("(libcurl %1: %2)").arg(int(rc)).arg(QString::fromUtf8(c.error[0] ? c.error : curl_easy_strerror(rc)));
+        throw std::runtime_error(text);
+    }
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "report/EscPos.h"
+#include "report/Spooler.h"
 
+#include "core/testing/WarningCapture.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -63,4 +67,50 @@ TEST(EscPos, BytesGoToAFileOrAreRefusedWithTheReason) {
     EXPECT_THROW(sendToPrinter("x", QString()), EscPosError);
     EXPECT_THROW(sendToPrinter("x", dir.filePath(QStringLiteral("nao/existe"))), EscPosError);
     EXPECT_THROW(sendToPrinter("x", QStringLiteral("cups:-oops")), EscPosError);
+}
+
+// The spooler's refusals (CUPS's English) reach the screen in Portuguese,
+// lp's own words written to the log beside them.
+TEST(EscPos, TheSpoolersRefusalIsSaidInPortugueseWithItsWordsInTheLog) {
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid());
+    const QByteArray path = qgetenv("PATH");
+    struct Case {
+        const char* lpSays;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"lp: Error - No default destination.",
+         "Nenhuma impressora padrão definida neste computador: informe a impressora na configuração ou defina a padrão do sistema"},
+        {"lp: The printer or class does not exist.", "A impressora informada não existe neste computador"},
+        {"lp: Destination \"FILA\" is not accepting jobs.", "A impressora não está aceitando impressões (pausada ou desativada)"},
+        {"lp: Unable to connect to server: Connection refused", "O serviço de impressão (CUPS) não está em execução neste computador"},
+        {"lp: something never seen", "A impressora recusou a impressão"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpSays);
+        QFile lp(QDir(tools.path()).filePath(QStringLiteral("lp")));
+        ASSERT_TRUE(lp.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lp.write("#!/bin/sh\ncat >/dev/null\necho '" + QByteArray(c.lpSays).replace('\'', "'\\''") + "' >&2\nexit 1\n");
+        lp.close();
+        lp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", tools.path().toUtf8() + ':' + path);
+        testdb::WarningCapture log;
+        QString said;
+        try {
+            sendToPrinter("x", QStringLiteral("cups:FILA"));
+            ADD_FAILURE() << "taken";
+        } catch (const EscPosError& e) {
+            said = QString::fromUtf8(e.what());
+        }
+        qputenv("PATH", path);
+        EXPECT_EQ(said, QString::fromUtf8(c.text));
+        EXPECT_TRUE(log.joined().contains(QString::fromUtf8(c.lpSays))) << log.joined().toStdString();
+    }
+    // no lp on the computer at all
+    qputenv("PATH", QDir(tools.path()).filePath(QStringLiteral("vazio")).toUtf8());
+    QString failure;
+    EXPECT_FALSE(runSpooler({QStringLiteral("--"), QStringLiteral("a.pdf")}, nullptr, &failure));
+    qputenv("PATH", path);
+    EXPECT_EQ(failure, QStringLiteral("O programa de impressão (lp) não pôde ser executado: instale o CUPS neste computador"));
 }

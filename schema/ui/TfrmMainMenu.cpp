@@ -89,8 +89,10 @@ void TfrmMainMenu::tmpTimer()
 
 void TfrmMainMenu::Register_Log_Error(const std::exception& e, const QString& form, const QString& control)
 {
-    const QString message = QString::fromUtf8(e.what());
-    if (message == u"Connection failure" && m_ctx.connect) {
+    const QString original = QString::fromUtf8(e.what());
+    // the driver's words said in Portuguese; the log row keeps them beside
+    const QString message = db::failureText(e);
+    if (original == u"Connection failure" && m_ctx.connect) {
         try {
             if (m_ctx.connect())
                 return;
@@ -99,7 +101,7 @@ void TfrmMainMenu::Register_Log_Error(const std::exception& e, const QString& fo
     }
     try {
         if (m_ctx.writeErrorLog)
-            m_ctx.writeErrorLog(form, control, message);
+            m_ctx.writeErrorLog(form, control, message == original ? message : message + u8(" (") + original + u8(")"));
     } catch (const std::exception&) {
         // the box below still tells the operator
     }

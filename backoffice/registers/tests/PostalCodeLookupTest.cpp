@@ -3,6 +3,8 @@
 #include "backoffice/registers/PostalCodeLookup.h"
 #include "backoffice/registers/tests/LocalHttpServer.h"
 
+#include "core/testing/WarningCapture.h"
+
 #include <gtest/gtest.h>
 
 using Outcome = PostalCodeLookup::Outcome;
@@ -57,13 +59,17 @@ TEST(PostalCodeLookup, ASilentServiceTimesOut)
     server.silent();
     const PostalCodeLookup::Result r = PostalCodeLookup(QString::fromLatin1(server.base()), 300).lookUp(QStringLiteral("01001000"));
     EXPECT_EQ(r.outcome, Outcome::NoAnswer);
-    EXPECT_EQ(r.detail, QStringLiteral("sem resposta em 1 s"));
+    // curl's failures in the suite's one wording, curl's own words in the log
+    EXPECT_EQ(r.detail, QStringLiteral("Tempo de espera esgotado sem resposta do servidor"));
     EXPECT_EQ(PostalCodeLookup::failureText(QStringLiteral("01001000"), r),
-              QStringLiteral("O serviço de CEP não respondeu sobre o CEP 01001-000 (sem resposta em 1 s). O endereço digitado foi mantido."));
+              QStringLiteral("O serviço de CEP não respondeu sobre o CEP 01001-000 (Tempo de espera esgotado sem resposta do servidor). "
+                             "O endereço digitado foi mantido."));
     // nobody listening: said in Portuguese too
+    testdb::WarningCapture log;
     const PostalCodeLookup::Result refused = PostalCodeLookup(QStringLiteral("http://127.0.0.1:1/ws"), 300).lookUp(QStringLiteral("01001000"));
     EXPECT_EQ(refused.outcome, Outcome::NoAnswer);
-    EXPECT_EQ(refused.detail, QStringLiteral("sem conexão com o serviço"));
+    EXPECT_EQ(refused.detail, QStringLiteral("Não foi possível conectar ao servidor (servidor fora do ar ou conexão recusada)"));
+    EXPECT_TRUE(log.joined().contains(QStringLiteral("libcurl 7:"))) << log.joined().toStdString();
 }
 
 TEST(PostalCodeLookup, DefaultServiceIsViaCep)

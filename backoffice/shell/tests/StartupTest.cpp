@@ -201,6 +201,37 @@ TEST_F(Startup, ErrorsAreLoggedAndShownAndALostConnectionIsReconnected)
     EXPECT_TRUE(responder->lastText().endsWith(QStringLiteral("ERRO: 0-O'Brien'); drop table Estoq; --")));
 }
 
+// An error a screen's handler lets escape: the database driver's words
+// (English on both engines) are said in Portuguese in the box, and the log
+// row keeps them beside it.
+TEST_F(Startup, ADriverErrorIsSaidInPortugueseAndLoggedWithTheOriginal)
+{
+    logIn(QStringLiteral("000"), QStringLiteral("JOSE"));
+    ProgramValues::instance().systemName = QStringLiteral("WJX");
+    errors::ErrorHandler h(nucleo(), *m_log);
+    h.reconnect = [] { return false; };
+    h.install();
+    sql(QStringLiteral("create table tbDupla (Codigo varchar(4) primary key)"));
+    sql(QStringLiteral("insert into tbDupla values ('0001')"));
+    QString original;
+    try {
+        sql(QStringLiteral("insert into tbDupla values ('0001')"));
+        ADD_FAILURE() << "the second row was taken";
+    } catch (const db::Error& e) {
+        original = e.message();
+        errors::MarluneApplication::Report(e);
+    }
+    h.uninstall();
+    ASSERT_FALSE(original.isEmpty());
+    EXPECT_TRUE(responder->lastText().endsWith(QStringLiteral("ERRO: 0-Já existe um registro com este código ou chave")))
+        << responder->lastText().toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogError where Message = ?"),
+                    {QStringLiteral("Já existe um registro com este código ou chave (") + original + QStringLiteral(")")}).toInt(), 1);
+    // the suite's own words stand as they are
+    errors::MarluneApplication::Report(std::runtime_error("Código já cadastrado"));
+    EXPECT_EQ(responder->lastText(), QStringLiteral("Código já cadastrado"));
+}
+
 TEST_F(Startup, AMissingParameterTableGetsItsMinimalForm)
 {
     Tparametro& p = nucleo().parametro();

@@ -63,7 +63,7 @@ bool ErrorHandler::IsConnectionFailure(const QString& message)
 
 void ErrorHandler::Register_Log_Error(const ErrorInfo& error)
 {
-    if (IsConnectionFailure(error.message) && reconnect && reconnect()) {
+    if ((IsConnectionFailure(error.message) || IsConnectionFailure(error.original)) && reconnect && reconnect()) {
         if (afterReconnect)
             afterReconnect(error);
         return;
@@ -73,7 +73,10 @@ void ErrorHandler::Register_Log_Error(const ErrorInfo& error)
     const QString formName = form ? form->objectName() : QString();
     const QString controlName = control ? control->objectName() : QString();
     const ProgramValues& pv = ProgramValues::instance();
-    m_log.WriteErrorLog(systemName ? systemName() : pv.systemName, userName ? userName() : pv.userName, error.message, controlName,
+    const QString logged = error.original.isEmpty() || error.original == error.message
+                               ? error.message
+                               : error.message + QStringLiteral(" (") + error.original + QStringLiteral(")");
+    m_log.WriteErrorLog(systemName ? systemName() : pv.systemName, userName ? userName() : pv.userName, logged, controlName,
                         formName);
     Prompt p;
     p.icon = Prompt::Icon::Error;
@@ -89,21 +92,24 @@ MarluneApplication::MarluneApplication(int& argc, char** argv) : QApplication(ar
 
 bool MarluneApplication::notify(QObject* receiver, QEvent* event)
 {
-    // before the login has installed the handler an error is only shown
-    const auto report = [](const QString& message) {
-        if (ErrorHandler* h = ErrorHandler::installed())
-            h->Register_Log_Error({message, 0});
-        else
-            prompts::error(message, Tmsn::defaultCaption());
-    };
     try {
         return QApplication::notify(receiver, event);
-    } catch (const db::Error& e) {
-        report(e.message());
     } catch (const std::exception& e) {
-        report(QString::fromUtf8(e.what()));
+        Report(e);
     }
     return false;
+}
+
+void MarluneApplication::Report(const std::exception& e)
+{
+    // the driver's words said in Portuguese, the original kept in the log
+    const QString message = db::failureText(e);
+    const QString original = QString::fromUtf8(e.what());
+    // before the login has installed the handler an error is only shown
+    if (ErrorHandler* h = ErrorHandler::installed())
+        h->Register_Log_Error({message, 0, original});
+    else
+        prompts::error(message, Tmsn::defaultCaption());
 }
 
 } // namespace errors

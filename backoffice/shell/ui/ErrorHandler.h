@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 class TNucleo;
@@ -19,6 +20,9 @@ namespace errors {
 struct ErrorInfo {
     QString message;
     int helpContext = 0;
+    // the outside library's own words (a database driver's), when the
+    // message says them in Portuguese: the error log keeps them beside it
+    QString original = {};
 };
 
 class ErrorHandler {
@@ -60,6 +64,9 @@ class MarluneApplication : public QApplication {
 public:
     MarluneApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+    // What notify does with an error a handler threw: to the installed
+    // handler (a database driver's words said in Portuguese), or shown.
+    static void Report(const std::exception& e);
 };
 
 } // namespace errors

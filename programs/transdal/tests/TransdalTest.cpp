@@ -785,6 +785,11 @@ TEST_F(TransdalRuns, ThirtyFailedUploadsWriteThirtyErrorRows)
     TExportaTabelas run(from->dm, r);
     EXPECT_EQ(from->value(S("SELECT COUNT(*) FROM tbLogError WHERE Systemuser = 'MARIA'")).toInt(), 30);
     EXPECT_TRUE(QFileInfo::exists(run.packages().value(0))) << "the package stays in the output folder";
+    // curl's failure in Portuguese (its own English goes to the log)
+    EXPECT_EQ(from->value(S("SELECT COUNT(*) FROM tbLogError WHERE Systemuser = 'MARIA' AND Message = ?"),
+                          {S("Falha na transferência FTP: Não foi possível conectar ao servidor (servidor fora do ar ou conexão recusada)")})
+                  .toInt(),
+              30);
 }
 
 TEST(TransdalSchedule, ProximaExecucao)
