@@ -494,6 +494,23 @@ QString windowMissesReport(QWidget* window)
         misses << formkeys::keyboardMisses(window);
         misses << formkeys::decimalsMisses(window);
     }
+    // a maximised window (the one in front or the program's main window
+    // behind it) stands inside the screen when no window manager maximises
+    // it, or when it is restored: its frame around its normal geometry
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || !(top->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            continue;
+        const QRect restored = top->normalGeometry();
+        if (restored.isEmpty())
+            continue;
+        const QRect frame = restored.marginsAdded(
+            QMargins(screenfit::kAssumedBorder, screenfit::kAssumedTitleBar, screenfit::kAssumedBorder, screenfit::kAssumedBorder));
+        const QRect area = screenfit::availableArea(top);
+        if (!area.contains(frame))
+            misses << QStringLiteral("%1 restored %2x%3 at %4,%5 outside the screen %6x%7")
+                          .arg(QString::fromLatin1(top->metaObject()->className()))
+                          .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y()).arg(area.width()).arg(area.height());
+    }
     // the boxes the keys entered since the last report without their text selected
     misses << entryMisses();
     entryMisses().clear();

@@ -23,7 +23,9 @@ QString firstWindowReport(QWidget* window);
 
 // The second line it writes: "WINDOW MISSES: " + what of the window the
 // screen or the keyboard misses (outside the screen, a button Tab does not
-// reach or without its key, formkeys::keyboardMisses), joined by " / ";
+// reach or without its key, formkeys::keyboardMisses; a maximised window,
+// the main one behind it too, whose restored frame leaves the screen),
+// joined by " / ";
 // nothing after the colon when all holds.
 QString windowMissesReport(QWidget* window);
 

@@ -16,6 +16,7 @@
 #include "report/ui/ReportPrinter.h"
 #include "schema/Catalogue.h"
 #include "schema/procedures/Procedures.h"
+#include "core/ui/ScreenFit.h"
 
 #include <QApplication>
 
@@ -41,7 +42,10 @@ int main(int argc, char** argv)
         return 1;
     TfrmListaNFe& window = *startup.window();
     QApplication::setQuitOnLastWindowClosed(true);
-    window.showMaximized();
+    // maximised, inside the screen's free area even where no window manager
+    // maximises it
+    screenfit::placeMaximized(&window);
+    window.show();
     if (!window.FormShow() || nucleo.TerminationRequested())
         return 1;
     return app.exec();

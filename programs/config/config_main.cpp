@@ -14,6 +14,7 @@
 #include "programs/config/ParameterRow.h"
 #include "programs/config/ui/ConfigWindows.h"
 #include "schema/procedures/Procedures.h"
+#include "core/ui/ScreenFit.h"
 
 #include <cstdio>
 
@@ -35,7 +36,10 @@ int main(int argc, char** argv)
     handler.install();
 
     configui::TfrmMenu menu(nucleo);
-    menu.showMaximized();
+    // maximised, inside the screen's free area even where no window manager
+    // maximises it
+    screenfit::placeMaximized(&menu);
+    menu.show();
     if (!menu.Start())
         return 1;
     QApplication::setQuitOnLastWindowClosed(true);

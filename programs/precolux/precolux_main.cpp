@@ -13,6 +13,7 @@
 #include "programs/precolux/PriceSearch.h"
 #include "programs/precolux/ui/TfrmPesquisa.h"
 #include "schema/procedures/Procedures.h"
+#include "core/ui/ScreenFit.h"
 
 #include <QApplication>
 
@@ -39,6 +40,9 @@ int main(int argc, char** argv)
     precolux::PriceSearch rules(nucleo, precolux::PriceSearch::SettingsOf(nucleo));
     precoluxui::TfrmPesquisa window(nucleo, rules);
     QApplication::setQuitOnLastWindowClosed(true);
-    window.showMaximized();
+    // maximised, inside the screen's free area even where no window manager
+    // maximises it
+    screenfit::placeMaximized(&window);
+    window.show();
     return app.exec();
 }

@@ -18,6 +18,7 @@
 #include "programs/repolvo/Replenishment.h"
 #include "programs/repolvo/ui/TfrmListaReposicao.h"
 #include "schema/Catalogue.h"
+#include "core/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QSysInfo>
@@ -70,6 +71,9 @@ int main(int argc, char** argv)
     repolvo::KeepAlive keepAlive(name, conexao.ConnectionSettings());
     repolvoui::TfrmListaReposicao window(rules, keepAlive, conexao.GetServerName(), conexao.GetDatabaseName());
     QApplication::setQuitOnLastWindowClosed(true);
-    window.showMaximized();
+    // maximised, inside the screen's free area even where no window manager
+    // maximises it
+    screenfit::placeMaximized(&window);
+    window.show();
     return app.exec();
 }

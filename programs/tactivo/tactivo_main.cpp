@@ -17,6 +17,7 @@
 #include "report/ui/ReportPrinter.h"
 #include "schema/Catalogue.h"
 #include "schema/procedures/Procedures.h"
+#include "core/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -55,7 +56,10 @@ int main(int argc, char** argv)
         screen.lblDataAbt->setText(openingLabel);
     });
     QApplication::setQuitOnLastWindowClosed(true);
-    screen.showMaximized();
+    // maximised, inside the screen's free area even where no window manager
+    // maximises it
+    screenfit::placeMaximized(&screen);
+    screen.show();
     if (!screen.FormShow() || nucleo.TerminationRequested()) {
         login::installHost(nullptr);
         return 1;

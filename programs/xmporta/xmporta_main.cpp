@@ -18,6 +18,7 @@
 #include "programs/xmporta/XmlStaging.h"
 #include "programs/xmporta/ui/TfrmXml.h"
 #include "schema/Catalogue.h"
+#include "core/ui/ScreenFit.h"
 
 #include <QApplication>
 
@@ -56,6 +57,9 @@ int main(int argc, char** argv)
     xmporta::XmlStaging staging(db::connection(Tconexao::mainConnectionName()), clothing);
     xmportaui::TfrmXml window(staging);
     QApplication::setQuitOnLastWindowClosed(true);
-    window.showMaximized();
+    // maximised, inside the screen's free area even where no window manager
+    // maximises it
+    screenfit::placeMaximized(&window);
+    window.show();
     return app.exec();
 }

@@ -13,6 +13,7 @@
 #include "schema/ui/TfrmMainMenu.h"
 #include "schema/ServerSetup.h"
 #include "schema/VersixProgram.h"
+#include "core/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -66,7 +67,10 @@ int main(int argc, char** argv)
             return program.runCommandLine(stdout, stderr);
 
         schema::TfrmMainMenu mainMenu(program.mainMenuContext());
-        mainMenu.showMaximized();
+        // maximised, inside the screen's free area even where no window manager
+        // maximises it
+        screenfit::placeMaximized(&mainMenu);
+        mainMenu.show();
         return app->exec();
     } catch (const std::exception& e) {
         // whatever escaped the program's own handling ends it with its message

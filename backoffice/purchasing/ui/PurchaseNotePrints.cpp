@@ -14,6 +14,7 @@
 #include "core/Tparametro.h"
 #include "core/ui/InputBoxes.h"
 #include "report/ui/ReportPrinter.h"
+#include "core/ui/ScreenFit.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -38,7 +39,7 @@ void purchaseui::PreviewMaximised(QWidget* parent, const report::Document& doc, 
     reportui::ReportPreview view(doc, parent);
     view.setObjectName(name);
     view.setPrinterName(printer);
-    view.setWindowState(Qt::WindowMaximized);
+    screenfit::placeMaximized(&view);
     pickers::shower()(view);
 }
 

@@ -7,6 +7,7 @@
 #include "backoffice/stock/products/ProductSearch.h"
 #include "core/Prompt.h"
 #include "report/ui/ReportPrinter.h"
+#include "core/ui/ScreenFit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -269,7 +270,9 @@ void TfrmEtiquetaProdutos::cmdPrintClick()
             return;
         reportui::ReportPreview preview(*doc, this);
         preview.setWindowTitle(u"Etiqueta de Produtos"_s);
-        preview.showMaximized();
+        // maximised, inside the screen's free area even where no window manager
+        // maximises it
+        screenfit::placeMaximized(&preview);
         preview.exec();
     });
 }

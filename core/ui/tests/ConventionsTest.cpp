@@ -14,6 +14,7 @@
 #include "core/ui/InputBoxes.h"
 #include "core/ui/ListCells.h"
 #include "core/ui/Screens.h"
+#include "core/ui/ScreenFit.h"
 #include "core/ui/StartCheck.h"
 #include "core/ui/WidgetResponder.h"
 
@@ -505,6 +506,32 @@ TEST_F(Conventions, EveryButtonCarriesItsKey)
     stray->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(coreui::windowMissesReport(&other).toStdString(), "WINDOW MISSES: picker \"...\" (stray) beside no box (F4)");
+}
+
+// A main window maximised by the suite's placeMaximized stands inside the
+// screen restored too (where no window manager maximises it); one maximised
+// by Qt alone before its first show is restored at 0,0 with its title bar
+// above the screen, and the start check says so, also of the window behind
+// the one it reports.
+TEST_F(Conventions, AMaximisedWindowStandsInsideTheScreenRestoredToo)
+{
+    QWidget placed;
+    placed.setWindowTitle(u"placed"_s);
+    screenfit::placeMaximized(&placed);
+    placed.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(placed.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(coreui::windowMissesReport(&placed).toStdString(), "WINDOW MISSES: ");
+    placed.hide();
+
+    QWidget byQt;
+    byQt.showMaximized();
+    QDialog inFront(&byQt);
+    inFront.resize(200, 100);
+    inFront.show();
+    QCoreApplication::processEvents();
+    EXPECT_NE(coreui::windowMissesReport(&inFront).indexOf(u"QWidget restored "_s), -1)
+        << coreui::windowMissesReport(&inFront).toStdString();
 }
 
 // Two controls of one letter leave both unanswered: a panel shown over a

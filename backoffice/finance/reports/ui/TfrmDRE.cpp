@@ -8,6 +8,7 @@
 #include "core/Tmsn.h"
 #include "core/Tparametro.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/ScreenFit.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -29,7 +30,9 @@ TfrmDRE::TfrmDRE(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_nucleo(n
 {
     setObjectName(u"TfrmDRE"_s);
     setWindowTitle(Tmsn::defaultCaption());
-    setWindowState(Qt::WindowMaximized);
+    // maximised, inside the screen's free area even where no window manager
+    // maximises it
+    screenfit::placeMaximized(this);
     openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(u"DEMONSTRATIVO DE RESULTADO"_s);
