@@ -1,6 +1,7 @@
 #include "attendance/ui/SharedFunctions.h"
 
 #include "attendance/AttendanceScreenRules.h"
+#include "attendance/AttendanceSettings.h"
 #include "attendance/AttendanceVehicle.h"
 #include "attendance/ui/AttendanceBoards.h"
 #include "attendance/ui/SchoolListDialog.h"
@@ -42,7 +43,8 @@ bool OpenSharedFunction(int n, const SharedFunctionContext& c)
     const QString system = login::session().systemName;
     switch (n) {
     case 1: {
-        TFrmAjuda help(c.parent);
+        // the keys as this workstation maps them, as the till's help has them
+        TFrmAjuda help(c.parent, attendance::AttendanceParameters(c.nucleo).FunctionKeyCaptions());
         show(help);
         break;
     }

@@ -477,6 +477,49 @@ TEST_F(AttendanceScreen, TheFunctionsWithAnItemKeyedOpenTheirWindowsInsideTheScr
 
 // Function 11 opens the cash summary on this computer's till and on the
 // shift the start-up opened there: its opening day and its operator.
+// F1's help names the function keys as this workstation maps them (what
+// the key row of the screen shows), not the till's fixed keys.
+TEST_F(AttendanceScreen, TheHelpListsTheWorkstationsFunctionKeys)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    // F1 the help, F5 the calendar, F8 nothing
+    setParameter(u"F1"_s, 1);
+    setParameter(u"F5"_s, 9);
+    setParameter(u"F8"_s, 0);
+    QList<std::pair<QString, QString>> panels;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        if (QString::fromLatin1(d.metaObject()->className()) != u"TFrmAjuda")
+            return;
+        // the labels after the title, in pairs: the key, what it does
+        const QList<QLabel*> labels = d.findChildren<QLabel*>();
+        for (qsizetype i = 1; i + 1 < labels.size(); i += 2)
+            panels.append({labels.at(i)->text(), labels.at(i + 1)->text()});
+    };
+    screen.txtcod->setFocus();
+    QTest::keyClick(screen.txtcod, Qt::Key_F1);
+    pickers::shower() = previous;
+    ASSERT_FALSE(panels.isEmpty());
+    QMap<QString, QStringList> meanings;
+    for (const auto& [key, what] : panels)
+        meanings[key] << what;
+    attendance::AttendanceParameters parameters(nucleo());
+    for (int key = 1; key <= 12; ++key) {
+        const QString caption = parameters.GetFunctionCaption(parameters.GetFunctionKey(key));
+        const QString label = u"F%1"_s.arg(key);
+        if (caption.isEmpty() || caption == u"DESATIVADO")
+            EXPECT_FALSE(meanings.contains(label)) << key;
+        else
+            EXPECT_EQ(meanings.value(label), QStringList{caption}) << key;
+    }
+    EXPECT_EQ(meanings.value(u"F1"_s), QStringList{u"AJUDA"_s});
+    EXPECT_EQ(meanings.value(u"F5"_s), QStringList{parameters.GetFunctionCaption(9)});
+    // not the till's fixed keys of a caller without a map
+    EXPECT_FALSE(meanings.value(u"F7"_s).contains(u"FECHAR CUPOM FISCAL"_s));
+    EXPECT_FALSE(meanings.contains(u"N"_s));
+}
+
 TEST_F(AttendanceScreen, TheCashSummaryOpensOnTheShiftOfThisTill)
 {
     attendanceui::TfrmOrcamento& screen = startScreen();
