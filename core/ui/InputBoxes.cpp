@@ -1,10 +1,12 @@
 #include "core/ui/InputBoxes.h"
 
+#include "core/Money.h"
 #include "core/Prompt.h"
 #include "core/TextInput.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/TextBoxGuard.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
@@ -384,6 +386,49 @@ void showAmount(QLineEdit* box, const std::optional<Money>& value)
     const QVariant d = box->property(kDecimals);
     box->setText(value ? formatAmount(*value, d.isValid() ? d.toInt() : 2) : QString());
     box->setCursorPosition(0);
+}
+
+bool moneyKey(QLineEdit* box, const QKeyEvent* key, bool usFormat, const QString& extra)
+{
+    if (!box || !key)
+        return false;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return false;
+    default:
+        break;
+    }
+    if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35)
+        return false;
+    const QString t = key->text();
+    if (t.size() != 1 || !t.at(0).isPrint())
+        return t.isEmpty() ? false : true;
+    const QChar c = t.at(0);
+    if (c.isDigit() || extra.contains(c))
+        box->insert(QString(c));
+    else if (c == QLatin1Char('.') || c == QLatin1Char(','))
+        box->insert(QString(usFormat ? QLatin1Char('.') : QLatin1Char(',')));
+    return true;
+}
+
+void refuseMoney(QLineEdit* box, const QString& shown)
+{
+    if (!box)
+        return;
+    box->setText(shown);
+    formkeys::focusField(box);
 }
 
 } // namespace inputboxes

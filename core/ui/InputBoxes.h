@@ -23,6 +23,7 @@
 
 #include <optional>
 
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -63,6 +64,20 @@ void showAmount(QLineEdit* box, const std::optional<Money>& value);
 // The amount in the one Brazilian form: thousands point, decimal comma,
 // the given decimals.
 QString formatAmount(Money value, int decimals = 2);
+
+// A key typed in a money box of the workstation's own number form (the
+// till's and the attendance's value boxes): a digit goes in as typed, "."
+// and "," as the workstation's decimal separator (the point where usFormat,
+// else the comma), an `extra` character (a discount's "%") as typed; any
+// other character is refused. True when the key was dealt with here;
+// false for the editing keys (Backspace, Delete, arrows, Home, End) the box
+// takes, and for what the window takes (Enter, Esc, Tab, function keys, a
+// key with Ctrl or Alt).
+bool moneyKey(QLineEdit* box, const QKeyEvent* key, bool usFormat, const QString& extra = QString());
+// A money box whose value was refused: it shows `shown` (zero, or the value
+// it may keep) and has the focus back with its text selected, so what is
+// typed next replaces it.
+void refuseMoney(QLineEdit* box, const QString& shown);
 
 // The digits (and capital letters) typed, without the mask's punctuation:
 // what a register stores.

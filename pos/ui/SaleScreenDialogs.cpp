@@ -8,6 +8,7 @@
 #include "core/Tmsn.h"
 #include "core/access/LoginSession.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
 #include "pos/SaleScreenRules.h"
 #include "pos/TillCore.h"
 #include "pos/TillSale.h"
@@ -41,21 +42,6 @@ bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 // The keys an amount edit lets through: Backspace, Enter, "%", ",", "." and
 // the digits ("." becomes ","); false for a key that is dropped.
-bool amountKey(QKeyEvent* k, QLineEdit* edit)
-{
-    if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Delete)
-        return false;
-    const QString t = k->text();
-    if (t.size() == 1) {
-        QChar c = t[0];
-        if (c == QLatin1Char('.'))
-            c = QLatin1Char(',');
-        if (c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('%'))
-            edit->insert(QString(c));
-    }
-    return true;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- one edit
@@ -189,9 +175,8 @@ bool TfrmDesconto2016::leaveDiscount()
     lblPercDesc->setText(m_rules.percent().format(u"0.00"));
     if (!v) {
         // the box back at zero, selected, so what is typed next replaces it
-        VlrDesc->setText(Money().format(u"0.00"));
         showValues();
-        formkeys::focusField(VlrDesc);
+        inputboxes::refuseMoney(VlrDesc, Money().format(u"0.00"));
         return false;
     }
     VlrDesc->setText(v->format(u"######0.00"));
@@ -206,7 +191,7 @@ bool TfrmDesconto2016::leaveSurcharge()
 {
     const std::optional<Money> v = m_rules.EnterSurcharge(vlrAcrescimo->text());
     if (!v) {
-        formkeys::focusField(vlrAcrescimo);
+        inputboxes::refuseMoney(vlrAcrescimo, vlrAcrescimo->text());
         return false;
     }
     vlrAcrescimo->setText(v->format(u"######0.00"));
@@ -234,7 +219,7 @@ bool TfrmDesconto2016::eventFilter(QObject* watched, QEvent* e)
                     vlrAcrescimo->setFocus();
                 return true;
             }
-            return amountKey(k, VlrDesc);
+            return inputboxes::moneyKey(VlrDesc, k, false, QStringLiteral("%"));
         }
         if (watched == vlrAcrescimo) {
             if (isEnter(k->key())) {
@@ -242,7 +227,7 @@ bool TfrmDesconto2016::eventFilter(QObject* watched, QEvent* e)
                     btnOk->setFocus();
                 return true;
             }
-            return amountKey(k, vlrAcrescimo);
+            return inputboxes::moneyKey(vlrAcrescimo, k, false, QStringLiteral("%"));
         }
     }
     return QDialog::eventFilter(watched, e);

@@ -1,6 +1,7 @@
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "core/ui/NucleoWidgets.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
 
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -135,7 +136,7 @@ bool TfrmDlgMovCaixaLoja::amountLeft()
     const auto amount = cashmoves::ParseAmount(edtValor->text(), m_rules.usFormat());
     if (!amount || *amount < Money()) {
         prompts::info(QStringLiteral("Por Favor digite um Valor Numérico Válido!!!"), Tmsn::defaultCaption());
-        edtValor->setFocus();
+        inputboxes::refuseMoney(edtValor, edtValor->text());
         return false;
     }
     Money value = *amount;
@@ -159,6 +160,9 @@ bool TfrmDlgMovCaixaLoja::eventFilter(QObject* watched, QEvent* e)
             operatorLeft();
     } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // the value in the workstation's number form, its separator by either key
+        if (watched == edtValor && !edtValor->isReadOnly() && inputboxes::moneyKey(edtValor, k, m_rules.usFormat()))
+            return true;
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (watched == edtOperador) {
                 operatorLeft();

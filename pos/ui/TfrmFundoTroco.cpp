@@ -2,6 +2,7 @@
 
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
+#include "core/ui/InputBoxes.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -47,18 +48,5 @@ bool TfrmFundoTroco::eventFilter(QObject* watched, QEvent* e)
         accept();
         return true;
     }
-    if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Left
-        || k->key() == Qt::Key_Right || k->key() == Qt::Key_Home || k->key() == Qt::Key_End)
-        return false;
-    const QString text = k->text();
-    if (text.size() != 1)
-        return true;
-    const QChar c = m_rules.FilterKey(text.at(0));
-    if (c.isNull())
-        return true;
-    if (c != text.at(0)) {
-        edtValor->insert(QString(c));
-        return true;
-    }
-    return false;
+    return inputboxes::moneyKey(edtValor, k, m_usFormat);
 }

@@ -2,6 +2,7 @@
 
 #include "core/Prompt.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
 
 #include <QEvent>
 #include <QHash>
@@ -182,24 +183,10 @@ bool TfrmDescItem::eventFilter(QObject* watched, QEvent* e)
             m_discount = Money();
             reject();
             return true;
-        case Qt::Key_Backspace:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_Delete:
-            return false;
         default:
             break;
         }
-        const QString t = k->text();
-        if (t.size() != 1)
-            return true;
-        const QChar c = decimalKey(t[0], m_usFormat);
-        if (c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('.')) {
-            vlrDesc->insert(QString(c));
-        }
-        return true;
+        return inputboxes::moneyKey(vlrDesc, k, m_usFormat);
     }
     return QDialog::eventFilter(watched, e);
 }
@@ -209,14 +196,14 @@ void TfrmDescItem::confirm()
     const std::optional<Money> typed = Money::parse(vlrDesc->text().trimmed());
     if (!typed) {
         prompts::warning(QStringLiteral("Você Precisa Informar um Valor Númerico Válido!!!!"));
+        inputboxes::refuseMoney(vlrDesc, vlrDesc->text());
         return;
     }
     const tilldiscounts::ItemDiscountResult r =
         tilldiscounts::CheckItemDiscount(*typed, m_lineTotal, m_cap, m_requestAccess);
     switch (r) {
     case tilldiscounts::ItemDiscountResult::AboveProduct:
-        vlrDesc->setText(Money().format(u"#####0.00"));
-        vlrDesc->setFocus();
+        inputboxes::refuseMoney(vlrDesc, Money().format(u"#####0.00"));
         break;
     case tilldiscounts::ItemDiscountResult::Accepted:
         vlrDesc->setText(typed->format(u"######0.00"));
@@ -224,7 +211,7 @@ void TfrmDescItem::confirm()
         accept();
         break;
     case tilldiscounts::ItemDiscountResult::Refused:
-        vlrDesc->setText(typed->format(u"######0.00"));
+        inputboxes::refuseMoney(vlrDesc, typed->format(u"######0.00"));
         m_discount = Money();
         break;
     }

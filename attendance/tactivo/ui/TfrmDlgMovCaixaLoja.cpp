@@ -4,6 +4,7 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tmsn.h"
+#include "core/ui/InputBoxes.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -117,7 +118,7 @@ bool TfrmDlgMovCaixaLoja::edValorExit()
     const auto amount = cashmoves::ParseAmount(edValor->text(), m_rules.usFormat());
     if (!amount || *amount < Money()) {
         prompts::info(u"Please enter a valid numeric value!!!"_s, Tmsn::defaultCaption());
-        edValor->setFocus();
+        inputboxes::refuseMoney(edValor, edValor->text());
         return false;
     }
     edValor->setText(cashmoves::FormatAmount(*amount, m_rules.usFormat()));
@@ -140,6 +141,9 @@ bool TfrmDlgMovCaixaLoja::eventFilter(QObject* watched, QEvent* e)
         if (watched == edOperador && !enter && k->key() != Qt::Key_Escape && k->key() != Qt::Key_Backspace
             && !k->text().isEmpty() && !k->text().at(0).isDigit())
             return true;   // only digits reach the operator code
+        // the value in the workstation's number form, its separator by either key
+        if (watched == edValor && !edValor->isReadOnly() && inputboxes::moneyKey(edValor, k, m_rules.usFormat()))
+            return true;
         if (enter) {
             if (watched == edOperador) {
                 m_leaving = true;

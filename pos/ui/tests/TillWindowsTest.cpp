@@ -1000,6 +1000,51 @@ TEST_F(TillWindows, TheChangeFundAmountTypedReplacesItsZero)
     EXPECT_EQ(fund.edtValor->text(), QStringLiteral("50"));
 }
 
+// The till's money boxes by one routine of the core: the separator taken by
+// either key in the workstation's form, letters refused, and a refused value
+// left selected so what is typed next replaces it.
+TEST_F(TillWindows, TheMoneyBoxesTakeTheCommaAndAreSelectedAgainAfterARefusal)
+{
+    // the item discount: above the product's value it is refused, zero selected
+    {
+        TfrmDescItem dialog(Money::fromUnits(10), Money::fromUnits(100), false, [](int, int, const QString&) { return true; });
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.vlrDesc->selectAll();
+        QTest::keyClicks(dialog.vlrDesc, QStringLiteral("2a0.5"));
+        EXPECT_EQ(dialog.vlrDesc->text(), QStringLiteral("20,5"));
+        QTest::keyClick(dialog.vlrDesc, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.vlrDesc->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(dialog.vlrDesc->selectedText(), dialog.vlrDesc->text());
+        EXPECT_EQ(QApplication::focusWidget(), dialog.vlrDesc);
+        QTest::keyClicks(dialog.vlrDesc, QStringLiteral("1.5"));
+        EXPECT_EQ(dialog.vlrDesc->text(), QStringLiteral("1,5"));
+        QTest::keyClick(dialog.vlrDesc, Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    // the coupon discount refused (over the cap, no supervisor): zero, selected
+    {
+        saledialogs::CouponDiscount rules(Money::fromUnits(200), Money::fromUnits(10), [] { return Money(); },
+                                          [](int, int, const QString&) { return false; });
+        TfrmDesconto2016 dialog(std::move(rules), Money());
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.VlrDesc->selectAll();
+        QTest::keyClicks(dialog.VlrDesc, QStringLiteral("50.x5"));
+        EXPECT_EQ(dialog.VlrDesc->text(), QStringLiteral("50,5"));
+        QTest::keyClick(dialog.VlrDesc, Qt::Key_Return);
+        EXPECT_EQ(dialog.VlrDesc->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(dialog.VlrDesc->selectedText(), QStringLiteral("0,00"));
+        EXPECT_EQ(QApplication::focusWidget(), dialog.VlrDesc);
+        // typed over the selection: no "0,0020%"
+        QTest::keyClicks(dialog.VlrDesc, QStringLiteral("5%"));
+        EXPECT_EQ(dialog.VlrDesc->text(), QStringLiteral("5%"));
+    }
+}
+
 // The calculator window: its caption and size, and the keys of its focus
 // button: Enter is "=", Delete clears all, Backspace the entry; the comma,
 // letters and "=" typed do nothing; Esc closes.

@@ -22,6 +22,7 @@
 #include "attendance/ui/tests/AttendanceProgramTest.h"
 #include "attendance/ui/tests/CustomerFinanceKeys.h"
 #include "attendance/ui/tests/FunctionsWithAnItem.h"
+#include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/sales/FiscalCouponRequest.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/FirstAdministrator.h"
@@ -521,6 +522,32 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(Money::fromDb(value(u"select qtdped from Orc2 where Codprd = '000102' and Sessao = ?"_s, {m_startup->session()})),
               Money::fromUnits(2));
     EXPECT_EQ(responder->texts(), QStringList{attendance::ItemEntry::TouchUnregisteredCodeText(u"999"_s)});
+}
+
+// The shift's value by the core's money box: the separator by either key in
+// the workstation's form, letters refused, a refused value selected again.
+TEST_F(TactivoScreen, TheShiftsValueTakesTheCommaAndIsSelectedAgainAfterARefusal)
+{
+    setParameter(u"GeralPadraoConfigWin"_s, 0);
+    TdmFinanceiro finance(nucleo());
+    tactivoui::TfrmDlgMovCaixaLoja shift(nucleo(), finance);
+    shift.SetMovementKind(0);
+    shift.show();
+    QApplication::setActiveWindow(&shift);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shift));
+    shift.edValor->setFocus();
+    shift.edValor->selectAll();
+    QTest::keyClicks(shift.edValor, u"1x2.5"_s);
+    EXPECT_EQ(shift.edValor->text(), u"12,5"_s);
+    shift.edValor->selectAll();
+    QTest::keyClicks(shift.edValor, u"1.2.3"_s);
+    EXPECT_EQ(shift.edValor->text(), u"1,2,3"_s);
+    responder->clear();
+    QTest::keyClick(shift.edValor, Qt::Key_Return);
+    EXPECT_EQ(responder->lastText(), u"Please enter a valid numeric value!!!"_s);
+    EXPECT_EQ(QApplication::focusWidget(), shift.edValor);
+    EXPECT_EQ(shift.edValor->selectedText(), u"1,2,3"_s);
+    shift.close();
 }
 
 TEST_F(TactivoScreen, PriceCellTypedOnThePadAndTheLinePostedOnLeavingTheGrid)
