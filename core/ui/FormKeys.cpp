@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QAbstractItemView>
+#include <QDialog>
 #include <QAbstractSpinBox>
 #include <QDoubleSpinBox>
 #include <QRegularExpression>
@@ -65,6 +66,8 @@ const char* const kFocusLeftProperty = "formkeys.focusLeft";
 // on a field: focusField put the focus in it while a notice stood in front
 // of its window; it is entered when the window is the active one again
 const char* const kEnterOnReturnProperty = "formkeys.enterOnReturn";
+// on a dialog: whether it had a default button of its own when first shown
+const char* const kOwnDefaultProperty = "formkeys.ownDefault";
 
 // The text of an editable box selected, so what is typed replaces it (a
 // masked box's too, from its first position).
@@ -242,6 +245,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        if (e->type() == QEvent::Show) {
+            // before the dialog guesses a default among its buttons: whether
+            // it has one of its own
+            if (auto* d = qobject_cast<QDialog*>(watched); d && d->isWindow() && !d->property(kOwnDefaultProperty).isValid()) {
+                bool own = false;
+                for (const QPushButton* b : d->findChildren<QPushButton*>())
+                    own = own || b->isDefault();
+                d->setProperty(kOwnDefaultProperty, own);
+            }
+            return false;
+        }
         if (e->type() != QEvent::KeyPress)
             return false;
         if (e == m_event)
@@ -254,8 +268,24 @@ protected:
         if (!field || field != QApplication::focusWidget())
             return false;
         QWidget* window = field->window();
-        if (keepsItsEnter(field))
+        if (keepsItsEnter(field)) {
+            // a grid's Enter is the grid's: what it leaves presses no button
+            // of a dialog that has no default of its own (Qt's guess, the
+            // first button), only one the dialog made its default
+            if (qobject_cast<QAbstractItemView*>(field) && qobject_cast<QDialog*>(window)
+                && window->property(kOwnDefaultProperty) == QVariant(false)) {
+                QEvent* const outerEvent = m_event;
+                QObject* const outerTarget = m_target;
+                m_event = e;
+                m_target = field;
+                QCoreApplication::sendEvent(field, e);
+                m_event = outerEvent;
+                m_target = outerTarget;
+                e->accept();
+                return true;
+            }
             return false;
+        }
         // Enter presses a focused button in every window; a check box or an
         // option is a field: Enter moves on from it
         auto* b = qobject_cast<QAbstractButton*>(field);

@@ -16,6 +16,7 @@
 #include "core/ui/Screens.h"
 #include "core/ui/ScreenFit.h"
 #include "core/ui/StartCheck.h"
+#include "core/ui/TextBoxGuard.h"
 #include "core/ui/WidgetResponder.h"
 
 #include <QApplication>
@@ -37,6 +38,9 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextCursor>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -532,6 +536,74 @@ TEST_F(Conventions, AMaximisedWindowStandsInsideTheScreenRestoredToo)
     QCoreApplication::processEvents();
     EXPECT_NE(coreui::windowMissesReport(&inFront).indexOf(u"QWidget restored "_s), -1)
         << coreui::windowMissesReport(&inFront).toStdString();
+}
+
+// A box of several lines full to its width takes no more lines: Enter there
+// gives no line and presses nothing; one with room takes its new line. Enter
+// in a grid is the grid's: a dialog without a default of its own presses no
+// button Qt guessed for it (the first "&Excluir"), one with its own default
+// presses that one as before.
+TEST_F(Conventions, EnterInAFullBoxOfSeveralLinesOrAGridPressesNoGuessedDefault)
+{
+    QDialog d;
+    auto* layout = new QVBoxLayout(&d);
+    auto* notes = new QPlainTextEdit(&d);
+    coreui::limitBox(notes, 10, u"OBSERVAÇÃO"_s);
+    auto* grid = new QTableWidget(2, 1, &d);
+    grid->setItem(0, 0, new QTableWidgetItem(u"A"_s));
+    grid->setItem(1, 0, new QTableWidgetItem(u"B"_s));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* remove = new QPushButton(u"&Excluir"_s, &d);
+    auto* leave = new QPushButton(u"&Fechar"_s, &d);
+    for (QWidget* w : {static_cast<QWidget*>(notes), static_cast<QWidget*>(grid), static_cast<QWidget*>(remove),
+                       static_cast<QWidget*>(leave)})
+        layout->addWidget(w);
+    int removed = 0;
+    int activated = 0;
+    QObject::connect(remove, &QPushButton::clicked, [&] { ++removed; });
+    QObject::connect(grid, &QAbstractItemView::activated, [&] { ++activated; });
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    notes->setFocus();
+    QTest::keyClicks(notes, u"0123456789"_s);
+    EXPECT_EQ(notes->toPlainText(), u"0123456789"_s);
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(notes->toPlainText(), u"0123456789"_s);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(removed, 0);
+    notes->setPlainText(u"abc"_s);
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(notes->toPlainText(), u"abc\n"_s);
+
+    grid->setFocus();
+    grid->setCurrentCell(1, 0);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(activated, 1);
+    EXPECT_EQ(removed, 0) << "Enter in the grid pressed the button Qt guessed as the default";
+    EXPECT_TRUE(d.isVisible());
+
+    QDialog own;
+    auto* ownLayout = new QVBoxLayout(&own);
+    auto* ownGrid = new QTableWidget(1, 1, &own);
+    ownGrid->setItem(0, 0, new QTableWidgetItem(u"A"_s));
+    ownGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* cancel = new QPushButton(u"&Cancelar"_s, &own);
+    auto* ok = new QPushButton(u"&OK"_s, &own);
+    ok->setDefault(true);
+    ownLayout->addWidget(ownGrid);
+    ownLayout->addWidget(cancel);
+    ownLayout->addWidget(ok);
+    int oks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++oks; });
+    own.show();
+    QApplication::setActiveWindow(&own);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&own));
+    ownGrid->setFocus();
+    ownGrid->setCurrentCell(0, 0);
+    QTest::keyClick(ownGrid, Qt::Key_Return);
+    EXPECT_EQ(oks, 1);
 }
 
 // Two controls of one letter leave both unanswered: a panel shown over a
