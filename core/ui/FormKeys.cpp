@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QAbstractItemView>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QAbstractSpinBox>
 #include <QDoubleSpinBox>
@@ -584,6 +585,25 @@ QList<QWidget*> focusChain(QWidget* window)
     return chain;
 }
 
+// The options of an exclusive group `c` belongs to (its button group, or
+// the auto-exclusive options of its parent), with `c`; empty for any other
+// control.
+QList<QAbstractButton*> exclusiveGroupOf(const QWidget* c)
+{
+    auto* b = qobject_cast<QAbstractButton*>(const_cast<QWidget*>(c));
+    if (!b || !b->isCheckable())
+        return {};
+    if (QButtonGroup* g = b->group())
+        return g->exclusive() ? g->buttons() : QList<QAbstractButton*>{};
+    if (!b->autoExclusive() || !b->parentWidget())
+        return {};
+    QList<QAbstractButton*> out;
+    for (QAbstractButton* o : b->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        if (o->autoExclusive() && o->isCheckable() && !o->group())
+            out << o;
+    return out;
+}
+
 bool isBoxField(const QWidget* c, const QWidget* window)
 {
     return !isPushButton(c) && takesField(c, window);
@@ -632,6 +652,15 @@ QWidget* nextField(QWidget* from)
         QWidget* c = order.at(k);
         if (!takesField(c, window))
             continue;
+        // a group of options is entered at its checked one, as Tab enters
+        // it, and left as a whole
+        if (const QList<QAbstractButton*> group = exclusiveGroupOf(c); !group.isEmpty()) {
+            if (group.contains(qobject_cast<QAbstractButton*>(from)))
+                continue;
+            for (QAbstractButton* option : group)
+                if (option->isChecked() && option != c && option->isEnabled() && shownOrOnPage(option, window))
+                    return option;
+        }
         if (fromBox && isPushButton(c)) {
             // a button of a page not shown is pressed there, never from a box
             if (passedByEnter(c) || !c->isVisible())

@@ -606,6 +606,58 @@ TEST_F(Conventions, EnterInAFullBoxOfSeveralLinesOrAGridPressesNoGuessedDefault)
     EXPECT_EQ(oks, 1);
 }
 
+// A group of options entered by Enter goes to its checked option, not to
+// its first one (Tab goes there too once an option of the group has had the
+// focus, Qt's rule); Enter from there leaves the group.
+TEST_F(Conventions, EnterIntoAGroupOfOptionsGoesToTheCheckedOne)
+{
+    QDialog d;
+    auto* layout = new QVBoxLayout(&d);
+    auto* before = new QLineEdit(&d);
+    auto* group = new QGroupBox(u"TIPO"_s, &d);
+    auto* options = new QVBoxLayout(group);
+    auto* first = new QRadioButton(u"&Física"_s, group);
+    auto* second = new QRadioButton(u"&Jurídica"_s, group);
+    auto* third = new QRadioButton(u"&Estrangeira"_s, group);
+    options->addWidget(first);
+    options->addWidget(second);
+    options->addWidget(third);
+    second->setChecked(true);
+    auto* after = new QLineEdit(&d);
+    before->setObjectName(u"before"_s);
+    first->setObjectName(u"first"_s);
+    second->setObjectName(u"second"_s);
+    third->setObjectName(u"third"_s);
+    after->setObjectName(u"after"_s);
+    auto* ok = new QPushButton(u"&OK"_s, &d);
+    layout->addWidget(before);
+    layout->addWidget(group);
+    layout->addWidget(after);
+    layout->addWidget(ok);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    formkeys::EnterMovesOn(&d);
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), second) << QApplication::focusWidget()->objectName().toStdString();
+    QTest::keyClick(second, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), after) << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_TRUE(second->isChecked());
+    // the option checked by the keys, then Enter walked back into the group
+    // from the box before it: the checked one again; Tab enters it there
+    // too, once an option of the group has had the focus (Qt's rule)
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_Down);
+    ASSERT_TRUE(third->isChecked());
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), third) << QApplication::focusWidget()->objectName().toStdString();
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), third) << QApplication::focusWidget()->objectName().toStdString();
+}
+
 // Two controls of one letter leave both unanswered: a panel shown over a
 // list answers its own letters (Alt+S its Salvar, not the tool bar's
 // Status; Alt+N its Nova, not the bar's Novo), the tool bar its ones
