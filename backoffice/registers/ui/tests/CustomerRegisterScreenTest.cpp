@@ -399,7 +399,8 @@ TEST_F(CustomerScreen, TheZipCodeLookupNeverHoldsTheTyping)
             EXPECT_TRUE(responder->texts().isEmpty()) << responder->lastText().toStdString();
         } else {
             EXPECT_EQ(responder->lastText(),
-                      QStringLiteral("O serviço de CEP não respondeu sobre o CEP 30130-000 (sem resposta em 1 s). O endereço digitado foi mantido."));
+                      QStringLiteral("O serviço de CEP não respondeu sobre o CEP 30130-000 (Tempo de espera esgotado sem resposta do servidor). "
+                                     "O endereço digitado foi mantido."));
             EXPECT_TRUE(form.txtEndereco->text().isEmpty());
         }
         form.close();
