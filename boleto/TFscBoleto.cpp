@@ -1,4 +1,5 @@
 #include "boleto/TFscBoleto.h"
+#include "core/SystemTexts.h"
 
 #include "boleto/BoletoError.h"
 #include "boleto/CnabText.h"
@@ -459,7 +460,7 @@ QString TFscBoleto::GenerateRemittance(int number)
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("Não foi possível gravar a remessa %1: %2").arg(path, file.errorString()));
+        throw Error(QStringLiteral("Não foi possível gravar a remessa %1: %2").arg(path, systemtexts::failureText(file.errorString())));
 
     numbering.Record(key, number);
     return path;

@@ -1,4 +1,5 @@
 #include "devices/FscAAC.h"
+#include "core/SystemTexts.h"
 
 #include "core/DataFolder.h"
 #include "core/SecretStore.h"
@@ -286,7 +287,7 @@ void TFscAAC::GravarArqRegistro()
     QFile f(m_nomeCompleto);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(dados) != dados.size())
         throw EFscAAC(QStringLiteral("Erro gravando o Arquivo Auxiliar Criptografado \"") + m_nomeCompleto
-                      + QStringLiteral("\": ") + f.errorString());
+                      + QStringLiteral("\": ") + systemtexts::failureText(f.errorString()));
     f.flush();
     if (EfetuarFlush)
         ::fsync(f.handle());

@@ -1,4 +1,5 @@
 #include "devices/FscDevice.h"
+#include "core/SystemTexts.h"
 
 #include "devices/FscECFErro.h"
 
@@ -53,7 +54,7 @@ void TFscDevice::Ativar()
     m_port = std::make_unique<QSerialPort>();
     m_port->setPortName(m_porta);
     if (!m_port->open(QIODevice::ReadWrite)) {
-        const QString err = m_port->errorString();
+        const QString err = systemtexts::failureText(m_port->errorString());
         m_port.reset();
         throw EFscECFErro(QStringLiteral("Erro abrindo a porta %1: %2").arg(m_porta, err));
     }

@@ -1,4 +1,5 @@
 #include "devices/FscECF.h"
+#include "core/SystemTexts.h"
 
 #include "devices/FscRFD.h"
 
@@ -1148,12 +1149,12 @@ void TFscECF::GravaLinhas(const QStringList& linhas, const QString& nomeArquivo)
 {
     QFile f(nomeArquivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EFscECFErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nomeArquivo, f.errorString()));
+        throw EFscECFErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nomeArquivo, systemtexts::failureText(f.errorString())));
     QByteArray out;
     for (const QString& l : linhas)
         out += l.toUtf8() + "\r\n";
     if (f.write(out) != out.size())
-        throw EFscECFErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nomeArquivo, f.errorString()));
+        throw EFscECFErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nomeArquivo, systemtexts::failureText(f.errorString())));
 }
 
 void TFscECF::LeituraMFDSerial(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& nomeArquivo,

@@ -1,4 +1,5 @@
 #include "nfe/TdmNFe.h"
+#include "core/SystemTexts.h"
 
 #include "core/Counters.h"
 #include "core/Db.h"
@@ -462,7 +463,7 @@ void TdmNFe::StoreXmlPath(const QString& series, const QString& number, int envi
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(("O arquivo XML " + path + " não pôde ser lido: " + f.errorString()).toStdString());
+        throw std::runtime_error(("O arquivo XML " + path + " não pôde ser lido: " + systemtexts::failureText(f.errorString())).toStdString());
     const QByteArray bytes = f.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString xml = utf8.decode(bytes);

@@ -1,4 +1,5 @@
 #include "pos/TdtmMFE.h"
+#include "core/SystemTexts.h"
 
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/AppPaths.h"
@@ -695,7 +696,7 @@ void TdtmMFE::ReadCFeXml(const QString& xmlPath, const QString& identifier)
         }
     }
     if (x.hasError())
-        throw std::runtime_error(("XML do CF-e inválido: " + xmlPath + ": " + x.errorString()).toStdString());
+        throw std::runtime_error(("XML do CF-e inválido: " + xmlPath + ": " + systemtexts::failureText(x.errorString())).toStdString());
     SetCFeNumberAndKey(identifier, key, number);
 }
 

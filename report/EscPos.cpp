@@ -1,4 +1,5 @@
 #include "report/EscPos.h"
+#include "core/SystemTexts.h"
 
 #include "report/Barcode.h"
 #include "report/Spooler.h"
@@ -200,9 +201,9 @@ void sendToPrinter(const QByteArray& bytes, const QString& target, ExistingFile 
         throw EscPosError(("o arquivo de destino já existe e não foi substituído: " + path).toStdString());
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw EscPosError(("não foi possível abrir " + path + ": " + f.errorString()).toStdString());
+        throw EscPosError(("não foi possível abrir " + path + ": " + systemtexts::failureText(f.errorString())).toStdString());
     if (f.write(bytes) != bytes.size())
-        throw EscPosError(("falha ao gravar em " + path + ": " + f.errorString()).toStdString());
+        throw EscPosError(("falha ao gravar em " + path + ": " + systemtexts::failureText(f.errorString())).toStdString());
     f.close();
 }
 

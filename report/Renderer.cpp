@@ -1,4 +1,5 @@
 #include "report/Renderer.h"
+#include "core/SystemTexts.h"
 
 #include "report/Barcode.h"
 #include "report/Fonts.h"
@@ -225,7 +226,7 @@ void writePdf(const Document& doc, const QString& fileName, int dpi) {
         throw std::runtime_error("cannot create the folder of " + fileName.toStdString());
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write " + fileName.toStdString() + ": " + file.errorString().toStdString());
+        throw std::runtime_error("não foi possível gravar " + fileName.toStdString() + ": " + systemtexts::failureText(file.errorString()).toStdString());
     {
         QPdfWriter writer(&file);
         writer.setResolution(dpi);
@@ -248,7 +249,7 @@ void writePdf(const Document& doc, const QString& fileName, int dpi) {
         painter.end();
     }
     if (!file.commit())
-        throw std::runtime_error("cannot write " + fileName.toStdString() + ": " + file.errorString().toStdString());
+        throw std::runtime_error("não foi possível gravar " + fileName.toStdString() + ": " + systemtexts::failureText(file.errorString()).toStdString());
 }
 
 namespace {
@@ -356,7 +357,7 @@ void writeHtml(const Document& doc, const QString& fileName) {
     html += QLatin1String("</body></html>\n");
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit())
-        throw std::runtime_error("cannot write " + fileName.toStdString() + ": " + file.errorString().toStdString());
+        throw std::runtime_error("não foi possível gravar " + fileName.toStdString() + ": " + systemtexts::failureText(file.errorString()).toStdString());
 }
 
 QImage renderPage(const Document& doc, int pageIndex, int dpi) {

@@ -1,4 +1,5 @@
 #include "schema/Backup.h"
+#include "core/SystemTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,7 +75,7 @@ void backupPostgres(const db::Settings& s, const QString& file)
     p.setProcessEnvironment(env);
     p.start(pgDump, args);
     if (!p.waitForStarted())
-        throw db::Error(QStringLiteral("cannot start pg_dump: ") + p.errorString());
+        throw db::Error(QStringLiteral("não foi possível executar o pg_dump: ") + systemtexts::failureText(p.errorString()));
     p.waitForFinished(-1);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         QFile::remove(file);

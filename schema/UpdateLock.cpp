@@ -1,4 +1,5 @@
 #include "schema/UpdateLock.h"
+#include "core/SystemTexts.h"
 
 #include <QFile>
 #include <QHash>
@@ -48,7 +49,7 @@ UpdateLock::UpdateLock(QSqlDatabase db) : m_db(db)
         fd = ::open(QFile::encodeName(db.databaseName()).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             throw db::Error(QStringLiteral("Não foi possível abrir %1 para a atualização: %2")
-                                .arg(db.databaseName(), QString::fromLocal8Bit(std::strerror(errno))));
+                                .arg(db.databaseName(), systemtexts::failureText(QString::fromLocal8Bit(std::strerror(errno)))));
         descriptors.insert(db.databaseName(), fd);
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

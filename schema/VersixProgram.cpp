@@ -1,4 +1,5 @@
 #include "schema/VersixProgram.h"
+#include "core/SystemTexts.h"
 
 #include "core/ComputerRegistration.h"
 #include "core/Db.h"
@@ -124,7 +125,7 @@ bool VersixProgram::connectOrThrow()
             QDir().mkpath(QFileInfo(file).absolutePath());
             QFile f(file);
             if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !QFileInfo::exists(file)) {
-                prompts::error(u8("Não foi possível criar o banco de dados ") + file + u8(": ") + f.errorString(), kSystem);
+                prompts::error(u8("Não foi possível criar o banco de dados ") + file + u8(": ") + systemtexts::failureText(f.errorString()), kSystem);
                 return false;
             }
         }

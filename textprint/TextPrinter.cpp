@@ -1,4 +1,5 @@
 #include "textprint/TextPrinter.h"
+#include "core/SystemTexts.h"
 
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"
@@ -74,7 +75,7 @@ void TextPrinter::Create(const QString& path)
 {
     m_file = std::make_unique<QFile>(path);
     if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QString reason = m_file->errorString();
+        const QString reason = systemtexts::failureText(m_file->errorString());
         m_file.reset();
         throw TextPrintError(QStringLiteral("Erro de E/S ao criar o arquivo de impressão ") + path + QStringLiteral(": ") + reason);
     }
@@ -89,7 +90,7 @@ void TextPrinter::WriteBytes(const QByteArray& bytes)
     if (!IsOpen())
         throw TextPrintError(QStringLiteral("Erro de E/S: o arquivo de impressão não está aberto"));
     if (m_file->write(bytes) != bytes.size())
-        throw TextPrintError(QStringLiteral("Erro de E/S ao gravar ") + m_file->fileName() + QStringLiteral(": ") + m_file->errorString());
+        throw TextPrintError(QStringLiteral("Erro de E/S ao gravar ") + m_file->fileName() + QStringLiteral(": ") + systemtexts::failureText(m_file->errorString()));
 }
 
 void TextPrinter::Write(const QString& text) { WriteBytes(Encode(text)); }
@@ -106,7 +107,7 @@ void TextPrinter::SelectEighthInchSpacing()
 {
     WriteBytes(QByteArrayLiteral("\x1B" "0"));
     if (!m_file->flush())
-        throw TextPrintError(QStringLiteral("Erro de E/S ao gravar ") + m_file->fileName() + QStringLiteral(": ") + m_file->errorString());
+        throw TextPrintError(QStringLiteral("Erro de E/S ao gravar ") + m_file->fileName() + QStringLiteral(": ") + systemtexts::failureText(m_file->errorString()));
 }
 
 void TextPrinter::EndPage() { WriteBytes(QByteArrayLiteral("\x0C\r\n")); }
@@ -116,7 +117,7 @@ void TextPrinter::Close()
     if (!m_file)
         return;
     const bool flushed = !m_file->isOpen() || m_file->flush();
-    const QString name = m_file->fileName(), reason = m_file->errorString();
+    const QString name = m_file->fileName(), reason = systemtexts::failureText(m_file->errorString());
     m_file->close();
     m_file.reset();
     if (!flushed)
@@ -147,7 +148,7 @@ bool TextPrinter::Send(const QString& fileName, const QString& target, report::E
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) {
         prompts::warning(QStringLiteral("Não foi possível imprimir: o arquivo ") + fileName + QStringLiteral(" não pôde ser lido (")
-                         + f.errorString() + QStringLiteral(")."));
+                         + systemtexts::failureText(f.errorString()) + QStringLiteral(")."));
         return false;
     }
     const QByteArray bytes = f.readAll();

@@ -1,4 +1,5 @@
 #include "backoffice/registers/GeneralReceipt.h"
+#include "core/SystemTexts.h"
 
 #include "backoffice/registers/TdtmEmpresa.h"
 #include "core/Prompt.h"
@@ -25,7 +26,7 @@ QImage LoadReceiptLogo(const QString& file)
     QImageReader reader(file);
     QImage image = reader.read();
     if (image.isNull())
-        prompts::error(u"Ocorreu algum Tipo de Erro ao Tentar Carregar Wallpaper: \r\n"_s + reader.errorString() + u"\r\n"_s
+        prompts::error(u"Ocorreu algum Tipo de Erro ao Tentar Carregar Wallpaper: \r\n"_s + systemtexts::failureText(reader.errorString()) + u"\r\n"_s
                        + u"Tente Novamente!!!"_s);
     return image;
 }

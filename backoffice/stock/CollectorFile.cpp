@@ -1,4 +1,5 @@
 #include "backoffice/stock/CollectorFile.h"
+#include "core/SystemTexts.h"
 
 #include "core/AppPaths.h"
 #include "core/Prompt.h"
@@ -20,7 +21,7 @@ QStringList ReadFile(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error((u"Não foi possível ler o arquivo "_s + path + u": "_s + f.errorString()).toStdString());
+        throw std::runtime_error((u"Não foi possível ler o arquivo "_s + path + u": "_s + systemtexts::failureText(f.errorString())).toStdString());
     const QByteArray bytes = f.readAll();
     const auto refuse = [&](int number, const QString& why) {
         return std::runtime_error((u"LINHA "_s + QString::number(number) + u" DO ARQUIVO "_s + path + u" INVÁLIDA: "_s + why).toStdString());

@@ -1,4 +1,5 @@
 #include "backoffice/stock/StockToolPrintouts.h"
+#include "core/SystemTexts.h"
 
 #include "core/Db.h"
 #include "core/Money.h"
@@ -46,7 +47,7 @@ void writeText(const QString& path, const QString& text)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error((u"Não foi possível gravar o arquivo "_s + path + u": "_s + f.errorString()).toStdString());
+        throw std::runtime_error((u"Não foi possível gravar o arquivo "_s + path + u": "_s + systemtexts::failureText(f.errorString())).toStdString());
     f.write(text.toLatin1());
 }
 

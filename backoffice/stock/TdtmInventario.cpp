@@ -1,4 +1,5 @@
 #include "backoffice/stock/TdtmInventario.h"
+#include "core/SystemTexts.h"
 
 #include "backoffice/stock/CollectorFile.h"
 #include "backoffice/general/SheetExport.h"
@@ -482,7 +483,7 @@ void TdtmInventario::ExportCountList(const QString& company, const QString& numb
 {
     QFile f(fileName);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        throw std::runtime_error((u"Não foi possível gravar o arquivo "_s + fileName + u": "_s + f.errorString()).toStdString());
+        throw std::runtime_error((u"Não foi possível gravar o arquivo "_s + fileName + u": "_s + systemtexts::failureText(f.errorString())).toStdString());
     QTextStream out(&f);
     for (const QSqlRecord& r :
          db::fetchAll(connection(), u"SELECT Codprd, qtd FROM tbInventario02 WHERE "_s + LineKey + u" ORDER BY DESPRD"_s,
@@ -771,7 +772,7 @@ void TdtmInventario::WriteConferenceText(const QString& path, const QString& tit
     using textroutines::AlignThreeColumns;
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error((u"Não foi possível gravar o arquivo "_s + path + u": "_s + f.errorString()).toStdString());
+        throw std::runtime_error((u"Não foi possível gravar o arquivo "_s + path + u": "_s + systemtexts::failureText(f.errorString())).toStdString());
     const QString condensed(QChar(15));
     const QString dashes = condensed + QString(137, u'-');
     int page = 1;

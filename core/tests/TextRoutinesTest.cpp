@@ -1,5 +1,9 @@
 #include "core/TextRoutines.h"
+#include "core/SystemTexts.h"
+#include "core/testing/WarningCapture.h"
 
+#include <QTemporaryDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -115,4 +119,19 @@ TEST(TextRoutines, SplitPath)
     EXPECT_EQ(SplitPathAtLastBackslash(u"C:\\dir\\file.txt"_s, 2), u"file.txt");
     EXPECT_EQ(SplitPathAtLastBackslash(u"file.txt"_s, 1), u"");
     EXPECT_EQ(SplitPathAtLastBackslash(u"file.txt"_s, 2), u"file.txt");
+}
+
+// The system's words of a failed file said in Portuguese, the original in
+// the log; words no rule knows stand as they are.
+TEST(SystemTexts, AFailedFileIsSaidInPortugueseWithTheOriginalInTheLog)
+{
+    QTemporaryDir dir;
+    QFile missing(dir.filePath(QStringLiteral("nao/existe.txt")));
+    ASSERT_FALSE(missing.open(QIODevice::ReadOnly));
+    testdb::WarningCapture log;
+    EXPECT_EQ(systemtexts::failureText(missing.errorString()), QStringLiteral("arquivo ou pasta não encontrado"))
+        << missing.errorString().toStdString();
+    EXPECT_TRUE(log.joined().contains(missing.errorString())) << log.joined().toStdString();
+    EXPECT_EQ(systemtexts::failureText(QStringLiteral("Permission denied")), QStringLiteral("permissão negada"));
+    EXPECT_EQ(systemtexts::failureText(QStringLiteral("Arquivo sem cabeçalho")), QStringLiteral("Arquivo sem cabeçalho"));
 }

@@ -1,4 +1,5 @@
 #include "devices/tef/TLibTEF.h"
+#include "core/SystemTexts.h"
 
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"
@@ -296,7 +297,7 @@ int TLibTEF::AppendTefLog(const QString& logFileName, const QString& text)
 {
     QFile f(logFileName);
     if (!f.open(QIODevice::Append | QIODevice::WriteOnly)) {
-        prompts::error(QStringLiteral("EInOutError error raised, with message : ") + f.errorString());
+        prompts::error(QStringLiteral("EInOutError error raised, with message : ") + systemtexts::failureText(f.errorString()));
         return 0;
     }
     f.write((text + kCrLf).toLatin1());

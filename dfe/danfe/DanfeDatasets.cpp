@@ -1,4 +1,5 @@
 #include "dfe/danfe/DanfeDatasets.h"
+#include "core/SystemTexts.h"
 
 #include "dfe/danfe/PrintRoutines.h"
 #include "dfe/model/fscDescricoes.h"
@@ -566,7 +567,7 @@ void TFscNFeFRClass::FillParameters() {
         QFile file(o.Logo);
         if (file.exists()) {
             if (!file.open(QIODevice::ReadOnly))
-                throw std::runtime_error(("cannot read the logo " + o.Logo + ": " + file.errorString()).toStdString());
+                throw std::runtime_error(("não foi possível ler o logotipo " + o.Logo + ": " + systemtexts::failureText(file.errorString())).toStdString());
             ds.set("LogoCarregado", file.readAll());
         } else {
             ds.set("LogoCarregado", o.Logo.toUtf8());

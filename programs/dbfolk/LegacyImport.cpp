@@ -1,4 +1,5 @@
 #include "programs/dbfolk/LegacyImport.h"
+#include "core/SystemTexts.h"
 
 #include "backoffice/general/SheetExport.h"
 #include "core/Db.h"
@@ -136,7 +137,7 @@ void CheckDbfHeader(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw ImportError((u"Não foi possível abrir o arquivo "_s + path + u": "_s + f.errorString()).toStdString());
+        throw ImportError((u"Não foi possível abrir o arquivo "_s + path + u": "_s + systemtexts::failureText(f.errorString())).toStdString());
     const QByteArray head = f.read(32);
     const qint64 size = f.size();
     const auto le = [&](int at, int bytes) {

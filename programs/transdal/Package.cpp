@@ -1,4 +1,5 @@
 #include "programs/transdal/Package.h"
+#include "core/SystemTexts.h"
 
 #include "core/IniFile.h"
 
@@ -165,7 +166,7 @@ public:
     {
         m_label = QFileInfo(path).fileName();
         if (!m_in.open(QIODevice::ReadOnly))
-            throw PackageError(QStringLiteral("Não foi possível abrir o pacote %1: %2").arg(path, m_in.errorString()));
+            throw PackageError(QStringLiteral("Não foi possível abrir o pacote %1: %2").arg(path, systemtexts::failureText(m_in.errorString())));
         verifyMac(key);
         walk();
     }
@@ -366,7 +367,7 @@ public:
             m_tmpFd = ::openat(m_fd, m_tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
             if (m_tmpFd < 0 && (errno != EEXIST || attempt > 8)) {
                 m_tmp.clear();
-                throw PackageError(QStringLiteral("Não foi possível gravar %1 em %2: %3").arg(name, m_path, QString::fromLocal8Bit(strerror(errno))));
+                throw PackageError(QStringLiteral("Não foi possível gravar %1 em %2: %3").arg(name, m_path, systemtexts::failureText(systemtexts::failureText(QString::fromLocal8Bit(strerror(errno))))));
             }
         }
     }
@@ -378,7 +379,7 @@ public:
                 continue;
             if (w <= 0)
                 throw PackageError(QStringLiteral("Não foi possível gravar %1 em %2: %3").arg(QFile::decodeName(m_name), m_path,
-                                                                                            QString::fromLocal8Bit(strerror(errno))));
+                                                                                            systemtexts::failureText(systemtexts::failureText(QString::fromLocal8Bit(strerror(errno))))));
             data += w;
             n -= w;
         }
@@ -389,7 +390,7 @@ public:
         m_tmpFd = -1;
         if (rc != 0 || ::renameat(m_fd, m_tmp.constData(), m_fd, m_name.constData()) != 0)
             throw PackageError(QStringLiteral("Não foi possível gravar %1 em %2: %3").arg(QFile::decodeName(m_name), m_path,
-                                                                                        QString::fromLocal8Bit(strerror(errno))));
+                                                                                        systemtexts::failureText(systemtexts::failureText(QString::fromLocal8Bit(strerror(errno))))));
         m_tmp.clear();
         m_written.append(m_name);
     }
@@ -466,10 +467,10 @@ void writePackage(const QString& folder, const QString& packagePath, const QByte
     Mac mac(chainKey);
     QSaveFile file(packagePath);
     if (!file.open(QIODevice::WriteOnly))
-        throw PackageError(QStringLiteral("Não foi possível gravar o pacote %1: %2").arg(packagePath, file.errorString()));
+        throw PackageError(QStringLiteral("Não foi possível gravar o pacote %1: %2").arg(packagePath, systemtexts::failureText(file.errorString())));
     const auto put = [&](const QByteArray& bytes) {
         if (file.write(bytes) != bytes.size())
-            throw PackageError(QStringLiteral("Não foi possível gravar o pacote %1: %2").arg(packagePath, file.errorString()));
+            throw PackageError(QStringLiteral("Não foi possível gravar o pacote %1: %2").arg(packagePath, systemtexts::failureText(file.errorString())));
     };
     qint64 total = 0;
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -481,24 +482,24 @@ void writePackage(const QString& folder, const QString& packagePath, const QByte
             throw PackageError(QStringLiteral("O arquivo %1 passa do limite de tamanho de um pacote.").arg(f.fileName()));
         QFile in(f.absoluteFilePath());
         if (!in.open(QIODevice::ReadOnly))
-            throw PackageError(QStringLiteral("Não foi possível ler %1: %2").arg(f.absoluteFilePath(), in.errorString()));
+            throw PackageError(QStringLiteral("Não foi possível ler %1: %2").arg(f.absoluteFilePath(), systemtexts::failureText(in.errorString())));
         const QByteArray entry = entryBytes(f.fileName(), in.readAll(), Z_DEFAULT_COMPRESSION);
         mac.add(entry);
         put(entry);
     }
     put(macEntry(mac.result()));
     if (!file.commit())
-        throw PackageError(QStringLiteral("Não foi possível gravar o pacote %1: %2").arg(packagePath, file.errorString()));
+        throw PackageError(QStringLiteral("Não foi possível gravar o pacote %1: %2").arg(packagePath, systemtexts::failureText(file.errorString())));
 }
 
 void signPackage(const QString& packagePath, const QByteArray& chainKey)
 {
     QFile file(packagePath);
     if (!file.open(QIODevice::ReadWrite))
-        throw PackageError(QStringLiteral("Não foi possível abrir o pacote %1: %2").arg(packagePath, file.errorString()));
+        throw PackageError(QStringLiteral("Não foi possível abrir o pacote %1: %2").arg(packagePath, systemtexts::failureText(file.errorString())));
     const QByteArray entry = macEntry(macOfFile(file, file.size(), chainKey));
     if (!file.seek(file.size()) || file.write(entry) != entry.size())
-        throw PackageError(QStringLiteral("Não foi possível gravar o pacote %1: %2").arg(packagePath, file.errorString()));
+        throw PackageError(QStringLiteral("Não foi possível gravar o pacote %1: %2").arg(packagePath, systemtexts::failureText(file.errorString())));
 }
 
 QStringList readPackage(const QString& packagePath, const QString& target, const QByteArray& chainKey, const ManifestCheck& check,

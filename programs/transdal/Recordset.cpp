@@ -1,4 +1,5 @@
 #include "programs/transdal/Recordset.h"
+#include "core/SystemTexts.h"
 
 #include "core/Db.h"
 #include "core/Money.h"
@@ -179,7 +180,7 @@ void writeRecordset(const schema::TableDef& table, const Recordset& rs, const QS
     w.writeEndDocument();
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
-        throw PackageError(QStringLiteral("Não foi possível gravar %1: %2").arg(path, f.errorString()));
+        throw PackageError(QStringLiteral("Não foi possível gravar %1: %2").arg(path, systemtexts::failureText(f.errorString())));
 }
 
 struct RecordsetReader::Impl {
@@ -194,7 +195,7 @@ RecordsetReader::RecordsetReader(const schema::TableDef& table, const QString& p
 {
     m_impl->file.setFileName(path);
     if (!m_impl->file.open(QIODevice::ReadOnly)) {
-        const QString why = m_impl->file.errorString();
+        const QString why = systemtexts::failureText(m_impl->file.errorString());
         delete m_impl;
         throw PackageError(QStringLiteral("Não foi possível abrir %1: %2").arg(path, why));
     }
@@ -215,7 +216,7 @@ void RecordsetReader::rewind()
 {
     Impl& d = *m_impl;
     if (!d.file.seek(0))
-        throw PackageError(QStringLiteral("Não foi possível ler %1: %2").arg(m_path, d.file.errorString()));
+        throw PackageError(QStringLiteral("Não foi possível ler %1: %2").arg(m_path, systemtexts::failureText(d.file.errorString())));
     d.xml.clear();
     d.xml.setDevice(&d.file);
     d.defs.clear();
@@ -238,7 +239,7 @@ void RecordsetReader::rewind()
         }
     }
     if (d.xml.hasError())
-        throw PackageError(QStringLiteral("Arquivo %1 ilegível: %2").arg(m_path, d.xml.errorString()));
+        throw PackageError(QStringLiteral("Arquivo %1 ilegível: %2").arg(m_path, systemtexts::failureText(d.xml.errorString())));
 }
 
 bool RecordsetReader::next(QVariantList& row)
@@ -271,7 +272,7 @@ bool RecordsetReader::next(QVariantList& row)
         }
     }
     if (d.xml.hasError())
-        throw PackageError(QStringLiteral("Arquivo %1 ilegível: %2").arg(m_path, d.xml.errorString()));
+        throw PackageError(QStringLiteral("Arquivo %1 ilegível: %2").arg(m_path, systemtexts::failureText(d.xml.errorString())));
     return true;
 }
 

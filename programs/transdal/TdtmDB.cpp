@@ -1,4 +1,5 @@
 #include "programs/transdal/TdtmDB.h"
+#include "core/SystemTexts.h"
 
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"
@@ -153,7 +154,7 @@ void TdtmDB::EnviarArquivo(const QString& localPath, const QString& remoteName) 
         throw std::runtime_error("Nome de arquivo remoto inválido.");
     QFile in(localPath);
     if (!in.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Não foi possível abrir %1: %2").arg(localPath, in.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Não foi possível abrir %1: %2").arg(localPath, systemtexts::failureText(in.errorString())).toStdString());
     warnPlainFtp();
     Curl c;
     prepare(c, m_settings.ftp, remoteName);
@@ -192,7 +193,7 @@ void TdtmDB::BaixarArquivo(const QString& remoteName, const QString& localPath) 
     const int fd = ::open(QFile::encodeName(localPath).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     QFile out;
     if (fd < 0 || !out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        const QString why = fd < 0 ? QString::fromLocal8Bit(strerror(errno)) : out.errorString();
+        const QString why = fd < 0 ? systemtexts::failureText(QString::fromLocal8Bit(strerror(errno))) : systemtexts::failureText(out.errorString());
         if (fd >= 0)
             ::close(fd);
         throw std::runtime_error(QStringLiteral("Não foi possível gravar %1: %2").arg(localPath, why).toStdString());

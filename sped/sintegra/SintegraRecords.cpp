@@ -1,4 +1,5 @@
 #include "sped/sintegra/SintegraRecords.h"
+#include "core/SystemTexts.h"
 
 #include "core/TaxIds.h"
 
@@ -318,7 +319,7 @@ QString Format74(const QDate& day, const QString& product, Money quantity, Money
 SintegraFile::SintegraFile(const QString& path) : m_file(std::make_unique<QSaveFile>(path))
 {
     if (!m_file->open(QIODevice::WriteOnly))
-        throw LayoutError(u"Não foi possível criar o arquivo "_s + path + u": "_s + m_file->errorString());
+        throw LayoutError(u"Não foi possível criar o arquivo "_s + path + u": "_s + systemtexts::failureText(m_file->errorString()));
 }
 
 SintegraFile::~SintegraFile()
@@ -334,7 +335,7 @@ void SintegraFile::write(const QString& line)
     QStringEncoder latin1(QStringEncoder::Latin1);
     const QByteArray bytes = latin1.encode(line);
     if (latin1.hasError() || m_file->write(bytes + "\r\n") != bytes.size() + 2)
-        throw LayoutError(u"Não foi possível gravar o arquivo "_s + m_file->fileName() + u": "_s + m_file->errorString());
+        throw LayoutError(u"Não foi possível gravar o arquivo "_s + m_file->fileName() + u": "_s + systemtexts::failureText(m_file->errorString()));
     m_counts[line.left(2)] += 1;
     ++m_lines;
 }
@@ -362,7 +363,7 @@ void SintegraFile::finish(const QString& cnpj, const QString& stateRegistration)
         write(l.finish());
     }
     if (!m_file->commit())
-        throw LayoutError(u"Não foi possível gravar o arquivo "_s + m_file->fileName() + u": "_s + m_file->errorString());
+        throw LayoutError(u"Não foi possível gravar o arquivo "_s + m_file->fileName() + u": "_s + systemtexts::failureText(m_file->errorString()));
 }
 
 } // namespace sintegra

@@ -1,4 +1,5 @@
 #include "backoffice/finance/agreements/AgreementFiles.h"
+#include "core/SystemTexts.h"
 
 #include "core/IniFile.h"
 #include "core/TextRoutines.h"
@@ -137,7 +138,7 @@ void WriteLines(const QString& path, const QStringList& lines)
         bytes += textprint::TextPrinter::Encode(l) + "\r\n";
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw ExportError(u"Não foi possível gravar o arquivo "_s + path + u": "_s + f.errorString());
+        throw ExportError(u"Não foi possível gravar o arquivo "_s + path + u": "_s + systemtexts::failureText(f.errorString()));
 }
 
 QStringList SummaryLines(const SummaryInput& in)

@@ -1,4 +1,5 @@
 #include "backoffice/stock/products/ui/SearchWindows.h"
+#include "core/SystemTexts.h"
 
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/stock/TdtmProduto.h"
@@ -805,7 +806,7 @@ void TfrmPesquisaPecas::ShowPartDetails()
     QImageReader reader(d.picturePath);
     const QImage image = reader.read();
     if (image.isNull()) {
-        prompts::error(u"URGENTE !!!\r\n\r\nOCORREU UM ERRO NA TENTATIVA DE CARREGAR IMAGEM\r\nERRO:\r\n"_s + reader.errorString()
+        prompts::error(u"URGENTE !!!\r\n\r\nOCORREU UM ERRO NA TENTATIVA DE CARREGAR IMAGEM\r\nERRO:\r\n"_s + systemtexts::failureText(reader.errorString())
                        + u"\r\n\r\nCONTATE O SUPORTE TÉCNICO."_s);
         return;
     }
