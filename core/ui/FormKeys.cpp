@@ -257,7 +257,7 @@ protected:
             }
             return false;
         }
-        if (e->type() != QEvent::KeyPress)
+        if (e->type() != QEvent::KeyPress || e == m_passing)
             return false;
         if (e == m_event)
             // the field gets it; its window and the window's parents do not
@@ -270,19 +270,25 @@ protected:
             return false;
         QWidget* window = field->window();
         if (keepsItsEnter(field)) {
-            // a grid's Enter is the grid's: what it leaves presses no button
-            // of a dialog that has no default of its own (Qt's guess, the
-            // first button), only one the dialog made its default
+            // a grid's Enter is the grid's, and then its window's own keys':
+            // what they leave presses no button of a dialog that has no
+            // default of its own (Qt's guess, the first button), only one
+            // the dialog made its default
             if (qobject_cast<QAbstractItemView*>(field) && qobject_cast<QDialog*>(window)
                 && window->property(kOwnDefaultProperty) == QVariant(false)) {
-                QEvent* const outerEvent = m_event;
-                QObject* const outerTarget = m_target;
-                m_event = e;
-                m_target = field;
+                QList<QPointer<QPushButton>> guessed;
+                for (QPushButton* b : window->findChildren<QPushButton*>())
+                    if (b->isDefault()) {
+                        guessed << b;
+                        b->setDefault(false);
+                    }
+                QEvent* const outerPassing = m_passing;
+                m_passing = e;
                 QCoreApplication::sendEvent(field, e);
-                m_event = outerEvent;
-                m_target = outerTarget;
-                e->accept();
+                m_passing = outerPassing;
+                for (const QPointer<QPushButton>& b : std::as_const(guessed))
+                    if (b)
+                        b->setDefault(true);
                 return true;
             }
             return false;
@@ -318,14 +324,7 @@ protected:
         }
         // the field's own Enter first
         const QPointer<QWidget> target(field);
-        // a dialog the field's Enter opens has Enters of its own
-        QEvent* const outerEvent = m_event;
-        QObject* const outerTarget = m_target;
-        m_event = e;
-        m_target = field;
-        QCoreApplication::sendEvent(field, e);
-        m_event = outerEvent;
-        m_target = outerTarget;
+        sendToFieldAlone(field, e);
         if (target && QApplication::focusWidget() == target && target->window() == window && window->isVisible())
             focusNext(window);
         e->accept();
@@ -333,8 +332,23 @@ protected:
     }
 
 private:
+    // The field gets the Enter; its window and the window's parents do not.
+    // A dialog the field's Enter opens has Enters of its own.
+    void sendToFieldAlone(QWidget* field, QEvent* e)
+    {
+        QEvent* const outerEvent = m_event;
+        QObject* const outerTarget = m_target;
+        m_event = e;
+        m_target = field;
+        QCoreApplication::sendEvent(field, e);
+        m_event = outerEvent;
+        m_target = outerTarget;
+    }
+
     QEvent* m_event = nullptr;
     QObject* m_target = nullptr;
+    // a grid's Enter on its way through the grid and its window
+    QEvent* m_passing = nullptr;
 };
 
 void installFilter()

@@ -84,8 +84,10 @@ void placeMaximized(QWidget* window)
 {
     if (!window)
         return;
+    // a window maximised already keeps the place it has when restored (its
+    // frame now is the maximised one, which would put it there at the edges)
     const QRect area = availableArea(window);
-    if (!area.isEmpty())
+    if (!area.isEmpty() && !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         window->setGeometry(area.marginsRemoved(frameMargins(window)));
     window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }

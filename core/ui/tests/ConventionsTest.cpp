@@ -526,6 +526,10 @@ TEST_F(Conventions, AMaximisedWindowStandsInsideTheScreenRestoredToo)
     QCoreApplication::processEvents();
     ASSERT_TRUE(placed.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(coreui::windowMissesReport(&placed).toStdString(), "WINDOW MISSES: ");
+    // placed again once shown (a screen that places itself as it opens)
+    screenfit::placeMaximized(&placed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(coreui::windowMissesReport(&placed).toStdString(), "WINDOW MISSES: ");
     placed.hide();
 
     QWidget byQt;
