@@ -8,15 +8,20 @@
 #include "backoffice/sales/ui/tests/SaleNoteDriver.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
+#include "schema/procedures/Procedures.h"
+#include "core/access/LoginSession.h"
 
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 #include "backoffice/sales/ui/TfrmFiltroItensCadastrados.h"
+#include "backoffice/sales/SaleNoteOperations.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
 #include <QLabel>
+#include <QTableWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -148,4 +153,73 @@ TEST_F(SalesScreens, ThePickerOpensTheProductsListForAProductNotFound)
     picker.search();
     EXPECT_TRUE(shown.startsWith(u"CADASTRO DE PRODUTOS"_s)) << shown.toStdString();
     EXPECT_EQ(responder->shown().first().text, u"Produto não Localizado Deseja Cadastrá-lo?"_s);
+}
+
+// The list on a database with notes: it opens on the current month (the
+// whole of its last day, nothing of the month before), and the keys act on
+// the row the arrows chose, not on the first one.
+TEST_F(SaleNoteFromMenu, TheListOpensOnTheMonthAndItsKeysActOnTheChosenRow)
+{
+    schema::procedures::installCaller();   // as the program does at start-up
+    // the opening login's session, which it copies into the program's values
+    login::session().userName = u"ANA PAULA"_s;
+    login::session().profileCode = u"000"_s;
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    const struct {
+        const char* number;
+        QDateTime date;
+    } notes[] = {{"000001", {first, QTime(9, 0)}},
+                 {"000002", {today, QTime(10, 0)}},
+                 {"000003", {first.addMonths(1).addDays(-1), QTime(23, 30)}},
+                 {"000004", {first.addDays(-1), QTime(12, 0)}}};
+    for (const auto& n : notes) {
+        const QString number = QString::fromLatin1(n.number);
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, n.date}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                                {u"Codcli"_s, u"0100000001"_s}, {u"Vlrnfi"_s, Money::fromUnits(50).toDb()},
+                                {u"Vlrtab"_s, Money::fromUnits(50).toDb()}, {u"Descon"_s, Money().toDb()}, {u"Cupom"_s, 0},
+                                {u"Cancelado"_s, 0}});
+        itemLine(number, n.date, 1, u"P1"_s, Money::fromUnits(50));
+        insertRow(u"Notven3"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, n.date}, {u"Codloj"_s, u"01"_s}, {u"Item"_s, 1},
+                                 {u"Codope"_s, u"001"_s}, {u"Vlrpag"_s, Money::fromUnits(50).toDb()}, {u"Troco"_s, Money().toDb()}});
+    }
+    const auto confirmed = [this](const char* number) {
+        return value(u"SELECT Cupom FROM Notven WHERE Numnfi = ?"_s, {QString::fromLatin1(number)}).toInt();
+    };
+
+    m_menu->menuAction(2004)->trigger();
+    auto* list = qobject_cast<TfrmListaNotasdeVenda*>(m_menu->dispatcher().singleList(55));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->grdNotas->rowCount(), 3);
+    EXPECT_EQ(list->grdNotas->item(0, 0)->text(), u"000001"_s);
+    EXPECT_EQ(list->grdNotas->item(2, 0)->text(), u"000003"_s);
+    EXPECT_EQ(list->grdNotas->item(1, 1)->text(), today.toString(u"dd/MM/yyyy"_s));
+    EXPECT_EQ(list->grdNotas->item(1, 5)->text(), u"50,00"_s);
+    EXPECT_EQ(list->lblFiltro->text(), u"F6 - Filtro (Ativado)"_s);
+    EXPECT_EQ(salenotes::FilterState::instance().from, first.toString(u"dd/MM/yyyy"_s));
+
+    // the second row, confirmed by F4
+    QTest::keyClick(list->grdNotas, Qt::Key_Down);
+    responder->yes();
+    QTest::keyClick(list->grdNotas, Qt::Key_F4);
+    EXPECT_EQ(confirmed("000002"), 1);
+    EXPECT_EQ(confirmed("000001"), 0);
+    EXPECT_EQ(list->grdNotas->currentRow(), 1);
+    EXPECT_FALSE(list->grdNotas->item(1, 7)->icon().isNull());
+
+    // the third, pending, cannot be reversed; the second, confirmed, is
+    QTest::keyClick(list->grdNotas, Qt::Key_Down);
+    responder->clear();
+    QTest::keyClick(list->grdNotas, Qt::Key_F10);
+    EXPECT_EQ(responder->texts(), QStringList{salenotes::texts::ReverseNotConfirmed});
+    EXPECT_EQ(confirmed("000002"), 1);
+    QTest::keyClick(list->grdNotas, Qt::Key_Up);
+    QTest::keyClick(list->grdNotas, Qt::Key_F10);
+    EXPECT_EQ(confirmed("000002"), 0);
+    EXPECT_EQ(list->grdNotas->currentRow(), 1);
+
+    // Esc closes the list
+    QTest::keyClick(list->grdNotas, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m_menu->dispatcher().singleList(55), nullptr);
 }
