@@ -104,7 +104,12 @@ QVariant valueOf(const QString& table, const QString& column, const QString& tex
     }
     case db::ColumnType::Date:
     case db::ColumnType::DateTime: {
-        if (t == RecordImport::EmptyDate())
+        // the shops write an empty delivery date as "31/12/99"; "30/12/99"
+        // stays empty there too (the marker of every other date column:
+        // read as a date it would give a delivery on 30/12/1999)
+        if (t == RecordImport::EmptyDate()
+            || (t == RecordImport::EmptyDeliveryDate() && table.compare(u"Notven"_s, Qt::CaseInsensitive) == 0
+                && c.name.compare(u"DataEntrega"_s, Qt::CaseInsensitive) == 0))
             return QVariant(QMetaType(QMetaType::QDateTime));
         const QDate d = QDate::fromString(t, u"dd/MM/yyyy"_s);
         if (!d.isValid())

@@ -8,9 +8,10 @@
 // Records come as texts by column name (any case). Each text is read by its
 // column's type in the schema catalogue: whole numbers, decimal numbers in
 // the program's number format, dd/mm/yyyy dates ("30/12/99" is an empty date
-// in every date column) and texts that must fit their column. A text that
-// does not read, or a column the operation does not write, refuses the whole
-// record before anything is written.
+// in every date column, and "31/12/99" too in the header's DataEntrega) and
+// texts that must fit their column. A text that does not read, or a column
+// the operation does not write, refuses the whole record before anything is
+// written.
 
 #include "core/Money.h"
 
@@ -55,6 +56,8 @@ public:
 
     // The empty date of every date column.
     static QString EmptyDate() { return QStringLiteral("30/12/99"); }
+    // The header's delivery date is also empty as "31/12/99".
+    static QString EmptyDeliveryDate() { return QStringLiteral("31/12/99"); }
 
     // user: who the movements name as responsible.
     RecordImport(TNucleo& nucleo, const QString& user);

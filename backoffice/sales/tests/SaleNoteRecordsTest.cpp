@@ -168,6 +168,11 @@ TEST_F(RecordImport, TextsAreReadByTheirColumnsTypesAndARecordThatDoesNotReadWri
     dated[u"DataEntrega"_s] = u"31/12/1999"_s;
     ASSERT_TRUE(records().Atualiza_Cadastro_Notven(u"I"_s, dated));
     EXPECT_EQ(db::toDate(value(u"SELECT DataEntrega FROM Notven WHERE Numnfi = '000091'"_s)), QDate(1999, 12, 31));
+    // the shops write an empty delivery date as "31/12/99"
+    Record undelivered = headerRecord(u"000092"_s, u"0"_s);
+    undelivered[u"DataEntrega"_s] = u"31/12/99"_s;
+    ASSERT_TRUE(records().Atualiza_Cadastro_Notven(u"I"_s, undelivered));
+    EXPECT_TRUE(value(u"SELECT DataEntrega FROM Notven WHERE Numnfi = '000092'"_s).isNull());
 
     struct Case {
         const char* column;
