@@ -9,6 +9,13 @@
 // first falls one month later on the first one's day, or on the month's
 // last day when the month is shorter; the last one takes what is left of the
 // note's value.
+//
+// The older screen deleted and rewrote the instalments as the due date was
+// left, before "&Salvar": a count or value that did not read then left the
+// note with no instalments at all, and a cancelled dialog kept a plan whose
+// count the note did not carry. Writing everything at "&Salvar", in one
+// transaction, loses nothing; and instalments of the rounded value alone
+// (3 x 33,33 for 100,00) would not add up to the customer's debt.
 
 #include "core/Money.h"
 
