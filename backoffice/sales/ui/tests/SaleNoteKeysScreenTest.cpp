@@ -11,6 +11,7 @@
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "core/access/LoginSession.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -177,4 +178,50 @@ TEST_F(SaleNoteKeys, F9F7AndF8OpenTheirDialogsOnTheNote)
     QTest::keyClick(list->grdNotas, Qt::Key_F7);
     QTest::keyClick(list->grdNotas, Qt::Key_F8);
     EXPECT_EQ(shown, (QStringList{u"frmLocalEntregaCliente"_s, u"TfrmVerPagamentoNota"_s, u"TfrmSetupPrint"_s}));
+}
+
+// The adjustment typed as the clerk does: Enter walks the boxes in their
+// order, the count proposes the value and the first due date, and Enter on
+// the instalments' list presses "&Salvar", which writes the plan.
+TEST_F(SaleNoteKeys, TheAgreementAdjustmentIsTypedByKeysAndSavedByEnter)
+{
+    kind(u"10"_s, {{u"TipConv"_s, 1}});
+    paymentForm(u"010"_s, u"CONVENIO"_s, u"10"_s, 3, 30);
+    sql(u"UPDATE Notven3 SET Codope = '010'"_s);
+    list->Reload();
+    QStringList walked;
+    pickers::shower() = [&](QDialog& d) {
+        auto* f = qobject_cast<TfrmAjustarNotadeVenda*>(&d);
+        ASSERT_TRUE(f);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        f->txtCliente->setFocus();
+        const auto name = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // CLIENTE
+        EXPECT_EQ(QApplication::focusWidget(), f->txtRequisicao);
+        QTest::keyClicks(f->txtRequisicao, u"REQ77"_s);
+        QTest::keyClick(f->txtRequisicao, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), f->txtParcelas);
+        EXPECT_EQ(f->txtParcelas->selectedText(), f->txtParcelas->text());
+        QTest::keyClicks(f->txtParcelas, u"2"_s);
+        QTest::keyClick(f->txtParcelas, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), f->txtValorParcela);
+        EXPECT_EQ(f->txtValorParcela->text(), u"85,00"_s);
+        QTest::keyClick(f->txtValorParcela, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), f->txtVencimento);
+        QTest::keyClicks(f->txtVencimento, u"10042026"_s);
+        QTest::keyClick(f->txtVencimento, Qt::Key_Return);
+        ASSERT_EQ(f->grdParcelas->rowCount(), 2);
+        EXPECT_EQ(f->grdParcelas->item(1, 1)->text(), u"10/05/2026"_s);
+        // Enter on the instalments' list presses "&Salvar"
+        EXPECT_EQ(QApplication::focusWidget(), f->grdParcelas);
+        walked << name();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    };
+    QTest::keyClick(list->grdNotas, Qt::Key_F11);
+    EXPECT_EQ(walked.size(), 1);
+    EXPECT_EQ(count(u"tbContasReceber"_s), 2);
+    EXPECT_EQ(value(u"SELECT Formpag FROM Notven"_s).toString(), u"REQ77"_s);
+    EXPECT_EQ(value(u"SELECT Numpar FROM Notven"_s).toInt(), 2);
 }
