@@ -1,4 +1,6 @@
 #include "backoffice/sales/ui/SaleNoteWindows.h"
+
+#include "core/ui/FormKeys.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/sales/ui/Grids.h"
 #include "core/ui/InputBoxes.h"
@@ -12,6 +14,7 @@
 #include "core/Tconexao.h"
 #include "core/access/ui/TfrmLogin.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -258,8 +261,10 @@ bool TfrmFiltroNotasdeVenda::eventFilter(QObject* watched, QEvent* e)
         // a date is checked as it is left with Enter, and again on OK
         if ((box == txtDataInicial || box == txtDataFinal) && !salenotes::SaleNoteFilter::CheckDate(box->text()))
             return true;
-        if (auto* w = qobject_cast<QWidget*>(watched))
-            w->nextInFocusChain()->setFocus();
+        // on to the next box that takes it: past the boxes of a kind not
+        // ticked, which stand disabled, and on to OK
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w == QApplication::focusWidget())
+            formkeys::focusNext(this);
         return true;
     }
     return QDialog::eventFilter(watched, e);

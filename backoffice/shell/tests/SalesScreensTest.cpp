@@ -14,6 +14,9 @@
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 #include "backoffice/sales/ui/TfrmFiltroItensCadastrados.h"
 #include "backoffice/sales/SaleNoteOperations.h"
+#include "backoffice/sales/ui/SaleNoteWindows.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include <QCheckBox>
 
 #include <QAction>
 #include <QApplication>
@@ -217,6 +220,31 @@ TEST_F(SaleNoteFromMenu, TheListOpensOnTheMonthAndItsKeysActOnTheChosenRow)
     QTest::keyClick(list->grdNotas, Qt::Key_F10);
     EXPECT_EQ(confirmed("000002"), 0);
     EXPECT_EQ(list->grdNotas->currentRow(), 1);
+
+    // F6: the month's period, walked by Enter to OK past the boxes that
+    // stand disabled, and pressed there; the list is the same month's
+    QStringList walked;
+    pickers::shower() = [&](QDialog& d) {
+        auto* f = qobject_cast<TfrmFiltroNotasdeVenda*>(&d);
+        ASSERT_TRUE(f);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        EXPECT_TRUE(f->chkData->isChecked());
+        EXPECT_EQ(f->txtDataInicial->text(), first.toString(u"dd/MM/yyyy"_s));
+        f->txtDataInicial->setFocus();
+        for (int i = 0; i < 6 && d.isVisible(); ++i) {
+            QWidget* at = QApplication::focusWidget();
+            walked << (at ? at->objectName() + u":"_s + QString::fromLatin1(at->metaObject()->className()) : u"-"_s);
+            QTest::keyClick(at ? at : &d, Qt::Key_Return);
+        }
+        EXPECT_EQ(d.result(), QDialog::Accepted) << walked.join(u" "_s).toStdString();
+        if (d.isVisible())
+            d.reject();
+    };
+    QTest::keyClick(list->grdNotas, Qt::Key_F6);
+    EXPECT_EQ(walked, (QStringList{u":QLineEdit"_s, u":QLineEdit"_s, u":QPushButton"_s}));
+    EXPECT_EQ(list->grdNotas->rowCount(), 3);
+    EXPECT_EQ(list->lblFiltro->text(), u"F6 - Filtro (Ativado)"_s);
 
     // Esc closes the list
     QTest::keyClick(list->grdNotas, Qt::Key_Escape);
