@@ -180,6 +180,9 @@ TfrmAjustarNotadeVenda::TfrmAjustarNotadeVenda(TNucleo& nucleo, const QSqlRecord
     btnSalvar = new QPushButton(u"&Salvar"_s);
     btnCancelar = new QPushButton(u"C&ancelar"_s);
     layout->addLayout(buttonRow({btnSalvar, btnCancelar}));
+    // the clerk ends on the instalments' list, after the due date: Enter
+    // there saves the plan (the boxes above walk on by their own Enter)
+    btnSalvar->setDefault(true);
     formkeys::EnterMovesOn(this);
 
     connect(txtCliente, &QLineEdit::editingFinished, this, &TfrmAjustarNotadeVenda::leaveCustomer);
