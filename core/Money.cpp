@@ -135,6 +135,12 @@ Money Money::percent(Money rate, Rounding r) const
     return fromRaw(checked(divRound(i128(m_raw) * rate.m_raw, i128(Scale) * 100, r), "percentage", m_raw, rate.m_raw));
 }
 
+Money Money::percent(Money rate, Money rate2, Rounding r) const
+{
+    const i128 num = i128(m_raw) * rate.m_raw * rate2.m_raw;
+    return fromRaw(checked(divRound(num, i128(Scale) * Scale * 100 * 100, r), "percentage", m_raw, rate.m_raw));
+}
+
 std::optional<Money> Money::parse(QStringView text, const NumberSeparators& seps)
 {
     QStringView t = text.trimmed();

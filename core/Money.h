@@ -109,6 +109,8 @@ public:
     Money divInt(int64_t n, Rounding r = Rounding::HalfEven) const;
     // this x rate / 100.
     Money percent(Money rate, Rounding r = Rounding::HalfEven) const;
+    // this x rate / 100 x rate2 / 100 (a reduced base's tax), rounded once.
+    Money percent(Money rate, Money rate2, Rounding r = Rounding::HalfEven) const;
 
     constexpr auto operator<=>(const Money&) const = default;
 

@@ -52,7 +52,9 @@ Money perAskedUnit(const QSqlRecord& r, Money price)
 {
     const Money quantity = num(r, "Quanti");
     const Money asked = askedQuantity(r);
-    if (quantity.isZero() || asked.isZero())
+    // the same quantity keeps the price as it stands (the product held at
+    // four places first would round 0,25 x 2,0198 and give 2,02)
+    if (quantity.isZero() || asked.isZero() || asked == quantity)
         return price;
     return price.mul(asked).div(quantity);
 }

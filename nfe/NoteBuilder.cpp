@@ -206,7 +206,9 @@ Money NFeEntry::BuildNote(const BuildInput& in)
         auto& p = item.prod;
         p.nItem = ++n;
         const bool service = r.iss > Money();
-        const Money gross = r.qtd.mul(r.valor).round2();
+        // the item's Total as the entry computed it, so vProd sums to the
+        // stored products total
+        const Money gross = ItemTotal(r.qtd, r.valor);
         const Money discount = r.valorDesc.round2();
         const Money other = (r.seguroItem + r.outDespItem + r.valorAcrescimo).round2();
         const Money freight = r.freteItem.round2();
@@ -283,7 +285,11 @@ Money NFeEntry::BuildNote(const BuildInput& in)
             icms.pICMS = r.icms.round2();
             icms.vICMS = r.valorIcms.round2();
             itemIcms = icms.vICMS;
-            if (normalRegime) {
+            // ICMSTot sums the own ICMS of the items whose group carries it
+            // (SEFAZ refuses a total that differs from the items, 531 and
+            // 532): those of CST 40, 41, 50, 51, 60 and 30 have no such fields
+            const QString cst = r.cstIcms.trimmed();
+            if (normalRegime && (cst == u"00"_s || cst == u"10"_s || cst == u"20"_s || cst == u"70"_s || cst == u"90"_s)) {
                 sumBC += icms.vBC;
                 sumICMS += icms.vICMS;
             }

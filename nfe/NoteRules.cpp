@@ -10,45 +10,6 @@ namespace nfe {
 
 namespace {
 
-using int128 = __int128;
-
-// num / den with ties going up (negative values cut toward zero, as the
-// core's decimal rounding does).
-int128 halfUp(int128 num, int128 den)
-{
-    if (num < 0)
-        return num / den;
-    const int128 q = num / den;
-    return (num % den) * 2 >= den ? q + 1 : q;
-}
-
-// num / den with ties to even.
-int128 halfEven(int128 num, int128 den)
-{
-    int128 q = num / den;
-    const int128 rem = num % den;
-    const int128 twice = (rem < 0 ? -rem : rem) * 2;
-    if (twice > den || (twice == den && q % 2 != 0))
-        q += num < 0 ? -1 : 1;
-    return q;
-}
-
-Money fromRaw128(int128 raw)
-{
-    if (raw > int128(INT64_MAX) || raw < int128(INT64_MIN))
-        Money::throwOverflow("item tax", int64_t(raw >> 64), int64_t(raw));
-    return Money::fromRaw(int64_t(raw));
-}
-
-// The product of the raw values over `den`, as the issuer keeps its taxes:
-// rounded half up to five places, then held to the four of the column.
-Money taxOf(int128 product, int128 den)
-{
-    // product / den is the value x 10^4; x 10 gives the fifth place
-    const int128 five = halfUp(product * 10, den);
-    return fromRaw128(halfEven(five, 10));
-}
-
 QString digitsOrEmpty(const QString& s)
 {
     return s.trimmed();
@@ -101,17 +62,23 @@ NoteTotals ComputeNoteTotals(const QList<TempItem>& rows, const QString& movemen
     return t;
 }
 
+Money ItemTotal(Money qtd, Money valor)
+{
+    // the product cut at the fourth place rounds half up to the cent exactly
+    // as the whole product does (the cut never crosses a half cent)
+    return nucleo::RoundDecimals(2, qtd.mul(valor, Money::Rounding::TowardZero));
+}
+
 void ComputeItemTaxes(TempItem& r)
 {
-    // Qtd x Valor over 10^8, rounded half up to cents
-    const int128 product = int128(r.qtd.raw()) * r.valor.raw();
-    r.total = fromRaw128(halfUp(product, 1000000) * 100);
-    const int128 b = int128((r.total - r.valorDesc + r.valorAcrescimo).raw());
-    // B x RedBase/100 x Icms/100: raw B x raw RedBase x raw Icms over 10^4 x 10^4 x 100 x 100
-    r.valorIcms = taxOf(b * r.redBase.raw() * r.icms.raw(), int128(10000) * 10000 * 100 * 100);
-    r.valorIpi = taxOf(b * r.ipi.raw(), int128(10000) * 100);
-    r.valorPis = taxOf(b * r.pis.raw(), int128(10000) * 100);
-    r.valorCofins = taxOf(b * r.cofins.raw(), int128(10000) * 100);
+    r.total = ItemTotal(r.qtd, r.valor);
+    const Money b = r.total - r.valorDesc + r.valorAcrescimo;
+    // each tax the exact product held at the column's four places (the
+    // five-place rounding of a four-place value keeps it)
+    r.valorIcms = nucleo::RoundDecimals(5, b.percent(r.redBase, r.icms));
+    r.valorIpi = nucleo::RoundDecimals(5, b.percent(r.ipi));
+    r.valorPis = nucleo::RoundDecimals(5, b.percent(r.pis));
+    r.valorCofins = nucleo::RoundDecimals(5, b.percent(r.cofins));
 }
 
 CfopLookups CfopLookups::of(const TdmNFe& dm)

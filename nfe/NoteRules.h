@@ -30,9 +30,13 @@ struct NoteTotals {
 // (a purchase carries its whole IPI on every row).
 NoteTotals ComputeNoteTotals(const QList<TempItem>& rows, const QString& movement);
 
-// Total = Qtd x Valor rounded half up to two places; the ICMS, IPI, PIS and
-// COFINS values from the base Total - ValorDesc + ValorAcrescimo (the ICMS
-// base reduced by RedBase). ValorIss stays as it is.
+// Qtd x Valor rounded half up to two places: the item's Total and the
+// note's vProd of the item, so the grid, the stored note and its XML agree.
+Money ItemTotal(Money qtd, Money valor);
+
+// Total = ItemTotal; the ICMS, IPI, PIS and COFINS values from the base
+// Total - ValorDesc + ValorAcrescimo (the ICMS base reduced by RedBase),
+// each rounded once to the column's four places. ValorIss stays as it is.
 void ComputeItemTaxes(TempItem& row);
 
 // The operation chosen for the note and where it goes.

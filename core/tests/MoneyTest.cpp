@@ -116,6 +116,13 @@ TEST(Money, RoundsTwoDecimalsHalfAwayAndFourTiesToEven)
     EXPECT_EQ(m("0.0001").divInt(2).raw(), 0);
     EXPECT_EQ(m("0.0003").divInt(2).raw(), 2);
     EXPECT_EQ(m("200").percent(m("17.5")), m("35"));
+    // a reduced base's tax in one rounding: 100 x 61,11 % x 18 % = 10,9998;
+    // 10,0033 x 100 % x 17,5 % = 1,7505775 -> 1,7506; a value beyond the
+    // range of one step (raw B x rate x rate) still fits the product
+    EXPECT_EQ(m("100").percent(m("61.11"), m("18")), m("10.9998"));
+    EXPECT_EQ(m("10.0033").percent(m("100"), m("17.5")), m("1.7506"));
+    EXPECT_EQ(m("0.0001").percent(m("50"), m("100")).raw(), 0);   // 0.00005 -> 0.0000
+    EXPECT_EQ(m("900000000").percent(m("100"), m("100")), m("900000000"));
     EXPECT_EQ(Money::fromRatio(1, 3).raw(), 3333);
     EXPECT_THROW(m("1").div(Money()), std::domain_error);
     EXPECT_EQ(m("1.23456").rounded(3, Money::Rounding::HalfEven), m("1.235"));
@@ -168,6 +175,7 @@ TEST(Money, EveryOperationRefusesAResultBeyondTheRange)
         {"max.div(0.5)", [&] { return max.div(m("0.5")); }, "quotient"},
         {"min.divInt(-1)", [&] { return min.divInt(-1); }, "division"},
         {"max.percent(200)", [&] { return max.percent(m("200")); }, "percentage"},
+        {"max.percent(200, 100)", [&] { return max.percent(m("200"), m("100")); }, "percentage"},
         {"max.rounded(0)", [&] { return max.rounded(0, Money::Rounding::HalfAwayFromZero); }, "rounding"},
         {"fromUnits(922337203685478)", [] { return Money::fromUnits(922337203685478); }, "units"},
         {"fromCents(92233720368547759)", [] { return Money::fromCents(92233720368547759); }, "cents"},

@@ -18,11 +18,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <filesystem>
 #include <functional>
 
 using namespace nfe;
+using namespace Qt::StringLiterals;
 
 class NFeLoad : public NFeSaleTest {};
 
@@ -240,6 +242,58 @@ TEST_F(NFeLoad, SaleBecomesASignedSchemaValidNoteFile)
     b.finalidade = QStringLiteral("7 - OUTRA");
     EXPECT_THROW(m_entry->GenerateNote(b, in), std::invalid_argument);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbNFe where Num_NFe = ?"), {QStringLiteral("000000002")}).toInt(), 0);
+}
+
+// The note's totals are the sums of what its items carry, as SEFAZ checks
+// them (531, 532, 564): a CST 60 row keeps its rate in the entry but its
+// group has no own ICMS, so the ICMS totals leave it out; and an item's vProd
+// is its Total as the entry rounded it (0,5 x 10,0099 = 5,00495 gives 5,00,
+// not the 5,01 of a product first held at four places), so the XML, the
+// stored header and the payment agree.
+TEST_F(NFeLoad, TheNoteTotalsAreTheSumsOfWhatItsItemsCarry)
+{
+    certify();
+    insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("7891000100134")},
+                                         {QStringLiteral("Cod_produto"), QStringLiteral("5")},
+                                         {QStringLiteral("Codlin"), QStringLiteral("L1")},
+                                         {QStringLiteral("CSTICMS"), QStringLiteral("00")},
+                                         {QStringLiteral("CSTORIGEM"), QStringLiteral("0")},
+                                         {QStringLiteral("CSTPIS"), QStringLiteral("01")},
+                                         {QStringLiteral("CSTCOFINS"), QStringLiteral("01")},
+                                         {QStringLiteral("Icms"), mv("18")},
+                                         {QStringLiteral("Pis"), mv("1.65")}});
+    header(1, QStringLiteral("000130"), "0");
+    row(1, QStringLiteral("000130"), 1, "7891000100103", "2", "10", "0", "60");
+    row(1, QStringLiteral("000130"), 2, "7891000100134", "0.5", "10.0099", "0", "00");
+    BuildInput b;
+    NoteInput in;
+    const GeneratedNote g = generateSale(QStringLiteral("000130"), b, in);
+    QFile f(g.fileName);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(f.readAll());
+    auto tag = [](const QString& text, const QString& name) {
+        QStringList out;
+        const QRegularExpression re(u"<"_s + name + u">([^<]*)</"_s + name + u">"_s);
+        for (auto it = re.globalMatch(text); it.hasNext();)
+            out << it.next().captured(1);
+        return out;
+    };
+    const qsizetype totalAt = xml.indexOf(u"<ICMSTot>"_s);
+    ASSERT_GT(totalAt, 0);
+    const QString items = xml.left(totalAt), totals = xml.mid(totalAt);
+    EXPECT_EQ(tag(items, u"vProd"_s).join(u' ').toStdString(), "20.00 5.00");
+    EXPECT_EQ(tag(items, u"CST"_s).value(0), u"60"_s);
+    // only the CST 00 item has an ICMS base and value
+    const QStringList bases = tag(items, u"vICMS"_s);
+    ASSERT_EQ(bases.size(), 1);
+    EXPECT_EQ(tag(totals, u"vICMS"_s).value(0).toStdString(), bases[0].toStdString());
+    EXPECT_EQ(tag(totals, u"vBC"_s).value(0), u"5.00"_s);
+    EXPECT_EQ(tag(totals, u"vProd"_s).value(0), u"25.00"_s);
+    EXPECT_EQ(tag(totals, u"vNF"_s).value(0), u"25.00"_s);
+    EXPECT_EQ(tag(xml, u"vPag"_s).value(0), u"25.00"_s);
+    EXPECT_EQ(Money::fromDb(value(u"select Total_Produtos from tbNFe where Num_NFe = ?"_s, {g.number})), m("25"));
+    EXPECT_EQ(Money::fromDb(value(u"select Vlr_NFe from tbNFe where Num_NFe = ?"_s, {g.number})), m("25"));
+    EXPECT_EQ(Money::fromDb(value(u"select Total from tbNFeItem where Num_NFe = ? and Item = 2"_s, {g.number})), m("5"));
 }
 
 // State registrations, the activity code and the SUFRAMA registration go

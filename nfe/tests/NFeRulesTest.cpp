@@ -140,6 +140,12 @@ TEST(ItemTaxes, TotalRoundsHalfUpToCentsAndTheBaseTakesDiscountAndSurcharge)
         {"1", "100", "0", "10", "50", "12", "5", "0", "0", "100", "6.6", "5.5", "0", "0"},
         // a base of four places: 10 + 0,0033 surcharge, 17,5 % = 1,75057750 -> 1,7506
         {"1", "10", "0", "0.0033", "100", "17.5", "0", "0", "0", "10", "1.7506", "0", "0", "0"},
+        // one rounding to the column's places: 0,2999 x 1,65 % = 0,00494835 -> 0,0049
+        // (through a fifth place first it became 0,00495 and then 0,0050, a
+        // cent in the note)
+        {"1", "0.3", "0.0001", "0", "100", "0", "0", "1.65", "0", "0.3", "0", "0", "0.0049", "0"},
+        // the ICMS of a reduced base in one rounding: 10 x 33,3333 % x 17 % = 0,566666...
+        {"1", "10", "0", "0", "33.3333", "17", "0", "0", "0", "10", "0.5667", "0", "0", "0"},
     };
     for (const Case& c : cases) {
         TempItem r;

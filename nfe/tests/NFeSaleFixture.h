@@ -143,12 +143,19 @@ protected:
         row(1, QStringLiteral("000123"), 1, "7891000100103", "2", "10", "4");
         row(1, QStringLiteral("000123"), 2, "7891000100110", "1", "20", "6");
         row(1, QStringLiteral("000123"), 3, "7891000100127", "3", "5", "0");
-        nfe::DocumentRequest req = request("V - VENDA", QStringLiteral("000123"));
+        return generateSale(QStringLiteral("000123"), b, in, beforeGeneration);
+    }
+    // A sale of the store, stored by the test, loaded and generated as
+    // generateSale123 does.
+    nfe::GeneratedNote generateSale(const QString& number, nfe::BuildInput& b, nfe::NoteInput& in,
+                                    const std::function<void()>& beforeGeneration = {})
+    {
+        nfe::DocumentRequest req = request("V - VENDA", number);
         req.loadRecipient = [](const QString&) { return QStringLiteral("SP"); };
         EXPECT_TRUE(m_entry->LoadDocument(req).found);
         EXPECT_TRUE(m_entry->Totalize(req.movement));
 
-        b.sourceNumber = QStringLiteral("000123");
+        b.sourceNumber = number;
         b.natureza = QStringLiteral("VENDA DE MERCADORIA");
         b.cfop = QStringLiteral("5102");
         b.pagamento = QStringLiteral("1 - DINHEIRO");
@@ -170,7 +177,7 @@ protected:
         b.recipient.pais = QStringLiteral("1058");
         b.recipientCityName = QStringLiteral("SÃO PAULO");
         b.recipientState = QStringLiteral("SP");
-        in.numDoc = QStringLiteral("000123");
+        in.numDoc = number;
         in.tipDoc = QStringLiteral("V");
         in.serie = QStringLiteral("001");
         in.emissao = b.emissao;
