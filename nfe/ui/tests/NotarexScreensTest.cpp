@@ -388,6 +388,65 @@ TEST_F(NotarexScreens, TheSettingsPanelAsksTheRightAndKeepsTheIssuerFieldsFilled
 // The tool bar's Criar, Cancelar, Status and Importar share their letters
 // with the panels' Confirmar, Cancelar, Salvar and PRODUÇÃO: a panel shown
 // answers its own, the tool bar its ones again once the panel is closed.
+// Keys on the entry form as the office staff press them: another issuer
+// state by the arrow key lists only its municipalities; in the items,
+// Ctrl+Shift+Delete does nothing and Ctrl+Delete removes the row it is
+// pressed on, not another; the price reduction applies again at each exit.
+TEST_F(NotarexScreens, TheEntryKeysActOnTheStateAndTheRowTheyArePressedOn)
+{
+    running();
+    TfrmNFe& f = *m_notarex->entry();
+    nfe::TdmNFe& dm = *m_notarex->dm();
+    f.FormShow();
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    dm.AddTempItem(nfetest::handItem(1, "1", "10"), false);
+    dm.AddTempItem(nfetest::handItem(2, "1", "20"), false);
+    dm.AddTempItem(nfetest::handItem(3, "1", "30"), false);
+    f.ShowDocumentFound();
+    f.btnTotalizar->click();
+
+    // the issuer's state: one step down the list by the arrow key
+    const QString before = f.cmbUF->currentData().toString();
+    f.cmbUF->setFocus();
+    QTest::keyClick(f.cmbUF, Qt::Key_Down);
+    const QString state = f.cmbUF->currentData().toString();
+    ASSERT_NE(state, before);
+    ASSERT_GT(f.cmbMun->count(), 0);
+    for (int i = 0; i < f.cmbMun->count(); ++i)
+        EXPECT_TRUE(f.cmbMun->itemData(i).toString().startsWith(state)) << f.cmbMun->itemText(i).toStdString();
+
+    // the second row: Ctrl+Shift+Delete asks nothing and deletes nothing
+    f.grdItens->setFocus();
+    f.grdItens->setCurrentCell(1, 2);
+    responder->clear();
+    QTest::keyClick(f.grdItens, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(u" | ").toStdString();
+    EXPECT_EQ(dm.TempItems().size(), 3);
+    responder->yes();
+    QTest::keyClick(f.grdItens, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(responder->shown().size(), 1);
+    EXPECT_EQ(responder->shown().last().caption, QStringLiteral("Exclusão"));
+    QList<int> left;
+    for (const nfe::TempItem& t : dm.TempItems())
+        left << t.item;
+    EXPECT_EQ(left, (QList<int>{1, 3}));
+    EXPECT_EQ(f.lblItens->text(), QStringLiteral("Itens: 2"));
+
+    // RD.BS.% 90 typed and left twice: 81 % of the prices
+    f.edtRedBase->setFocus();
+    f.edtRedBase->selectAll();
+    QTest::keyClicks(f.edtRedBase, QStringLiteral("90"));
+    QTest::keyClick(f.edtRedBase, Qt::Key_Tab);
+    f.edtRedBase->setFocus();
+    QTest::keyClick(f.edtRedBase, Qt::Key_Tab);
+    const QList<nfe::TempItem> reduced = dm.TempItems();
+    ASSERT_EQ(reduced.size(), 2);
+    EXPECT_EQ(reduced.at(0).valor, Money::fromCents(810));
+    EXPECT_EQ(reduced.at(1).valor, Money::fromCents(2430));
+}
+
 TEST_F(NotarexScreens, ThePanelsAnswerTheirOwnLettersAndRefuseAnIssuerFieldInItsBox)
 {
     formkeys::installConventions();   // as the program starts
