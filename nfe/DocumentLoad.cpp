@@ -35,11 +35,6 @@ Money r5(Money m)
     return nucleo::RoundDecimals(5, m);
 }
 
-Money percentOf(Money base, Money rate)
-{
-    return r5(base.mul(rate).divInt(100));
-}
-
 // The quantity asked for (Qtdped), the item quantity when the row has none.
 Money askedQuantity(const QSqlRecord& r)
 {
@@ -103,14 +98,7 @@ TempItem baseRow(const QSqlRecord& r, const IssuerProfile& issuer, const Documen
 }
 
 // The tax values of a row from its base.
-void taxValues(TempItem& t, Money base)
-{
-    t.valorIcms = r5(base.mul(t.redBase).divInt(100).mul(t.icms).divInt(100));
-    t.valorIpi = percentOf(base, t.ipi);
-    t.valorPis = percentOf(base, t.pis);
-    t.valorCofins = percentOf(base, t.cofins);
-    t.valorIss = percentOf(base, t.iss);
-}
+void taxValues(TempItem& t, Money base) { ItemTaxValues(t, base, true); }
 
 // The header's discount share of its table value (0 without one).
 Money headerDiscountShare(const QSqlRecord& r)

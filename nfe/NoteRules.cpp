@@ -69,16 +69,21 @@ Money ItemTotal(Money qtd, Money valor)
     return nucleo::RoundDecimals(2, qtd.mul(valor, Money::Rounding::TowardZero));
 }
 
-void ComputeItemTaxes(TempItem& r)
+void ItemTaxValues(TempItem& r, Money b, bool withIss)
 {
-    r.total = ItemTotal(r.qtd, r.valor);
-    const Money b = r.total - r.valorDesc + r.valorAcrescimo;
-    // each tax the exact product held at the column's four places (the
-    // five-place rounding of a four-place value keeps it)
+    // the five-place rounding of the core keeps a four-place value
     r.valorIcms = nucleo::RoundDecimals(5, b.percent(r.redBase, r.icms));
     r.valorIpi = nucleo::RoundDecimals(5, b.percent(r.ipi));
     r.valorPis = nucleo::RoundDecimals(5, b.percent(r.pis));
     r.valorCofins = nucleo::RoundDecimals(5, b.percent(r.cofins));
+    if (withIss)
+        r.valorIss = nucleo::RoundDecimals(5, b.percent(r.iss));
+}
+
+void ComputeItemTaxes(TempItem& r)
+{
+    r.total = ItemTotal(r.qtd, r.valor);
+    ItemTaxValues(r, r.total - r.valorDesc + r.valorAcrescimo, false);
 }
 
 CfopLookups CfopLookups::of(const TdmNFe& dm)

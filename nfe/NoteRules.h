@@ -34,9 +34,14 @@ NoteTotals ComputeNoteTotals(const QList<TempItem>& rows, const QString& movemen
 // note's vProd of the item, so the grid, the stored note and its XML agree.
 Money ItemTotal(Money qtd, Money valor);
 
+// The tax values of a row from its base B: ICMS B x RedBase/100 x Icms/100,
+// IPI, PIS and COFINS (and ISS when asked) B x rate/100, each the exact
+// product rounded once to the column's four places (the loaders, the
+// product search and the item taxes all price a row this way).
+void ItemTaxValues(TempItem& row, Money base, bool withIss);
+
 // Total = ItemTotal; the ICMS, IPI, PIS and COFINS values from the base
-// Total - ValorDesc + ValorAcrescimo (the ICMS base reduced by RedBase),
-// each rounded once to the column's four places. ValorIss stays as it is.
+// Total - ValorDesc + ValorAcrescimo. ValorIss stays as it is.
 void ComputeItemTaxes(TempItem& row);
 
 // The operation chosen for the note and where it goes.

@@ -134,11 +134,7 @@ int NFeEntry::AddSearchedProducts(const RowSet& rows, const QString& movement, c
         t.cofins = money("Cofins");
         t.iss = money("ISS");
         t.redBase = money("RedBase");
-        t.valorIcms = nucleo::RoundDecimals(5, price.percent(t.redBase).percent(t.icms));
-        t.valorIpi = nucleo::RoundDecimals(5, price.percent(t.ipi));
-        t.valorPis = nucleo::RoundDecimals(5, price.percent(t.pis));
-        t.valorCofins = nucleo::RoundDecimals(5, price.percent(t.cofins));
-        t.valorIss = nucleo::RoundDecimals(5, price.percent(t.iss));
+        ItemTaxValues(t, price, true);
         t.diData = t.diDataDesembaraco = QDate::currentDate();
         dm().AddTempItem(t, truncate);
         dm().ReopenTempItems();

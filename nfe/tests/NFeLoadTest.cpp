@@ -253,15 +253,7 @@ TEST_F(NFeLoad, SaleBecomesASignedSchemaValidNoteFile)
 TEST_F(NFeLoad, TheNoteTotalsAreTheSumsOfWhatItsItemsCarry)
 {
     certify();
-    insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("7891000100134")},
-                                         {QStringLiteral("Cod_produto"), QStringLiteral("5")},
-                                         {QStringLiteral("Codlin"), QStringLiteral("L1")},
-                                         {QStringLiteral("CSTICMS"), QStringLiteral("00")},
-                                         {QStringLiteral("CSTORIGEM"), QStringLiteral("0")},
-                                         {QStringLiteral("CSTPIS"), QStringLiteral("01")},
-                                         {QStringLiteral("CSTCOFINS"), QStringLiteral("01")},
-                                         {QStringLiteral("Icms"), mv("18")},
-                                         {QStringLiteral("Pis"), mv("1.65")}});
+    product("7891000100134", 5, "00");
     header(1, QStringLiteral("000130"), "0");
     row(1, QStringLiteral("000130"), 1, "7891000100103", "2", "10", "0", "60");
     row(1, QStringLiteral("000130"), 2, "7891000100134", "0.5", "10.0099", "0", "00");

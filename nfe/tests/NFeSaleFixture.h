@@ -44,15 +44,7 @@ protected:
         insertRow(QStringLiteral("Linhas"), {{QStringLiteral("Codlin"), QStringLiteral("L1")}, {QStringLiteral("NCM"), QStringLiteral("22021000")}});
         int code = 0;
         for (const char* p : {"7891000100103", "7891000100110", "7891000100127", "SHORT1"})
-            insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QString::fromLatin1(p)},
-                                                 {QStringLiteral("Cod_produto"), QString::number(++code)},
-                                                 {QStringLiteral("Codlin"), QStringLiteral("L1")},
-                                                 {QStringLiteral("CSTICMS"), QStringLiteral("60")},
-                                                 {QStringLiteral("CSTORIGEM"), QStringLiteral("0")},
-                                                 {QStringLiteral("CSTPIS"), QStringLiteral("01")},
-                                                 {QStringLiteral("CSTCOFINS"), QStringLiteral("01")},
-                                                 {QStringLiteral("Icms"), mv("18")},
-                                                 {QStringLiteral("Pis"), mv("1.65")}});
+            product(p, ++code, "60");
         insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000042")},
                                                {QStringLiteral("Nomcli"), QStringLiteral("MERCADO BOM PRECO LTDA")},
                                                {QStringLiteral("Tipcli"), 1},
@@ -61,6 +53,19 @@ protected:
                                                {QStringLiteral("idCidade"), QStringLiteral("50308")}});
     }
 
+    // A product of line L1 with its ICMS CST, 18 % ICMS and 1,65 % PIS.
+    void product(const char* barcode, int code, const char* cst)
+    {
+        insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QString::fromLatin1(barcode)},
+                                             {QStringLiteral("Cod_produto"), QString::number(code)},
+                                             {QStringLiteral("Codlin"), QStringLiteral("L1")},
+                                             {QStringLiteral("CSTICMS"), QString::fromLatin1(cst)},
+                                             {QStringLiteral("CSTORIGEM"), QStringLiteral("0")},
+                                             {QStringLiteral("CSTPIS"), QStringLiteral("01")},
+                                             {QStringLiteral("CSTCOFINS"), QStringLiteral("01")},
+                                             {QStringLiteral("Icms"), mv("18")},
+                                             {QStringLiteral("Pis"), mv("1.65")}});
+    }
     void header(int status, const QString& number, const char* discount, const char* vicmssub = "0")
     {
         insertRow(QStringLiteral("Notven"), {{QStringLiteral("Numnfi"), number},
