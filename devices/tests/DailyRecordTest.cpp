@@ -1,6 +1,7 @@
 // The daily fiscal record: working files and record lines during the day,
 // and the signed day file assembled when the movement day changes.
 
+#include "core/IniFile.h"
 #include "core/SecretStore.h"
 #include "devices/FscRFD.h"
 #include "core/FscEAD.h"
@@ -379,6 +380,38 @@ TEST_F(DailyRecord, CancellationsAndAnotherDaysReduction)
     EXPECT_TRUE(l[3].startsWith(QStringLiteral("E14")));
     EXPECT_TRUE(l[4].startsWith(QStringLiteral("E15")));
     EXPECT_FALSE(QFile::exists(QFileInfo(diaAnterior).path() + QStringLiteral("/rz090315.ini")));
+}
+
+// A Z reduction handed to the record: the E16 "RZ" line, the Z file with the
+// reduction and coupon counters moved on and the emission stamped, and the
+// day file assembled at once with its E12 and E13 lines; the working files
+// go, the Z file stays.
+TEST_F(DailyRecord, AZReductionWritesTheZFileAndAssemblesTheDay)
+{
+    rfd.OnCalcEAD = [](const QString&) {};
+    rfd.Ativar();
+    rfd.Documento(QStringLiteral("RG"));
+    rfd.ReducaoZ(QStringLiteral("[ECF]\r\nDataMovimento = 15/03/09\r\nNumCRZ = 7\r\nNumCOO = 120\r\nNumCRO = 2\r\n"
+                                "[Totalizadores]\r\nVendaBruta = 25.70\r\nTotalDescontos = 1.5\r\n"
+                                "[Aliquotas]\r\n01T1800 = 20.00\r\n"));
+    const QString dia = rfd.ArqRFD();
+    const QString rz = QFileInfo(dia).path() + QStringLiteral("/rz090315.ini");
+    const IniFile z(rz);
+    EXPECT_EQ(z.readInt(QStringLiteral("ECF"), QStringLiteral("NumCRZ"), 0), 8);
+    EXPECT_EQ(z.readInt(QStringLiteral("ECF"), QStringLiteral("NumCOO"), 0), 121);
+    EXPECT_EQ(z.readString(QStringLiteral("ECF"), QStringLiteral("DataHoraEmissao")).trimmed().size(), 14);
+
+    const QStringList l = Lines(dia);
+    ASSERT_EQ(l.size(), 3 + 1 + 8 + 2) << l.join(u'|').toStdString();
+    EXPECT_EQ(l[3].size(), 101);
+    EXPECT_EQ(l[3].mid(46, 12), QStringLiteral("000008000121"));
+    EXPECT_EQ(l[3].right(15), QStringLiteral("00000000002570N"));
+    EXPECT_EQ(l[4].mid(52, 7), QStringLiteral("01T1800"));
+    EXPECT_EQ(l[4].right(13), QStringLiteral("0000000002000"));
+    EXPECT_EQ(l[12].mid(46 + 28, 2), QStringLiteral("RG"));
+    EXPECT_EQ(l[13].mid(46 + 28, 2), QStringLiteral("RZ"));
+    EXPECT_FALSE(QFile::exists(Log("e16.txt")));
+    EXPECT_TRUE(QFile::exists(rz));
 }
 
 } // namespace
