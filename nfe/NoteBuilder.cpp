@@ -194,7 +194,7 @@ Money NFeEntry::BuildNote(const BuildInput& in)
     // items
     const bool consumerInterstate = ide.idDest == doInterestadual && ide.indFinal == cfConsumidorFinal
                                     && dest.indIEDest == inNaoInformado;
-    Money sumProd, sumServ, sumDesc, sumOutro, sumFrete, sumBC, sumICMS, sumPIS, sumCOFINS, sumPisServ, sumCofinsServ,
+    Money sumProd, sumServ, sumDesc, sumOutro, sumFrete, sumBC, sumICMS, sumIPI, sumPIS, sumCOFINS, sumPisServ, sumCofinsServ,
         sumBCIss, sumIss, sumTrib, sumUFDest, sumUFRemet;
     const int year = QDate::currentDate().year();
     const QList<TempItem> rows = dm().TempItems();
@@ -309,6 +309,17 @@ Money NFeEntry::BuildNote(const BuildInput& in)
         }
         if (!r.cstIpi.trimmed().isEmpty())
             imp.IPI.CST = codeOf<TfscCSTIpi>(StrToCSTIPI, r.cstIpi, u"CST de IPI"_s);
+        // the item carries its own IPI when its CST is a taxed one: SEFAZ
+        // checks the note's IPI against the sum of its items (538), and after
+        // the totalizing every row holds the IPI of its own base
+        const QString cstIpi = r.cstIpi.trimmed();
+        if (!service && r.valorIpi.isPositive()
+            && (cstIpi.isEmpty() || cstIpi == u"00"_s || cstIpi == u"49"_s || cstIpi == u"50"_s || cstIpi == u"99"_s)) {
+            imp.IPI.vBC = base;
+            imp.IPI.pIPI = r.ipi.round2();
+            imp.IPI.vIPI = r.valorIpi.round2();
+            sumIPI += imp.IPI.vIPI;
+        }
         imp.PIS.CST = codeOf<TfscCSTPis>(StrToCSTPIS, r.cstPis, u"CST de PIS"_s);
         imp.PIS.vBC = base;
         imp.PIS.pPIS = r.pis.round2();
@@ -346,7 +357,7 @@ Money NFeEntry::BuildNote(const BuildInput& in)
     tot.vProd = sumProd;
     tot.vFrete = sumFrete;
     tot.vDesc = sumDesc;
-    tot.vIPI = t.ipi.round2();
+    tot.vIPI = sumIPI;
     tot.vPIS = sumPIS;
     tot.vCOFINS = sumCOFINS;
     tot.vOutro = sumOutro;

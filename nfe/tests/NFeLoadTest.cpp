@@ -26,7 +26,52 @@
 using namespace nfe;
 using namespace Qt::StringLiterals;
 
-class NFeLoad : public NFeSaleTest {};
+// A generated note's XML split at its totals, and the values of a tag.
+struct NoteXml {
+    QString items, totals;
+    explicit NoteXml(const QString& fileName)
+    {
+        QFile f(fileName);
+        const QString xml = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        const qsizetype at = xml.indexOf(u"<ICMSTot>"_s);
+        items = at < 0 ? xml : xml.left(at);
+        totals = at < 0 ? QString() : xml.mid(at);
+    }
+    static std::string tag(const QString& text, const QString& name)
+    {
+        QStringList out;
+        const QRegularExpression re(u"<"_s + name + u">([^<]*)</"_s + name + u">"_s);
+        for (auto it = re.globalMatch(text); it.hasNext();)
+            out << it.next().captured(1);
+        return out.join(u' ').toStdString();
+    }
+    std::string item(const char* name) const { return tag(items, QString::fromLatin1(name)); }
+    // the first value in the totals (the note's, before the payment's)
+    std::string total(const char* name) const
+    {
+        const std::string all = tag(totals, QString::fromLatin1(name));
+        return all.substr(0, all.find(' '));
+    }
+};
+
+class NFeLoad : public NFeSaleTest {
+protected:
+    struct Line {
+        const char *product, *qty, *price, *cst;
+    };
+    // A sale of these rows, without discounts, loaded and generated.
+    GeneratedNote generateRows(const QString& number, std::initializer_list<Line> lines)
+    {
+        certify();
+        header(1, number, "0");
+        int item = 0;
+        for (const Line& l : lines)
+            row(1, number, ++item, l.product, l.qty, l.price, "0", l.cst);
+        BuildInput b;
+        NoteInput in;
+        return generateSale(number, b, in);
+    }
+};
 
 TEST_F(NFeLoad, ASaleGivesTheLastRowTheDiscountRemainderAndLoadsTheCustomer)
 {
@@ -252,40 +297,42 @@ TEST_F(NFeLoad, SaleBecomesASignedSchemaValidNoteFile)
 // stored header and the payment agree.
 TEST_F(NFeLoad, TheNoteTotalsAreTheSumsOfWhatItsItemsCarry)
 {
-    certify();
     product("7891000100134", 5, "00");
-    header(1, QStringLiteral("000130"), "0");
-    row(1, QStringLiteral("000130"), 1, "7891000100103", "2", "10", "0", "60");
-    row(1, QStringLiteral("000130"), 2, "7891000100134", "0.5", "10.0099", "0", "00");
-    BuildInput b;
-    NoteInput in;
-    const GeneratedNote g = generateSale(QStringLiteral("000130"), b, in);
-    QFile f(g.fileName);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString xml = QString::fromUtf8(f.readAll());
-    auto tag = [](const QString& text, const QString& name) {
-        QStringList out;
-        const QRegularExpression re(u"<"_s + name + u">([^<]*)</"_s + name + u">"_s);
-        for (auto it = re.globalMatch(text); it.hasNext();)
-            out << it.next().captured(1);
-        return out;
-    };
-    const qsizetype totalAt = xml.indexOf(u"<ICMSTot>"_s);
-    ASSERT_GT(totalAt, 0);
-    const QString items = xml.left(totalAt), totals = xml.mid(totalAt);
-    EXPECT_EQ(tag(items, u"vProd"_s).join(u' ').toStdString(), "20.00 5.00");
-    EXPECT_EQ(tag(items, u"CST"_s).value(0), u"60"_s);
+    const GeneratedNote g = generateRows(QStringLiteral("000130"), {{"7891000100103", "2", "10", "60"},
+                                                                    {"7891000100134", "0.5", "10.0099", "00"}});
+    const NoteXml x(g.fileName);
+    ASSERT_FALSE(x.totals.isEmpty());
+    EXPECT_EQ(x.item("vProd"), "20.00 5.00");
+    EXPECT_EQ(x.item("CST").substr(0, 2), "60");
     // only the CST 00 item has an ICMS base and value
-    const QStringList bases = tag(items, u"vICMS"_s);
-    ASSERT_EQ(bases.size(), 1);
-    EXPECT_EQ(tag(totals, u"vICMS"_s).value(0).toStdString(), bases[0].toStdString());
-    EXPECT_EQ(tag(totals, u"vBC"_s).value(0), u"5.00"_s);
-    EXPECT_EQ(tag(totals, u"vProd"_s).value(0), u"25.00"_s);
-    EXPECT_EQ(tag(totals, u"vNF"_s).value(0), u"25.00"_s);
-    EXPECT_EQ(tag(xml, u"vPag"_s).value(0), u"25.00"_s);
+    EXPECT_EQ(x.item("vICMS"), "0.90");
+    EXPECT_EQ(x.total("vICMS"), "0.90");
+    EXPECT_EQ(x.total("vBC"), "5.00");
+    EXPECT_EQ(x.total("vProd"), "25.00");
+    EXPECT_EQ(x.total("vNF"), "25.00");
+    EXPECT_EQ(x.total("vPag"), "25.00");
     EXPECT_EQ(Money::fromDb(value(u"select Total_Produtos from tbNFe where Num_NFe = ?"_s, {g.number})), m("25"));
     EXPECT_EQ(Money::fromDb(value(u"select Vlr_NFe from tbNFe where Num_NFe = ?"_s, {g.number})), m("25"));
     EXPECT_EQ(Money::fromDb(value(u"select Total from tbNFeItem where Num_NFe = ? and Item = 2"_s, {g.number})), m("5"));
+}
+
+// Products taxed by the IPI: every item carries its own IPI and the note's
+// IPI is their sum (SEFAZ 538), not the IPI of the last row alone.
+TEST_F(NFeLoad, EveryItemCarriesItsIpiAndTheNotesIsTheirSum)
+{
+    product("7891000100134", 5, "00");
+    product("7891000100141", 6, "00");
+    db::exec(db(), QStringLiteral("UPDATE Prodto SET Ipi = ?, CSTIPI = '50' WHERE Cod_produto IN ('5', '6')"), {mv("10")});
+    const GeneratedNote g = generateRows(QStringLiteral("000131"), {{"7891000100134", "2", "10", "00"}, {"7891000100141", "1", "5", "00"}});
+    const NoteXml x(g.fileName);
+    ASSERT_FALSE(x.totals.isEmpty());
+    EXPECT_EQ(x.item("vIPI"), "2.00 0.50");
+    EXPECT_EQ(x.total("vIPI"), "2.50");
+    EXPECT_EQ(x.total("vNF"), "27.50");
+    std::string out;
+    EXPECT_EQ(testpki::Run("xmllint --noout --schema " + std::string(NFE_XSD_DIR) + "/nfe_v4.00.xsd " + g.fileName.toStdString(), &out),
+              0)
+        << out;
 }
 
 // State registrations, the activity code and the SUFRAMA registration go
