@@ -348,12 +348,16 @@ Money NFeEntry::BuildNote(const BuildInput& in)
     }
 
     // totals: the sums of the items as written, which SEFAZ checks
-    const NoteTotals& t = m_totals;
     auto& tot = nfe.total.ICMSTot;
     tot.vBC = sumBC;
     tot.vICMS = sumICMS;
-    tot.vBCST = t.stBase.round2();
-    tot.vST = t.stValue.round2();
+    // no item group this note fills carries a substitution base or value
+    // (a CST 60 item has only the retained ones), so their totals are 0:
+    // the entry's substitution totals stay in the stored header, while the
+    // note's would be refused (533, 534) and its vNF would count an ICMS no
+    // item declares (610)
+    tot.vBCST = Money();
+    tot.vST = Money();
     tot.vProd = sumProd;
     tot.vFrete = sumFrete;
     tot.vDesc = sumDesc;

@@ -59,17 +59,18 @@ protected:
     struct Line {
         const char *product, *qty, *price, *cst;
     };
-    // A sale of these rows, without discounts, loaded and generated.
-    GeneratedNote generateRows(const QString& number, std::initializer_list<Line> lines)
+    // A sale of these rows (or a purchase, status 3), without discounts,
+    // loaded and generated.
+    GeneratedNote generateRows(const QString& number, std::initializer_list<Line> lines, int status = 1)
     {
         certify();
-        header(1, number, "0");
+        header(status, number, "0");
         int item = 0;
         for (const Line& l : lines)
-            row(1, number, ++item, l.product, l.qty, l.price, "0", l.cst);
+            row(status, number, ++item, l.product, l.qty, l.price, "0", l.cst);
         BuildInput b;
         NoteInput in;
-        return generateSale(number, b, in);
+        return generateSale(number, b, in, {}, status == 3 ? "C - COMPRA" : "V - VENDA");
     }
 };
 
@@ -333,6 +334,23 @@ TEST_F(NFeLoad, EveryItemCarriesItsIpiAndTheNotesIsTheirSum)
     EXPECT_EQ(testpki::Run("xmllint --noout --schema " + std::string(NFE_XSD_DIR) + "/nfe_v4.00.xsd " + g.fileName.toStdString(), &out),
               0)
         << out;
+}
+
+// A purchase's CST 60 rows go to the entry's substitution totals, but no
+// item group of the note carries a substitution base or value (CST 60 has
+// only the retained ones): the note's vBCST and vST are the items' sum, 0,
+// and vNF counts no ICMS that no item declares (SEFAZ 533, 534 and 610).
+TEST_F(NFeLoad, APurchasesSubstitutionTotalsAreTheItemsSum)
+{
+    const GeneratedNote g = generateRows(QStringLiteral("000132"), {{"7891000100103", "2", "10", "60"}}, 3);
+    EXPECT_EQ(m_entry->totals().stBase, m("20"));
+    const NoteXml x(g.fileName);
+    ASSERT_FALSE(x.totals.isEmpty());
+    EXPECT_EQ(x.item("vBCST"), "");
+    EXPECT_EQ(x.total("vBCST"), "0.00");
+    EXPECT_EQ(x.total("vST"), "0.00");
+    EXPECT_EQ(x.total("vNF"), "20.00");
+    EXPECT_EQ(x.total("vPag"), "20.00");
 }
 
 // State registrations, the activity code and the SUFRAMA registration go

@@ -150,12 +150,12 @@ protected:
         row(1, QStringLiteral("000123"), 3, "7891000100127", "3", "5", "0");
         return generateSale(QStringLiteral("000123"), b, in, beforeGeneration);
     }
-    // A sale of the store, stored by the test, loaded and generated as
-    // generateSale123 does.
+    // A sale of the store (or a document of another movement), stored by
+    // the test, loaded and generated as generateSale123 does.
     nfe::GeneratedNote generateSale(const QString& number, nfe::BuildInput& b, nfe::NoteInput& in,
-                                    const std::function<void()>& beforeGeneration = {})
+                                    const std::function<void()>& beforeGeneration = {}, const char* movement = "V - VENDA")
     {
-        nfe::DocumentRequest req = request("V - VENDA", number);
+        nfe::DocumentRequest req = request(movement, number);
         req.loadRecipient = [](const QString&) { return QStringLiteral("SP"); };
         EXPECT_TRUE(m_entry->LoadDocument(req).found);
         EXPECT_TRUE(m_entry->Totalize(req.movement));
