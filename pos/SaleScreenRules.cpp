@@ -1,6 +1,7 @@
 #include "pos/SaleScreenRules.h"
 
 #include "backoffice/general/CurrentSale.h"
+#include "backoffice/general/ProgramValues.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/AppPaths.h"
@@ -533,11 +534,21 @@ void SaleScreenRules::ReleaseSaleDocument(const QString& checkText, const QStrin
     }
 }
 
+bool SaleScreenRules::ExitRightGranted(const std::function<bool(int, int, const QString&)>& requestAccess)
+{
+    // leaving with lines in the cart wipes them, so it asks the right Esc
+    // asks to abandon a sale; with nothing keyed only the question is asked
+    ProgramValues::instance().accessGranted = false;
+    m_carts.OpenCartLines(m_terminal, m_session);
+    if (!m_carts.tbOrca().isEmpty())
+        return requestAccess(2, 7, QStringLiteral("ECFEncerrarAplicativo"));
+    ProgramValues::instance().accessGranted = true;
+    return true;
+}
+
 bool SaleScreenRules::CloseQuery(const std::function<bool(int, int, const QString&)>& requestAccess)
 {
-    // every way out of the program asks the same right, an empty cart too
-    const bool granted = requestAccess(2, 7, QStringLiteral("ECFEncerrarAplicativo"));
-    if (!granted)
+    if (!ExitRightGranted(requestAccess))
         return false;
     if (!AskCloseProgram())
         return false;

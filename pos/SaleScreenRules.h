@@ -174,9 +174,12 @@ public:
     // "Você Deseja Encerrar este CAIXA?" and the close query's questions.
     static QString CloseTillQuestion();
     static QString CloseProgramQuestion();
-    // The close query: the right "ECFEncerrarAplicativo" (level 7), as
-    // every way out asks it, then the question; when the program
-    // may end, the open mark of the sale's document is cleared, the
+    // The right to leave the program: "ECFEncerrarAplicativo" (level 7)
+    // asked only when the cart holds lines, as leaving wipes them the way
+    // Esc does; an empty cart leaves with the question alone.
+    bool ExitRightGranted(const std::function<bool(int mode, int level, const QString& right)>& requestAccess);
+    // The close query: the exit right above, then the question; when the
+    // program may end, the open mark of the sale's document is cleared, the
     // printer's port closed and the screen reset. True: the program ends.
     bool CloseQuery(const std::function<bool(int mode, int level, const QString& right)>& requestAccess);
     // Clears the sale document's open mark (status 1, the working date),

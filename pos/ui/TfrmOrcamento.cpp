@@ -1780,9 +1780,8 @@ void TfrmOrcamento::onFiscalModeKey()
 
 void TfrmOrcamento::onEnd()
 {
-    // every way out of the program asks the same right
-    ProgramValues::instance().accessGranted = false;
-    if (!requestAccess(2, 7, QStringLiteral("ECFEncerrarAplicativo")))
+    // the same right as the window's close: asked when the cart has lines
+    if (!m_rules->ExitRightGranted(requestAccess))
         return;
     if (!SaleScreenRules::AskCloseProgram())
         return;

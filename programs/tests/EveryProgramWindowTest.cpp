@@ -210,7 +210,6 @@ const Walk kWalks[] = {
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
      "^TfrmResumoCaixa \\|\t{Esc}\n"
      "^TfrmOrcamento \\|\t{End}\n"
-     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
      "^QMessageBox \\|.*Você Deseja Fechar este APLICATIVO\t{Esc}\n"
      "^TfrmOrcamento \\|\t{F3}\n"
      "^TfrmSolicitaDocCliente \\|\t{Esc}\n"

@@ -1069,6 +1069,56 @@ TEST_F(TillStartup, TheFunctionKeysCancelAnItemAndTheCouponWithTheirRights)
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao LIKE 'Documento fiscal desligado%'")).toInt(), 1);
 }
 
+// End closes the program: with nothing keyed only the question is asked;
+// with items in the cart (which leaving wipes, as Esc does) the exit right
+// first, and a refusal keeps the sale; the window's close does the same.
+TEST_F(TillStartup, EndAsksTheExitRightOnlyWithItemsInTheCart)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString session = TillSettings::instance().sessionId;
+    QStringList asked;
+    screen->requestAccess = [&](int, int, const QString& right) {
+        asked << right;
+        return false;
+    };
+    const QString question = QStringLiteral("Você Deseja Fechar este APLICATIVO?");
+    auto questions = [&] { return responder->texts().filter(question).size(); };
+
+    // an empty cart: the question alone, No keeps the till
+    responder->clear();
+    responder->no();
+    screen->txtcod->setFocus();
+    QTest::keyClick(screen->txtcod, Qt::Key_End);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(questions(), 1);
+    EXPECT_TRUE(screen->isVisible());
+    responder->no();
+    screen->close();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(questions(), 2);
+    EXPECT_TRUE(screen->isVisible());
+
+    // an item keyed: the right first; refused, no question and the line stays
+    screen->txtcod->setFocus();
+    QTest::keyClicks(screen->txtcod, QStringLiteral("123"));
+    QTest::keyClick(screen->txtcod, Qt::Key_Return);
+    ASSERT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 1)
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    screen->txtcod->setFocus();
+    QTest::keyClick(screen->txtcod, Qt::Key_End);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("ECFEncerrarAplicativo")});
+    EXPECT_EQ(questions(), 2);
+    screen->close();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(questions(), 2);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 1);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO"));
+}
+
 // F3, function 3: the coupon opened by its key asks the consumer's document
 // in its dialog with no wait notice standing over it; the document typed
 // there reaches the screen and the coupon is open; its items are sold on
