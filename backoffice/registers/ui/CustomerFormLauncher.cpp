@@ -33,7 +33,9 @@ Operator Operator::loggedIn()
 QDialog* CreateCustomerForm(TNucleo& nucleo, const QString& customerCode, const Operator& s, QWidget* owner,
                            const std::function<void(int)>& openScreen)
 {
-    switch (nucleo.parametro().GetWJXClienteTipoCadastro()) {
+    // the column as stored: a kind of register the installation does not
+    // know opens nothing (the parameter's getter would read it as retail)
+    switch (nucleo.parametro().ReadIntParameter(QStringLiteral("WJXClienteTipoCadastro"))) {
     case 0: {
         auto* form = new TfrmClienteVAREJO(nucleo, s.system, s.user, s.profile, owner);
         form->openScreen = openScreen;

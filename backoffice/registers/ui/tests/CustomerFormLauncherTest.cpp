@@ -29,7 +29,7 @@ TEST_F(CustomerFormLauncher, TheParameterChoosesTheRegisterAndTheCustomerItOpens
         {1, "", "TfrmClienteTDM", ""},                  // an empty code stays empty
         {1, "0100000005", "TfrmClienteTDM", "0100000005"},
         {2, "0100000005", "", ""},
-        {3, "0100000005", "TfrmClienteVAREJO", "0100000005"},   // the parameter reads any other value as 0
+        {3, "0100000005", "", ""},   // a kind the installation does not know opens nothing
     };
     const customerforms::Operator who{u"WJX"_s, u"ANA"_s, u"000"_s};
     for (const Case& c : cases) {
