@@ -426,10 +426,24 @@ void TfrmInfDadosPagCartao::btnOKClick()
 {
     const QString expiry = edtDtVenc->text();
     const bool expiryEmpty = !std::any_of(expiry.begin(), expiry.end(), [](QChar c) { return c.isDigit(); });
-    if (cmbAdquirente->currentText().trimmed().isEmpty() || cmbBandeira->currentText().trimmed().isEmpty() || expiryEmpty
-        || edtNSU->text().trimmed().isEmpty() || edtNrAtorizacao->text().trimmed().isEmpty() || edtParcelas->text().trimmed().isEmpty()
-        || edtValor->text().trimmed().isEmpty()) {
+    // the first control left empty, in the order Enter walks them
+    QWidget* empty = nullptr;
+    if (cmbAdquirente->currentText().trimmed().isEmpty())
+        empty = cmbAdquirente;
+    else if (cmbBandeira->currentText().trimmed().isEmpty())
+        empty = cmbBandeira;
+    else if (expiryEmpty)
+        empty = edtDtVenc;
+    else
+        for (QLineEdit* box : {edtNrAtorizacao, edtNSU, edtParcelas, edtValor})
+            if (box->text().trimmed().isEmpty()) {
+                empty = box;
+                break;
+            }
+    if (empty) {
         prompts::warning(u"Preencha todos os campos!"_s);
+        // the cashier goes on from the box that is missing
+        empty->setFocus(Qt::OtherFocusReason);
         return;
     }
     m_data.instituicaoFinanceira = cmbAdquirente->currentText().trimmed();

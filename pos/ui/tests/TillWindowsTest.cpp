@@ -692,6 +692,8 @@ TEST_F(TillWindows, TheCardDataDialogMovesOnEnterAndSavesOnlyWhenEverythingIsGiv
     d.btnOKClick();
     EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("Preencha todos os campos!")});
     EXPECT_EQ(d.result(), 0);
+    // the refusal leaves the cashier on the first box missing
+    EXPECT_EQ(QApplication::focusWidget(), d.edtDtVenc);
     d.edtDtVenc->setFocus();
     QTest::keyClicks(d.edtDtVenc, QStringLiteral("1228"));
     d.edtNrAtorizacao->setText(QStringLiteral("AUT1"));
