@@ -1711,11 +1711,15 @@ void TfrmOrcamento::cmdconfirmarClick()
 
 // ---------------------------------------------------------------- the code box
 
+bool TfrmOrcamento::saleStartChecksPass()
+{
+    return label(Label::Aviso) != availableText() || (m_finalisation->CashBalanceAlert(m_finance) && m_finalisation->CheckPendingNfce());
+}
+
 void TfrmOrcamento::onEnter()
 {
     // a new sale starts only within the cash cap and with the NFC-e sent
-    if (label(Label::Aviso) == availableText()
-        && (!m_finalisation->CashBalanceAlert(m_finance) || !m_finalisation->CheckPendingNfce())) {
+    if (!saleStartChecksPass()) {
         txtcod->clear();
         return;
     }
@@ -1830,7 +1834,16 @@ bool TfrmOrcamento::eventFilter(QObject* watched, QEvent* e)
 void TfrmOrcamento::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12 && e->modifiers() == Qt::NoModifier) {
+        // the function keys stop where a new sale would: at the cash cap
+        // (its notice opens the cash movements) or with NFC-e left unsent
+        // (their list opens); once the function ran the checks look again
+        tmrDescansoTela->stop();
+        if (!saleStartChecksPass())
+            return;
         RunFunction(TillParameters(m_nucleo).GetCaixaF(e->key() - Qt::Key_F1 + 1));
+        if (!isVisible() || m_nucleo.TerminationRequested() || !saleStartChecksPass())
+            return;
+        tmrDescansoTela->start();
         return;
     }
     QMainWindow::keyPressEvent(e);

@@ -217,6 +217,9 @@ private:
     void onFiscalModeKey();
     // The code box's keys: Enter, '*' (the next item's quantity), Esc (the
     // sale abandoned), End (the program closed).
+    // The two checks before a new sale (the cash cap, the NFC-e left
+    // unsent): true when the till may go on; each shows its own notice.
+    bool saleStartChecksPass();
     void onEnter();
     void onQuantity();
     void onEscape();

@@ -2633,6 +2633,64 @@ TEST_F(TillSaleEnd, ASaleDoesNotStartAtTheCashCapOrWithNFCeLeftUnsent)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 1);
 }
 
+// The function keys stop where a new sale would: at the cash cap the
+// notice and the cash movements come instead of the key's function, and
+// with an NFC-e left unsent their list; within the cap the key runs.
+TEST_F(TillSaleEnd, TheFunctionKeysStopAtTheCashCapOrWithNFCeLeftUnsent)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    setParameter(QStringLiteral("caixaF5"), 34);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    int withdrawals = 0;
+    int listings = 0;
+    screen->finalisation().cashWithdrawal = [&] { ++withdrawals; };
+    screen->finalisation().showPendingNfce = [&](const QDate&, const QDate&) { ++listings; };
+    auto runs = [&] {
+        return value(QStringLiteral("select count(*) from tbLogSystem where Operacao = ?"),
+                     {QStringLiteral("Solicitação da Função 34 - STATUS SERVIÇO NFCe")})
+            .toInt();
+    };
+    // the shift opened with 50,00 of float: at the cap
+    setParameter(QStringLiteral("ECFValorMaximoSaldoCaixa"), Money::fromUnits(50).toDb());
+    responder->clear();
+    screen->txtcod->setFocus();
+    QTest::keyClick(screen->txtcod, Qt::Key_F5);
+    EXPECT_TRUE(responder->texts().join(QStringLiteral(" | ")).contains(QStringLiteral("VALOR DE SALDO DE CAIXA")))
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(withdrawals, 1);
+    EXPECT_EQ(runs(), 0);
+
+    // an NFC-e validated five days ago and not sent
+    setParameter(QStringLiteral("ECFValorMaximoSaldoCaixa"), Money::fromCents(5001).toDb());
+    setParameter(QStringLiteral("ObrigarEnvioNotasValidadas"), 1);
+    setParameter(QStringLiteral("DiasPendentes"), 3);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    sql(QStringLiteral("update Empresas set codcgc = ? where Codemp = ?"), {QStringLiteral("11222333000181"), QStringLiteral("00") + store});
+    insertRow(QStringLiteral("tbNFCe"), {{QStringLiteral("Numnfce"), QStringLiteral("000000101")}, {QStringLiteral("Serie"), QStringLiteral("001")},
+                                         {QStringLiteral("Doc_Emit"), QStringLiteral("11222333000181")},
+                                         {QStringLiteral("idCaixa"), nucleo().parametro().GetCaixa()},
+                                         {QStringLiteral("Situacao"), QStringLiteral("VALIDADA")},
+                                         {QStringLiteral("Ambiente"), QStringLiteral("PRODUCAO")},
+                                         {QStringLiteral("DATA"), QDate::currentDate().addDays(-5).startOfDay()}});
+    responder->clear();
+    screen->txtcod->setFocus();
+    QTest::keyClick(screen->txtcod, Qt::Key_F5);
+    EXPECT_TRUE(responder->texts().join(QStringLiteral(" | ")).contains(QStringLiteral("NFCe(S) VALIDADA(S) E NÃO ENVIADA(S)")))
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(listings, 1);
+    EXPECT_EQ(runs(), 0);
+
+    // sent: the key runs its function
+    sql(QStringLiteral("update tbNFCe set Situacao = 'AUTORIZADA'"));
+    screen->txtcod->setFocus();
+    QTest::keyClick(screen->txtcod, Qt::Key_F5);
+    EXPECT_EQ(runs(), 1);
+    EXPECT_EQ(withdrawals, 1);
+    EXPECT_EQ(listings, 1);
+}
+
 // ---------------------------------------------------------------- the fiscal functions menu
 
 // Function 9 opens the menu: the Z is refused while the operator is on
