@@ -1320,6 +1320,21 @@ protected:
         // the program's routines, as pontalvo installs them
         schema::procedures::installCaller();
     }
+    // Sending of validated NFC-e required within 3 days, and one of this
+    // till validated five days ago and not sent.
+    void pendingNfceFiveDaysOld()
+    {
+        setParameter(QStringLiteral("ObrigarEnvioNotasValidadas"), 1);
+        setParameter(QStringLiteral("DiasPendentes"), 3);
+        const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+        sql(QStringLiteral("update Empresas set codcgc = ? where Codemp = ?"), {QStringLiteral("11222333000181"), QStringLiteral("00") + store});
+        insertRow(QStringLiteral("tbNFCe"), {{QStringLiteral("Numnfce"), QStringLiteral("000000101")}, {QStringLiteral("Serie"), QStringLiteral("001")},
+                                             {QStringLiteral("Doc_Emit"), QStringLiteral("11222333000181")},
+                                             {QStringLiteral("idCaixa"), nucleo().parametro().GetCaixa()},
+                                             {QStringLiteral("Situacao"), QStringLiteral("VALIDADA")},
+                                             {QStringLiteral("Ambiente"), QStringLiteral("PRODUCAO")},
+                                             {QStringLiteral("DATA"), QDate::currentDate().addDays(-5).startOfDay()}});
+    }
     // The payment function with a cashier paying value in cash at its form.
     void payAtTheForm(TfrmOrcamento* screen, const QString& value) { tilldriving::pay(screen, folder(), QStringLiteral("1"), value); }
     // Pre-sale 000015 of the attendance program: one line of two units of
@@ -2609,16 +2624,7 @@ TEST_F(TillSaleEnd, ASaleDoesNotStartAtTheCashCapOrWithNFCeLeftUnsent)
     EXPECT_EQ(withdrawals, 1);
 
     setParameter(QStringLiteral("ECFValorMaximoSaldoCaixa"), Money::fromCents(5001).toDb());
-    setParameter(QStringLiteral("ObrigarEnvioNotasValidadas"), 1);
-    setParameter(QStringLiteral("DiasPendentes"), 3);
-    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
-    sql(QStringLiteral("update Empresas set codcgc = ? where Codemp = ?"), {QStringLiteral("11222333000181"), QStringLiteral("00") + store});
-    insertRow(QStringLiteral("tbNFCe"), {{QStringLiteral("Numnfce"), QStringLiteral("000000101")}, {QStringLiteral("Serie"), QStringLiteral("001")},
-                                         {QStringLiteral("Doc_Emit"), QStringLiteral("11222333000181")},
-                                         {QStringLiteral("idCaixa"), nucleo().parametro().GetCaixa()},
-                                         {QStringLiteral("Situacao"), QStringLiteral("VALIDADA")},
-                                         {QStringLiteral("Ambiente"), QStringLiteral("PRODUCAO")},
-                                         {QStringLiteral("DATA"), QDate::currentDate().addDays(-5).startOfDay()}});
+    pendingNfceFiveDaysOld();
     responder->clear();
     key(screen, QStringLiteral("123"));
     EXPECT_TRUE(responder->texts().join(QStringLiteral(" | ")).contains(QStringLiteral("NFCe(S) VALIDADA(S) E NÃO ENVIADA(S)")))
@@ -2664,16 +2670,7 @@ TEST_F(TillSaleEnd, TheFunctionKeysStopAtTheCashCapOrWithNFCeLeftUnsent)
 
     // an NFC-e validated five days ago and not sent
     setParameter(QStringLiteral("ECFValorMaximoSaldoCaixa"), Money::fromCents(5001).toDb());
-    setParameter(QStringLiteral("ObrigarEnvioNotasValidadas"), 1);
-    setParameter(QStringLiteral("DiasPendentes"), 3);
-    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
-    sql(QStringLiteral("update Empresas set codcgc = ? where Codemp = ?"), {QStringLiteral("11222333000181"), QStringLiteral("00") + store});
-    insertRow(QStringLiteral("tbNFCe"), {{QStringLiteral("Numnfce"), QStringLiteral("000000101")}, {QStringLiteral("Serie"), QStringLiteral("001")},
-                                         {QStringLiteral("Doc_Emit"), QStringLiteral("11222333000181")},
-                                         {QStringLiteral("idCaixa"), nucleo().parametro().GetCaixa()},
-                                         {QStringLiteral("Situacao"), QStringLiteral("VALIDADA")},
-                                         {QStringLiteral("Ambiente"), QStringLiteral("PRODUCAO")},
-                                         {QStringLiteral("DATA"), QDate::currentDate().addDays(-5).startOfDay()}});
+    pendingNfceFiveDaysOld();
     responder->clear();
     screen->txtcod->setFocus();
     QTest::keyClick(screen->txtcod, Qt::Key_F5);
