@@ -3,6 +3,7 @@
 #include "attendance/SchoolMaterialList.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "core/Prompt.h"
+#include "core/ui/FormKeys.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
@@ -39,6 +40,7 @@ TfrmDlgPrnListaEscolar::TfrmDlgPrnListaEscolar(TNucleo& nucleo, QWidget* parent)
     layout->addWidget(title);
     layout->addWidget(new QLabel(u"ESCOLA"_s, this));
     txtEscola = new QLineEdit(this);
+    txtEscola->setObjectName(u"txtEscola"_s);
     connect(txtEscola, &QLineEdit::textEdited, txtEscola, [this](const QString& t) {
         const int at = txtEscola->cursorPosition();
         txtEscola->setText(t.toUpper());
@@ -150,7 +152,7 @@ bool TfrmDlgPrnListaEscolar::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         if (watched == cbLista && enter) {
-            focusNextChild();
+            formkeys::moveOn(this);
             return true;
         }
     }

@@ -23,6 +23,8 @@
 #include <QMdiArea>
 #include <QTest>
 
+#include <iostream>
+
 using namespace Qt::StringLiterals;
 using namespace windowchecks;
 
@@ -124,6 +126,10 @@ TEST_F(VestraneWindows, EveryWindowOfTheMenuFitsTheScreen)
     EXPECT_GE(walked.opened, 50);
     EXPECT_GE(walked.keyWindows.size(), 20) << walked.keyWindows.join(u"\n"_s).toStdString();
     EXPECT_GE(walked.placeLists, 8);
+    // Enter walked the boxes of the windows (its KNOWN failures and, with
+    // EVERY_ENTER_WALK set, what it met in each printed)
+    EXPECT_GE(walked.enterWalks.size(), 50);
+    std::cout << enterWalkReport(walked).toStdString();
     EXPECT_EQ(walked.problems.join(u"\n"_s).toStdString(), "");
     EXPECT_EQ(m_menu->findChild<QMdiArea*>()->subWindowList().size(), 0);
 }

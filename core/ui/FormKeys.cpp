@@ -146,10 +146,9 @@ bool outsideTheRecord(const QWidget* page, const QString& tab)
     return t.compare(QStringLiteral("Consulta"), Qt::CaseInsensitive) == 0 || t.compare(QStringLiteral("Pesquisa"), Qt::CaseInsensitive) == 0;
 }
 
-// Shown, or hidden only because its page of a tab widget is not the one
-// shown (the tab itself shown and enabled): Enter walks the boxes of every
-// page.
-bool shownOrOnPage(const QWidget* c, const QWidget* window)
+} // namespace
+
+bool shownOrOnPage(const QWidget* c, const QWidget* window, bool outsideToo)
 {
     if (c->isVisible())
         return true;
@@ -163,11 +162,13 @@ bool shownOrOnPage(const QWidget* c, const QWidget* window)
         if (!tabs)
             return false;
         const int i = tabs->indexOf(const_cast<QWidget*>(w));
-        if (i < 0 || !tabs->isTabVisible(i) || !tabs->isTabEnabled(i) || outsideTheRecord(w, tabs->tabText(i)))
+        if (i < 0 || !tabs->isTabVisible(i) || !tabs->isTabEnabled(i) || (!outsideToo && outsideTheRecord(w, tabs->tabText(i))))
             return false;
     }
     return true;
 }
+
+namespace {
 
 // A control the Enter key may move the focus to.
 bool takesField(const QWidget* c, const QWidget* window)
@@ -239,6 +240,9 @@ QWidget* enterScope(const QWidget* w)
     return nullptr;
 }
 
+QWidget* frameOf(QWidget* w);
+bool boxAfter(QWidget* field);
+
 class EnterFilter : public QObject {
 public:
     using QObject::QObject;
@@ -259,9 +263,13 @@ protected:
         }
         if (e->type() != QEvent::KeyPress || e == m_passing)
             return false;
-        if (e == m_event)
+        if (e == m_event) {
             // the field gets it; its window and the window's parents do not
+            // (the field passed it on: noted)
+            if (watched != m_target)
+                m_passedOn = true;
             return watched != m_target;
+        }
         auto* k = static_cast<QKeyEvent*>(e);
         if (!isEnter(k))
             return false;
@@ -306,7 +314,13 @@ protected:
             e->accept();
             return true;
         }
-        if (!enterScope(field))
+        // a list, number or date box of a window of Enter keys of its own:
+        // its Enter reaches the box (and the window's handler on it) and
+        // then moves on, never through to the dialog's default button
+        // behind it (those boxes pass Enter on to their window)
+        // (the last box of such a window keeps Qt's way: its Enter presses
+        // the dialog's default button, a choice confirmed by Enter)
+        if (!enterScope(field) && ((!qobject_cast<QAbstractSpinBox*>(field) && !qobject_cast<QComboBox*>(field)) || !boxAfter(field)))
             return false;
         // a box holding a date that does not exist or an amount with a
         // letter is not left: the operator is told which and mends it
@@ -324,31 +338,43 @@ protected:
         }
         // the field's own Enter first
         const QPointer<QWidget> target(field);
-        sendToFieldAlone(field, e);
-        if (target && QApplication::focusWidget() == target && target->window() == window && window->isVisible())
-            focusNext(window);
+        const bool passedOn = sendToFieldAlone(field, e);
+        // (in a window of keys of its own only a box that passed its Enter
+        // on moves on: one its window took, to refuse it, keeps it)
+        const bool own = enterScope(field) != nullptr;
+        if (target && QApplication::focusWidget() == target && target->window() == window && window->isVisible()
+            && (own || passedOn))
+            own ? focusNext(window) : moveOn(frameOf(field));
         e->accept();
         return true;
     }
 
 private:
     // The field gets the Enter; its window and the window's parents do not.
-    // A dialog the field's Enter opens has Enters of its own.
-    void sendToFieldAlone(QWidget* field, QEvent* e)
+    // A dialog the field's Enter opens has Enters of its own. True when the
+    // field passed it on (neither it nor a handler on it took it).
+    bool sendToFieldAlone(QWidget* field, QEvent* e)
     {
         QEvent* const outerEvent = m_event;
         QObject* const outerTarget = m_target;
+        const bool outerPassed = m_passedOn;
         m_event = e;
         m_target = field;
+        m_passedOn = false;
         QCoreApplication::sendEvent(field, e);
+        const bool passedOn = m_passedOn;
         m_event = outerEvent;
         m_target = outerTarget;
+        m_passedOn = outerPassed;
+        return passedOn;
     }
 
     QEvent* m_event = nullptr;
     QObject* m_target = nullptr;
     // a grid's Enter on its way through the grid and its window
     QEvent* m_passing = nullptr;
+    // the field passed the Enter sent to it alone on to its window
+    bool m_passedOn = false;
 };
 
 void installFilter()
@@ -560,16 +586,21 @@ bool leavesTheRecord(const QWidget* c)
     return captions.contains(plainCaption(static_cast<const QAbstractButton*>(c)), Qt::CaseInsensitive);
 }
 
+bool isOk(const QWidget* c)
+{
+    return isPushButton(c) && plainCaption(static_cast<const QAbstractButton*>(c)).compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0;
+}
+
 bool confirms(const QWidget* c)
 {
     if (!isPushButton(c))
         return false;
     const QString t = plainCaption(static_cast<const QAbstractButton*>(c));
     return t.compare(QStringLiteral("Confirmar"), Qt::CaseInsensitive) == 0 || t.compare(QStringLiteral("Salvar"), Qt::CaseInsensitive) == 0
-           || t.compare(QStringLiteral("Gravar"), Qt::CaseInsensitive) == 0;
+           || t.compare(QStringLiteral("Gravar"), Qt::CaseInsensitive) == 0 || isOk(c);
 }
 
-// The window's Confirmar (or Salvar) that may be pressed.
+// The window's Confirmar (or Salvar, Gravar, OK) that may be pressed.
 QWidget* confirmButton(QWidget* scope)
 {
     QWidget* found = nullptr;
@@ -623,16 +654,48 @@ bool isBoxField(const QWidget* c, const QWidget* window)
     return !isPushButton(c) && takesField(c, window);
 }
 
+// A grid whose cells nothing edits: its Enter is its rows'.
+bool readOnlyGrid(const QWidget* c)
+{
+    const auto* v = qobject_cast<const QAbstractItemView*>(c);
+    return v && v->editTriggers() == QAbstractItemView::NoEditTriggers && !c->property(kKeepProperty).toBool();
+}
+
+// A box a box's Enter walks on to (a grid nothing is typed in keeps its
+// Enter for its rows and is passed by while one remains).
+bool isWalkedBox(const QWidget* c, const QWidget* window)
+{
+    return isBoxField(c, window) && !readOnlyGrid(c);
+}
+
+// True when a box of the field's frame (its sub-window, else its window)
+// comes after it in the focus chain.
+bool boxAfter(QWidget* field)
+{
+    QWidget* window = field->window();
+    const QWidget* frame = frameOf(field);
+    const QList<QWidget*> chain = focusChain(window);
+    for (qsizetype k = chain.indexOf(field) + 1; k > 0 && k < chain.size(); ++k) {
+        QWidget* c = chain.at(k);
+        if ((frame == window || frame->isAncestorOf(c)) && !isPushButton(c) && isWalkedBox(c, window))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-QWidget* nextField(QWidget* from)
+namespace {
+
+QWidget* nextFieldIn(QWidget* from, QWidget* scope)
 {
     if (!from)
         return nullptr;
     QWidget* window = from->window();
     const bool fromBox = !isPushButton(from);
     // a sub-window's form that moves on by Enter walks its own controls
-    QWidget* scope = enterScope(from);
+    if (!scope)
+        scope = enterScope(from);
     if (!scope)
         scope = window;
     QList<QWidget*> chain = focusChain(window);
@@ -657,6 +720,13 @@ QWidget* nextField(QWidget* from)
                 return true;
         return false;
     };
+    // a box typed in still to come (a grid nothing is typed in aside)
+    const auto typedBoxAhead = [&](qsizetype k) {
+        for (qsizetype j = k; j < ahead; ++j)
+            if (isWalkedBox(order.at(j), window))
+                return true;
+        return false;
+    };
     QWidget* const confirm = fromBox ? confirmButton(scope) : nullptr;
     for (qsizetype k = 0; k < order.size(); ++k) {
         // past the last box of a register (the chain goes round): its
@@ -675,6 +745,16 @@ QWidget* nextField(QWidget* from)
                 if (option->isChecked() && option != c && option->isEnabled() && shownOrOnPage(option, window))
                     return option;
         }
+        // a grid nothing is typed in among the boxes (a filter's result
+        // between its boxes) keeps its Enter for its rows: a box's Enter
+        // passes it by while a box of the window remains further on
+        if (fromBox && readOnlyGrid(c) && typedBoxAhead(k + 1))
+            continue;
+        // the buttons that discard or leave what is keyed are never where a
+        // box's Enter lands (the next Enter would throw the record away):
+        // past the last box the walk goes round to the first
+        if (fromBox && leavesTheRecord(c))
+            continue;
         if (fromBox && isPushButton(c)) {
             // a button of a page not shown is pressed there, never from a box
             if (passedByEnter(c) || !c->isVisible())
@@ -682,7 +762,9 @@ QWidget* nextField(QWidget* from)
             // the buttons that end or leave the record wait for its last
             // box; in a register (a window with Confirmar) so do the others:
             // Enter walks the boxes, Tab reaches the buttons among them
-            if ((leavesTheRecord(c) || confirms(c) || confirm) && boxAhead(k + 1))
+            // (an OK, a filter's or a report's, waits only for the last box
+            // typed in: the grid of what it lists comes after it)
+            if (isOk(c) ? typedBoxAhead(k + 1) : (leavesTheRecord(c) || confirms(c) || confirm) && boxAhead(k + 1))
                 continue;
             // the last box of a record goes to Confirmar, never to Cancelar,
             // the navigator or another button
@@ -692,6 +774,27 @@ QWidget* nextField(QWidget* from)
         return c;
     }
     return nullptr;
+}
+
+} // namespace
+
+QWidget* nextField(QWidget* from)
+{
+    return nextFieldIn(from, nullptr);
+}
+
+bool moveOn(QWidget* form)
+{
+    if (!form)
+        return false;
+    QWidget* from = QApplication::focusWidget();
+    if (!from || (from != form && !form->isAncestorOf(from)))
+        return false;
+    QWidget* next = nextFieldIn(from, form->isWindow() ? nullptr : form);
+    if (!next)
+        return false;
+    focusField(next);
+    return true;
 }
 
 bool focusNext(QWidget* window)

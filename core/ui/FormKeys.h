@@ -13,8 +13,12 @@
 // tab widget are walked, page after page (the page is shown as its first
 // box is reached), and the buttons that end or leave the record
 // (Confirmar, Cancelar, the navigator...) are passed over while a box of
-// the window remains further on (in a window with Confirmar every button
-// is: Tab reaches them); "..." pickers are reached by Tab and F4. Nothing else of the window sees
+// the window remains further on (an OK while a box typed in does; in a
+// window with Confirmar every button
+// is: Tab reaches them), a read-only grid standing between boxes too; the buttons
+// that leave the record (Cancelar, Fechar, Sair...) are never where a box's
+// Enter lands: past the last box it goes round to the first; "..." pickers
+// are reached by Tab and F4. Nothing else of the window sees
 // that Enter (no default button is pressed behind the operator's back).
 // Enter on a focused button presses it. Multi-line text boxes and grids
 // keep their own Enter.
@@ -32,6 +36,10 @@ namespace formkeys {
 // The conventions every window shares, installed once for the application
 // (coreui::installLook does it):
 // - Enter on a focused button presses it, in every window;
+// - in a window of Enter keys of its own (no EnterMovesOn), Enter in a
+//   list, number or date box that passes it on moves to the next field
+//   while a box comes after it, never through to the dialog's default
+//   button (the last box keeps Qt's way: a choice confirmed by Enter);
 // - every push button, and every tool button that shows its caption, is
 //   reached by Tab (a button that takes no focus from a click still takes
 //   it from Tab; Enter from a box passes it by);
@@ -136,6 +144,12 @@ void escCloses(QWidget* window);
 // hidden.
 void panelLetters(QWidget* panel);
 
+// Shown, or hidden only because its page of a tab widget is not the one
+// shown (the tab itself shown and enabled): Enter walks the boxes of every
+// page; a page outside the record (outsideTheRecord) counts only with
+// `outsideToo`.
+bool shownOrOnPage(const QWidget* c, const QWidget* window, bool outsideToo = false);
+
 // A box whose own Enter decides where the focus goes (a search box that
 // stays put when nothing is found): Enter reaches it and nothing more.
 void keepOnEnter(QWidget* box);
@@ -154,6 +168,12 @@ QWidget* nextField(QWidget* from);
 // Moves the focus from the window's focus widget to the next field (and
 // scrolls it into view); true when it moved.
 bool focusNext(QWidget* window);
+// What a window's own Enter handler calls to move on from its box (in place
+// of Qt's focusNextChild, which goes to the next control of the Tab order:
+// a "..." picker, a grid, Fechar): the focus goes from the box with the
+// focus in `form` (a window or a sub-window's form) to its next field as
+// the shared Enter takes it; true when it moved.
+bool moveOn(QWidget* form);
 // After a window opened from `field`'s window (a register opened from a
 // picker) closed: the calling window is brought in front again and the
 // focus put back in the field.

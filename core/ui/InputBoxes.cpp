@@ -234,6 +234,11 @@ void amount(QLineEdit* box, int decimals)
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
+bool isDate(const QLineEdit* box)
+{
+    return kindOf(box) == Kind::Date;
+}
+
 void dateParts(QLineEdit* day, QLineEdit* month, QLineEdit* year, const QString& caption)
 {
     auto* group = new DateGroup(day, month, year, caption);

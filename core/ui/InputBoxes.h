@@ -35,6 +35,8 @@ void stateRegistration(QLineEdit* box);
 void cep(QLineEdit* box);
 void phone(QLineEdit* box);
 void date(QLineEdit* box);
+// True for a box date() made.
+bool isDate(const QLineEdit* box);
 // An amount with `decimals` places: shown with the thousands point and
 // the decimal comma; what is typed is taken as typed and checked below.
 void amount(QLineEdit* box, int decimals = 2);

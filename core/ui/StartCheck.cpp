@@ -1,5 +1,6 @@
 #include "core/ui/StartCheck.h"
 
+#include "core/ui/EnterWalk.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/ScreenFit.h"
 
@@ -24,11 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-
-// The keyboard's way in: the application's shortcuts (a menu's Alt+letter,
-// an action's key) see the key before the focused box does.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                               const QString& text, bool autorep, ushort count);
 
 namespace coreui {
 
@@ -230,19 +226,7 @@ bool press(QWidget* window, int key, const QString& text, Qt::KeyboardModifiers 
     // open, as it takes them from the keyboard
     if (QWidget* popup = QApplication::activePopupWidget())
         target = popup->focusWidget() ? popup->focusWidget() : popup;
-    QPointer<QWidget> guard = target;
-    if ((modifiers != Qt::NoModifier || (key >= Qt::Key_F1 && key <= Qt::Key_F12))
-        && qt_sendShortcutOverrideEvent(target, 0, key, modifiers, text, false, 1))
-        return true;
-    if (!guard)
-        return false;
-    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(target, &down);
-    if (!guard)
-        return false;
-    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(guard, &up);
-    return false;
+    return formkeys::pressKey(target, key, modifiers, text, modifiers != Qt::NoModifier || (key >= Qt::Key_F1 && key <= Qt::Key_F12));
 }
 
 // How long a button pressed by its shortcut takes to click (its pressed

@@ -476,6 +476,7 @@ TfrmResumoCaixaDia::TfrmResumoCaixaDia(TNucleo& nucleo, const QString& systemNam
     edtLoja = new QLineEdit(nucleo.parametro().GetIdEstoqueAcabado(), this);
     edtCaixa = new QLineEdit(systemName == u"WJX"_s ? QString() : nucleo.parametro().GetCaixa(), this);
     edtOperador = new QLineEdit(this);
+    edtCaixa->setObjectName(u"edtCaixa"_s);
     lblOperador = new QLabel(this);
     filters->addWidget(new QLabel(u"PERÍODO"_s, this));
     filters->addWidget(dtInicio);

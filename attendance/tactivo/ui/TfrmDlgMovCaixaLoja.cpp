@@ -4,6 +4,7 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tmsn.h"
+#include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
 
 #include <QGridLayout>
@@ -62,7 +63,8 @@ TfrmDlgMovCaixaLoja::TfrmDlgMovCaixaLoja(TNucleo& nucleo, TdmFinanceiro& finance
     layout->addLayout(buttons);
     AttachKeyboard(edOperador, KeyboardLayout::Numbers);
     AttachKeyboard(edValor, KeyboardLayout::Numbers);
-    for (QWidget* w : {static_cast<QWidget*>(edOperador), static_cast<QWidget*>(edValor), static_cast<QWidget*>(edData)})
+    for (QWidget* w : {static_cast<QWidget*>(edOperador), static_cast<QWidget*>(edValor), static_cast<QWidget*>(edData),
+                       static_cast<QWidget*>(edHora)})
         w->installEventFilter(this);
     connect(btnConfirmar, &QPushButton::clicked, this, &TfrmDlgMovCaixaLoja::btnConfirmarClick);
     connect(btnCancelar, &QPushButton::clicked, this, &TfrmDlgMovCaixaLoja::btnCancelarClick);
@@ -145,12 +147,19 @@ bool TfrmDlgMovCaixaLoja::eventFilter(QObject* watched, QEvent* e)
         if (watched == edValor && !edValor->isReadOnly() && inputboxes::moneyKey(edValor, k, m_rules.usFormat()))
             return true;
         if (enter) {
+            // Enter moves to the next field in every field: an operator
+            // found goes on to the amount, an empty code to the date
             if (watched == edOperador) {
                 m_leaving = true;
                 edOperadorExit();
                 m_leaving = false;
-            } else if (watched == edValor && edValorExit() && btnConfirmar->isEnabled()) {
-                btnConfirmar->setFocus();
+                if (edOperador->text().trimmed().isEmpty())
+                    formkeys::moveOn(this);
+            } else if (watched == edValor) {
+                if (edValorExit() && btnConfirmar->isEnabled())
+                    btnConfirmar->setFocus();
+            } else {
+                formkeys::moveOn(this);
             }
             return true;
         }

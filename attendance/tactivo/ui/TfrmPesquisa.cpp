@@ -59,6 +59,10 @@ TfrmPesquisa::TfrmPesquisa(TNucleo& nucleo, TdtmProduto& produto, std::function<
     cbNegativos = new QCheckBox(u"Only Negatives"_s, this);
     cbZerados = new QCheckBox(u"Only Zeroed"_s, this);
     cbPositivos = new QCheckBox(u"Only Positive"_s, this);
+    txtPesq->setObjectName(u"txtPesq"_s);
+    cbNegativos->setObjectName(u"cbNegativos"_s);
+    cbZerados->setObjectName(u"cbZerados"_s);
+    cbPositivos->setObjectName(u"cbPositivos"_s);
     top->addWidget(cbNegativos, 3, 1);
     top->addWidget(cbZerados, 3, 2);
     top->addWidget(cbPositivos, 3, 3);

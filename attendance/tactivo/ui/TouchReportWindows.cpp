@@ -353,6 +353,10 @@ TfrmRankProdutos::TfrmRankProdutos(TNucleo& nucleo, QWidget* parent)
     edtCaixa = new QLineEdit(this);
     edHIni = new QLineEdit(u"00:00"_s, this);
     edHFim = new QLineEdit(u"24:00"_s, this);
+    edtLoja->setObjectName(u"edtLoja"_s);
+    edtCaixa->setObjectName(u"edtCaixa"_s);
+    edHIni->setObjectName(u"edHIni"_s);
+    edHFim->setObjectName(u"edHFim"_s);
     for (QLineEdit* box : {edtLoja, edtCaixa, edHIni, edHFim})
         box->installEventFilter(this);
     for (QLineEdit* box : {edtLoja, edHIni, edHFim})

@@ -179,6 +179,8 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
     chkAlterarPrecoLojas = new QCheckBox(u"Alterar preço em todas as lojas"_s, head);
     chkAlterarPrecoLojas->setObjectName(u"chkAlterarPrecoLojas"_s);
     connect(chkAlterarPrecoLojas, &QCheckBox::clicked, this, [](bool on) { PurchasePriceInAllStores() = on; });
+    // Enter on it moves on, as from the boxes around it
+    chkAlterarPrecoLojas->installEventFilter(this);
     h->addWidget(chkAlterarPrecoLojas, 7, 4);
     root->addWidget(head);
 

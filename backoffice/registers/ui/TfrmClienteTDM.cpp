@@ -70,6 +70,7 @@ void TfrmClienteTDM::build()
     txtDia = digits(tabDados, 2);
     txtMes = digits(tabDados, 2);
     txtAno = digits(tabDados, 4);
+    txtAno->setObjectName(QStringLiteral("txtAno"));
     txtObs = new QTextEdit(tabDados);
     chkInativo = new QCheckBox(QStringLiteral("INATIVO"), tabDados);
     txtDtaInativo = new QLineEdit(tabDados);

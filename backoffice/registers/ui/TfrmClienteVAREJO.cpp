@@ -219,6 +219,7 @@ void TfrmClienteVAREJO::build()
     searchBy->setBuddy(cbPesquisa);
     sl->addWidget(searchBy);
     txtPesquisa = new QLineEdit(search);
+    txtPesquisa->setObjectName(QStringLiteral("txtPesquisa"));
     // Enter runs the search and the focus stays for the next one
     formkeys::keepOnEnter(txtPesquisa);
     upperCase(txtPesquisa);
@@ -702,6 +703,8 @@ QWidget* TfrmClienteVAREJO::buildAdditional()
     chkAposEnt = new QCheckBox(QStringLiteral("Vencimento no Mês Após à Entrega"), agreementTerms);
     chkDescAuto = new QCheckBox(QStringLiteral("Desconto Automático no Cupom"), agreementTerms);
     chkPedAutorizacao = new QCheckBox(QStringLiteral("Requer Autorização da Responsável"), agreementTerms);
+    chkDescAuto->setObjectName(QStringLiteral("chkDescAuto"));
+    chkPedAutorizacao->setObjectName(QStringLiteral("chkPedAutorizacao"));
     for (QCheckBox* c : {chkQuinzenal, chkAposFec, chkAposEnt, chkDescAuto, chkPedAutorizacao})
         gl->addRow(c);
     cbListarPor = new QComboBox(agreementTerms);

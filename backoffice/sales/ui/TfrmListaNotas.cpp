@@ -27,6 +27,7 @@
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
+#include "core/ui/FormKeys.h"
 #include "core/ui/ListCells.h"
 #include "core/access/LoginSession.h"
 #include "core/access/ui/TfrmLogin.h"
@@ -142,6 +143,7 @@ TfrmListaNotas::TfrmListaNotas(TNucleo& nucleo, QWidget* parent)
     edLoja = new QLineEdit;
     edCaixa = new QLineEdit;
     edOperacao = new QLineEdit;
+    edOperacao->setObjectName(u"edOperacao"_s);
     edOperacao->setMaxLength(3);
     edVendedor = new QLineEdit;
     edOperador = new QLineEdit;
@@ -817,7 +819,7 @@ bool TfrmListaNotas::eventFilter(QObject* watched, QEvent* e)
             else if (watched == edOperador && !employeeField(edOperador, lblOperador))
                 return true;
             else
-                focusNextChild();
+                formkeys::moveOn(this);
             return true;
         }
         return QDialog::eventFilter(watched, e);

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +27,31 @@
 using namespace Qt::StringLiterals;
 
 namespace windowchecks {
+
+namespace {
+
+// KNOWN failures of the walk of Enter: windows whose keyboard the walk
+// still finds at fault, each with what it found, until they are repaired.
+// The walk lists them apart (MenuWalk::knownEnterMisses); every other
+// fault it finds is a problem of the walk.
+struct KnownEnterMiss {
+    const char* window;   // the window's class
+    const char* miss;     // the line the walk writes
+};
+// (none left: a window the walk finds at fault again is repaired, or
+// listed here with what the walk found, as {"TfrmClass", "the line"})
+const QList<KnownEnterMiss> kKnownEnterWalkFailures{};
+
+bool knownEnterMiss(const QString& window, const QString& miss)
+{
+    const QString cls = window.section(u' ', 0, 0);
+    for (const KnownEnterMiss& k : kKnownEnterWalkFailures)
+        if (cls == QLatin1String(k.window) && miss == QString::fromUtf8(k.miss))
+            return true;
+    return false;
+}
+
+} // namespace
 
 void ModalDriver::start(std::function<void(QWidget*)> drive)
 {
@@ -132,6 +158,19 @@ MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc, Reach reach)
     const QRect screen = shopScreen();
     const menu::Edition& edition = menu.dispatcher().edition();
     QList<QAction*> walked;
+    // Enter over the boxes of a window, what it met noted
+    const auto walkEnterOver = [&](QWidget* w, const QString& caption) {
+        formkeys::EnterWalk walk;
+        QElapsedTimer t;
+        t.start();
+        for (const QString& p : enterWalkMisses(w, &walk))
+            (knownEnterMiss(walk.window, p) ? out.knownEnterMisses : problems) << caption + u": "_s + p;
+        if (walk.boxes == 0)
+            return;
+        out.enterWalks << caption + u": "_s + formkeys::describe(walk) + u" (%1 ms)"_s.arg(t.elapsed());
+        out.enterBoxes += walk.boxes;
+        out.enterReached += walk.reached;
+    };
     // one window opened by `open` (its menu entry, or the dispatcher for
     // the screens no entry opens) and checked
     const std::function<void(const QString&, int, const menu::ScreenRow*, const std::function<void()>&)> visit =
@@ -178,14 +217,13 @@ MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc, Reach reach)
                 if (window->isVisible())
                     for (const QString& p : formkeys::selectionMisses(w))
                         problems << caption + u": "_s + p;
+                // Enter walks its boxes, box after box, page after page
+                if (window && window->isVisible())
+                    walkEnterOver(w, caption);
                 // Enter on each of its buttons presses it, its OK and
                 // Confirmar last (the window is opened for the check)
                 if (window && window->isVisible())
                     for (const QString& p : enterMisses(w, screen, true))
-                        problems << caption + u": "_s + p;
-                // Enter in a window of keys of its own takes the focus on
-                if (window && window->isVisible())
-                    for (const QString& p : enterProbeMisses(w, screen))
                         problems << caption + u": "_s + p;
                 if (!window)
                     return;
@@ -223,6 +261,8 @@ MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc, Reach reach)
         if (focus != list && !list->isAncestorOf(focus))
             problems << caption + u": the keys go to "_s
                             + (focus ? QString::fromLatin1(focus->metaObject()->className()) + u' ' + focus->objectName() : u"no box"_s);
+        // Enter over its boxes (a filter's, a search's)
+        walkEnterOver(list, caption);
         // one level down: the windows its function keys open, dialogs in
         // front of it or sub-windows beside it
         QMdiArea* area = menu.findChild<QMdiArea*>();
@@ -315,6 +355,18 @@ MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc, Reach reach)
             if (opensWindow(row) && !reached.contains(row.number) && menu.dispatcher().available(row.number))
                 visit(row.entry + u" ("_s + QString::number(row.number) + u')', row.number, &row,
                       [&menu, n = row.number] { menu.Abre_Tela(n); });
+    return out;
+}
+
+QString enterWalkReport(const MenuWalk& walked)
+{
+    QString out = u"Enter walked %1 windows: %2 of %3 boxes reached by Enter\n"_s.arg(walked.enterWalks.size())
+                      .arg(walked.enterReached)
+                      .arg(walked.enterBoxes);
+    if (!walked.knownEnterMisses.isEmpty())
+        out += u"KNOWN failures of the walk of Enter:\n"_s + walked.knownEnterMisses.join(u"\n"_s) + u"\n"_s;
+    if (qEnvironmentVariableIsSet("EVERY_ENTER_WALK"))
+        out += walked.enterWalks.join(u"\n"_s) + u"\n"_s;
     return out;
 }
 

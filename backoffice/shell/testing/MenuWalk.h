@@ -37,6 +37,10 @@ struct MenuWalk {
     int opened = 0;           // the windows opened from the menu
     QStringList silent;       // the entries walked that opened no window
     int placeLists = 0;       // the country and state lists of a new record
+    QStringList enterWalks;   // "<entry>: <what the walk of Enter met>" (formkeys::describe)
+    int enterBoxes = 0;       // the boxes of the windows Enter walked
+    int enterReached = 0;     // of them reached by Enter
+    QStringList knownEnterMisses;   // "<entry>: <what>" of the walk of Enter's KNOWN failures (MenuWalk.cpp)
 };
 
 // What the walk opens: the menu's entries, or besides them every other
@@ -47,5 +51,10 @@ enum class Reach { Menu, EveryScreen };
 // modal window or a list; the lists of `closedByEsc` are closed with Esc
 // (and must close), the others by their window.
 MenuWalk walkMenu(TfrmMenu& menu, const QList<int>& closedByEsc, Reach reach = Reach::Menu);
+
+// What the walk of Enter met, for a test's output: the windows walked and
+// the boxes reached, its KNOWN failures, and (EVERY_ENTER_WALK set) a line
+// for each window walked.
+QString enterWalkReport(const MenuWalk& walked);
 
 } // namespace windowchecks

@@ -396,39 +396,12 @@ QStringList enterMisses(QWidget* w, const QRect& screen, bool openedForTheCheck)
     return out;
 }
 
-QStringList enterProbeMisses(QWidget* w, const QRect& screen)
+QStringList enterWalkMisses(QWidget* w, formkeys::EnterWalk* walk)
 {
-    QStringList out;
-    QWidget* first = formkeys::firstWalkedBox(w);
-    if (!first)
-        return out;
-    const QString name = formkeys::namedControl(first);
-    const QPointer<QWidget> window(w), box(first);
-    if (QApplication::activeWindow() != w) {
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w))
-            out << u"the window is not in front for its Enter"_s;
-    }
-    formkeys::focusField(first);
-    for (const QString& p : checkWindowOpenedWhile(w, [&] { QTest::keyClick(first, Qt::Key_Return); }, screen, false))
-        out << u"Enter in box "_s + name + u": "_s + p;
-    if (!window || !window->isVisible()) {
-        out << u"Enter in box "_s + name + u" closes the window"_s;
-        return out;
-    }
-    // (a window the Enter opened and the check closed leaves the
-    // activation where the platform gives it: the window in front again)
-    if (QApplication::activeWindow() != w) {
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w))
-            out << u"the window is not in front again after Enter in box "_s + name;
-    }
-    QWidget* now = QApplication::focusWidget();
-    if (box && now == box)
-        out << u"Enter in box "_s + name + u" stays in it"_s;
-    else if (auto* b = qobject_cast<QAbstractButton*>(now); b && !qobject_cast<QCheckBox*>(b) && !b->inherits("QRadioButton"))
-        out << u"Enter in box "_s + name + u" goes to the button "_s + formkeys::namedControl(b);
-    return out;
+    formkeys::EnterWalk walked = formkeys::walkEnter(w);
+    if (walk)
+        *walk = walked;
+    return walked.misses;
 }
 
 QStringList pickerWindowMisses(QWidget* w, const QRect& screen)
@@ -460,7 +433,12 @@ QStringList functionKeyWindowMisses(QWidget* w, const QRect& screen)
 QStringList buttonWindowMisses(QWidget* w, const QRect& screen)
 {
     const QPointer<QWidget> window(w);
-    QStringList out = pickerWindowMisses(w, screen);
+    // Enter over its boxes first, as a user keys the window
+    QStringList out;
+    for (const QString& p : enterWalkMisses(w))
+        out << u"Enter: "_s + p;
+    if (window && window->isVisible())
+        out << pickerWindowMisses(w, screen);
     if (window && window->isVisible())
         out << enterMisses(w, screen, false);
     if (window && window->isVisible())

@@ -6,6 +6,8 @@
 // the windows a button or a key opens from it. Each check returns what it
 // found wrong, one line each (empty when the window passes).
 
+#include "core/ui/EnterWalk.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -64,10 +66,10 @@ QStringList keyboardMisses(QWidget* w);
 // The buttons whose Enter did nothing.
 QStringList enterMisses(QWidget* w, const QRect& screen, bool openedForTheCheck);
 
-// A window that walks by keys of its own (no EnterMovesOn) with two boxes
-// or more: Enter in its first box takes the focus to another box, neither
-// closing the window, staying, nor going to a button.
-QStringList enterProbeMisses(QWidget* w, const QRect& screen);
+// Enter pressed box after box over every box of every page of the window
+// (formkeys::walkEnter): what the walk found wrong, one line each; `walk`,
+// when given, takes the whole of what it met.
+QStringList enterWalkMisses(QWidget* w, formkeys::EnterWalk* walk = nullptr);
 
 // One level down: the windows its shown "..." pickers open (each clicked,
 // "\"<picker's name>\": <what>"), checked as the menu's windows are.
@@ -78,10 +80,11 @@ QStringList pickerWindowMisses(QWidget* w, const QRect& screen);
 // menu's windows are. A key that closes the window ends the round.
 QStringList functionKeyWindowMisses(QWidget* w, const QRect& screen);
 
-// The windows a window's buttons and keys open, one level down: its
-// pickers' (pickerWindowMisses), those of Enter on each of its other
-// buttons (enterMisses), with what Enter missed, and its function keys'
-// (functionKeyWindowMisses).
+// The window's own walk of Enter over its boxes ("Enter: <miss>",
+// enterWalkMisses), then the windows its buttons and keys open, one level
+// down: its pickers' (pickerWindowMisses), those of Enter on each of its
+// other buttons (enterMisses), with what Enter missed, and its function
+// keys' (functionKeyWindowMisses).
 QStringList buttonWindowMisses(QWidget* w, const QRect& screen);
 
 // Runs `act` on window `from` and checks the window it opens in front of

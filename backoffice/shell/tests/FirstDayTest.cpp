@@ -57,6 +57,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
 
 using namespace Qt::StringLiterals;
 using namespace windowchecks;
@@ -255,6 +256,10 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
         << walked.keyWindows.join(u"\n"_s).toStdString();
     // customers, suppliers, carriers, companies, manufacturers: country and state
     EXPECT_GE(walked.placeLists, 8);
+    // Enter walked the boxes of the windows (its KNOWN failures and, with
+    // EVERY_ENTER_WALK set, what it met in each printed)
+    EXPECT_GE(walked.enterWalks.size(), 50);
+    std::cout << enterWalkReport(walked).toStdString();
     EXPECT_EQ(walked.problems.join(u"\n"_s).toStdString(), "");
     // Esc closed each list with its frame: no empty sub-window is left
     EXPECT_EQ(m_menu->findChild<QMdiArea*>()->subWindowList().size(), 0);

@@ -1,6 +1,8 @@
 // The keys every window shares once the look is installed: Enter presses a
 // focused button in any window and walks the boxes of every page of a paged
-// register before Confirmar, passing its pickers, which Tab and F4 reach;
+// register before Confirmar, passing its pickers, which Tab and F4 reach,
+// its read-only grids and its leaving buttons (the walk of Enter finds
+// every box, or what stops it);
 // a box entered has its text selected; a refusal on a page not shown shows
 // it; buttons without a letter get one, the navigator and the function
 // keys their labels show answer, a panel shown over a list its own
@@ -10,6 +12,7 @@
 
 #include "core/Money.h"
 #include "core/testing/ScriptedResponder.h"
+#include "core/ui/EnterWalk.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
 #include "core/ui/ListCells.h"
@@ -22,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -182,6 +186,104 @@ TEST_F(Conventions, EnterWalksEveryPageOfARegisterBeforeConfirmar)
     QTest::mouseClick(r.picker, Qt::LeftButton);
     EXPECT_EQ(r.picked, 3);
     EXPECT_EQ(QApplication::focusWidget(), r.cargo);
+}
+
+// Enter from a box passes by a read-only grid standing between boxes and
+// the buttons that leave the record (past the last box it goes round), and
+// OK waits for the last box; in a window of keys of its own a list box
+// moves on while a box follows it, never pressing the default button,
+// which its last box's Enter still presses.
+TEST_F(Conventions, EnterFromABoxPassesGridsAndLeavingButtonsBy)
+{
+    const auto walk = [](QDialog& d, QWidget* from, int presses) {
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        from->setFocus();
+        QStringList walked{nameOf(QApplication::focusWidget())};
+        for (int i = 0; i < presses && d.isVisible(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            walked << nameOf(QApplication::focusWidget());
+        }
+        return walked.join(u' ').toStdString();
+    };
+    const auto grid = [](QWidget* parent, QFormLayout* form) {
+        auto* g = new QTableWidget(2, 2, parent);
+        g->setObjectName(u"grid"_s);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        form->addRow(g);
+    };
+    struct Case {
+        const char* what;
+        bool withOk;
+        const char* walked;
+    };
+    for (const Case& c : {Case{"a grid and Fechar between the boxes, OK before the last", true, "a b c ok"},
+                          Case{"no OK: round from the last box past Fechar", false, "a b c a"}}) {
+        SCOPED_TRACE(c.what);
+        QDialog d;
+        auto* form = new QFormLayout(&d);
+        QLineEdit* a = box(&d, form, "a");
+        grid(&d, form);
+        form->addRow(button(&d, "fechar", u"&Fechar"_s));
+        box(&d, form, "b");
+        if (c.withOk)
+            form->addRow(button(&d, "ok", u"&OK"_s));
+        box(&d, form, "c");
+        formkeys::EnterMovesOn(&d);
+        EXPECT_EQ(walk(d, a, 3), c.walked);
+    }
+    // a window of keys of its own
+    {
+        QDialog d;
+        auto* form = new QFormLayout(&d);
+        auto* list = new QComboBox(&d);
+        list->setObjectName(u"list"_s);
+        list->addItems({u"UM"_s, u"DOIS"_s});
+        form->addRow(u"LISTA"_s, list);
+        QLineEdit* last = box(&d, form, "last");
+        auto* ok = new QPushButton(u"&OK"_s, &d);
+        ok->setDefault(true);
+        form->addRow(ok);
+        QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+        EXPECT_EQ(walk(d, list, 1), "list last");
+        EXPECT_TRUE(d.isVisible());
+        // the last box: Enter confirms the choice
+        last->hide();
+        EXPECT_EQ(walk(d, list, 1), "list (none)");
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+}
+
+// The walk of Enter: every box of every page reached (the search page's by
+// Ctrl+Tab), and a box whose Enter closes the window before the last box
+// named.
+TEST_F(Conventions, TheWalkOfEnterReachesEveryBoxOrNamesWhatStopsIt)
+{
+    {
+        PagedRegister r;
+        r.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&r.window));
+        const formkeys::EnterWalk walk = formkeys::walkEnter(&r.window);
+        EXPECT_EQ(walk.misses.join(u'\n').toStdString(), "");
+        EXPECT_EQ(walk.boxes, 5);
+        EXPECT_EQ(walk.reached, 5) << formkeys::describe(walk).toStdString();
+        EXPECT_TRUE(r.window.isVisible());
+        EXPECT_EQ(r.confirmed, 0);
+    }
+    {
+        QDialog d;
+        auto* form = new QFormLayout(&d);
+        QLineEdit* first = box(&d, form, "first");
+        box(&d, form, "second");
+        QObject::connect(first, &QLineEdit::returnPressed, &d, &QDialog::reject);
+        formkeys::EnterMovesOn(&d);
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        const formkeys::EnterWalk walk = formkeys::walkEnter(&d);
+        EXPECT_EQ(walk.misses.join(u'\n').toStdString(), "Enter in box \"FIRST\" (first) closes the window\n"
+                                                          "boxes not reached by Enter nor on a page Ctrl+Tab shows: \"SECOND\" (second)");
+    }
 }
 
 // A refusal that names a box on a page not shown puts the focus there:

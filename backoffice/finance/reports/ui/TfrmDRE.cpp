@@ -42,6 +42,7 @@ TfrmDRE::TfrmDRE(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_nucleo(n
     cbEmpresa = new QComboBox;
     cbAno = new QComboBox;
     cbMes = new QComboBox;
+    cbMes->setObjectName(u"cbMes"_s);
     const QStringList months{u"JANEIRO"_s, u"FEVEREIRO"_s, u"MARÇO"_s, u"ABRIL"_s, u"MAIO"_s, u"JUNHO"_s,
                              u"JULHO"_s,   u"AGOSTO"_s,    u"SETEMBRO"_s, u"OUTUBRO"_s, u"NOVEMBRO"_s, u"DEZEMBRO"_s};
     for (int m = 0; m < 12; ++m)

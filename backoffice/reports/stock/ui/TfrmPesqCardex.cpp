@@ -197,7 +197,7 @@ bool TfrmPesqCardex::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         } else if (enter) {
-            focusNextChild();
+            formkeys::moveOn(this);
             return true;
         } else if (k == Qt::Key_Escape) {
             if (watched == EdCodigo)

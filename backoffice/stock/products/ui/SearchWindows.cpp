@@ -7,6 +7,7 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
+#include "core/ui/FormKeys.h"
 #include "core/ui/NucleoWidgets.h"
 #include "core/ui/TextBoxGuard.h"
 
@@ -192,7 +193,7 @@ bool ProductSearchWindow::filterKeys(QObject* watched, int key, QLineEdit* price
         return true;
     }
     if (isEnter(key)) {
-        focusNextChild();
+        formkeys::moveOn(this);
         return true;
     }
     if (key == Qt::Key_Escape) {
@@ -864,7 +865,7 @@ bool TfrmPesquisaPecas::eventFilter(QObject* watched, QEvent* event)
             if (watched == txtRef || !static_cast<QLineEdit*>(watched)->text().trimmed().isEmpty())
                 pesquisar();
             else
-                focusNextChild();
+                formkeys::moveOn(this);
             return true;
         }
     }
