@@ -9,6 +9,7 @@
 #include "core/Dialect.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
+#include "core/TextInput.h"
 #include "core/Tconexao.h"
 #include "core/Tmsn.h"
 #include "core/Tparametro.h"
@@ -50,6 +51,21 @@ TfrmClienteVAREJOTabs::AccountBox box(const RowSet& set, const char* count, cons
 TfrmClienteVAREJOTabs::TfrmClienteVAREJOTabs(TNucleo& nucleo, Tdmclientes& customers, TfrmClienteVAREJORules& record, QString profile)
     : m_nucleo(nucleo), m_customers(customers), m_record(record), m_profile(std::move(profile))
 {
+}
+
+QString TfrmClienteVAREJOTabs::PeriodRefusal(const QString& from, const QString& to, int* box)
+{
+    const QString captions[] = {QStringLiteral("DATA INICIAL DO PERÍODO"), QStringLiteral("DATA FINAL DO PERÍODO")};
+    const QString typed[] = {from.trimmed(), to.trimmed()};
+    for (int i = 0; i < 2; ++i) {
+        if (box)
+            *box = i;
+        if (typed[i].isEmpty())
+            return QStringLiteral("INFORME A ") + captions[i] + QStringLiteral(" (DIA/MÊS/ANO).");
+        if (!QDate::fromString(typed[i], QStringLiteral("dd/MM/yyyy")).isValid())
+            return textinput::invalidDateText(captions[i], typed[i]);
+    }
+    return QString();
 }
 
 void TfrmClienteVAREJOTabs::RefreshPurchases(const QString& code, const QString& from, const QString& to, const QString& store)

@@ -45,6 +45,12 @@ public:
     // is not a date throws std::invalid_argument (the conversion error) and
     // the previous rows stay.
     void RefreshPurchases(const QString& code, const QString& from, const QString& to, const QString& store);
+    // The refusal of a period box left empty or holding what is not a date
+    // (the start first), naming the box; empty when both are dates. The
+    // screen shows it and leads to the box (*box 0 the start, 1 the end)
+    // instead of letting the conversion error reach the application's
+    // handler, whose box speaks of a program fault in English.
+    static QString PeriodRefusal(const QString& from, const QString& to, int* box = nullptr);
     // Every document of the customer, with the three boxes (the reduced
     // register of customer-form type 1).
     void RefreshAllPurchases(const QString& code);

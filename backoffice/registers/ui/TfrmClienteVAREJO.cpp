@@ -647,6 +647,11 @@ void TfrmClienteVAREJO::syncState()
         f.widget->setEnabled(!TfrmClienteVAREJORules::followsEditing(f.column) || m_rules.editing());
     if (m_historyRefused)
         txtObs->setEnabled(false);
+    // with no customer shown (an empty register) the pages of a customer's
+    // account have nobody's account to show: Enter does not walk into them
+    const bool someone = m_rules.loaded() || m_rules.editing();
+    for (QWidget* page : {tabCompras, tabPagamentos, tabBonus, tabFidelidade, tabVeiculos})
+        tabs->setTabEnabled(tabs->indexOf(page), someone);
     followChoices();
 }
 

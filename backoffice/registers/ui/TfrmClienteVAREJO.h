@@ -98,6 +98,7 @@ private:
     void buildAccountTabs();
     void accountTabEntered(QWidget* page);
     void refreshPurchases();
+    bool periodTyped();
     void refreshAccount();
     void showPayments();
     void refreshVehicles();

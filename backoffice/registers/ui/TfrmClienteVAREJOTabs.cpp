@@ -110,6 +110,9 @@ void TfrmClienteVAREJO::buildAccountTabs()
     txtDtInicio = dateBox(tabCompras);
     txtDtFim = dateBox(tabCompras);
     txtLoja = new QLineEdit(tabCompras);
+    txtDtInicio->setObjectName(QStringLiteral("txtDtInicio"));
+    txtDtFim->setObjectName(QStringLiteral("txtDtFim"));
+    txtLoja->setObjectName(QStringLiteral("txtLoja"));
     filters->addWidget(new QLabel(QStringLiteral("PERÍODO"), tabCompras));
     filters->addWidget(txtDtInicio);
     filters->addWidget(txtDtFim);
@@ -119,6 +122,7 @@ void TfrmClienteVAREJO::buildAccountTabs()
     pl->addWidget(new QLabel(TfrmClienteVAREJOTabs::purchasesCaption(), tabCompras));
     grdCompras = grid(tabCompras, {{"NOTA", "Numnfi"}, {"DATA", "Dtanfi", Shown::Date}, {"HORA", "Horven"}, {"LOJA", "Codloj"},
                                    {"VALOR", "Vlrnfi", Shown::Amount}});
+    grdCompras->setObjectName(QStringLiteral("grdCompras"));
     pl->addWidget(grdCompras);
     // the instalments open when the program set their opener
     auto* purchaseKeys = customerui::keyButtons(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
@@ -242,12 +246,28 @@ void TfrmClienteVAREJO::accountTabEntered(QWidget* page)
 void TfrmClienteVAREJO::refreshPurchases()
 {
     const QString code = txtCodigo->text();
-    // a period that is not a date reaches the application's handler; the grid stays
+    // a period box empty or not holding a date is refused naming it, and
+    // the cursor goes there; the grid keeps what it showed
+    if (!periodTyped())
+        return;
     m_tabs.RefreshPurchases(code, inputboxes::dateText(txtDtInicio), inputboxes::dateText(txtDtFim), txtLoja->text());
     fill(grdCompras, m_tabs.qrListaCompras());
     customerui::showBalances(m_tabs, lblSaldos, lblSaldoTotal);
     lblSaldoFidelidade->setText(m_tabs.loyaltyLabel());
     fill(grdPrecos, m_tabs.qrPrcporCli());
+}
+
+bool TfrmClienteVAREJO::periodTyped()
+{
+    int box = 0;
+    const QString refusal = TfrmClienteVAREJOTabs::PeriodRefusal(inputboxes::dateText(txtDtInicio), inputboxes::dateText(txtDtFim), &box);
+    if (refusal.isEmpty())
+        return true;
+    prompts::warning(refusal, TfrmClienteVAREJORules::caption());
+    QLineEdit* wrong = box == 0 ? txtDtInicio : txtDtFim;
+    tabs->setCurrentWidget(tabCompras);
+    formkeys::focusField(wrong);
+    return false;
 }
 
 void TfrmClienteVAREJO::refreshAccount()
@@ -324,6 +344,8 @@ void TfrmClienteVAREJO::openPurchase(bool payments)
 void TfrmClienteVAREJO::printPurchases()
 {
     if (!m_rules.loaded())
+        return;
+    if (!periodTyped())
         return;
     QString printer;
     pickers::SelectPrinter(this, &printer);

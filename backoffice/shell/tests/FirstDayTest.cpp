@@ -229,6 +229,123 @@ TEST_F(FirstDay, EnterWalksTheCustomerRegister)
     EXPECT_EQ(responder->texts(), QStringList{TfrmClienteVAREJORules::requiredText(u"NOME"_s)});
 }
 
+// The register opened from the menu on a shop with no customer yet, and
+// Enter pressed without Novo: nothing is loaded, so the walk stays on the
+// record's page (the account pages have nobody's account to show) and
+// reaches Novo, with no box on the way.
+TEST_F(FirstDay, EnterWithoutNovoOnAnEmptyCustomerRegister)
+{
+    QAction* entry = m_menu->menuAction(2001);
+    ASSERT_TRUE(entry && entry->isEnabled());
+    QStringList walked, pages, opened;
+    bool keyed = false, reachedNovo = false;
+    driveModals([&](QWidget* w) {
+        auto* form = qobject_cast<TfrmClienteVAREJO*>(w);
+        if (!form) {
+            opened << QString::fromLatin1(w->metaObject()->className());
+            w->close();
+            return;
+        }
+        ASSERT_FALSE(form->rules().editing());
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        ASSERT_TRUE(QTest::qWaitFor([form] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == form; }));
+        for (int i = 0; i < 60; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            if (!f || f->window() != form) {
+                walked << (f ? u"outside:"_s + QString::fromLatin1(f->metaObject()->className()) : u"nothing"_s);
+                break;
+            }
+            walked << (f->objectName().isEmpty() && qobject_cast<QPushButton*>(f) ? static_cast<QPushButton*>(f)->text() : f->objectName().isEmpty() ? QString::fromLatin1(f->metaObject()->className()) : f->objectName());
+            pages << form->tabs->tabText(form->tabs->currentIndex()).remove(u'&');
+            if (qobject_cast<QPushButton*>(f)) {
+                reachedNovo = f == form->cmdnovo;
+                break;
+            }
+            QTest::keyClick(f, Qt::Key_Return);
+        }
+        keyed = true;
+        form->cmdfechar->click();
+    });
+    entry->trigger();
+    m_driver.stop();
+    ASSERT_TRUE(keyed);
+    EXPECT_EQ(responder->texts().join(u" | "_s).toStdString(), "");
+    EXPECT_EQ(opened.join(u" "_s).toStdString(), "");
+    pages.removeDuplicates();
+    EXPECT_EQ(pages.join(u" | "_s).toStdString(), "Dados Cadastrais") << walked.join(u" "_s).toStdString();
+    EXPECT_TRUE(reachedNovo) << walked.join(u" "_s).toStdString();
+}
+
+// The purchases' period boxes of a customer opened from the menu: one left
+// empty, or holding a day the calendar has not, is refused once, naming it,
+// with the cursor put there; nothing reaches the application's error log.
+// The same at F7 (the purchases report).
+TEST_F(FirstDay, ThePurchasesPeriodRefusesAnEmptyOrWrongDate)
+{
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000001"_s}, {u"Nomcli"_s, u"MARIA DAS DORES"_s}});
+    QAction* entry = m_menu->menuAction(2001);
+    ASSERT_TRUE(entry && entry->isEnabled());
+    struct Case {
+        const char* what;
+        bool start;
+        QString typed;
+        bool report;
+        QString said;
+    };
+    const Case cases[] = {
+        {"start empty, Enter in the store", true, QString(), false, u"INFORME A DATA INICIAL DO PERÍODO (DIA/MÊS/ANO)."_s},
+        {"end empty, Enter in the store", false, QString(), false, u"INFORME A DATA FINAL DO PERÍODO (DIA/MÊS/ANO)."_s},
+        {"start 31/02", true, u"31022027"_s, false,
+         u"DATA INVÁLIDA: O CAMPO DATA INICIAL DO PERÍODO TEM \"31/02/2027\", QUE NÃO É UMA DATA DO CALENDÁRIO (DIA/MÊS/ANO). CORRIJA A DATA OU APAGUE-A."_s},
+        {"end empty, F7", false, QString(), true, u"INFORME A DATA FINAL DO PERÍODO (DIA/MÊS/ANO)."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        responder->clear();
+        QString focusAfter;
+        bool keyed = false;
+        driveModals([&](QWidget* w) {
+            auto* form = qobject_cast<TfrmClienteVAREJO*>(w);
+            if (!form) {
+                w->close();
+                return;
+            }
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+            form->tabs->setCurrentWidget(form->tabCompras);
+            QCoreApplication::processEvents();
+            // on loading, the last 30 days
+            const QDate today = QDate::currentDate();
+            EXPECT_EQ(form->txtDtInicio->text(), today.addDays(-30).toString(u"dd/MM/yyyy"_s));
+            EXPECT_EQ(form->txtDtFim->text(), today.toString(u"dd/MM/yyyy"_s));
+            QLineEdit* box = c.start ? form->txtDtInicio : form->txtDtFim;
+            formkeys::focusField(box);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, c.typed);
+            if (c.report) {
+                formkeys::focusField(form->grdCompras);
+                QTest::keyClick(form->grdCompras, Qt::Key_F7);
+            } else {
+                formkeys::focusField(form->txtLoja);
+                QTest::keyClick(form->txtLoja, Qt::Key_Return);
+            }
+            QCoreApplication::processEvents();
+            focusAfter = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            EXPECT_EQ(form->tabs->currentWidget(), form->tabCompras);
+            keyed = true;
+            form->cmdfechar->click();
+        });
+        entry->trigger();
+        m_driver.stop();
+        ASSERT_TRUE(keyed);
+        EXPECT_EQ(responder->texts().join(u" | "_s).toStdString(), c.said.toStdString());
+        EXPECT_EQ(focusAfter.toStdString(), c.start ? "txtDtInicio" : "txtDtFim");
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogError"_s).toInt(), 0);
+    }
+}
+
 // Each entry of the menu that opens a window (a dialog, or a sub-window of
 // the main window): the window inside the screen, its buttons inside the
 // window, and its fields and its grids' columns in view, headings whole;
