@@ -45,12 +45,14 @@ TfrmInserirUndProduto::TfrmInserirUndProduto(SaleUnits& rules, int mode, QWidget
     m_boxes.value(Box::Barcode)->setMaxLength(20);
     main->addLayout(grid);
     m_password = new QCheckBox(u"Solicitar Senha"_s);
+    m_password->setObjectName(u"chkSenha"_s);
+    m_password->installEventFilter(this);
     main->addWidget(m_password);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     auto* ok = new QPushButton(u"&OK"_s);
     auto* leave = new QPushButton(u"&SAIR"_s);
-    leave->setFocusPolicy(Qt::NoFocus);
+    leave->setObjectName(u"cmdSair"_s);
     buttons->addWidget(ok);
     buttons->addWidget(leave);
     main->addLayout(buttons);
@@ -103,6 +105,15 @@ void TfrmInserirUndProduto::Grava_Unidade()
 
 bool TfrmInserirUndProduto::eventFilter(QObject* watched, QEvent* e)
 {
+    // Enter on the password box goes on to OK, as in every field; only
+    // Enter on OK saves
+    if (watched == m_password && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            formkeys::focusNext(this);
+            return true;
+        }
+    }
     auto* edit = qobject_cast<QLineEdit*>(watched);
     const Box b = edit ? m_boxes.key(edit, Box::None) : Box::None;
     if (b == Box::None)

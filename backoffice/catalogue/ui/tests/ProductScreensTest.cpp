@@ -3,6 +3,7 @@
 
 #include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/catalogue/ui/TfrmExibeUndProdutos.h"
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/registers/ui/Tfrmcadauxiliares.h"
@@ -787,4 +788,115 @@ TEST_F(ProductScreens, TheBrandsRegisterIsOpenedFromItsBoxByF4AndByTabAndEnter)
     });
     press(list->grid(), Qt::Key_F2);
     EXPECT_EQ(seen.size(), 2);
+}
+
+// F9 on the products list: the units of the line, keyed as the staff do.
+// Ins opens the entry window, Enter walks its boxes (the margin sets the
+// retail price) and Enter on OK saves, the window staying open for the
+// next unit; Esc leaves it. The list shows the smallest multiple first; F2
+// on the second row edits it with the unit fixed; Del on it asks, No the
+// default, and Yes deletes that row only.
+TEST_F(ProductScreens, SaleUnitsKeyedFromTheProductsList)
+{
+    saveRice();
+    if (HasFatalFailure())
+        return;
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+    list->grid()->setCurrentCell(0, 0);
+    const QString line = list->grid()->item(0, 0)->text();
+
+    QStringList walked, titles;
+    const auto typeInto = [](QWidget* focus, const QString& text) {
+        auto* e = qobject_cast<QLineEdit*>(focus);
+        ASSERT_NE(e, nullptr);
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    };
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto* units = qobject_cast<TfrmExibeUndProdutos*>(QApplication::activeModalWidget());
+        ASSERT_NE(units, nullptr);
+        EXPECT_EQ(units->windowTitle(), u"UNIDADES"_s);
+        units->grid()->setFocus();
+        // Ins: two units keyed in one opening of the entry window
+        QTimer::singleShot(0, [&] {
+            auto* entry = qobject_cast<TfrmInserirUndProduto*>(QApplication::activeModalWidget());
+            ASSERT_NE(entry, nullptr);
+            titles << entry->windowTitle();
+            entry->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(entry));
+            entry->box(SaleUnits::Box::Unit)->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([entry] { return QApplication::focusWidget() == entry->box(SaleUnits::Box::Unit); }));
+            const struct {
+                const char* unit;
+                const char* multiple;
+            } keyed[] = {{"DZ", "12"}, {"CX", "6"}};
+            for (const auto& k : keyed) {
+                QWidget* f = QApplication::focusWidget();
+                ASSERT_EQ(f, entry->box(SaleUnits::Box::Unit));
+                typeInto(f, QString::fromLatin1(k.unit));
+                QTest::keyClick(f, Qt::Key_Return);
+                typeInto(QApplication::focusWidget(), QString::fromLatin1(k.multiple));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // to the bar code
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // to the cost
+                typeInto(QApplication::focusWidget(), u"8"_s);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                typeInto(QApplication::focusWidget(), u"25"_s);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                EXPECT_EQ(entry->box(SaleUnits::Box::Retail)->text().replace(u'.', u','), u"10,0000"_s);
+                // retail, wholesale, commission, the password box, then OK
+                for (int i = 0; i < 8 && !qobject_cast<QPushButton*>(QApplication::focusWidget()); ++i) {
+                    walked << QApplication::focusWidget()->objectName();
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                }
+                auto* ok = qobject_cast<QPushButton*>(QApplication::focusWidget());
+                ASSERT_NE(ok, nullptr) << walked.join(u" "_s).toStdString() << " focus "
+                                       << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+                EXPECT_EQ(ok->text(), u"&OK"_s);
+                // SAIR is in the Tab order after OK
+                auto* leave = entry->findChild<QPushButton*>(u"cmdSair"_s);
+                ASSERT_NE(leave, nullptr);
+                EXPECT_TRUE(leave->focusPolicy() & Qt::TabFocus);
+                QTest::keyClick(ok, Qt::Key_Return);
+                EXPECT_TRUE(entry->isVisible());
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        QTest::keyClick(units->grid(), Qt::Key_Insert);
+        ASSERT_EQ(units->grid()->rowCount(), 2);
+        EXPECT_EQ(units->grid()->item(0, 0)->text(), u"CX"_s);
+        EXPECT_EQ(units->grid()->item(1, 0)->text(), u"DZ"_s);
+        // F2 on the second row: that unit, which cannot be changed
+        units->grid()->setCurrentCell(1, 0);
+        QTimer::singleShot(0, [&] {
+            auto* entry = qobject_cast<TfrmInserirUndProduto*>(QApplication::activeModalWidget());
+            ASSERT_NE(entry, nullptr);
+            titles << entry->windowTitle();
+            EXPECT_EQ(entry->box(SaleUnits::Box::Unit)->text(), u"DZ"_s);
+            EXPECT_FALSE(entry->box(SaleUnits::Box::Unit)->isEnabled());
+            entry->reject();
+        });
+        QTest::keyClick(units->grid(), Qt::Key_F2);
+        // Del on the second row: No keeps it, Yes deletes it alone
+        units->grid()->setCurrentCell(1, 0);
+        responder->no();
+        QTest::keyClick(units->grid(), Qt::Key_Delete);
+        EXPECT_EQ(units->grid()->rowCount(), 2);
+        EXPECT_FALSE(responder->shown().last().defaultYes);
+        units->grid()->setCurrentCell(1, 0);
+        responder->yes();
+        QTest::keyClick(units->grid(), Qt::Key_Delete);
+        ASSERT_EQ(units->grid()->rowCount(), 1);
+        EXPECT_EQ(units->grid()->item(0, 0)->text(), u"CX"_s);
+        driven = true;
+        QTest::keyClick(units->grid(), Qt::Key_Escape);
+    });
+    press(list->grid(), Qt::Key_F9);
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(titles, (QStringList{u"INSERINDO UNIDADE"_s, u"EDITANDO UNIDADE"_s}));
+    EXPECT_EQ(value(u"select count(*) from tbConversaoUND where Codigo = ?"_s, {line}).toInt(), 1);
+    EXPECT_EQ(value(u"select Und from tbConversaoUND where Codigo = ?"_s, {line}).toString(), u"CX"_s);
+    EXPECT_EQ(auditRows(u"Excluindo Unidade de Venda:"_s + line + u"-DZ"_s), 1);
 }
