@@ -39,6 +39,7 @@
 #include "backoffice/sales/FiscalCouponRequest.h"
 #include "backoffice/sales/SaleSupport.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/Tdm2.h"
 #include "backoffice/general/ProgramValues.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/stock/TdtmProduto.h"
@@ -138,7 +139,8 @@ QLabel* caption(const QString& text, QWidget* parent)
 TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda, TdtmProduto& produto, Tdm2& carts,
                              TdtmEmpresa& empresa, TdtmFiscal& fiscal, Tdmclientes& clientes, TdmFinanceiro& finance,
                              const QString& session, QWidget* parent)
-    : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_venda(venda), m_produto(produto), m_finance(finance), m_clientes(clientes)
+    : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_venda(venda), m_produto(produto), m_finance(finance), m_clientes(clientes),
+      m_carts(carts)
 {
     setObjectName(u"frmOrcamento"_s);
     // the workstation's short-date format with "/" between its parts
@@ -620,8 +622,9 @@ bool TfrmOrcamento::FormShow()
         m_nucleo.RequestTermination();
         return false;
     }
-    // the text printer's settings and the lines' quantities in the
-    // workstation's decimals
+    // the store's trade names for the report headers, the text printer's
+    // settings and the lines' quantities in the workstation's decimals
+    m_storeName = tillgeneral::ListStoresForReport(m_nucleo, m_nucleo.parametro().GetIdEstoqueAcabado());
     tillprint::LoadPrinterSettings(m_nucleo);
     const int decimals = m_nucleo.parametro().GetCasaDecimal();
     m_quantityMask = decimals > 0 ? TNucleo::BuildNumberMask(decimals, true) : u"###,###,##0.###"_s;
@@ -1030,6 +1033,25 @@ void TfrmOrcamento::ChecaCodigo(const QString& code, const QString& operation, M
     m_rules->entry().EnterItemCode(code, operation.isEmpty() ? u"S"_s : operation,
                                    quantity.isPositive() ? quantity : Money::fromUnits(1));
     refresh();
+}
+
+QSqlRecord TfrmOrcamento::currentWorkLine() const
+{
+    const AttendanceState& s = m_rules->state();
+    m_carts.OpenCartLines(s.terminal, s.session);
+    return m_carts.tbOrca().isEmpty() ? QSqlRecord() : m_carts.tbOrca().rows.last();
+}
+
+bool TfrmOrcamento::ChoosePriceTableForLine(const QString& lineCode)
+{
+    const QSqlRecord line = currentWorkLine();
+    if (line.isEmpty())
+        return true;
+    pickers::SelectPriceTable(m_nucleo, lineCode, line, this);
+    m_rules->lines().OpenCartLines();
+    m_rules->totals().RecalculateSaleTotals();
+    refresh();
+    return true;
 }
 
 void TfrmOrcamento::codeEnter()

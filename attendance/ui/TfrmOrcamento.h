@@ -121,6 +121,16 @@ public:
     void setCodeField(const QString& code) override;
     QString codeField() const override;
     void ChecaCodigo(const QString& code, const QString& operation, Money quantity) override;
+    // The line being keyed: the session's last work line (empty when none).
+    QSqlRecord currentWorkLine() const override;
+    // F10 of the detailed search: the price-table dialog of the line code
+    // over the line being keyed, its chosen price written to the line, then
+    // the lines and totals shown again.
+    bool ChoosePriceTableForLine(const QString& lineCode) override;
+
+    // The trade names of the workstation's stores, for the report headers
+    // (read as the screen opens).
+    const QString& storeName() const { return m_storeName; }
 
     QLabel* ImFoto = nullptr;
     QLabel* lblCliente = nullptr;
@@ -234,6 +244,8 @@ private:
     QString m_keptDateFormat;   // the workstation's short-date format, restored on closing
     bool m_shown = false;
     QString m_quantityMask = QStringLiteral("###,###,##0.###"); // the lines' quantities by casaDecimal
+    QString m_storeName;
+    Tdm2& m_carts;
     bool m_closing = false;
     bool m_drawing = false;   // the grid is being filled: no cell rule runs
 };

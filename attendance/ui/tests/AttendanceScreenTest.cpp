@@ -23,6 +23,7 @@
 #include "attendance/ui/tests/CustomerFinanceKeys.h"
 #include "backoffice/finance/ui/CashSummaryWindow.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
@@ -57,6 +58,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QCheckBox>
 #include <QLabel>
 #include <QStatusBar>
 #include <QLineEdit>
@@ -65,6 +67,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -1056,6 +1060,81 @@ TEST_F(AttendanceScreen, TheCaptionNamesThePriceTableChosen)
     EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
     screen.ExecuteFunction(25);
     EXPECT_EQ(screen.windowTitle(), screen.captionText(u"Quorvel ATENDIMENTO - "_s) + u" - TABELA: VAREJO"_s);
+}
+
+// The screen opening keeps the trade names of the workstation's stores (the
+// companies whose code ends with the store's) for the report headers.
+TEST_F(AttendanceScreen, TheScreenKeepsTheStoresTradeNamesForTheReportHeaders)
+{
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    sql(u"delete from Empresas where substr(Codemp, 3, 2) = ?"_s, {store});
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"00"_s + store}, {u"Nomfan"_s, u"LOJA CENTRO"_s}});
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"01"_s + store}, {u"Nomfan"_s, u"LOJA NORTE"_s}});
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    EXPECT_EQ(screen.storeName(), u"LOJA CENTRO LOJA NORTE"_s);
+}
+
+// F10 of the detailed search (F5) opens the price tables of the product
+// found and writes the one chosen to the line being keyed, the totals shown
+// again; Esc in the tables leaves the line as it is.
+TEST_F(AttendanceScreen, F10OfTheSearchChoosesThePriceTableOfTheLineBeingKeyed)
+{
+    setParameter(u"TipoPesquisaProduto"_s, 0);
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+
+    // the tables of 000101 (18,90): VAREJO, ATACADO 17,00 and PRAZO (10 %
+    // over the retail price) 20,79
+    sql(u"update Estoq set PrecoVenda2 = ? where Codprd = '000101'"_s, {Money::fromUnits(17).toDb()});
+    for (const auto& [id, name, margin] : {std::tuple{1, "VAREJO", 0}, std::tuple{2, "ATACADO", 0}, std::tuple{5, "PRAZO", 10}})
+        insertRow(u"tbTabelaPreco"_s, {{u"idTabela"_s, id}, {u"NomeTabela"_s, QString::fromLatin1(name)},
+                                       {u"MargemTabela"_s, Money::fromUnits(margin).toDb()}, {u"SenhaTabela"_s, 0}});
+    screen.txtcod->setText(u"101"_s);
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
+    const QString session = screen.rules().state().session;
+    const auto linePrice = [&](const QString& column) {
+        return Money::fromDb(value(u"select "_s + column + u" from Orc2 where sessao = ? and item = 1"_s, {session}));
+    };
+
+    int tablesShown = 0;
+    Qt::Key tableKey = Qt::Key_Return;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* tables = qobject_cast<TfrmSelecionaTabPreco*>(&d)) {
+            ++tablesShown;
+            tables->show();
+            EXPECT_EQ(tables->grid->rowCount(), 3);
+            tables->grid->setFocus();
+            tables->grid->setCurrentCell(2, 0);
+            QTest::keyClick(tables->grid, tableKey);
+            return;
+        }
+        auto* search = qobject_cast<TfrmPesquisa*>(&d);
+        ASSERT_TRUE(search) << d.metaObject()->className();
+        search->show();
+        search->txtLinha->setText(u"CAFE"_s);
+        QTest::keyClick(search->cbNegativos, Qt::Key_Return);
+        QTest::keyClick(search->dbgprodutos, Qt::Key_F10);
+        QTest::keyClick(search->dbgprodutos, Qt::Key_Escape);
+        search->close();
+    };
+    const auto guard = qScopeGuard([&] { pickers::shower() = previous; });
+    screen.txtcod->setFocus();
+    QTest::keyClick(screen.txtcod, Qt::Key_F5);
+    EXPECT_EQ(tablesShown, 1) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(linePrice(u"Precoped"_s), Money::fromCents(2079));
+    EXPECT_EQ(linePrice(u"Preco1"_s), Money::fromCents(2079));
+    EXPECT_EQ(linePrice(u"vlrtot"_s), Money::fromCents(2079));
+    EXPECT_EQ(screen.TotalCupom->text(), u"20,79"_s);
+    EXPECT_EQ(screen.rules().lines().lines().last().precoped, Money::fromCents(2079));
+
+    tableKey = Qt::Key_Escape;
+    QTest::keyClick(screen.txtcod, Qt::Key_F5);
+    EXPECT_EQ(tablesShown, 2);
+    EXPECT_EQ(linePrice(u"Precoped"_s), Money::fromCents(2079));
+    EXPECT_EQ(screen.TotalCupom->text(), u"20,79"_s);
 }
 
 // Function 41 records the returned lines as a return; asked to print, it
