@@ -202,8 +202,14 @@ TEST_F(Cupomar, TheListIsTheMainWindowAndClosingItEndsTheProgram)
     const bool quits = QApplication::quitOnLastWindowClosed();
     QApplication::setQuitOnLastWindowClosed(true);
     QTimer::singleShot(0, &startup.window(), [&startup] { startup.window().close(); });
-    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(7); });
+    // the watchdog is this case's own: a timer left running after it would
+    // end, from its tenth second on, every dialog the later cases open
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+    watchdog.start(10000);
     EXPECT_EQ(QApplication::exec(), 0);
+    watchdog.stop();
     EXPECT_FALSE(startup.window().isVisible());
     QApplication::setQuitOnLastWindowClosed(quits);
 }
