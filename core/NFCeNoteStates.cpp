@@ -50,4 +50,9 @@ bool RowKeepsSale(const QString& situation, int cStat)
              || s.startsWith(QStringLiteral("cancelamento")));
 }
 
+QString ContingencySaleNumber(const QString& number)
+{
+    return QStringLiteral("CT-") + number.trimmed().mid(3, 6);
+}
+
 } // namespace nfcestates

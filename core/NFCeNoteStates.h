@@ -45,5 +45,13 @@ bool AnswerKeepsSale(int cStat, const QString& reason);
 // A row as it stands, its situation and SEFAZ's last status (0: none
 // recorded; a row of an older build may hold SEFAZ's reason alone).
 bool RowKeepsSale(const QString& situation, int cStat);
+// What a sale's Notven.NumeroNF reads while its note is in offline
+// contingency: "CT-" and characters 4 to 9 of the nine-digit number
+// ("000000001" gives "CT-000001"), as the till and the NFC-e console both
+// write it. The text fits the ten characters the document routines and the
+// other tables keep for a fiscal number; the tbNFCe row of the sale keeps
+// the whole number (the sale's reports and the Sintegra selection still
+// read the whole-number form an older till build wrote).
+QString ContingencySaleNumber(const QString& number);
 
 } // namespace nfcestates

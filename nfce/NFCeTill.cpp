@@ -30,6 +30,7 @@ std::string std8(const QString& s) { return s.toStdString(); }
 QDate dateOf(const dfe::DateTime& d) { return d.isZero() ? QDate::currentDate() : QDate(d.year, d.month, d.day); }
 
 using nfcestates::AuthorisedStatus;
+using nfcestates::ContingencySaleNumber;
 // "Rejeição: NF-e não consta na base de dados da SEFAZ"
 constexpr int kNotAtSefaz = 217;
 
@@ -177,7 +178,7 @@ NFCeTill::Earlier NFCeTill::earlierNote(const QString& order, const QString& sto
     if (contingency) {
         // issued offline, sent by the console later
         say(u"NFCe: Atualizando Pedido"_s);
-        dm.SetSaleNoteNumber(store, order, saleDate, u"CT-"_s + m_number);
+        dm.SetSaleNoteNumber(store, order, saleDate, ContingencySaleNumber(m_number));
         return finish(Outcome::Contingency);
     }
     if (offline && offline()) {
@@ -476,7 +477,7 @@ void NFCeTill::NFCeContingencyPrint(const QString& store, const QDate& saleDate,
         m_console.StandOn(m_number);
     }
     const QString order = m_console.dm().qrNFCe().value(u"NUMNFI"_s).toString();
-    m_console.dm().SetSaleNoteNumber(store, order, saleDate, u"CT-"_s + m_number);
+    m_console.dm().SetSaleNoteNumber(store, order, saleDate, ContingencySaleNumber(m_number));
     m_outcome = Outcome::Contingency;
     printDanfce();
 }

@@ -11,7 +11,8 @@
 // the operator gives up retrying, or when the till already works offline,
 // the note is (re)built as an offline-contingency note under the same
 // number, printed, and the sale's number field reads "CT-" followed by the
-// whole nine-digit NFC-e number; the console sends it later.
+// last six of the nine digits, as the console writes it
+// (nfcestates::ContingencySaleNumber); the console sends it later.
 //
 // One sale, one NFC-e (core/NFCeNoteStates.h). A sale an earlier
 // finalisation documented already (a till stopped between SEFAZ's answer

@@ -213,6 +213,7 @@ QString NFCeConsole::ProposedVoidingNumber()
 // ---- sending and consulting
 
 using nfcestates::AuthorisedStatus;
+using nfcestates::ContingencySaleNumber;
 using nfcestates::DeniedStatus;
 using nfcestates::DuplicateAnswer;
 
@@ -384,11 +385,12 @@ void NFCeConsole::SendCurrentNFCe(bool print, bool synchronous)
         } else if (form == 5) {
             // offline contingency: printed here, sent once the connection is
             // back; the sale reads "CT-" and the last six of the nine digits
+            // (nfcestates::ContingencySaleNumber)
             notes.Clear();
             notes.LoadFromFile(std8(text(row, "PATH")));
             if (print)
                 printLoadedNote();
-            markSaleOrder(row, u"CT-"_s + number.mid(3, 6));
+            markSaleOrder(row, ContingencySaleNumber(number));
         }
     } catch (const std::exception& e) {
         const QString message = QString::fromUtf8(e.what());

@@ -258,7 +258,7 @@ TEST_F(NFCeTillCrash, AnAnswerLostAfterTheAuthorisationLeavesEachSaleOneNoteWhat
             // SEFAZ could not be asked: the note went to the consumer in
             // contingency; the console's send finds the one SEFAZ holds
             EXPECT_EQ(value(u"select TIPO from tbNFCe where NUMNFI = ?"_s, {sale}).toString(), u"CONTIG.NFCe"_s);
-            EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = ? and Status = 1"_s, {sale}).toString(), u"CT-"_s + number);
+            EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = ? and Status = 1"_s, {sale}).toString(), u"CT-"_s + number.mid(3, 6));
             m_console->LoadConfiguration();
             // the stand-in's table names its new port
             m_console->component().Configuracoes().WebServices().Params.clear();

@@ -302,7 +302,7 @@ TEST_F(NFCeTillIssue, ARejectionIsShownAndTheSaleStaysPending)
     EXPECT_EQ(m_finished, 1);
 }
 
-TEST_F(NFCeTillIssue, OutOfReachTheOperatorsContingencyKeepsTheWholeNumberAndPrintsAReadableQrCode)
+TEST_F(NFCeTillIssue, OutOfReachTheOperatorsContingencyMarksTheSaleWithTheNumbersLastSixAndPrintsAReadableQrCode)
 {
     startSefaz({});
     m_sefaz.reset();   // nobody answers on its port
@@ -324,8 +324,10 @@ TEST_F(NFCeTillIssue, OutOfReachTheOperatorsContingencyKeepsTheWholeNumberAndPri
     // nobody answers that either
     EXPECT_EQ(m_status.value(contingency + 2), u"NFCe: Erro ao consultar XML"_s) << m_status.join(u" | "_s).toStdString();
     const QString number = m_till->number();
-    EXPECT_EQ(saleNumberField(), u"CT-"_s + number);
-    EXPECT_EQ(saleNumberField(), u"CT-000000001"_s);
+    // the sale reads "CT-" and characters 4 to 9 of the note's number, as
+    // the console writes it
+    EXPECT_EQ(number, u"000000001"_s);
+    EXPECT_EQ(saleNumberField(), u"CT-000001"_s);
     EXPECT_EQ(rowValue(number, u"TIPO"_s), u"CONTIG.NFCe"_s);
     const std::string xml = fileText(rowValue(number, u"PATH"_s));
     EXPECT_EQ(rowValue(number, u"XML"_s).toStdString(), xml);
@@ -355,7 +357,7 @@ TEST_F(NFCeTillIssue, AnOfflineTillBuildsTheContingencyNoteAtOnceAndSendsNothing
     EXPECT_EQ(m_till->outcome(), nfce::NFCeTill::Outcome::Contingency);
     EXPECT_TRUE(m_sefaz->requests().empty());
     EXPECT_EQ(tag(fileText(rowValue(u"000000001"_s, u"PATH"_s)), "tpEmis"), "9");
-    EXPECT_EQ(saleNumberField(), u"CT-000000001"_s);
+    EXPECT_EQ(saleNumberField(), u"CT-000001"_s);
     EXPECT_EQ(m_spooled.size(), 1);
     EXPECT_TRUE(m_status.contains(u"NFCe: Emitindo em Contingência"_s));
 }
@@ -376,7 +378,7 @@ TEST_F(NFCeTillIssue, ASaleIssuedAlreadyIsFinishedAndARefusedOneIssuedAgainOnlyW
     EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 1);
     EXPECT_EQ(m_spooled.size(), 1);
-    EXPECT_EQ(saleNumberField(), u"CT-000000001"_s);
+    EXPECT_EQ(saleNumberField(), u"CT-000001"_s);
     EXPECT_EQ(m_finished, 2);
 
     // another sale, its note refused by SEFAZ
@@ -402,7 +404,7 @@ TEST_F(NFCeTillIssue, ASaleIssuedAlreadyIsFinishedAndARefusedOneIssuedAgainOnlyW
     ASSERT_TRUE(issueRefused());
     EXPECT_FALSE(responder->texts().contains(u"A nota já foi emitida. Deseja emití-la novamente?"_s));
     EXPECT_EQ(value(u"select count(*) from tbNFCe where NUMNFI = '000124'"_s).toInt(), 2);
-    EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = '000124'"_s).toString(), u"CT-000000003"_s);
+    EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = '000124'"_s).toString(), u"CT-000003"_s);
 }
 
 TEST_F(NFCeTillIssue, ASaleAboveTheLimitWithoutItsRecipientStopsAtTheRecipientCheck)
@@ -710,6 +712,6 @@ TEST_F(NFCeTillIssue, AtTheRestartOutOfReachTheContingencyNotesKeyIsOnItsRow)
     EXPECT_EQ(tag(xml, "tpEmis"), "9");
     EXPECT_EQ(rowValue(sale.number, u"CHAVE_ACESSO"_s).toStdString(), keyOf(xml));
     EXPECT_NE(keyOf(xml), keyOf(normal));
-    EXPECT_EQ(saleNumberField(), u"CT-"_s + sale.number);
+    EXPECT_EQ(saleNumberField(), u"CT-"_s + sale.number.mid(3, 6));
     EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 1);
 }

@@ -1138,7 +1138,7 @@ TEST_F(ShopMonth, GoodsInPresaleTillNfceReceivablesCashBookAndTheMonthsFiles)
     EXPECT_EQ(value(u"select Codcli from Notven where Numnfi = ? and Status = 1"_s, {creditSale}).toString(), kCustomer);
     EXPECT_EQ(money(u"select Vlrnfi from Notven where Numnfi = ? and Status = 1"_s, {creditSale}), cents(3150));
     EXPECT_EQ(count(u"tbContasReceber"_s, u"Numnfi = ? and Codcli = ?"_s, {creditSale, kCustomer}), 3);
-    EXPECT_EQ(nfceOf(creditSale), u"CT-000000003"_s) << said().toStdString();
+    EXPECT_EQ(nfceOf(creditSale), u"CT-000003"_s) << said().toStdString();
     EXPECT_EQ(value(u"select TIPO from tbNFCe where NUMNFCe = '000000003'"_s).toString(), u"CONTIG.NFCe"_s);
 
     // 3.5 SEFAZ back: the contingency note is sent and authorised
