@@ -7,6 +7,7 @@
 
 #include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -110,6 +111,16 @@ bool TfrmDataAbertura::dateAccepted()
 
 bool TfrmDataAbertura::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == Data && e->type() == QEvent::FocusOut && !m_closing) {
+        // leaving the date by Tab or a click: an empty date or one that is
+        // no date keeps the focus there (the message box taking the focus
+        // is no leaving)
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason)
+            if (!dateAccepted())
+                QTimer::singleShot(0, Data, [this] { Data->setFocus(); });
+        return QDialog::eventFilter(watched, e);
+    }
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, e);
     auto* k = static_cast<QKeyEvent*>(e);

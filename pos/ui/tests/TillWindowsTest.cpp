@@ -283,6 +283,26 @@ TEST_F(TillWindows, TheOpeningDateIsTypedThroughItsMask)
     QTest::keyClick(w.Data, Qt::Key_Return);
     EXPECT_EQ(responder->lastText(), CashDayCheck::invalidDateText());
     EXPECT_TRUE(clock.isEmpty());
+    // leaving it by Tab: the same message, and the date keeps the focus;
+    // an empty date keeps it too
+    for (const QString& digits : {QStringLiteral("31022027"), QString()}) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        type(digits);
+        responder->clear();
+        QTest::keyClick(w.Data, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(responder->lastText(), digits.isEmpty() ? QString() : CashDayCheck::invalidDateText());
+        EXPECT_TRUE(w.Data->hasFocus()) << digits.toStdString();
+    }
+    // a date other than the open shift's: refused, the date keeps the focus
+    type(today.addDays(1).toString(QStringLiteral("ddMMyyyy")));
+    responder->clear();
+    QTest::keyClick(w.Data, Qt::Key_Return);
+    EXPECT_TRUE(responder->lastText().startsWith(QStringLiteral("DATA INFORMADA DIFERENTE DA DATA ATUAL DO MOVIMENTO.")));
+    EXPECT_TRUE(responder->lastText().contains(QStringLiteral("DATA DO MOV. NO SISTEMA   : ") + today.toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_TRUE(w.Data->hasFocus());
+    EXPECT_TRUE(clock.isEmpty());
 
     type(today.toString(QStringLiteral("ddMMyyyy")));
     EXPECT_EQ(w.Data->text(), today.toString(QStringLiteral("dd/MM/yyyy")));
