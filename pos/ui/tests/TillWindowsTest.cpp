@@ -1217,3 +1217,39 @@ TEST_F(TillWindows, AMovementsAccountOutsideTheChartIsNeverCleared)
     EXPECT_EQ(value(QStringLiteral("select Conta from tbMovCaixaLoja where Numdoc = ?"), {number}).toString().trimmed(), QStringLiteral("000012"));
     EXPECT_EQ(value(QStringLiteral("select RemessaParaCentral from tbMovCaixaLoja where Numdoc = ?"), {number}).toInt(), 1);
 }
+
+// The item discount typed by keys as the cashier does: each refusal leaves
+// the box selected, so the next value typed replaces what was refused.
+TEST_F(TillWindows, TheItemDiscountTypedAfterARefusalReplacesTheRefusedValue)
+{
+    QStringList asked;
+    const auto grant = [&](int, int, const QString& right) {
+        asked << right;
+        return false;
+    };
+    TfrmDescItem d(Money::fromCents(5000), Money::fromCents(1000), false, grant);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    EXPECT_EQ(d.vlrItem->text(), QStringLiteral("50,00"));
+    EXPECT_EQ(d.vlrDesc->selectedText(), QStringLiteral("0,00"));
+    // the product's whole value: refused, the box back to zero
+    QTest::keyClicks(d.vlrDesc, QStringLiteral("50"));
+    QTest::keyClick(d.vlrDesc, Qt::Key_Return);
+    EXPECT_TRUE(responder->lastText().contains(QStringLiteral("ACIMA DO VALOR DO PRODUTO")));
+    EXPECT_EQ(d.vlrDesc->text(), QStringLiteral("0,00"));
+    EXPECT_TRUE(d.isVisible());
+    // above the company's 10% without the authorisation: refused
+    QTest::keyClicks(d.vlrDesc, QStringLiteral("5.01"));
+    QTest::keyClick(d.vlrDesc, Qt::Key_Return);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("ECFDescontoporItem")});
+    EXPECT_TRUE(responder->lastText().contains(QStringLiteral("ACIMA DO PERMITIDO PARA O SEU USUÁRIO")));
+    EXPECT_EQ(d.vlrDesc->text(), QStringLiteral("5,01"));
+    EXPECT_TRUE(d.isVisible());
+    // the cap itself: accepted without asking
+    QTest::keyClicks(d.vlrDesc, QStringLiteral("5,00"));
+    QTest::keyClick(d.vlrDesc, Qt::Key_Return);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.discount(), Money::fromCents(500));
+}
