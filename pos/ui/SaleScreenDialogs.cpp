@@ -69,6 +69,11 @@ bool SingleEntryDialog::eventFilter(QObject* watched, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (isEnter(k->key())) {
             enter(edit->text());
+            // a value refused leaves the dialog open with the value selected:
+            // what is typed next replaces it instead of being added to it
+            // (a full box would take no more keys)
+            if (isVisible())
+                formkeys::focusField(edit);
             return true;
         }
         if (k->key() == Qt::Key_Escape) {

@@ -444,12 +444,17 @@ TEST_F(TillWindows, TheSaleDialogsTakeTheirKeys)
     {
         TfrmSolicitaDocCliente dialog(nucleo());
         dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         QTest::keyClicks(dialog.edit, QStringLiteral("11.222.333/0001-80"));
         EXPECT_EQ(dialog.edit->text(), QStringLiteral("11222333000180"));
         QTest::keyClick(dialog.edit, Qt::Key_Return);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_TRUE(responder->lastText().startsWith(QStringLiteral("CNPJ INVÁLIDO")));
-        dialog.edit->setText(QStringLiteral("11222333000181"));
+        // the refused document comes back selected: the one typed next
+        // replaces it (its fourteen characters would take no more keys)
+        QTest::keyClicks(dialog.edit, QStringLiteral("11222333000181"));
+        EXPECT_EQ(dialog.edit->text(), QStringLiteral("11222333000181"));
         QTest::keyClick(dialog.edit, Qt::Key_Return);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(nucleo().CustomerDocument(), QStringLiteral("11222333000181"));
