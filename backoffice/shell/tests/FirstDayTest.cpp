@@ -231,14 +231,15 @@ TEST_F(FirstDay, EnterWalksTheCustomerRegister)
 
 // The register opened from the menu on a shop with no customer yet, and
 // Enter pressed without Novo: nothing is loaded, so the walk stays on the
-// record's page (the account pages have nobody's account to show) and
-// reaches Novo, with no box on the way.
+// record's page (the account pages have nobody's account to show), going
+// round its boxes without pressing a button (Novo is taken by its letter or
+// by Tab).
 TEST_F(FirstDay, EnterWithoutNovoOnAnEmptyCustomerRegister)
 {
     QAction* entry = m_menu->menuAction(2001);
     ASSERT_TRUE(entry && entry->isEnabled());
     QStringList walked, pages, opened;
-    bool keyed = false, reachedNovo = false;
+    bool keyed = false, wentRound = false;
     driveModals([&](QWidget* w) {
         auto* form = qobject_cast<TfrmClienteVAREJO*>(w);
         if (!form) {
@@ -258,12 +259,14 @@ TEST_F(FirstDay, EnterWithoutNovoOnAnEmptyCustomerRegister)
             }
             walked << (f->objectName().isEmpty() && qobject_cast<QPushButton*>(f) ? static_cast<QPushButton*>(f)->text() : f->objectName().isEmpty() ? QString::fromLatin1(f->metaObject()->className()) : f->objectName());
             pages << form->tabs->tabText(form->tabs->currentIndex()).remove(u'&');
-            if (qobject_cast<QPushButton*>(f)) {
-                reachedNovo = f == form->cmdnovo;
+            if (walked.count(walked.last()) > 1) {
+                wentRound = true;
                 break;
             }
+            ASSERT_FALSE(qobject_cast<QPushButton*>(f)) << walked.join(u" "_s).toStdString();
             QTest::keyClick(f, Qt::Key_Return);
         }
+        EXPECT_FALSE(form->rules().editing()) << "Enter pressed no button";
         keyed = true;
         form->cmdfechar->click();
     });
@@ -274,7 +277,7 @@ TEST_F(FirstDay, EnterWithoutNovoOnAnEmptyCustomerRegister)
     EXPECT_EQ(opened.join(u" "_s).toStdString(), "");
     pages.removeDuplicates();
     EXPECT_EQ(pages.join(u" | "_s).toStdString(), "Dados Cadastrais") << walked.join(u" "_s).toStdString();
-    EXPECT_TRUE(reachedNovo) << walked.join(u" "_s).toStdString();
+    EXPECT_TRUE(wentRound) << walked.join(u" "_s).toStdString();
 }
 
 // The purchases' period boxes of a customer opened from the menu: one left
