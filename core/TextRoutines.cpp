@@ -75,8 +75,8 @@ QString MonthName(int month)
 
 QString PlaceAndDateLine(const QString& city, const QDate& date, bool twoDigitDay)
 {
-    return city + QStringLiteral(", ") + QString::number(date.day()).rightJustified(twoDigitDay ? 2 : 1, u'0') + QStringLiteral(" de ")
-        + MonthName(date.month()) + QStringLiteral(" de ") + QString::number(date.year()).rightJustified(4, u'0') + u'.';
+    return city + QStringLiteral(", ") + date.toString(twoDigitDay ? QStringLiteral("dd") : QStringLiteral("d")) + QStringLiteral(" de ")
+        + MonthName(date.month()) + QStringLiteral(" de ") + date.toString(QStringLiteral("yyyy")) + u'.';
 }
 
 namespace {
