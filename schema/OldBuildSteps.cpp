@@ -183,6 +183,12 @@ void TdmAtualiza2::addColumnsWithFirstValues()
         {"Clientes", "CorVeiculo", "tabela: Clientes.CorVeiculo", {}, {u8("UPDATE Clientes SET CorVeiculo = ''")}},
     };
     const int first = firstRung(GetDatabaseSprint());
+    // The items' old update trigger of build 420 goes first, before any
+    // statement of the run writes to the items (this swap of the purchase
+    // prices, the product codes without blanks), so that none of them is
+    // changed by what it did.
+    if (first == 0 && ops::ObjectNameExists(m_db, QStringLiteral("UPD_ITEVEN")))
+        step(u8("tabela: Iteven.upd_itevev"), [&] { ops::DropTrigger(m_db, QStringLiteral("UPD_ITEVEN")); });
     if (first == 0)
         for (const FirstValues& f : list)
             addColumnWithFirstValues(u8(f.table), u8(f.column), u8(f.progress), f.needs, [&] {
@@ -601,6 +607,8 @@ void TdmAtualiza2::build420Sales()
             fillNulls(QStringLiteral("Tipcrd"), QStringLiteral("TipDeb"), 0);
         });
     step(QString(), [&] { fillNulls(QStringLiteral("tbFuncionarios"), QStringLiteral("qtdVal"), 0); });
+    // the ordering columns of items and headers go
+    removeColumn(u8("tabela: Iteven.aOrdem"), QStringLiteral("Iteven"), QStringLiteral("aOrdem"));
     if (ops::TableExists(m_db, QStringLiteral("Iteven"))) {
         step(u8("tabela: Iteven.und"), [&] {
             removeCharacters(QStringLiteral("Iteven"), QStringLiteral("und"), QStringLiteral(" "));
@@ -638,6 +646,7 @@ void TdmAtualiza2::build420Sales()
             fillNulls(QStringLiteral("Notven"), QStringLiteral("Acrescimo"), 0);
             fillNulls(QStringLiteral("Notven"), QStringLiteral("Conferido"), 0);
         });
+    removeColumn(u8("tabela: Notven.aOrdem"), QStringLiteral("Notven"), QStringLiteral("aOrdem"));
     numberPaymentLines();
 }
 

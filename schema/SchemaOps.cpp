@@ -791,6 +791,27 @@ void DropRoutine(QSqlDatabase db, const QString& name)
         db::exec(db, QStringLiteral("DROP ROUTINE ") + r.value(0).toString());
 }
 
+void DropTrigger(QSqlDatabase db, const QString& name)
+{
+    checkedName(name);
+    // the names as the catalogue keeps them, quoted as they stand
+    const auto quoted = [](QString n) { return u'"' + n.replace(u'"', QStringLiteral("\"\"")) + u'"'; };
+    if (isPg(db)) {
+        const QList<QSqlRecord> rows = db::fetchAll(db, QStringLiteral("SELECT t.tgname, c.relname FROM pg_trigger t JOIN pg_class c "
+                                                                       "ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                                                       "WHERE n.nspname = current_schema() AND NOT t.tgisinternal "
+                                                                       "AND lower(t.tgname) = lower(?)"),
+                                                    {name});
+        for (const QSqlRecord& r : rows)
+            db::exec(db, QStringLiteral("DROP TRIGGER %1 ON %2").arg(quoted(r.value(0).toString()), quoted(r.value(1).toString())));
+        return;
+    }
+    const QList<QSqlRecord> rows =
+        db::fetchAll(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND lower(name) = lower(?)"), {name});
+    for (const QSqlRecord& r : rows)
+        db::exec(db, QStringLiteral("DROP TRIGGER ") + quoted(r.value(0).toString()));
+}
+
 // --- SQLite files written with the ci_ai collation ---------------------------
 
 namespace {

@@ -96,6 +96,10 @@ void AddUniqueConstraint(QSqlDatabase db, const QString& table, const QString& n
 bool RoutineExists(QSqlDatabase db, const QString& name);
 void DropRoutine(QSqlDatabase db, const QString& name);
 
+// Drops every trigger of that name (any case), on whichever table it is; the
+// function a PostgreSQL trigger runs stays.
+void DropTrigger(QSqlDatabase db, const QString& name);
+
 // SQLite files written when character columns declared COLLATE ci_ai: the
 // sqlite3 shell and the other SQLite tools cannot read such a file. The
 // tables, indexes, triggers and views whose stored text names ci_ai (empty on

@@ -109,11 +109,12 @@ void TdtmProduto::SetSimplesRates(Money rateWithIcms, Money rateWithoutIcms, con
     const db::Dialect d = db::Dialect::of(c);
     db::Transaction t(c);
     // the situation's two digits, after an origin digit when there is one; a
-    // product with no situation keeps its rate
+    // product with no situation (null) keeps its rate, one whose situation
+    // is empty is one of the others and takes the rate without ICMS
     const QString situation00 = u"(trim(CSTICMS) = '00' OR (length(trim(CSTICMS)) = 3 AND substr(trim(CSTICMS), 2, 2) = '00'))"_s;
     const QString now = d.currentDateTime();
     db::exec(c, u"UPDATE Prodto SET simples = ?, Dtaatu = "_s + now + u" WHERE "_s + situation00, {rateWithIcms.toDb()});
-    db::exec(c, u"UPDATE Prodto SET simples = ?, Dtaatu = "_s + now + u" WHERE trim(CSTICMS) <> '' AND NOT "_s + situation00,
+    db::exec(c, u"UPDATE Prodto SET simples = ?, Dtaatu = "_s + now + u" WHERE CSTICMS IS NOT NULL AND NOT "_s + situation00,
              {rateWithoutIcms.round2().toDb()});
     const login::Session& s = login::session();
     audit(system.isEmpty() ? s.systemName : system, user.isEmpty() ? s.userName : user,

@@ -167,8 +167,16 @@ TEST_F(Build420Upgrade, TheRemovedColumnsGoAndANewProductCanBeSaved)
         EXPECT_FALSE(ops::ColumnExists(db, QString::fromLatin1(c.table), QString::fromLatin1(c.column))) << c.table << "." << c.column;
     for (const char* text : {"Removendo Campos: Linhas.precovenda", "Removendo Campos: Linhas.precocompra", "Removendo: Linhas.description",
                              "Removendo: estoq.precoxvenda", "removendo: iteven.codprdold", "tabela: tbPerfilUsuarios.aOrdem",
-                             "tabela: tbPlanoContas.aOrdem", "tabela: tbComputador.IP"})
+                             "tabela: tbPlanoContas.aOrdem", "tabela: tbComputador.IP", "tabela: Iteven.aOrdem",
+                             "tabela: Notven.aOrdem", "tabela: Iteven.upd_itevev"})
         EXPECT_TRUE(log.contains(QString::fromUtf8(text))) << text;
+    // the items' old update trigger went before the run wrote to the items:
+    // the purchase item's price swap left its table price alone, and so does
+    // an item changed after the run
+    EXPECT_FALSE(ops::ObjectNameExists(db, u"UPD_ITEVEN"_s));
+    EXPECT_TRUE(value(u"SELECT Prctab FROM Iteven WHERE Status = 3"_s).isNull());
+    db::exec(db, u"UPDATE Iteven SET prcven = ? WHERE Status = 1"_s, {m(21)});
+    EXPECT_TRUE(value(u"SELECT Prctab FROM Iteven WHERE Status = 1"_s).isNull());
     QStringList chart;
     for (const ColumnDef& c : Catalogue::current().table(u"tbPlanoContas"_s)->columns)
         chart << c.name.toLower();

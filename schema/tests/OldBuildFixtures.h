@@ -155,6 +155,7 @@ struct RemovedColumn {
     const char* column;
     const char* type;
     const char* value;
+    bool by420 = false; // build 420 took it away (a build 500 database has it no more)
 };
 inline const RemovedColumn kRemovedColumns[] = {
     {"Linhas", "precovenda", "money", "12"},         {"Linhas", "precocompra", "money", "6"},
@@ -164,21 +165,36 @@ inline const RemovedColumn kRemovedColumns[] = {
     {"Estoq", "precoxvenda", "money", "3"},          {"Iteven", "codlinx", "varchar(10)", "'x'"},
     {"Iteven", "codprdx", "varchar(20)", "'x'"},     {"Iteven", "codlinold", "varchar(10)", "'x'"},
     {"Iteven", "codprdold", "varchar(20)", "'x'"},   {"tbPerfilUsuarios", "aOrdem", "int", "1"},
-    {"tbPlanoContas", "aOrdem", "int", "1"},
+    {"tbPlanoContas", "aOrdem", "int", "1", true}, {"Iteven", "aOrdem", "int", "1", true},
+    {"Notven", "aOrdem", "int", "1", true},
 };
 
-// A database of build 500 went through build 420's rebuild of the chart of
-// accounts: its chart holds no aOrdem any more (chartRebuilt).
-inline void addRemovedColumns(QSqlDatabase d, bool chartRebuilt = false)
+// A database of build 500 went through build 420, which took its columns
+// away (through420).
+inline void addRemovedColumns(QSqlDatabase d, bool through420 = false)
 {
     for (const RemovedColumn& c : kRemovedColumns) {
-        if (chartRebuilt && QLatin1StringView(c.table) == QLatin1StringView("tbPlanoContas"))
+        if (through420 && c.by420)
             continue;
         const QString table = QString::fromLatin1(c.table), column = QString::fromLatin1(c.column);
         ops::AddColumnDeclared(d, table, column + u' ' + QString::fromLatin1(c.type) + u" NOT NULL DEFAULT "_s + QString::fromLatin1(c.value));
         db::exec(d, u"UPDATE "_s + table + u" SET "_s + column + u" = "_s + QString::fromLatin1(c.value));
         ops::sp_Excluir_Restricao(d, table, column);
     }
+}
+
+// The items' update trigger of build 420: every update of an item copied its
+// sale price into its table price.
+inline void addOldItemTrigger(QSqlDatabase d)
+{
+    if (db::engineOf(d) == db::Engine::PostgreSQL) {
+        db::exec(d, u"CREATE FUNCTION fn_itens_preco_tabela() RETURNS trigger LANGUAGE plpgsql AS "
+                    "'BEGIN NEW.Prctab := NEW.prcven; RETURN NEW; END'"_s);
+        db::exec(d, u"CREATE TRIGGER \"UPD_ITEVEN\" BEFORE UPDATE ON Iteven FOR EACH ROW EXECUTE FUNCTION fn_itens_preco_tabela()"_s);
+        return;
+    }
+    db::exec(d, u"CREATE TRIGGER UPD_ITEVEN AFTER UPDATE ON Iteven FOR EACH ROW WHEN NEW.Prctab IS NOT NEW.prcven "
+                "BEGIN UPDATE Iteven SET Prctab = NEW.prcven WHERE rowid = NEW.rowid; END"_s);
 }
 
 inline void fillBuild420(QSqlDatabase d)
@@ -223,6 +239,7 @@ inline void fillBuild420(QSqlDatabase d)
     db::exec(d, QString::fromLatin1(inst), {3, u"103"_s, 1, t1, m(50), m(0), m(0), m(0), m(50)});
     fillBuild420Registers(d);
     addRemovedColumns(d);
+    addOldItemTrigger(d);
 }
 
 

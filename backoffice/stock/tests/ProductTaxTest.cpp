@@ -79,7 +79,9 @@ TEST_F(ProductTax, TaxColumnsOfASimilarProductLeaveTheProductsAsTheyAre)
 
 TEST_F(ProductTax, SimplesRatesByIcmsSituation)
 {
-    for (const auto& [code, cst] : {std::pair{"1", QVariant(u"00"_s)}, std::pair{"2", QVariant(u"40"_s)}, std::pair{"3", QVariant()}})
+    // an empty situation is one other than "00": only a product with none keeps its rate
+    for (const auto& [code, cst] : {std::pair{"1", QVariant(u"00"_s)}, std::pair{"2", QVariant(u"40"_s)}, std::pair{"3", QVariant()},
+                                    std::pair{"4", QVariant(u""_s)}})
         insertRow(u"Prodto"_s, {{u"Codprd"_s, QString::fromLatin1(code)}, {u"Cod_Produto"_s, QString::fromLatin1(code)}, {u"CSTICMS"_s, cst}});
     login::session().userName = u"MARIA"_s;
     TdtmProduto p(nucleo());
@@ -88,6 +90,7 @@ TEST_F(ProductTax, SimplesRatesByIcmsSituation)
     EXPECT_EQ(Money::fromDb(rate("1")), Money::fromCents(450));
     EXPECT_EQ(Money::fromDb(rate("2")), Money::fromCents(275));
     EXPECT_TRUE(rate("3").isNull());
+    EXPECT_EQ(Money::fromDb(rate("4")), Money::fromCents(275));
     EXPECT_EQ(value(u"select Operacao from tbLogSystem where Usuario = 'MARIA'"_s).toString(),
               u"Alt.Aliquotas Simples Nacional: com ICMS-4,50% sem ICMS-2,75%"_s);
     login::session().userName.clear();
