@@ -374,6 +374,10 @@ TEST_F(NFeData, ItemCfopsReadTheRateTableAndTheIssuersCstTable)
     EXPECT_EQ(m_dm->GetInterstateIcmsRate(QStringLiteral("SP"), QStringLiteral("BA")),
               Money::fromDb(value(QStringLiteral("select AliqIcms from tbFiscalAliqICMS where UFemitente = 'SP' and UFdestinatario = 'BA'"))));
     EXPECT_THROW(m_dm->GetInterstateIcmsRate(QStringLiteral("SP"), QStringLiteral("XX")), std::runtime_error);
+    // an issuer in Alagoas finds its rates under the state's code as the
+    // documents write it
+    EXPECT_EQ(m_dm->GetInterstateIcmsRate(QStringLiteral("AL"), QStringLiteral("SP")), Money::fromUnits(12));
+    EXPECT_EQ(m_dm->GetInternalIcmsRate(QStringLiteral("AL")), Money::fromUnits(18));
 }
 
 TEST_F(NFeData, RecipientAndCarrierComeFromTheirRegisters)

@@ -98,6 +98,12 @@ QList<QVariantList> cofinsRows()
 
 // Interstate ICMS rates: every ordered pair of the 27 states and "EX"
 // (abroad), issuer first.
+// Every state under its own code in capitals, Alagoas as "AL" in both
+// columns. Older seeds wrote the issuer "Al", which the case-blind
+// comparison of their server matched; here the rate is looked up by the
+// state's code as the issuer and recipient carry it, compared as the
+// engine stores it (exactly, on SQLite), so "Al" would leave an issuer in
+// Alagoas without any rate and refuse every one of its invoices.
 QList<QVariantList> icmsRateRows()
 {
     const QStringList states{u"AC"_s, u"AL"_s, u"AM"_s, u"AP"_s, u"BA"_s, u"CE"_s, u"DF"_s, u"ES"_s, u"GO"_s, u"MA"_s,
