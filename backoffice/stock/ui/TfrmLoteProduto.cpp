@@ -8,6 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -98,10 +102,18 @@ void TfrmLoteProduto::fill()
 void TfrmLoteProduto::Salvar(const QDate& today)
 {
     m_rules.setLotId(edLote->text());
-    if (!m_rules.leaveMonth(F::ValidityMonth, edMesVal->text()) || !m_rules.leaveMonth(F::ManufactureMonth, edMesFab->text())
-        || !m_rules.leaveYear(F::ValidityYear, edAnoVal->text()) || !m_rules.leaveYear(F::ManufactureYear, edAnoFab->text())
-        || !m_rules.leaveQuantity(edQtd->text()))
-        return;
+    // a field that does not read keeps the focus, as on leaving it
+    const std::pair<QLineEdit*, std::function<bool()>> reads[] = {
+        {edMesVal, [this] { return m_rules.leaveMonth(F::ValidityMonth, edMesVal->text()); }},
+        {edMesFab, [this] { return m_rules.leaveMonth(F::ManufactureMonth, edMesFab->text()); }},
+        {edAnoVal, [this] { return m_rules.leaveYear(F::ValidityYear, edAnoVal->text()); }},
+        {edAnoFab, [this] { return m_rules.leaveYear(F::ManufactureYear, edAnoFab->text()); }},
+        {edQtd, [this] { return m_rules.leaveQuantity(edQtd->text()); }}};
+    for (const auto& [edit, read] : reads)
+        if (!read()) {
+            keepFocus(edit);
+            return;
+        }
     const QList<ProductLotForm::Failure> failures = m_rules.Check(today);
     if (!m_rules.Save(today)) {
         if (!failures.isEmpty())
@@ -109,6 +121,17 @@ void TfrmLoteProduto::Salvar(const QDate& today)
         return;
     }
     accept();
+}
+
+void TfrmLoteProduto::keepFocus(QLineEdit* e)
+{
+    // after its message the refused field takes the focus back, its text
+    // selected for the value typed next (the focus has already left when
+    // the field's exit is judged)
+    QTimer::singleShot(0, e, [e] {
+        e->setFocus();
+        e->selectAll();
+    });
 }
 
 bool TfrmLoteProduto::eventFilter(QObject* watched, QEvent* event)
@@ -122,7 +145,9 @@ bool TfrmLoteProduto::eventFilter(QObject* watched, QEvent* event)
             ok = m_rules.leaveYear(e == edAnoVal ? F::ValidityYear : F::ManufactureYear, e->text());
         else if (e == edQtd)
             ok = m_rules.leaveQuantity(e->text());
-        if (ok) {
+        if (!ok)
+            keepFocus(e);
+        else {
             for (F f : {F::ValidityMonth, F::ValidityYear, F::ManufactureMonth, F::ManufactureYear})
                 if (!editOf(f)->text().isEmpty() || f == F::ManufactureMonth)
                     showField(f);

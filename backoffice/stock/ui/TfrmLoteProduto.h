@@ -32,6 +32,7 @@ protected:
 private:
     QLineEdit* editOf(ProductLotForm::Field f) const;
     void showField(ProductLotForm::Field f);
+    void keepFocus(QLineEdit* e);
 
     ProductLotForm m_rules;
 };

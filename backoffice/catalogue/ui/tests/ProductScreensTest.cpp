@@ -34,6 +34,8 @@
 #include "core/Money.h"
 
 #include "backoffice/stock/ui/TfrmFiltroProdutoSimples.h"
+#include "backoffice/stock/ui/TfrmListaLoteProduto.h"
+#include "backoffice/stock/ui/TfrmLoteProduto.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -899,4 +901,70 @@ TEST_F(ProductScreens, SaleUnitsKeyedFromTheProductsList)
     EXPECT_EQ(value(u"select count(*) from tbConversaoUND where Codigo = ?"_s, {line}).toInt(), 1);
     EXPECT_EQ(value(u"select Und from tbConversaoUND where Codigo = ?"_s, {line}).toString(), u"CX"_s);
     EXPECT_EQ(auditRows(u"Excluindo Unidade de Venda:"_s + line + u"-DZ"_s), 1);
+}
+
+// A lot typed by keys from the list's F11 and its "Criar", on the
+// workstation's own date: the month left by Enter gets its two digits and
+// goes to the manufacture month too; a quantity that is no number keeps the
+// focus after its message; the lot is saved.
+TEST_F(ProductScreens, ALotTypedByKeysFromTheList)
+{
+    saveRice();
+    if (HasFatalFailure())
+        return;
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    list->grid()->setCurrentCell(0, 0);
+    const int year = QDate::currentDate().year();
+    QString validityMonth, manufactureMonth, refusal, afterMonth, afterRefusal;
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+        auto* lots = qobject_cast<TfrmListaLoteProduto*>(QApplication::activeModalWidget());
+        ASSERT_NE(lots, nullptr);
+        QTimer::singleShot(0, [&] {
+            auto* f = qobject_cast<TfrmLoteProduto*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            f->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+            EXPECT_EQ(QApplication::focusWidget(), f->edMesVal);
+            QTest::keyClicks(f->edMesVal, u"7"_s);
+            QTest::keyClick(f->edMesVal, Qt::Key_Return);
+            afterMonth = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            validityMonth = f->edMesVal->text();
+            manufactureMonth = f->edMesFab->text();
+            QTest::keyClicks(f->edAnoVal, QString::number(year + 1));
+            QTest::keyClick(f->edAnoVal, Qt::Key_Return);
+            QTest::keyClick(f->edMesFab, Qt::Key_Return);
+            QTest::keyClicks(f->edAnoFab, QString::number(year));
+            QTest::keyClick(f->edAnoFab, Qt::Key_Return);
+            QTest::keyClicks(f->edLote, u"L-7"_s);
+            QTest::keyClick(f->edLote, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), f->edQtd);
+            responder->clear();
+            f->edQtd->selectAll();
+            QTest::keyClicks(f->edQtd, u",,"_s);
+            QTest::keyClick(f->edQtd, Qt::Key_Tab);
+            QTest::qWait(20);
+            refusal = responder->lastText();
+            afterRefusal = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            f->edQtd->setFocus();
+            f->edQtd->selectAll();
+            QTest::keyClicks(f->edQtd, u"0"_s);
+            f->btnSalvar->setFocus();
+            QTest::keyClick(f->btnSalvar, Qt::Key_Return);
+            saved = f->result() == QDialog::Accepted;
+            if (!saved)
+                f->reject();
+        });
+        lots->btnCriar->click();
+        lots->accept();
+    });
+    press(list->grid(), Qt::Key_F11);
+    EXPECT_EQ(validityMonth, u"07"_s);
+    EXPECT_EQ(manufactureMonth, u"07"_s);
+    EXPECT_EQ(afterMonth, u"edAnoVal"_s);
+    EXPECT_TRUE(refusal.startsWith(u"QUANTIDADE INVÁLIDA"_s)) << refusal.toStdString();
+    EXPECT_EQ(afterRefusal, u"edQtd"_s);
+    EXPECT_TRUE(saved) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"SELECT MesValidade FROM tbLoteProduto WHERE idLote = 'L-7'"_s).toInt(), 7);
 }
