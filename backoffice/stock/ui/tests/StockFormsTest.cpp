@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using F = PriceFormation::Field;
@@ -510,4 +511,38 @@ TEST_F(StockForms, FilterLookupsTakeEnterAndEsc)
     key(brand->lineEdit(), Qt::Key_Escape);
     EXPECT_TRUE(brand->currentText().isEmpty());
     EXPECT_TRUE(form.isVisible());   // Esc in a lookup clears it, the dialog stays
+}
+
+// The adjustment typed by keys: with no purchase price, the margin and then
+// the sale price typed give the purchase price; Enter on "&SALVAR" saves it
+// on every product of the line in every store.
+TEST_F(StockForms, PriceAdjustmentByKeysWorksOutThePurchasePrice)
+{
+    const QSqlRecord row = db::fetchOne(db(), u"SELECT E.*, P.CodMod, P.Lucro FROM Estoq E INNER JOIN Prodto P ON (P.Codprd = E.Codprd) "
+                                              "WHERE E.Codloj = '01' AND E.Codprd = 'A1'"_s)
+                               .value();
+    PriceFormationValues values;
+    auto* form = new TfrmAjustedePreco(nucleo(), row, 0, values);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    EXPECT_EQ(QApplication::focusWidget(), form->edPCompra);
+    const auto type = [](QLineEdit* e, const QString& text) {
+        EXPECT_EQ(QApplication::focusWidget(), e) << e->objectName().toStdString();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+    };
+    type(form->edPCompra, u"0"_s);
+    type(form->edmargem, u"25"_s);
+    type(form->edPVenda, u"50"_s);
+    EXPECT_EQ(form->edPCompra->text(), u"40,0000"_s);
+    EXPECT_EQ(form->edmargem->text(), u"25,0000"_s);
+    EXPECT_EQ(QApplication::focusWidget(), form->btnSalvar);
+    QTest::keyClick(form->btnSalvar, Qt::Key_Return);
+    EXPECT_EQ(value(u"SELECT count(*) FROM Estoq WHERE PrecoCompra = ? AND PrecoVenda = ?"_s,
+                    {Money::fromUnits(40).toDb(), Money::fromUnits(50).toDb()})
+                  .toInt(),
+              4);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
