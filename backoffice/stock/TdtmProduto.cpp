@@ -1,5 +1,6 @@
 #include "backoffice/stock/TdtmProduto.h"
 
+#include "core/Counters.h"
 #include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/StatementCache.h"
@@ -777,8 +778,16 @@ bool TdtmProduto::HasStockSnapshot(const QString& store, const QDate& date)
 
 void TdtmProduto::TakeStockSnapshot(const QString& store, const QDate& date)
 {
-    QSqlDatabase d = connection();
+    TakeStockSnapshot(connection(), store, date);
+}
+
+void TdtmProduto::TakeStockSnapshot(QSqlDatabase d, const QString& store, const QDate& date)
+{
     db::Transaction t(d);
+    // one workstation of the store at a time: the next one, let in once
+    // the first has committed, finds the day's rows and adds none (without
+    // the lock it would meet them in the key and fail its start-up)
+    counters::lock(d, u"tbInventarioEstoque"_s, store);
     db::exec(d, QStringLiteral("update Estoq set margem = 0 where margem is null"));
     db::exec(d,
              QStringLiteral("insert into tbInventarioEstoque (codloj, codprd, data, qtd, precocompra, margem, precovenda, "

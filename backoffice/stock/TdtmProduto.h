@@ -171,6 +171,7 @@ public:
     // Rows the day already holds are kept, so two workstations of one store
     // starting together take one snapshot.
     void TakeStockSnapshot(const QString& store, const QDate& date);
+    static void TakeStockSnapshot(QSqlDatabase db, const QString& store, const QDate& date);
     // Snapshot, inventory, order and movement rows of a company ("00" + store).
     int CountStoreStockHistory(const QString& companyCode);
 

@@ -49,3 +49,24 @@ TEST_F(StockSnapshot, CopiesTheStoresNonZeroStockOnceADay)
     produto.TakeStockSnapshot(QStringLiteral("01"), today);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbInventarioEstoque")).toInt(), 2);
 }
+
+// Workstations of one store starting together take the day's snapshot at
+// once: one of them writes it, the others find it written and none fails.
+TEST_F(StockSnapshot, WorkstationsStartingTogetherTakeItOnce)
+{
+    for (int i = 0; i < 40; ++i)
+        insertRow(QStringLiteral("Estoq"), {{QStringLiteral("Codprd"), QStringLiteral("P%1").arg(i)},
+                                            {QStringLiteral("Cod_produto"), QStringLiteral("P%1").arg(i)},
+                                            {QStringLiteral("Codloj"), QStringLiteral("01")},
+                                            {QStringLiteral("Atual"), QVariant::fromValue(Money::fromUnits(i + 1))},
+                                            {QStringLiteral("Margem"), QVariant::fromValue(Money())}});
+    const QDate today = QDate::currentDate();
+    constexpr int kWorkers = 6;
+    EXPECT_EQ(testdb::runOnConnections(m_db->settings(), kWorkers, QStringLiteral("start"),
+                                       [&](QSqlDatabase c, int) {
+                                           for (int round = 0; round < 20; ++round)
+                                               TdtmProduto::TakeStockSnapshot(c, QStringLiteral("01"), today.addDays(round));
+                                       }),
+              0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbInventarioEstoque")).toInt(), 40 * 20);
+}
