@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -138,8 +139,14 @@ bool TfrmInserirEstoqProduto::eventFilter(QObject* watched, QEvent* event)
     if (e && event->type() == QEvent::FocusOut) {
         if (e == edLoja) {
             if (!m_rules.storeLeft(edLoja->text())) {
+                // the refused store stays in view, selected, so the one
+                // typed next replaces it
                 edLoja->setText(m_rules.store());
                 edLoja->setFocus();
+                QTimer::singleShot(0, edLoja, [this] {
+                    edLoja->setFocus();
+                    edLoja->selectAll();
+                });
             } else if (m_rules.mode() == StoreStockEditor::Insert && m_rules.storeValid()) {
                 edLoja->setText(m_rules.store());
             }

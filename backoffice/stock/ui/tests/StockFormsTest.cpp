@@ -546,3 +546,31 @@ TEST_F(StockForms, PriceAdjustmentByKeysWorksOutThePurchasePrice)
               4);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// The store typed by keys: one that no company ends with is refused on Tab
+// and keeps the focus, its text selected; "3" then becomes "03" and Enter
+// goes on to the purchase price.
+TEST_F(StockForms, StoreStockFormStoreByKeys)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0003"_s}, {u"Nomfan"_s, u"NORTE"_s}});
+    const QSqlRecord row = db::fetchOne(db(), u"SELECT * FROM Estoq WHERE Codloj = '01' AND Codprd = 'A1'"_s).value();
+    PriceFormationValues values;
+    TfrmInserirEstoqProduto form(nucleo(), StoreStockEditor::Insert, row, u"L1"_s, values);
+    form.refreshList = [] {};
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(QApplication::focusWidget(), form.edLoja);
+    responder->clear();
+    QTest::keyClicks(form.edLoja, u"7"_s);
+    QTest::keyClick(form.edLoja, Qt::Key_Tab);
+    QTest::qWait(20);
+    EXPECT_EQ(responder->texts(), QStringList{u"ESTA LOJA NÃO EXISTE NO CADASTRO DE EMPRESA"_s});
+    EXPECT_EQ(QApplication::focusWidget(), form.edLoja);
+    QTest::keyClicks(form.edLoja, u"3"_s);
+    EXPECT_EQ(form.edLoja->text(), u"3"_s) << "the refused store is replaced by the one typed next";
+    QTest::keyClick(form.edLoja, Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(form.edLoja->text(), u"03"_s);
+    EXPECT_EQ(QApplication::focusWidget(), form.edCompra);
+}
