@@ -2,6 +2,7 @@
 
 #include "core/Prompt.h"
 #include "core/testing/ScriptedResponder.h"
+#include "core/ui/FormKeys.h"
 #include "schema/SchemaOps.h"
 #include "schema/SchemaUpdate.h"
 #include "schema/tests/VersixFixture.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -117,6 +119,39 @@ TEST(VersixWizard, DatabasePreselectionIsExact)
     EXPECT_EQ(preselectedDatabase(names, u"quorvel"_s), 2);
     EXPECT_EQ(preselectedDatabase(names, u"QUORVEL"_s), -1);
     EXPECT_EQ(preselectedDatabase({}, u"x"_s), -1);
+}
+
+} // namespace
+
+namespace {
+
+// The welcome page by keys, with the keys every program installs: Enter in
+// the server and database boxes walks on and presses no button, so the
+// update never starts from a box; Enter on the focused "&Avançar >" goes to
+// the progress page.
+TEST_F(Versix, WelcomePageByKeys)
+{
+    formkeys::installConventions();
+    ScriptedResponder& r = static_cast<ScriptedResponder&>(prompts::responder());
+    r.clear();
+    VersixProgram program;
+    ASSERT_TRUE(program.Connect());
+    TfrmAtualizadados w(program.wizardContext());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.cbxServidor()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w.page(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), w.cbxBanco());
+    QTest::keyClick(w.cbxBanco(), Qt::Key_Return);
+    EXPECT_EQ(w.page(), 0) << "Enter in the database box started nothing";
+    EXPECT_NE(QApplication::focusWidget(), w.cbxBanco());
+    w.btnProximo()->setFocus();
+    QTest::keyClick(w.btnProximo(), Qt::Key_Return);
+    EXPECT_EQ(w.page(), 1);
+    EXPECT_EQ(w.btnProximo()->text(), u"Atualizar"_s);
+    EXPECT_TRUE(r.texts().isEmpty()) << r.texts().join(u" | "_s).toStdString();
 }
 
 } // namespace
