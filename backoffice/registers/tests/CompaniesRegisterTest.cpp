@@ -195,7 +195,8 @@ TEST_F(CompanyRegister, KeyedMonthlyRatesAreAppliedToTheProducts)
     insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("000001")}, {QStringLiteral("Cod_produto"), QStringLiteral("000001")}, {QStringLiteral("CSTICMS"), QStringLiteral("00")}});
     insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("000002")}, {QStringLiteral("Cod_produto"), QStringLiteral("000002")}, {QStringLiteral("CSTICMS"), QStringLiteral("060")}});
     insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("000003")}, {QStringLiteral("Cod_produto"), QStringLiteral("000003")}, {QStringLiteral("CSTICMS"), QStringLiteral("100")}});
-    // products with no ICMS situation keep what they had
+    // a product with no ICMS situation (null) keeps what it had; one whose
+    // situation is blank is one of the others and takes the rate without ICMS
     insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("000004")}, {QStringLiteral("Cod_produto"), QStringLiteral("000004")}, {QStringLiteral("simples"), 70000}});
     insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("000005")}, {QStringLiteral("Cod_produto"), QStringLiteral("000005")}, {QStringLiteral("CSTICMS"), QStringLiteral("  ")}, {QStringLiteral("simples"), 70000}});
     TfrmEmpresaRules r(nucleo());
@@ -225,7 +226,7 @@ TEST_F(CompanyRegister, KeyedMonthlyRatesAreAppliedToTheProducts)
     EXPECT_EQ(simples("000002"), Money::fromCents(300));
     EXPECT_EQ(simples("000003"), Money::fromCents(425));
     EXPECT_EQ(simples("000004"), Money::fromUnits(7));
-    EXPECT_EQ(simples("000005"), Money::fromUnits(7));
+    EXPECT_EQ(simples("000005"), Money::fromCents(300));
     EXPECT_EQ(r.record().text(QStringLiteral("SimplesNacionalcomICMS")), Money::fromCents(425).format(u"0.00"));
     EXPECT_EQ(audits(QStringLiteral("Alt.Aliquotas Simples Nacional: com ICMS-") + Money::fromCents(425).format(u"##0.00")
                      + QStringLiteral("% sem ICMS-") + Money::fromCents(300).format(u"##0.00") + QLatin1Char('%')),

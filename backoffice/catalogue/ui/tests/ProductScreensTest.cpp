@@ -94,6 +94,17 @@ protected:
 
     // One product, ARROZ, in the workstation's store.
     void saveRice(bool kit = false) { saveProduct(u"ARROZ"_s, u"SACO 5KG"_s, kit); }
+    // The rice saved and the product list open from the menu on its row.
+    TfrmListaProdutos* riceOnTheList()
+    {
+        saveRice();
+        if (HasFatalFailure())
+            return nullptr;
+        auto* list = openList();
+        if (list)
+            list->grid()->setCurrentCell(0, 0);
+        return list;
+    }
     // One product of the rice's brand, department and taxes.
     void saveProduct(const QString& description, const QString& reference, bool kit = false)
     {
@@ -395,12 +406,8 @@ TEST_F(ProductScreens, ThePricePanelChangesTheRowsPricesInTheWorkstationsStore)
 // photo panel takes a picture.
 TEST_F(ProductScreens, TheRegistersAndPricesPerStoresWindowsOpen)
 {
-    saveRice();
-    if (HasFatalFailure())
-        return;
-    auto* list = openList();
+    auto* list = riceOnTheList();
     ASSERT_NE(list, nullptr);
-    list->grid()->setCurrentCell(0, 0);
     QStringList seen;
     onNextModal(seen, [this, &seen](QWidget& prices) {
         auto* grid = prices.findChild<QTableWidget*>();
@@ -909,12 +916,8 @@ TEST_F(ProductScreens, SaleUnitsKeyedFromTheProductsList)
 // focus after its message; the lot is saved.
 TEST_F(ProductScreens, ALotTypedByKeysFromTheList)
 {
-    saveRice();
-    if (HasFatalFailure())
-        return;
-    auto* list = openList();
+    auto* list = riceOnTheList();
     ASSERT_NE(list, nullptr);
-    list->grid()->setCurrentCell(0, 0);
     const int year = QDate::currentDate().year();
     QString validityMonth, manufactureMonth, refusal, afterMonth, afterRefusal;
     bool saved = false;

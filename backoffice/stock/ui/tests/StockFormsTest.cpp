@@ -201,6 +201,13 @@ TEST(PriceInformationForm, ATargetProfitGivesThePriceAndConfirms)
 
 class StockForms : public BackOfficeTest {
 protected:
+    // The row the per-store list hands the price adjustment: store 01's A1.
+    QSqlRecord adjustedRow()
+    {
+        return db::fetchOne(db(), u"SELECT E.*, P.CodMod, P.Lucro FROM Estoq E INNER JOIN Prodto P ON (P.Codprd = E.Codprd) "
+                                  "WHERE E.Codloj = '01' AND E.Codprd = 'A1'"_s)
+            .value();
+    }
     void SetUp() override
     {
         BackOfficeTest::SetUp();
@@ -220,11 +227,8 @@ protected:
 
 TEST_F(StockForms, PriceAdjustmentSavesTheLineInEveryStore)
 {
-    const QSqlRecord row = db::fetchOne(db(), u"SELECT E.*, P.CodMod, P.Lucro FROM Estoq E INNER JOIN Prodto P ON (P.Codprd = E.Codprd) "
-                                              "WHERE E.Codloj = '01' AND E.Codprd = 'A1'"_s)
-                               .value();
     PriceFormationValues values;
-    auto* form = new TfrmAjustedePreco(nucleo(), row, 0, values);
+    auto* form = new TfrmAjustedePreco(nucleo(), adjustedRow(), 0, values);
     EXPECT_EQ(form->edPVenda->text(), u"60,0000"_s);
     int calculators = 0;
     form->openCalculator = [&](PriceFormationValues& v) {
@@ -518,11 +522,8 @@ TEST_F(StockForms, FilterLookupsTakeEnterAndEsc)
 // on every product of the line in every store.
 TEST_F(StockForms, PriceAdjustmentByKeysWorksOutThePurchasePrice)
 {
-    const QSqlRecord row = db::fetchOne(db(), u"SELECT E.*, P.CodMod, P.Lucro FROM Estoq E INNER JOIN Prodto P ON (P.Codprd = E.Codprd) "
-                                              "WHERE E.Codloj = '01' AND E.Codprd = 'A1'"_s)
-                               .value();
     PriceFormationValues values;
-    auto* form = new TfrmAjustedePreco(nucleo(), row, 0, values);
+    auto* form = new TfrmAjustedePreco(nucleo(), adjustedRow(), 0, values);
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
