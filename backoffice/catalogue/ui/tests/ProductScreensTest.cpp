@@ -971,3 +971,54 @@ TEST_F(ProductScreens, ALotTypedByKeysFromTheList)
     EXPECT_TRUE(saved) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(value(u"SELECT MesValidade FROM tbLoteProduto WHERE idLote = 'L-7'"_s).toInt(), 7);
 }
+
+// The filter by keys from the list's F6: Space unticks "COMPRA", whose
+// range becomes the unchecked one; Space ticks "CÓDIGO" and a code typed
+// short is completed on Enter, which walks on to the next box; Enter on the
+// focused "&OK" confirms, and the next showing counts the purchase range as
+// set again.
+TEST_F(ProductScreens, FilterByKeysFromTheList)
+{
+    auto* list = riceOnTheList();
+    ASSERT_NE(list, nullptr);
+    QString codeFrom, afterCode;
+    bool purchaseTicked = false, purchaseAgain = false;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<TfrmFiltroProdutoSimples*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        QCheckBox* purchase = f->box(ProductFilterDialog::Box::Purchase);
+        purchaseTicked = purchase->isChecked();
+        purchase->setFocus();
+        QTest::keyClick(purchase, Qt::Key_Space);
+        QCheckBox* code = f->box(ProductFilterDialog::Box::Code);
+        code->setFocus();
+        QTest::keyClick(code, Qt::Key_Space);
+        f->edCodigo1->setFocus();
+        f->edCodigo1->selectAll();
+        QTest::keyClicks(f->edCodigo1, u"1"_s);
+        QTest::keyClick(f->edCodigo1, Qt::Key_Return);
+        codeFrom = f->edCodigo1->text();
+        afterCode = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        f->btnOK->setFocus();
+        QTest::keyClick(f->btnOK, Qt::Key_Return);
+    });
+    press(list->grid(), Qt::Key_F6);
+    EXPECT_TRUE(purchaseTicked);
+    EXPECT_EQ(codeFrom, u"000001"_s);
+    EXPECT_EQ(afterCode, u"edCodigo2"_s);
+    const ProductFilterValues& v = ProductFilterValues::instance();
+    EXPECT_EQ(v.codeFrom, u"000001"_s);
+    EXPECT_EQ(v.purchaseFrom, Money());
+    EXPECT_EQ(v.purchaseTo, Money::fromCents(9999999));
+    EXPECT_EQ(list->filterLabel()->text(), u"F6 - Filtro (Ativado)"_s);
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<TfrmFiltroProdutoSimples*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        purchaseAgain = f->box(ProductFilterDialog::Box::Purchase)->isChecked();
+        f->btnCancelar->click();
+    });
+    press(list->grid(), Qt::Key_F6);
+    EXPECT_TRUE(purchaseAgain);
+}
