@@ -33,6 +33,7 @@
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
 #include "pos/TillCore.h"
+#include "pos/ui/SaleFlowWindows.h"
 
 #include <QGuiApplication>
 
@@ -69,6 +70,8 @@ AttendanceStartup::AttendanceStartup(TNucleo& nucleo, StartupProfile profile) : 
 
 AttendanceStartup::~AttendanceStartup()
 {
+    if (m_previousSchoolForm)
+        customerforms::schoolForm() = *m_previousSchoolForm;
     m_screen.reset();
     // the session ends with the program; its lines stay for the next start
     if (!m_session.isEmpty()) {
@@ -210,6 +213,9 @@ bool AttendanceStartup::Run(const QStringList& arguments)
         return true;
     m_screen = std::make_unique<TfrmOrcamento>(m_nucleo, *m_log, *m_venda, *m_produto, *m_dm2, *m_empresa, *m_fiscal, *m_clientes,
                                                *m_finance, m_session);
+    // the pre-sale list's customer register opens the school's for type 2
+    m_previousSchoolForm = customerforms::schoolForm();
+    customerforms::schoolForm() = saleflow::StudentRegisterForm();
     geral::CloseSplash();
     return true;
 }

@@ -7,9 +7,12 @@
 
 #include "pos/ui/PontalvoStartup.h"
 
+#include "backoffice/registers/ui/CustomerFormLauncher.h"
+
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class TDmCaixa;
 class TNucleo;
@@ -100,6 +103,8 @@ private:
     std::unique_ptr<Tdm2> m_dm2;
     std::unique_ptr<TdtmVenda> m_venda;
     std::unique_ptr<TfrmOrcamento> m_screen;
+    // the school's register of the program that ran before, put back at the end
+    std::optional<customerforms::SchoolFormFactory> m_previousSchoolForm;
 };
 
 } // namespace attendanceui

@@ -17,7 +17,6 @@
 #include "pos/SaleDialogRules.h"
 #include "pos/SaleFinalisation.h"
 #include "pos/ui/CashListWindows.h"
-#include "pos/ui/SaleFlowWindows.h"
 #include "pos/FiscalMenu.h"
 #include "pos/ui/FiscalMenuWindows.h"
 #include "pos/ui/TfrmEmitirCupom.h"
@@ -298,7 +297,6 @@ void TfrmOrcamento::ShowNotesList()
         return;
     TfrmListaNotas list(m_nucleo, this);
     list.otherDayPresales = AttendanceSettings::instance().recoverOtherDay;
-    list.openCustomerForm = [this](const QString& code) { saleflow::ShowCustomerForm(m_nucleo, code, this); };
     list.retrieveDocument = [this](const documentlist::DocumentActions::Retrieval& d) {
         prompts::WaitNotice wait(u"Aguarde..."_s);
         m_recovery->RetrieveListedDocument(d.number, d.store, d.status, d.date.date());

@@ -81,6 +81,8 @@ PontalvoStartup::~PontalvoStartup()
 {
     // in reverse order of creation
     customerRegisterOpener() = nullptr;
+    if (m_previousSchoolForm)
+        customerforms::schoolForm() = *m_previousSchoolForm;
     zdialogs::install({});
     m_screen.reset();
     // the session ends with the program; its lines stay for the next start
@@ -205,9 +207,11 @@ bool PontalvoStartup::Run()
     m_screen->identifyCustomer = [this](int mode) { IdentifyCustomer(m_nucleo, *m_clientes, mode, false, m_screen.get()); };
     m_screen->chooseSaleCustomer = [this](const QString& code) { ChooseSaleCustomer(m_nucleo, *m_clientes, code, m_screen.get()); };
     // the customer identification opens the register of the workstation's kind
+    m_previousSchoolForm = customerforms::schoolForm();
+    customerforms::schoolForm() = saleflow::StudentRegisterForm();
     customerRegisterOpener() = [this](const QString& code, QWidget* parent) {
         QString inserted;
-        saleflow::ShowCustomerForm(m_nucleo, code, parent, &inserted);
+        customerforms::OpenCustomerForm(m_nucleo, code, parent, customerforms::Operator::loggedIn(), {}, &inserted);
         return inserted;
     };
     // the NFC-e console of the whole run, hosted by the till

@@ -6,12 +6,14 @@
 // pos/ui/TillNfce.h). The login host answers the login dialog for the
 // sale screen.
 
+#include "backoffice/registers/ui/CustomerFormLauncher.h"
 #include "core/access/LoginHost.h"
 
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TDmCaixa;
 class TNucleo;
@@ -99,4 +101,6 @@ private:
     std::unique_ptr<TillFiscal> m_printers;
     std::unique_ptr<TillNfce> m_nfce;
     std::unique_ptr<TfrmOrcamento> m_screen;
+    // the school's register of the program that ran before, put back at the end
+    std::optional<customerforms::SchoolFormFactory> m_previousSchoolForm;
 };

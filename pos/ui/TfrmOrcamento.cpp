@@ -65,7 +65,6 @@
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmFundoTroco.h"
 #include "pos/ui/TfrmListaPrevenda.h"
-#include "pos/ui/SaleFlowWindows.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -1645,7 +1644,6 @@ void TfrmOrcamento::showNotesList()
     });
     list.returnReceiver = &returned;
     list.printerSerial = TillSettings::instance().printerSerial;
-    list.openCustomerForm = [this](const QString& code) { saleflow::ShowCustomerForm(m_nucleo, code, this); };
     if (m_fiscal.dispatcher().model() == 10)
         list.issueMfe = [this](const QSqlRecord& row) { issueListedMfe(row); };
     // after the Sintegra file, the chosen sale on the fiscal printer

@@ -18,6 +18,11 @@ QString SchoolRegisterMissingText()
     return QStringLiteral("O cadastro escolar de clientes não faz parte deste programa.");
 }
 
+QString NewCustomerCode()
+{
+    return QStringLiteral("%%");
+}
+
 SchoolFormFactory& schoolForm()
 {
     static SchoolFormFactory factory;
@@ -33,6 +38,8 @@ Operator Operator::loggedIn()
 QDialog* CreateCustomerForm(TNucleo& nucleo, const QString& customerCode, const Operator& s, QWidget* owner,
                            const std::function<void(int)>& openScreen)
 {
+    const bool isNew = customerCode == NewCustomerCode();
+    const auto mode = isNew ? TfrmClienteVAREJORules::Mode::New : TfrmClienteVAREJORules::Mode::Show;
     // the column as stored: a kind of register the installation does not
     // know opens nothing (the parameter's getter would read it as retail)
     switch (nucleo.parametro().ReadIntParameter(QStringLiteral("WJXClienteTipoCadastro"))) {
@@ -40,14 +47,14 @@ QDialog* CreateCustomerForm(TNucleo& nucleo, const QString& customerCode, const 
         auto* form = new TfrmClienteVAREJO(nucleo, s.system, s.user, s.profile, owner);
         form->openScreen = openScreen;
         form->SetCustomerCode(customerCode.isEmpty() ? Tdmclientes(nucleo).GetFirstCustomerCode() : customerCode);
-        form->SetMode(TfrmClienteVAREJORules::Mode::Show);
+        form->SetMode(mode);
         return form;
     }
     case 1: {
         // the code as given: an empty one stays empty
         auto* form = new TfrmClienteTDM(nucleo, s.system, s.user, s.profile, owner);
         form->SetCustomerCode(customerCode);
-        form->SetMode(TfrmClienteVAREJORules::Mode::Show);
+        form->SetMode(mode);
         return form;
     }
     case 2:
@@ -61,12 +68,18 @@ QDialog* CreateCustomerForm(TNucleo& nucleo, const QString& customerCode, const 
     }
 }
 
-void OpenCustomerForm(TNucleo& nucleo, const QString& customerCode, QWidget* parent, const Operator& who,
-                      const std::function<void(int)>& openScreen)
+bool OpenCustomerForm(TNucleo& nucleo, const QString& customerCode, QWidget* parent, const Operator& who,
+                      const std::function<void(int)>& openScreen, QString* inserted)
 {
+    if (inserted)
+        inserted->clear();
     const std::unique_ptr<QDialog> form(CreateCustomerForm(nucleo, customerCode, who, parent, openScreen));
-    if (form)
-        pickers::shower()(*form);
+    if (!form)
+        return false;
+    pickers::shower()(*form);
+    if (inserted)
+        *inserted = form->property("insertedCode").toString();
+    return true;
 }
 
 } // namespace customerforms

@@ -22,23 +22,32 @@ struct Operator {
     static Operator loggedIn();
 };
 
-// The register of the parameter's kind on the customer, not shown; the
-// retail register on the first customer when the code is empty; the school's
-// through schoolForm() (null, saying so, when the program has none). The
-// retail register opens the other screens it calls through openScreen.
+// The code that starts a new customer in the register ("%%", what the
+// customer identification hands when no customer is chosen).
+QString NewCustomerCode();
+
+// The register of the parameter's kind on the customer, not shown: the code
+// NewCustomerCode() starts a new customer; the retail register on the first
+// customer when the code is empty (the reduced one keeps it empty); the
+// school's through schoolForm() (null, saying so, when the program has none).
+// The retail register opens the other screens it calls through openScreen.
 QDialog* CreateCustomerForm(TNucleo& nucleo, const QString& customerCode, const Operator& who = Operator::loggedIn(),
                            QWidget* owner = nullptr, const std::function<void(int)>& openScreen = {});
 
 // OpenCustomerForm: the register of CreateCustomerForm, modally, freed when
-// it closes.
-void OpenCustomerForm(TNucleo& nucleo, const QString& customerCode, QWidget* parent = nullptr,
-                      const Operator& who = Operator::loggedIn(), const std::function<void(int)>& openScreen = {});
+// it closes. True when a register was shown; `inserted`, when given, receives
+// the code of the customer it saved as a new one (empty when none).
+bool OpenCustomerForm(TNucleo& nucleo, const QString& customerCode, QWidget* parent = nullptr,
+                      const Operator& who = Operator::loggedIn(), const std::function<void(int)>& openScreen = {},
+                      QString* inserted = nullptr);
 
 // "O cadastro escolar ...".
 QString SchoolRegisterMissingText();
 
 // The school's register (type 2), installed by a program that has it; none
-// installed, type 2 says the register is not part of the program.
+// installed, type 2 says the register is not part of the program. The form
+// tells the code it saved as a new student through its "insertedCode"
+// property.
 using SchoolFormFactory = std::function<QDialog*(TNucleo&, const QString& customerCode, const Operator& who, QWidget* owner)>;
 SchoolFormFactory& schoolForm();
 

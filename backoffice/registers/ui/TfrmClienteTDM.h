@@ -19,12 +19,15 @@ class TNucleo;
 
 class TfrmClienteTDM : public QDialog {
     Q_OBJECT
+    // the code of the customer saved as a new one; empty when none
+    Q_PROPERTY(QString insertedCode READ insertedCode)
 public:
     TfrmClienteTDM(TNucleo& nucleo, const QString& system, const QString& user, const QString& profile, QWidget* parent = nullptr);
 
     void SetCustomerCode(const QString& code) { m_rules.SetCustomerCode(code); }
     void SetMode(TfrmClienteVAREJORules::Mode mode) { m_rules.SetMode(mode); }
     TfrmClienteTDMRules& rules() { return m_rules; }
+    QString insertedCode() const { return m_rules.insertedCode(); }
 
     QLineEdit *txtCodigo = nullptr, *txtNome = nullptr, *txtResponsavel = nullptr, *txtcpf = nullptr, *txtFone1 = nullptr,
               *txtFone2 = nullptr, *txtEmail = nullptr, *txtDia = nullptr, *txtMes = nullptr, *txtAno = nullptr,

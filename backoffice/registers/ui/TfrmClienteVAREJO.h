@@ -25,12 +25,15 @@ class TNucleo;
 
 class TfrmClienteVAREJO : public QDialog {
     Q_OBJECT
+    // the code of the customer saved as a new one; empty when none
+    Q_PROPERTY(QString insertedCode READ insertedCode)
 public:
     TfrmClienteVAREJO(TNucleo& nucleo, const QString& system, const QString& user, const QString& profile, QWidget* parent = nullptr);
 
     void SetCustomerCode(const QString& code) { m_rules.SetCustomerCode(code); }
     void SetMode(TfrmClienteVAREJORules::Mode mode) { m_rules.SetMode(mode); }
     TfrmClienteVAREJORules& rules() { return m_rules; }
+    QString insertedCode() const { return m_rules.insertedCode(); }
     // Where the ZIP look-up goes (config.ini's service unless set).
     void SetPostalCodeService(const PostalCodeLookup& service) { m_postal = service; }
     // Opens a screen of the back office by number (the main menu's

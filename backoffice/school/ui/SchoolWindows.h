@@ -186,6 +186,7 @@ private:
 
 class TfrmClienteEscola : public QDialog {
     Q_OBJECT
+    Q_PROPERTY(QString insertedCode READ insertedCode)
 public:
     TfrmClienteEscola(TNucleo& nucleo, finance::Session session, QWidget* parent = nullptr);
     ~TfrmClienteEscola() override;
@@ -193,6 +194,9 @@ public:
     void SetCustomerCode(const QString& code);
     // RecordOpenMode 0: the form opens on a new student.
     void SetInsertMode(bool on) { m_insertMode = on; }
+    // the student it opens on and whether it opens on a new one
+    const QString& startCode() const { return m_startCode; }
+    bool insertMode() const { return m_insertMode; }
 
     QTabWidget* tabDados = nullptr;
     QLineEdit *lblcod = nullptr, *dbnome = nullptr, *TXTDIAANV = nullptr, *TXTMESANV = nullptr, *TXTANOANV = nullptr, *TXTNOMFAN = nullptr,

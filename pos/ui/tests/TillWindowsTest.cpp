@@ -15,7 +15,8 @@
 #include "pos/ui/ReadingDialogs.h"
 #include "pos/ui/SaleScreenDialogs.h"
 #include "core/ui/NucleoWidgets.h"
-#include "pos/ui/SaleFlowWindows.h"
+#include "backoffice/registers/ui/CustomerFormLauncher.h"
+#include "backoffice/school/ui/SchoolWindows.h"
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmListaPrevenda.h"
 #include "pos/ui/TfrmFundoTroco.h"
@@ -68,6 +69,9 @@ protected:
             else if (auto* second = qobject_cast<TfrmClienteTDM*>(&d))
                 m_shown << QStringLiteral("TDM ") + second->rules().customerCode()
                                + (second->rules().mode() == TfrmClienteVAREJORules::Mode::New ? QStringLiteral(" novo") : QString());
+            else if (auto* school = qobject_cast<TfrmClienteEscola*>(&d))
+                m_shown << QStringLiteral("TfrmClienteEscola ") + school->startCode()
+                               + (school->insertMode() ? QStringLiteral("novo") : QString());
             else
                 m_shown << d.metaObject()->className();
         };
@@ -120,19 +124,28 @@ TEST_F(TillWindows, TheCustomerFormFollowsTheWorkstationsCustomerFormType)
         bool opens;
         const char* shown;
     };
+    // what the customer identification hands the till's register: the
+    // customer's code, "%%" for a new one (an empty code reaches it as "%%")
     const Case cases[] = {
-        {0, "000123", true, "VAREJO 000123"}, {0, "%%", true, "VAREJO %% novo"}, {0, "", true, "VAREJO %% novo"},
+        {0, "000123", true, "VAREJO 000123"}, {0, "%%", true, "VAREJO %% novo"},
         {1, "000123", true, "TDM 000123"},    {1, "%%", true, "TDM %% novo"},
-        {2, "000123", true, "TfrmClienteEscola"}, {2, "%%", true, "TfrmClienteEscola"},
+        {2, "000123", true, "TfrmClienteEscola 000123"}, {2, "%%", true, "TfrmClienteEscola novo"},
         {3, "000123", false, ""},             // a type the installation does not know opens nothing
     };
+    setParameter(QStringLiteral("caixa"), QStringLiteral("01"));
+    PontalvoStartup startup(nucleo());
+    ASSERT_TRUE(startup.Run()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(customerRegisterOpener());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         SCOPED_TRACE(c.code);
         m_shown.clear();
+        responder->clear();
         setParameter(QStringLiteral("WJXClienteTipoCadastro"), c.kind);
-        EXPECT_EQ(saleflow::ShowCustomerForm(nucleo(), QString::fromUtf8(c.code)), c.opens);
+        EXPECT_EQ(customerRegisterOpener()(QString::fromUtf8(c.code), nullptr), QString());
         EXPECT_EQ(m_shown, c.opens ? QStringList{QString::fromUtf8(c.shown)} : QStringList());
+        // the till has the school's register: no notice that it lacks one
+        EXPECT_FALSE(responder->texts().contains(customerforms::SchoolRegisterMissingText()));
     }
 }
 
@@ -148,8 +161,9 @@ TEST_F(TillWindows, TheStartedTillOpensItsCustomerFormFromTheIdentification)
         EXPECT_EQ(customerRegisterOpener()(QStringLiteral("%%"), nullptr), QString());
         EXPECT_EQ(m_shown, QStringList{QStringLiteral("TDM %% novo")});
     }
-    // the program's opener goes with the program
+    // the program's opener goes with the program, and so does its school register
     EXPECT_FALSE(customerRegisterOpener());
+    EXPECT_FALSE(customerforms::schoolForm());
 }
 
 // The fiscal-memory reading window: what its boxes and choices leave.
