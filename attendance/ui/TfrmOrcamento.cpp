@@ -1054,9 +1054,18 @@ bool TfrmOrcamento::ChoosePriceTableForLine(const QString& lineCode)
 
 void TfrmOrcamento::codeEnter()
 {
+    // the cash cap and the NFC-e left unsent stop Enter as they stop the
+    // function keys: nothing happens, the code stays in its box
+    if (!CheckCashBalanceLimit() || !m_rules->entry().CheckPendingNfce()) {
+        refresh();
+        txtcod->setFocus();
+        return;
+    }
     const QString text = txtcod->text().trimmed().toUpper();
     m_rules->entry().CodeBoxEnter(text);
     txtcod->clear();
+    CheckCashBalanceLimit();
+    m_rules->entry().CheckPendingNfce();
     refresh();
     txtcod->setFocus();
 }

@@ -982,6 +982,41 @@ TEST_F(AttendanceScreen, F3OnAListedPreSaleShowsItsCustomer)
     }
 }
 
+// Enter on a code stops where a function key would: with the day's cash at
+// the cap (the 50,00 of float; equal counts as above) the notice and the
+// cash movements come instead of the item, and the code stays in its box.
+TEST_F(AttendanceScreen, EnterOnACodeStopsAtTheCashCap)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    QStringList shown;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) { shown << QString::fromLatin1(d.metaObject()->className()); };
+    auto lines = [&] { return value(u"select count(*) from Orc2 where Terminal = '07' and Sessao = ?"_s, {m_startup->session()}).toInt(); };
+    setParameter(u"ECFValorMaximoSaldoCaixa"_s, Money::fromUnits(50).toDb());
+    responder->clear();
+    screen.txtcod->setFocus();
+    screen.txtcod->setText(u"101"_s);
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    EXPECT_TRUE(responder->texts().join(u" | "_s).contains(u"ACIMA DO PERMITIDO"_s)) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(shown, QStringList{u"TfrmMovCaixaLoja"_s});
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(screen.txtcod->text(), u"101"_s);
+
+    // within the cap the code is an item
+    setParameter(u"ECFValorMaximoSaldoCaixa"_s, Money::fromCents(5001).toDb());
+    shown.clear();
+    responder->clear();
+    screen.txtcod->setText(u"101"_s);
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    pickers::shower() = previous;
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u" | "_s).toStdString();
+    EXPECT_EQ(lines(), 1) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(screen.txtcod->text().isEmpty());
+}
+
 TEST_F(AttendanceScreen, TheLinesQuantitiesFollowTheWorkstationsDecimals)
 {
     setParameter(u"casaDecimal"_s, 2);
