@@ -721,6 +721,66 @@ TEST_F(AttendanceScreen, TheGridKeys)
     EXPECT_EQ(screen.grOrcamento->rowCount(), 3);
 }
 
+// Delete and Insert act on the line chosen (not the first), Esc in the code
+// box abandons the attendance after its question.
+TEST_F(AttendanceScreen, DeleteInsertAndEscActOnTheChosenLine)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    for (const char* code : {"101", "102", "103"}) {
+        screen.txtcod->setText(QString::fromLatin1(code));
+        QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    }
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 3) << responder->texts().join(u" | "_s).toStdString();
+    auto lines = [&] {
+        QStringList out;
+        for (const QSqlRecord& r : db::fetchAll(db(), u"select item, codprd from Orc2 where Terminal = '07' and Sessao = ? order by item"_s,
+                                                {m_startup->session()}))
+            out << r.value(0).toString() + u" "_s + r.value(1).toString().trimmed();
+        return out;
+    };
+    // Delete on the second line: it goes, the others renumbered, the
+    // totals without it, the last line chosen and the focus in the code box
+    screen.grOrcamento->setFocus();
+    screen.grOrcamento->setCurrentCell(1, 0);
+    QTest::keyClick(screen.grOrcamento, Qt::Key_Delete);
+    EXPECT_EQ(lines(), (QStringList{u"1 000101"_s, u"2 000103"_s}));
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 2);
+    EXPECT_EQ(screen.grOrcamento->item(1, 3)->text(), u"LEITE INTEGRAL 1L"_s);
+    EXPECT_EQ(screen.TotalCupom->text(), u"24,19"_s);
+    EXPECT_EQ(screen.grOrcamento->currentRow(), 1);
+    EXPECT_EQ(screen.focusWidget(), screen.txtcod);
+
+    // Insert on the second line: after its question, that line's product
+    // in the shortage list
+    screen.grOrcamento->setFocus();
+    screen.grOrcamento->setCurrentCell(1, 0);
+    responder->clear();
+    responder->yes();
+    QTest::keyClick(screen.grOrcamento, Qt::Key_Insert);
+    EXPECT_EQ(responder->texts(), QStringList{u"Tem Certeza de incluir este item na Lista de Faltas?"_s});
+    EXPECT_EQ(value(u"select count(*) from tbFaltas02"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select Codprd from tbFaltas02"_s).toString().trimmed(), u"000103"_s);
+    EXPECT_EQ(lines().size(), 2);
+
+    // Esc in the code box: "Não" keeps the attendance, "Sim" clears it
+    screen.txtcod->setFocus();
+    responder->clear();
+    responder->no();
+    QTest::keyClick(screen.txtcod, Qt::Key_Escape);
+    EXPECT_EQ(responder->texts(), QStringList{u"Tem certeza de Apagar este Orçamento"_s});
+    EXPECT_EQ(lines().size(), 2);
+    attendance::AttendanceSettings::instance().menuMode = false;
+    responder->clear();
+    responder->yes();
+    QTest::keyClick(screen.txtcod, Qt::Key_Escape);
+    EXPECT_TRUE(lines().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+    EXPECT_EQ(screen.TotalCupom->text(), u"0,00"_s);
+}
+
 // Function 20 keys a collector's file one unit a line, 46 keys returned
 // items, 31 finds a school and previews one of its lists.
 TEST_F(AttendanceScreen, TheCollectorFileReturnedItemsAndTheSchoolList)
