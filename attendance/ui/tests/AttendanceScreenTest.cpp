@@ -781,6 +781,71 @@ TEST_F(AttendanceScreen, DeleteInsertAndEscActOnTheChosenLine)
     EXPECT_EQ(screen.TotalCupom->text(), u"0,00"_s);
 }
 
+// An exchange that gives money back, made effective by Enter on the empty
+// code box at a checkout: no payment entry, the exchange's right, a
+// document of nature "TROCA", the money out of the store cash and the
+// print question of an exchange.
+TEST_F(AttendanceScreen, AnExchangeGivingMoneyBackTakesItOutOfTheStoreCash)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    attendance::AttendanceSettings::instance().menuMode = false;
+    setParameter(u"modoCheckOut"_s, 0);
+    setParameter(u"GeralAbaterDevolucaoCaixa"_s, 1);
+    setParameter(u"pedirComfirmacaoImprimir"_s, 1);
+    setParameter(u"IndentificaCliente"_s, 0);
+    QStringList rights;
+    screen.requestAccess = [&](int, int, const QString& right) {
+        rights << right;
+        return true;
+    };
+    QStringList shown;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        shown << QString::fromLatin1(d.metaObject()->className()).section(u"::"_s, -1);
+        if (auto* returned = qobject_cast<TfrmInformarItemDevolvido*>(&d)) {
+            returned->edit->setText(u"103"_s);
+            QTest::keyClick(returned->edit, Qt::Key_Return);
+            d.reject();
+        }
+    };
+    // the returned milk (5,29) and the new sugar (4,75): 0,54 back
+    screen.ExecuteFunction(46);
+    screen.txtcod->setFocus();
+    screen.txtcod->setText(u"102"_s);
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 2) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(screen.rules().state().exchangeMode);
+    EXPECT_EQ(screen.TotalCupom->text(), u"-0,54"_s);
+    const int movementsBefore = value(u"select count(*) from tbMovCaixaLoja"_s).toInt();
+    shown.clear();
+    rights.clear();
+    responder->clear();
+    responder->no();   // no printout
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    pickers::shower() = previous;
+    EXPECT_FALSE(shown.contains(u"TfrmPagamento"_s)) << shown.join(u" | "_s).toStdString();
+    EXPECT_TRUE(rights.contains(u"AtendimentoRegistrarTrocas"_s)) << rights.join(u" | "_s).toStdString();
+    const auto head = db::fetchOne(db(), u"select Numnfi, TipNatureza, TROCA, Tipo_Nota, Vlrnfi from Notven"_s);
+    ASSERT_TRUE(head) << responder->texts().join(u" | "_s).toStdString();
+    const QString number = head->value(0).toString();
+    EXPECT_EQ(head->value(1).toString().trimmed(), u"TROCA"_s);
+    EXPECT_TRUE(head->value(2).toBool());
+    EXPECT_EQ(head->value(3).toString().trimmed(), u"T"_s);
+    EXPECT_EQ(responder->texts().filter(u"Emitir Documento"_s), QStringList{u"Emitir Documento de Troca  ["_s + number + u"] ?"_s})
+        << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_EQ(value(u"select count(*) from tbMovCaixaLoja"_s).toInt(), movementsBefore + 1);
+    const auto out = db::fetchOne(db(), u"select Valor, Tipmov, Observacao, Codope from tbMovCaixaLoja where Observacao like 'Devolu%'"_s);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(Money::fromDb(out->value(0)), Money::fromCents(54));
+    EXPECT_EQ(out->value(1).toString().trimmed(), u"S"_s);
+    EXPECT_EQ(out->value(2).toString(), u"Devolução de Produtos - Nota: "_s + number);
+    EXPECT_EQ(out->value(3).toString().trimmed(), u"001"_s);
+    // the screen is cleared for the next attendance
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+}
+
 // Function 20 keys a collector's file one unit a line, 46 keys returned
 // items, 31 finds a school and previews one of its lists.
 TEST_F(AttendanceScreen, TheCollectorFileReturnedItemsAndTheSchoolList)
