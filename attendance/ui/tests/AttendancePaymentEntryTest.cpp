@@ -50,6 +50,12 @@ protected:
         enter(u"777"_s);
         m_rules->totals().RecalculateSaleTotals();
         ASSERT_EQ(m_rules->state().figures.gross, units(100)) << responder->texts().join(u" | "_s).toStdString();
+        openEntry();
+    }
+    // The entry opened on the sale as the attendance opens it.
+    void openEntry()
+    {
+        form.reset();
         sale = PaymentContextOf(m_rules->state());
         form = std::make_unique<TfrmPagamento>(nucleo(), *m_venda, sale, u"ATENDIMENTO"_s);
         attendanceui::SetUpPaymentEntry(*form, [this](const QString& right) {
@@ -61,6 +67,7 @@ protected:
         form->rules().SetTillScreen(std::move(screen));
         form->SetDocument(false, QString(), QString(), QDateTime());
         form->show();
+        QApplication::setActiveWindow(form.get());
         QCoreApplication::processEvents();
     }
     void TearDown() override
@@ -158,4 +165,53 @@ TEST_F(AttendancePaymentEntry, AFormsSurchargeIsTakenOnTheGrossAndDropsWhatWasKe
     // closed: the sale screen is told the quote is still open
     form->cmdFechar->click();
     EXPECT_EQ(notices, QStringList{u"ORÇAMENTO EM ABERTO"_s});
+}
+
+// A card form with instalments and card data, keyed box by box with Enter:
+// the three instalments of the 100,00 are written in one Enter on the card's
+// value (the last takes what remains), and the payment that leaves nothing
+// to pay confirms the entry without "OK".
+TEST_F(AttendancePaymentEntry, ThreeCardInstalmentsAreWrittenInOneEnterAndCloseTheEntry)
+{
+    // the credit type holds the form's kind and what it asks
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"21"_s}, {u"NOMTIP"_s, u"CARTAO"_s}, {u"TipCart"_s, 1}, {u"InformarParcelas"_s, 1},
+                            {u"PedirDadosCartao"_s, 1}});
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"021"_s}, {u"Descri"_s, u"CARTAO 3X"_s}, {u"Codtip"_s, u"21"_s}, {u"QTDPRC"_s, 3},
+                            {u"NUMDIA"_s, 30}});
+    setParameter(u"ECFinformarParcelas"_s, 1);
+    // the forms and the parameter are read when the entry opens
+    openEntry();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    code(u"21"_s);
+    EXPECT_EQ(form->txtCodOpe->text(), u"021"_s);
+    ASSERT_EQ(QApplication::focusWidget(), form->txtVlrpag) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(form->txtVlrpag->text(), u"100,00"_s);
+    QTest::keyClick(form->txtVlrpag, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), form->txtQtdprc) << responder->texts().join(u" | "_s).toStdString();
+    form->txtQtdprc->selectAll();
+    QTest::keyClicks(form->txtQtdprc, u"3"_s);
+    QTest::keyClick(form->txtQtdprc, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), form->txtPrazo) << responder->texts().join(u" | "_s).toStdString();
+    QTest::keyClick(form->txtPrazo, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), form->txtIntervalo) << responder->texts().join(u" | "_s).toStdString();
+    QTest::keyClick(form->txtIntervalo, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), form->txtCartao) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(form->txtVlrCartao->text(), u"33,33"_s);
+    QTest::keyClicks(form->txtCartao, u"4111"_s);
+    QTest::keyClick(form->txtCartao, Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), u"778899"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), u"12"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    if (QApplication::focusWidget() == form->txtVlrCartao)
+        QTest::keyClick(form->txtVlrCartao, Qt::Key_Return);
+    QStringList titles;
+    for (const QSqlRecord& r : db::fetchAll(db(), u"SELECT Parc, ValParc, NumeroCartao FROM tbTitulo WHERE idSessao = ? ORDER BY Parc"_s,
+                                            {sale.session}))
+        titles << r.value(0).toString() + u" "_s + Money::fromDb(r.value(1)).format(u"0.00") + u" "_s + r.value(2).toString().trimmed();
+    EXPECT_EQ(titles, (QStringList{u"1 33,33 4111"_s, u"2 33,33 4111"_s, u"3 33,34 4111"_s})) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(payments(), QStringList{u"021 100,00"_s});
+    // nothing left to pay: confirmed without "OK"
+    EXPECT_TRUE(sale.paymentCompleted) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
 }

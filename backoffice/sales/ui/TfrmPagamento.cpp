@@ -968,8 +968,18 @@ void TfrmPagamento::cardStep()
         registerPayment();
         return;
     }
-    txtVlrCartao->setText(e.value.format(u"0.00"));
-    txtPrcCartao->setText(QString::number(e.instalments).rightJustified(2, u'0'));
+    if (m_rules.AttendanceForm()) {
+        // the attendance's card panel proposes the first instalment: its
+        // share of the value, its number, a lot still to be typed
+        if (m_rules.InstalmentNumber() == 1) {
+            txtVlrCartao->setText(payment::PaymentRules::Share(e.value, e.instalments).format(u"0.00"));
+            txtPrcCartao->setText(QStringLiteral("1"));
+            txtLote->clear();
+        }
+    } else {
+        txtVlrCartao->setText(e.value.format(u"0.00"));
+        txtPrcCartao->setText(QString::number(e.instalments).rightJustified(2, u'0'));
+    }
     if (txtVlrpag->hasFocus()) {
         txtQtdprc->setFocus();
         return;
