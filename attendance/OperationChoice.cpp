@@ -112,6 +112,9 @@ bool OperationChoice::UserIsSeller(const QString& natureName)
 bool OperationChoice::Confirm(const OperationNature& n, const Counterpart& c)
 {
     const QDate today = m_nucleo.GetServerDate();
+    // overdue debts are a customer's: a store's or a supplier's code is no
+    // customer's, and one that happened to equal a customer's code would
+    // block the transfer or purchase on that customer's instalments
     const Money debt = c.code.isEmpty() || n.transfer || n.type == u"E"_s ? Money() : m_clientes.GetOverdueDebt(c.code, today);
     if (debt.isPositive()) {
         prompts::cancelBox(Prompt::Icon::Warning, BlockedText(debt), Tmsn::defaultCaption());

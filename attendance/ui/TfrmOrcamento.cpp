@@ -443,7 +443,8 @@ void TfrmOrcamento::buildScreen()
     txtcod->setStyleSheet(u"background: yellow; font-size: 18px; font-weight: bold;"_s);
     txtcod->installEventFilter(this);
     fields->addWidget(txtcod, 2, 1);
-    fields->addWidget(caption(u"VENDEDOR"_s, central), 2, 2);
+    lblVendedorTitulo = caption(u"VENDEDOR"_s, central);
+    fields->addWidget(lblVendedorTitulo, 2, 2);
     lblVendedor = new QLabel(central);
     fields->addWidget(lblVendedor, 2, 3);
     fields->addWidget(caption(u"OPERAÇÃO"_s, central), 3, 0);
@@ -1140,6 +1141,10 @@ void TfrmOrcamento::refresh()
     lblVendedor->setText(s.salespersonName);
     lblRevendedor->setText(s.resellerCode);
     lblOperacao->setText(s.operation);
+    // a caution, transfer, purchase, return, requisition or other exit has
+    // the user as its responsible; a sale and a quote their salesperson
+    lblVendedorTitulo->setText(s.operation.isEmpty() || s.operation == u"VENDA" || s.operation == u"ORC." ? u"VENDEDOR"_s
+                                                                                                          : u"RESPONSÁVEL"_s);
     lblVeiculo->setText(VehicleLabel(s.vehiclePlate, s.vehicleState));
     lblKmAtual->setText(MileageLabel(s.vehiclePlate, s.vehicleKm));
     const QString m = u"###,###,##0.00"_s;

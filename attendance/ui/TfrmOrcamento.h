@@ -139,6 +139,9 @@ public:
     QLabel* lblKmAtual = nullptr;
     QLineEdit* txtcod = nullptr;
     QLabel* lblVendedor = nullptr;
+    // the caption over the salesperson: "VENDEDOR", or "RESPONSÁVEL" while
+    // the operation makes the user its responsible
+    QLabel* lblVendedorTitulo = nullptr;
     QLabel* lblOperacao = nullptr;
     QLabel* lblProduto = nullptr;
     QLabel* lblMarca = nullptr;

@@ -1384,6 +1384,50 @@ TEST_F(AttendanceScreen, TheOperationDialogMovesByItsKeys)
     EXPECT_EQ(st.operation, u"CAUTELA"_s);
 }
 
+// Function 7 from the screen: a caution chosen by keys shows "CAUTELA", the
+// customer and the logged user as the responsible, under "RESPONSÁVEL";
+// the next attendance is a sale under "VENDEDOR" again.
+TEST_F(AttendanceScreen, ACautionChosenByFunctionSevenShowsItsResponsible)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    attendance::AttendanceSettings::instance().menuMode = false;
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    sql(u"DELETE FROM Natureza WHERE CFOP = '5949'"_s);
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5949"_s}, {u"natureza"_s, u"CAUTELA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000007"_s}, {u"Nomcli"_s, u"MARIA DAS DORES"_s}, {u"End1"_s, u"RUA A"_s}});
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        auto* op = qobject_cast<attendanceui::TFrmInfCliente*>(&d);
+        if (!op)
+            return;
+        op->show();
+        op->activateWindow();
+        op->cboOperacao->setFocus();
+        op->cboOperacao->setCurrentIndex(op->cboOperacao->findText(u"5949 - CAUTELA"_s));
+        QTest::keyClick(op->cboOperacao, Qt::Key_Return);
+        QTest::keyClicks(op->txtRazao, u"dores"_s);
+        QTest::keyClick(op->txtRazao, Qt::Key_Return);
+        QTest::keyClick(op->grdClientes, Qt::Key_Return);
+        QTest::keyClick(op->btnOK, Qt::Key_Return);
+    };
+    EXPECT_EQ(screen.lblVendedorTitulo->text(), u"VENDEDOR"_s);
+    screen.ExecuteFunction(7);
+    pickers::shower() = previous;
+    EXPECT_EQ(screen.lblOperacao->text(), u"CAUTELA"_s);
+    EXPECT_EQ(screen.lblCliente->text(), u"MARIA DAS DORES"_s);
+    EXPECT_EQ(screen.lblVendedor->text(), nucleo().GetUserName());
+    EXPECT_EQ(screen.lblVendedorTitulo->text(), u"RESPONSÁVEL"_s);
+    // abandoned: the next attendance is a sale again
+    screen.txtcod->setFocus();
+    responder->clear();
+    responder->yes();
+    QTest::keyClick(screen.txtcod, Qt::Key_Escape);
+    EXPECT_EQ(screen.lblOperacao->text(), u"VENDA"_s);
+    EXPECT_EQ(screen.lblVendedorTitulo->text(), u"VENDEDOR"_s);
+}
+
 // The operation dialog's list shows a customer's phone in its mask: the
 // customer saved through the register.
 TEST_F(AttendanceScreen, TheOperationDialogsListShowsACustomersPhoneInItsMask)
