@@ -846,6 +846,45 @@ TEST_F(AttendanceScreen, AnExchangeGivingMoneyBackTakesItOutOfTheStoreCash)
     EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
 }
 
+// The quantity typed in the grid's "Qtd" of a line that is not the first:
+// 0 is refused with the minimum-quantity text and the line keeps its
+// quantity; 3 (typed "3" and Enter) is the line's, with its total.
+TEST_F(AttendanceScreen, TheQuantityTypedInTheGrid)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    for (const char* code : {"101", "102", "103"}) {
+        screen.txtcod->setText(QString::fromLatin1(code));
+        QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    }
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 3) << responder->texts().join(u" | "_s).toStdString();
+    auto type = [&](const QString& text) {
+        screen.grOrcamento->setFocus();
+        screen.grOrcamento->setCurrentCell(1, 0);
+        screen.grOrcamento->editItem(screen.grOrcamento->item(1, 0));
+        auto* editor = screen.grOrcamento->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    auto quantity = [&] {
+        return Money::fromDb(value(u"select qtdped from Orc2 where codprd = '000102' and Sessao = ?"_s, {m_startup->session()}));
+    };
+    responder->clear();
+    type(u"0"_s);
+    EXPECT_EQ(responder->lastText(), attendance::QuoteLines::MinimumQuantityText());
+    EXPECT_EQ(quantity(), Money::fromUnits(1));
+    EXPECT_EQ(screen.grOrcamento->item(1, 0)->text(), u"1"_s);
+    type(u"3"_s);
+    EXPECT_EQ(quantity(), Money::fromUnits(3));
+    EXPECT_EQ(screen.grOrcamento->item(1, 8)->text(), u"14,25"_s);
+    EXPECT_EQ(screen.TotalCupom->text(), u"38,44"_s);
+}
+
 // Function 20 keys a collector's file one unit a line, 46 keys returned
 // items, 31 finds a school and previews one of its lists.
 TEST_F(AttendanceScreen, TheCollectorFileReturnedItemsAndTheSchoolList)
