@@ -33,6 +33,7 @@ void InstallLoaderDialogs(TNucleo& nucleo, ProductLoader& loader, AttendanceStat
                              TillParameters(nucleo).GetGeralSenhaparaVendanoAtacado(),
                              [](int mode, int level, const QString& right) { return RequestAccessPermission(mode, level, right); },
                              parent);
+        dlg.SetPriceMargin(state.priceTableMargin);
         pickers::shower()(dlg);
     };
     d.unitConversion = [&nucleo, parent](const QString& code) {

@@ -446,6 +446,18 @@ TfrmSelecaoPreco::TfrmSelecaoPreco(const QSqlRecord& product, const QString& des
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void TfrmSelecaoPreco::SetPriceMargin(Money percent)
+{
+    constexpr auto halfUp = Money::Rounding::HalfAwayFromZero;
+    const Money factor = Money::fromUnits(1) + percent.divInt(100, halfUp);
+    auto price = [&](const char* column) {
+        return Money::fromDb(m_product.value(QString::fromLatin1(column))).mul(factor, halfUp).rounded(2, halfUp).format(u"0.0000");
+    };
+    lblPVarejo->setText(price("PrecoVenda"));
+    lblPAtacado->setText(price("PrecoVenda2"));
+    lblPEspecial->setText(price("PrecoVenda3"));
+}
+
 bool TfrmSelecaoPreco::authorised(const QString& priceName)
 {
     if (!m_askRight)

@@ -158,6 +158,9 @@ public:
     QPushButton *btnVarejo = nullptr, *btnAtacado = nullptr, *btnEspecial = nullptr;
     // The key's choice (F5, F6, F7); any other key chooses nothing.
     void choose(int key);
+    // The prices shown with the sale's price-table margin (percent) on
+    // them, as the attendance programs price their lines.
+    void SetPriceMargin(Money percent);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

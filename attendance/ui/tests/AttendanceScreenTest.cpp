@@ -1261,6 +1261,40 @@ TEST_F(AttendanceScreen, TheCaptionNamesThePriceTableChosen)
     EXPECT_EQ(screen.windowTitle(), screen.captionText(u"Quorvel ATENDIMENTO - "_s) + u" - TABELA: VAREJO"_s);
 }
 
+// The price choice of the wholesale prices shows the prices with the margin
+// of the price plan chosen first (10 % on 18,90 and 17,00).
+TEST_F(AttendanceScreen, ThePriceChoiceShowsThePlansMargin)
+{
+    setParameter(u"GeralSelecionarTabeladePrecos"_s, 1);
+    setParameter(u"ativaAtacado"_s, 1);
+    sql(u"insert into tbTabelaPreco (idTabela, nomeTabela, MargemTabela, SenhaTabela) values (1, 'PLANO 10', ?, 0)"_s,
+        {Money::fromUnits(10).toDb()});
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    sql(u"update Estoq set PrecoVenda2 = ? where Codprd = '000101'"_s, {Money::fromUnits(17).toDb()});
+    QTimer::singleShot(0, [] {
+        if (auto* plans = qobject_cast<attendanceui::TfrmListaPlanos*>(QApplication::activeModalWidget()))
+            plans->Choose(0);
+    });
+    screen.txtcod->setText(u"101"_s);
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    ASSERT_EQ(screen.rules().state().currentPriceTable, u"PLANO 10"_s);
+    QStringList prices;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* choice = qobject_cast<TfrmSelecaoPreco*>(&d)) {
+            prices << choice->lblPVarejo->text() << choice->lblPAtacado->text();
+            QTest::keyClick(choice, Qt::Key_F5);
+        }
+    };
+    screen.txtcod->setText(u"101"_s);
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    pickers::shower() = previous;
+    EXPECT_EQ(prices, (QStringList{Money::fromCents(2079).format(u"0.0000"), Money::fromCents(1870).format(u"0.0000")}));
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
+}
+
 // The screen opening keeps the trade names of the workstation's stores (the
 // companies whose code ends with the store's) for the report headers.
 TEST_F(AttendanceScreen, TheScreenKeepsTheStoresTradeNamesForTheReportHeaders)
