@@ -885,6 +885,50 @@ TEST_F(AttendanceScreen, TheQuantityTypedInTheGrid)
     EXPECT_EQ(screen.TotalCupom->text(), u"38,44"_s);
 }
 
+// F3 in the grid rewrites the chosen line's description in its five pieces
+// (the second line here); Esc leaves it as it was.
+TEST_F(AttendanceScreen, F3RewritesTheChosenLinesDescription)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    for (const char* code : {"101", "102", "103"}) {
+        screen.txtcod->setText(QString::fromLatin1(code));
+        QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    }
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 3);
+    auto description = [&](const char* product) {
+        return value(u"select desprd from Orc2 where codprd = ? and Sessao = ?"_s, {QString::fromLatin1(product), m_startup->session()})
+            .toString();
+    };
+    QStringList seen;
+    auto pressF3 = [&](const std::function<void(attendanceui::TfrmMudaDescriProduto&)>& keys) {
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<attendanceui::TfrmMudaDescriProduto*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            seen << d->edLote[0]->text();
+            keys(*d);
+        });
+        screen.grOrcamento->setFocus();
+        screen.grOrcamento->setCurrentCell(1, 3);
+        QTest::keyClick(screen.grOrcamento, Qt::Key_F3);
+    };
+    pressF3([](attendanceui::TfrmMudaDescriProduto& d) { QTest::keyClick(d.edLote[0], Qt::Key_Escape); });
+    EXPECT_EQ(seen, QStringList{u"ACUCAR CRISTAL 1KG"_s});
+    EXPECT_EQ(description("000102"), u"ACUCAR CRISTAL 1KG"_s);
+    pressF3([](attendanceui::TfrmMudaDescriProduto& d) {
+        QTest::keyClick(d.edLote[0], Qt::Key_Return);
+        QTest::keyClicks(d.edLote[1], u"refinado"_s);
+        for (int i = 1; i < 5; ++i)
+            QTest::keyClick(d.edLote[i], Qt::Key_Return);
+    });
+    EXPECT_EQ(description("000102").trimmed(), u"ACUCAR CRISTAL 1KG REFINADO"_s);
+    EXPECT_EQ(description("000101"), u"CAFE TORRADO 500G"_s);
+    EXPECT_EQ(screen.grOrcamento->item(1, 3)->text().trimmed(), u"ACUCAR CRISTAL 1KG REFINADO"_s);
+}
+
 // Function 20 keys a collector's file one unit a line, 46 keys returned
 // items, 31 finds a school and previews one of its lists.
 TEST_F(AttendanceScreen, TheCollectorFileReturnedItemsAndTheSchoolList)
