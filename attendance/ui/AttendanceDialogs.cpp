@@ -135,6 +135,10 @@ TfrmIncluirNovosItensnaPrevenda::TfrmIncluirNovosItensnaPrevenda(attendance::Doc
     layout->addLayout(buttons);
     connect(save, &QPushButton::clicked, this, [this] { Salvar(); });
     connect(leave, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter on the chosen pre-sale goes on to "Salvar" and Tab leaves the
+    // list for the buttons (not from cell to cell)
+    grdPedidos->setTabKeyNavigation(false);
+    grdPedidos->installEventFilter(new KeyFilter(this, [save] { save->setFocus(); }));
     resize(640, 360);
 }
 

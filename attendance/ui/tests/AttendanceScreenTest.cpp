@@ -32,6 +32,7 @@
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "backoffice/testing/RecordingPageOutput.h"
+#include "core/ItemNumber.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginHost.h"
@@ -927,6 +928,80 @@ TEST_F(AttendanceScreen, F3RewritesTheChosenLinesDescription)
     EXPECT_EQ(description("000102").trimmed(), u"ACUCAR CRISTAL 1KG REFINADO"_s);
     EXPECT_EQ(description("000101"), u"CAFE TORRADO 500G"_s);
     EXPECT_EQ(screen.grOrcamento->item(1, 3)->text().trimmed(), u"ACUCAR CRISTAL 1KG REFINADO"_s);
+}
+
+// F10 in the grid: the keyed lines go into the pending pre-sale chosen by
+// keys (the second of the list, Down then Tab to "Salvar" and Enter), with
+// that pre-sale's customer; "Não" to the slip still adds them and clears
+// the screen.
+TEST_F(AttendanceScreen, F10AddsTheLinesToTheChosenPendingPreSale)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    attendance::AttendanceSettings::instance().menuMode = false;
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    const QDate day = nucleo().GetServerDate();
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000077"_s}, {u"Nomcli"_s, u"JOANA PRADO"_s}});
+    for (const auto& [number, customer] : {std::pair{"000041", ""}, std::pair{"000040", "0100000077"}}) {
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, QString::fromLatin1(number)}, {u"Codloj"_s, store}, {u"Dtanfi"_s, day.startOfDay()},
+                                {u"Status"_s, 1}, {u"Cupom"_s, 0}, {u"Cancelado"_s, 0}, {u"Vlrnfi"_s, Money::fromUnits(10).toDb()},
+                                {u"Vlrtab"_s, Money::fromUnits(10).toDb()}, {u"Codcli"_s, QString::fromLatin1(customer)},
+                                {u"Horven"_s, u"10:30:00"_s}});
+        insertRow(u"Iteven"_s, {{u"Numnfi"_s, QString::fromLatin1(number)}, {u"Codloj"_s, store}, {u"Dtasai"_s, day.startOfDay()},
+                                {u"Status"_s, 1}, {u"Itens"_s, itemnumber::toDb(1)}, {u"Codprd"_s, u"000103"_s},
+                                {u"Quanti"_s, Money::fromUnits(1).toDb()},
+                                {u"entsai"_s, u"S"_s}});
+    }
+    for (const char* code : {"101", "102"}) {
+        screen.txtcod->setText(QString::fromLatin1(code));
+        QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    }
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 2) << responder->texts().join(u" | "_s).toStdString();
+    QStringList listed;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        auto* added = qobject_cast<attendanceui::TfrmIncluirNovosItensnaPrevenda*>(&d);
+        if (!added)
+            return;
+        added->show();
+        QApplication::setActiveWindow(added);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(added));
+        for (int r = 0; r < added->grdPedidos->rowCount(); ++r)
+            listed << added->grdPedidos->item(r, 0)->text();
+        added->grdPedidos->setFocus();
+        QTest::keyClick(added->grdPedidos, Qt::Key_Down);
+        // Tab leaves the list for "Salvar", and back
+        QTest::keyClick(added->grdPedidos, Qt::Key_Tab);
+        auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        EXPECT_TRUE(button && button->text().remove(u'&') == u"Salvar"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), added->grdPedidos);
+        // Enter on the chosen pre-sale goes on to "Salvar", which Enter presses
+        QTest::keyClick(added->grdPedidos, Qt::Key_Return);
+        button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        EXPECT_TRUE(button && button->text().remove(u'&') == u"Salvar"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (added->isVisible())
+            added->reject();
+    };
+    responder->clear();
+    responder->no();   // no slip
+    screen.grOrcamento->setFocus();
+    screen.grOrcamento->setCurrentCell(1, 0);
+    QTest::keyClick(screen.grOrcamento, Qt::Key_F10);
+    pickers::shower() = previous;
+    EXPECT_EQ(listed, (QStringList{u"000041"_s, u"000040"_s}));
+    EXPECT_EQ(responder->texts().filter(u"Itens Adiconados"_s), QStringList{u"Emitir Documento para Itens Adiconados na Nota: 000040 ?"_s})
+        << responder->texts().join(u" | "_s).toStdString();
+    QStringList items;
+    for (const QSqlRecord& r : db::fetchAll(db(), u"select Itens, Codprd, Codcli from Iteven where Numnfi = '000040' order by Itens"_s))
+        items << QString::number(itemnumber::fromDb(r.value(0))) + u" "_s + r.value(1).toString().trimmed() + u" "_s
+                     + r.value(2).toString().trimmed();
+    EXPECT_EQ(items, (QStringList{u"1 000103 "_s, u"2 000101 0100000077"_s, u"3 000102 0100000077"_s}));
+    EXPECT_EQ(value(u"select count(*) from Iteven where Numnfi = '000041'"_s).toInt(), 1);
+    EXPECT_EQ(Money::fromDb(value(u"select Vlrnfi from Notven where Numnfi = '000040'"_s)), Money::fromCents(1000 + 1890 + 475));
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
 }
 
 // Function 20 keys a collector's file one unit a line, 46 keys returned
