@@ -183,6 +183,15 @@ protected:
         return screen;
     }
 
+    // The codes keyed in the code box one by one, each with Enter.
+    static void keyCodes(attendanceui::TfrmOrcamento& screen, std::initializer_list<const char*> codes)
+    {
+        for (const char* code : codes) {
+            screen.txtcod->setText(QString::fromLatin1(code));
+            QTest::keyClick(screen.txtcod, Qt::Key_Return);
+        }
+    }
+
     // The document list shown on one day of the store, every till,
     // operator and salesperson.
     static void showListDay(TfrmListaNotas& list, const QDate& day, const QString& store)
@@ -639,10 +648,7 @@ TEST_F(AttendanceScreen, TheGridKeys)
     attendanceui::TfrmOrcamento& screen = startScreen();
     m_driver.stop();
     ASSERT_FALSE(HasFailure());
-    for (const char* code : {"101", "102", "103"}) {
-        screen.txtcod->setText(QString::fromLatin1(code));
-        QTest::keyClick(screen.txtcod, Qt::Key_Return);
-    }
+    keyCodes(screen, {"101", "102", "103"});
     ASSERT_EQ(screen.grOrcamento->rowCount(), 3) << responder->texts().join(u" | "_s).toStdString();
     // F3 in the code box (function 3): the last line chosen, the focus in
     // the lines' first column, not back in the code box
@@ -730,10 +736,7 @@ TEST_F(AttendanceScreen, DeleteInsertAndEscActOnTheChosenLine)
     m_driver.stop();
     ASSERT_FALSE(HasFailure());
     screen.requestAccess = [](int, int, const QString&) { return true; };
-    for (const char* code : {"101", "102", "103"}) {
-        screen.txtcod->setText(QString::fromLatin1(code));
-        QTest::keyClick(screen.txtcod, Qt::Key_Return);
-    }
+    keyCodes(screen, {"101", "102", "103"});
     ASSERT_EQ(screen.grOrcamento->rowCount(), 3) << responder->texts().join(u" | "_s).toStdString();
     auto lines = [&] {
         QStringList out;
@@ -855,10 +858,7 @@ TEST_F(AttendanceScreen, TheQuantityTypedInTheGrid)
     attendanceui::TfrmOrcamento& screen = startScreen();
     m_driver.stop();
     ASSERT_FALSE(HasFailure());
-    for (const char* code : {"101", "102", "103"}) {
-        screen.txtcod->setText(QString::fromLatin1(code));
-        QTest::keyClick(screen.txtcod, Qt::Key_Return);
-    }
+    keyCodes(screen, {"101", "102", "103"});
     ASSERT_EQ(screen.grOrcamento->rowCount(), 3) << responder->texts().join(u" | "_s).toStdString();
     auto type = [&](const QString& text) {
         screen.grOrcamento->setFocus();
@@ -894,10 +894,7 @@ TEST_F(AttendanceScreen, F3RewritesTheChosenLinesDescription)
     m_driver.stop();
     ASSERT_FALSE(HasFailure());
     screen.requestAccess = [](int, int, const QString&) { return true; };
-    for (const char* code : {"101", "102", "103"}) {
-        screen.txtcod->setText(QString::fromLatin1(code));
-        QTest::keyClick(screen.txtcod, Qt::Key_Return);
-    }
+    keyCodes(screen, {"101", "102", "103"});
     ASSERT_EQ(screen.grOrcamento->rowCount(), 3);
     auto description = [&](const char* product) {
         return value(u"select desprd from Orc2 where codprd = ? and Sessao = ?"_s, {QString::fromLatin1(product), m_startup->session()})
@@ -953,10 +950,7 @@ TEST_F(AttendanceScreen, F10AddsTheLinesToTheChosenPendingPreSale)
                                 {u"Quanti"_s, Money::fromUnits(1).toDb()},
                                 {u"entsai"_s, u"S"_s}});
     }
-    for (const char* code : {"101", "102"}) {
-        screen.txtcod->setText(QString::fromLatin1(code));
-        QTest::keyClick(screen.txtcod, Qt::Key_Return);
-    }
+    keyCodes(screen, {"101", "102"});
     ASSERT_EQ(screen.grOrcamento->rowCount(), 2) << responder->texts().join(u" | "_s).toStdString();
     QStringList listed;
     const pickers::Shower previous = pickers::shower();
