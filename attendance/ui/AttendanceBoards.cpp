@@ -69,12 +69,17 @@ QLineEdit* dateBox(QWidget* parent)
     return e;
 }
 
-// The date of a masked box; the conversion error's box when it is none.
-std::optional<QDate> dateOf(const QLineEdit* box)
+// The date of a masked box; when it is none, the conversion error's box and
+// the focus in the box for the date to be corrected (`quiet`: neither).
+std::optional<QDate> dateOf(QLineEdit* box, bool quiet = false)
 {
     const QDate d = QDate::fromString(box->text(), u"dd/MM/yyyy"_s);
     if (!d.isValid()) {
+        if (quiet)
+            return std::nullopt;
         prompts::warning(u"'"_s + box->text() + u"' não é uma data válida"_s);
+        box->setFocus();
+        box->selectAll();
         return std::nullopt;
     }
     return d;
@@ -215,7 +220,10 @@ TfrmListaEntregas::TfrmListaEntregas(TNucleo& nucleo, TdtmVenda& venda, QWidget*
     connect(pgEntregas, &QTabWidget::currentChanged, this, [this] { RefreshList(); });
     tmrAtualiza = new QTimer(this);
     tmrAtualiza->setInterval(15000);
-    connect(tmrAtualiza, &QTimer::timeout, this, [this] { RefreshList(); });
+    // the timed refresh waits while a date is not one (being typed, say):
+    // its conversion error every 15 seconds would pile boxes on the
+    // operator; "&OK", the tabs and the till's Enter still show it
+    connect(tmrAtualiza, &QTimer::timeout, this, [this] { refresh(true); });
 
     pickDeliverer = [this] {
         TfrmListaEntregador picker(m_board, this);
@@ -279,15 +287,17 @@ void TfrmListaEntregas::showEvent(QShowEvent* e)
 
 DeliveryTab TfrmListaEntregas::currentTab() const { return DeliveryTab(pgEntregas->currentIndex()); }
 
-bool TfrmListaEntregas::RefreshList()
+bool TfrmListaEntregas::RefreshList() { return refresh(false); }
+
+bool TfrmListaEntregas::refresh(bool timed)
 {
     const int tab = pgEntregas->currentIndex();
     const std::optional<QSqlRecord> current = currentRow();
     const QString remembered = current ? current->value(u"Numnfi"_s).toString() : QString();
-    const std::optional<QDate> from = dateOf(edtDe);
+    const std::optional<QDate> from = dateOf(edtDe, timed);
     if (!from)
         return false;
-    const std::optional<QDate> to = dateOf(edtAte);
+    const std::optional<QDate> to = dateOf(edtAte, timed);
     if (!to)
         return false;
     m_rows = m_board.Rows(currentTab(), {edtLoja->text().trimmed(), edtCaixa->text().trimmed(), *from, *to});

@@ -90,6 +90,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // `timed`: the 15-second refresh, which skips a date that is not one
+    // without its box
+    bool refresh(bool timed);
     void paused(const std::function<void()>& action);
     void showRows(int tab);
     std::optional<QSqlRecord> currentRow() const;

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -90,6 +91,39 @@ TEST_F(DeliveryBoardScreen, F3F3F4MoveASaleOutDeliveredAndBackOut)
     board.edtDe->setText(u"31/02/2026"_s);
     EXPECT_FALSE(board.RefreshList());
     EXPECT_TRUE(responder->lastText().contains(u"não é uma data válida"_s));
+}
+
+// A date being typed when the 15-second refresh comes: the refresh waits
+// without a box (none piling up while the operator types or is away); "&OK"
+// refuses it with its box and puts the focus in the date.
+TEST_F(DeliveryBoardScreen, TheTimedRefreshWaitsForADateBeingTyped)
+{
+    TdtmVenda venda(nucleo());
+    attendanceui::TfrmListaEntregas board(nucleo(), venda);
+    board.SetContext(u"ATENDIMENTO"_s, u"MARIA"_s);
+    board.show();
+    QApplication::setActiveWindow(&board);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&board));
+    board.edtLoja->setText(u"01"_s);
+    board.edtCaixa->setText(u"001"_s);
+    board.btnOK->click();
+    ASSERT_EQ(board.grids[0]->rowCount(), 1);
+    board.edtDe->setFocus();
+    board.edtDe->clear();
+    QTest::keyClicks(board.edtDe, u"050"_s);
+    responder->clear();
+    // the refresh's ticks, sooner than the board's 15 seconds
+    board.tmrAtualiza->setInterval(20);
+    QTest::qWait(120);
+    board.tmrAtualiza->stop();
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(board.grids[0]->rowCount(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), board.edtDe);
+    // asked for by "&OK": the box, and the date to correct
+    board.edtAte->setFocus();
+    board.btnOK->click();
+    EXPECT_TRUE(responder->lastText().contains(u"não é uma data válida"_s)) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), board.edtDe);
 }
 
 // The requisition window: Enter on the store moves to "&OK" without
