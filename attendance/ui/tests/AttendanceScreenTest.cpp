@@ -998,6 +998,48 @@ TEST_F(AttendanceScreen, F10AddsTheLinesToTheChosenPendingPreSale)
     EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
 }
 
+// Function 29 with the consumer's name asked (clienteOrcamento): a blank
+// name is refused and the window stays; a name with an apostrophe is the
+// quote's as typed; "Não" to the printout still leaves the quote saved.
+TEST_F(AttendanceScreen, AQuoteSavedByFunctionTwentyNineKeepsTheConsumersName)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    attendance::AttendanceSettings::instance().menuMode = false;
+    setParameter(u"clienteOrcamento"_s, 1);
+    keyCodes(screen, {"101", "103"});
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 2) << responder->texts().join(u" | "_s).toStdString();
+    QStringList seen;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        auto* consumer = qobject_cast<attendanceui::TfrmClienteConsumidor*>(&d);
+        if (!consumer)
+            return;
+        consumer->show();
+        consumer->txtNome->setFocus();
+        QTest::keyClicks(consumer->txtNome, u"   "_s);
+        QTest::keyClick(consumer->txtNome, Qt::Key_Return);
+        seen << responder->lastText() << QString::number(consumer->isVisible());
+        consumer->txtNome->clear();
+        QTest::keyClicks(consumer->txtNome, u"ANA D'AVILA"_s);
+        QTest::keyClick(consumer->txtNome, Qt::Key_Return);
+    };
+    responder->clear();
+    responder->yes();   // save it
+    responder->no();    // no printout
+    screen.ExecuteFunction(29);
+    pickers::shower() = previous;
+    EXPECT_EQ(seen, (QStringList{attendanceui::TfrmClienteConsumidor::BlankNameText(), u"1"_s}));
+    const auto quote = db::fetchOne(db(), u"select Numnfi, CLIENTEDESC from Notven where Status = 5"_s);
+    ASSERT_TRUE(quote) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(quote->value(1).toString(), u"ANA D'AVILA"_s);
+    EXPECT_TRUE(responder->texts().contains(u"Deseja Emitir Este Orçamento ["_s + quote->value(0).toString() + u"] ?"_s))
+        << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"select count(*) from Iteven where Status = 5"_s).toInt(), 2);
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+}
+
 // Function 20 keys a collector's file one unit a line, 46 keys returned
 // items, 31 finds a school and previews one of its lists.
 TEST_F(AttendanceScreen, TheCollectorFileReturnedItemsAndTheSchoolList)
