@@ -1040,6 +1040,36 @@ TEST_F(AttendanceScreen, AQuoteSavedByFunctionTwentyNineKeepsTheConsumersName)
     EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
 }
 
+// Function 39 by keys: letters are not typed into the card number, a number
+// no open pre-sale carries is refused with the window kept, Esc leaves it.
+TEST_F(AttendanceScreen, ThePreSaleRetrievalRefusesANumberNotUsed)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    QStringList seen;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        auto* retrieval = qobject_cast<attendanceui::TfrmRecuperaPrevenda*>(&d);
+        if (!retrieval)
+            return;
+        retrieval->show();
+        retrieval->txtNumero->setFocus();
+        QTest::keyClicks(retrieval->txtNumero, u"7a7"_s);
+        seen << retrieval->txtNumero->text();
+        QTest::keyClick(retrieval->txtNumero, Qt::Key_Return);
+        seen << responder->lastText() << QString::number(retrieval->isVisible());
+        QTest::keyClick(retrieval->txtNumero, Qt::Key_Escape);
+        seen << QString::number(retrieval->isVisible());
+    };
+    responder->clear();
+    screen.ExecuteFunction(39);
+    pickers::shower() = previous;
+    EXPECT_EQ(seen, (QStringList{u"77"_s, attendance::DocumentRecovery::CardNotFoundText(), u"1"_s, u"0"_s}));
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+    EXPECT_FALSE(screen.rules().state().reopened);
+}
+
 // Function 20 keys a collector's file one unit a line, 46 keys returned
 // items, 31 finds a school and previews one of its lists.
 TEST_F(AttendanceScreen, TheCollectorFileReturnedItemsAndTheSchoolList)
