@@ -947,7 +947,8 @@ AttendanceConfirmation::Outcome AttendanceConfirmation::cmdconfirmarClick(QStrin
             c.date = m_nucleo.GetServerDate();
             c.time = QTime::currentTime().toString(u"hh:mm:ss"_s);
             c.operatorId = tillcore::GetOpenShiftField(m_nucleo, 1, u"00"_s + store, m_nucleo.parametro().GetCaixa());
-            c.operatorName = m_nucleo.GetUserName();
+            // the shift's operator, as the till's own movements name him; the user is the responsible
+            c.operatorName = tillcore::GetOpenShiftField(m_nucleo, 10, u"00"_s + store, m_nucleo.parametro().GetCaixa()).trimmed();
             c.type = u"S"_s;
             c.paymentForm = u"001"_s;
             c.value = back.round2();

@@ -840,12 +840,17 @@ TEST_F(AttendanceScreen, AnExchangeGivingMoneyBackTakesItOutOfTheStoreCash)
     EXPECT_EQ(responder->texts().filter(u"Emitir Documento"_s), QStringList{u"Emitir Documento de Troca  ["_s + number + u"] ?"_s})
         << responder->texts().join(u" | "_s).toStdString();
     ASSERT_EQ(value(u"select count(*) from tbMovCaixaLoja"_s).toInt(), movementsBefore + 1);
-    const auto out = db::fetchOne(db(), u"select Valor, Tipmov, Observacao, Codope from tbMovCaixaLoja where Observacao like 'Devolu%'"_s);
+    const auto out = db::fetchOne(
+        db(), u"select Valor, Tipmov, Observacao, Codope, IDOperador, Operador, Responsavel from tbMovCaixaLoja where Observacao like 'Devolu%'"_s);
     ASSERT_TRUE(out);
     EXPECT_EQ(Money::fromDb(out->value(0)), Money::fromCents(54));
     EXPECT_EQ(out->value(1).toString().trimmed(), u"S"_s);
     EXPECT_EQ(out->value(2).toString(), u"Devolução de Produtos - Nota: "_s + number);
     EXPECT_EQ(out->value(3).toString().trimmed(), u"001"_s);
+    // the shift's operator (00001, ANA, opened at the start) and the user
+    EXPECT_EQ(out->value(4).toString().trimmed(), u"00001"_s);
+    EXPECT_EQ(out->value(5).toString().trimmed(), u"ANA"_s);
+    EXPECT_EQ(out->value(6).toString().trimmed(), nucleo().GetUserName());
     // the screen is cleared for the next attendance
     EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
 }
