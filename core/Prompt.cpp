@@ -74,6 +74,17 @@ void error(const QString& text, const QString& caption)
     box(Prompt::Icon::Error, text, caption);
 }
 
+void writeError(const QString& table, const QString& checked, const QString& message)
+{
+    const QString nl = QStringLiteral("\n\r");
+    error(QStringLiteral("URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE GRAVAR DADOS\n\rNA TEBELA DE ") + table
+              + QStringLiteral(".\n\r \n\rERRO:\r\n") + message + QStringLiteral("\r\n") + QStringLiteral("VERIFIQUE SE OS VALORES DA ")
+              + checked + nl + QStringLiteral("ESTÃO CORRETAMENTE PREENCHIDOS OU ") + nl
+              + QStringLiteral("SE A CONEXÃO COM O SERVIDOR DO BANCO DE DADOS") + nl + QStringLiteral("ESTÁ NO AR.") + nl
+              + QStringLiteral(" ") + nl + QStringLiteral("EM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"),
+          QStringLiteral("ERRO DE SISTEMA"));
+}
+
 bool confirm(const QString& text, const QString& caption, bool defaultYes)
 {
     Prompt p;

@@ -92,6 +92,10 @@ PromptAnswer ask(const Prompt& p);
 void info(const QString& text, const QString& caption = QString());
 void warning(const QString& text, const QString& caption = QString());
 void error(const QString& text, const QString& caption = QString());
+// The box of a database write that failed ("URGENTE !!!", caption "ERRO DE
+// SISTEMA"): the table written ("NA TEBELA DE " + table), the database's
+// message and what to check ("VERIFIQUE SE OS VALORES DA " + checked).
+void writeError(const QString& table, const QString& checked, const QString& message);
 // A box whose only button is Cancel.
 void cancelBox(Prompt::Icon icon, const QString& text, const QString& caption = QString());
 bool confirm(const QString& text, const QString& caption = QString(), bool defaultYes = true);

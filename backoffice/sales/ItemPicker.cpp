@@ -303,13 +303,7 @@ void ItemPicker::insertLine(const QSqlRecord& row)
 void ItemPicker::showWriteError(const QString& message)
 {
     const KindTexts& k = textsOf(m_kind);
-    const QString nl = u"\n\r"_s;
-    const QString text = u"URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE GRAVAR DADOS\n\rNA TEBELA DE "_s
-                         + QString::fromUtf8(k.table) + u".\n\r \n\rERRO:\r\n"_s + message + u"\r\n"_s
-                         + u"VERIFIQUE SE OS VALORES DA LISTA DE "_s + QString::fromUtf8(k.list) + nl
-                         + u"ESTÃO CORRETAMENTE PREENCHIDOS OU "_s + nl + u"SE A CONEXÃO COM O SERVIDOR DO BANCO DE DADOS"_s
-                         + nl + u"ESTÁ NO AR."_s + nl + u" "_s + nl + u"EM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"_s;
-    prompts::error(text, u"ERRO DE SISTEMA"_s);
+    prompts::writeError(QString::fromUtf8(k.table), u"LISTA DE "_s + QString::fromUtf8(k.list), message);
 }
 
 picker::Outcome ItemPicker::AddCurrent()

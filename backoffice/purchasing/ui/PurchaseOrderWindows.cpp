@@ -976,11 +976,7 @@ bool TfrmSugestaoPedido::write(const po::Candidate& c)
         m_orders.AddLine(m_order, c);
         return true;
     } catch (const std::exception& e) {
-        prompts::error(u"URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE GRAVAR DADOS\n\rNA TEBELA DE PEDIDOS OU FALTAS.\n\r \n\rERRO:\r\n"_s
-                           + QString::fromUtf8(e.what())
-                           + u"\r\nVERIFIQUE SE OS VALORES DA LISTA DE FALTAS\n\rESTÃO CORRETAMENTE PREENCHIDOS OU \n\r"
-                             "SE A CONEXÃO COM O SERVIDOR DO BANCO DE DADOS\n\rESTÁ NO AR.\n\r \n\rEM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"_s,
-                       u"ERRO DE SISTEMA"_s);
+        prompts::writeError(u"PEDIDOS OU FALTAS"_s, u"LISTA DE FALTAS"_s, QString::fromUtf8(e.what()));
         return false;
     }
 }

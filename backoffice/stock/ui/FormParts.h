@@ -203,6 +203,17 @@ bool savedOrShown(Save save)
     }
 }
 
+// The screen's title label at the top ("lblTitulo"), the window's caption
+// being the product's.
+inline QLabel* titleLabel(QWidget* parent, const QString& title)
+{
+    auto* l = new QLabel(title, parent);
+    l->setObjectName(QStringLiteral("lblTitulo"));
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt;"));
+    return l;
+}
+
 // A named box; with a length it takes at most that many characters.
 inline QLineEdit* namedEdit(QWidget* parent, const QString& name, int maxLength = 0)
 {

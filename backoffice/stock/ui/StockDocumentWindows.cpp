@@ -8,6 +8,7 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
+#include "core/Tmsn.h"
 #include "core/TextRoutines.h"
 #include "core/Tparametro.h"
 #include "core/ui/FormKeys.h"
@@ -31,6 +32,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -454,7 +457,8 @@ TfrmOrdemProducao::TfrmOrdemProducao(TNucleo& nucleo, int productMode, const QSt
     : QDialog(parent), m_nucleo(nucleo), m_orders(nucleo, productMode), m_user(user), m_new(current == nullptr)
 {
     setObjectName(u"TfrmOrdemProducao"_s);
-    setWindowTitle(u"ORDEM DE COMPOSIÇÃO"_s);
+    setWindowTitle(Tmsn::defaultCaption());
+    lblTitulo = stockui::titleLabel(this, u"ORDEM DE COMPOSIÇÃO"_s);
     edDtaPCP = dateBox(this, u"edDtaPCP"_s, QDate::currentDate().toString(kDate));
     edCodprd = new QLineEdit(this);
     edCodprd->setObjectName(u"edCodprd"_s);
@@ -509,6 +513,7 @@ TfrmOrdemProducao::TfrmOrdemProducao(TNucleo& nucleo, int productMode, const QSt
     connect(imprimir, &QPushButton::clicked, this, [this] { MenuImprimir->popup(dbgrd1->mapToGlobal(QPoint(0, 0))); });
     connect(sair, &QPushButton::clicked, this, &QDialog::accept);
     auto* body = new QVBoxLayout;
+    body->addWidget(lblTitulo);
     body->addLayout(fields);
     body->addWidget(dbgrd1);
     auto* totals = new QHBoxLayout;
@@ -546,7 +551,15 @@ bool TfrmOrdemProducao::RefreshKitItems()
     }
     lookUpProduct();
     production::ExplosionResult r;
-    const bool ran = guarded([&] { r = m_orders.ExplodeKit(m_number, edCodprd->text(), *produced); });
+    bool ran = true;
+    try {
+        r = m_orders.ExplodeKit(m_number, edCodprd->text(), *produced);
+    } catch (const std::exception& e) {
+        // the kit is written in one transaction: a failed write leaves none
+        // of this explosion's items, so the quantity is offered again
+        prompts::writeError(u"ITENS DO PCP"_s, u"TABELA DE PCP"_s, QString::fromUtf8(e.what()));
+        ran = false;
+    }
     if (ran && !r.ok)
         prompts::error(r.shortageText, production::texts::ShortageTitle);
     Ativa_Consulta_ItensPCP();
@@ -615,8 +628,13 @@ bool TfrmOrdemProducao::eventFilter(QObject* watched, QEvent* event)
             edQtdPr->setFocus();
         return true;
     }
-    if (watched == edQtdPr && event->type() == QEvent::FocusOut && !lblProduto->text().isEmpty())
-        RefreshKitItems();
+    // leaving the quantity looks the code up again and explodes the kit; a
+    // box or another window taking the focus is no leaving
+    if (watched == edQtdPr && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+            RefreshKitItems();
+    }
     if (watched == dbgrd1 && event->type() == QEvent::FocusIn)
         save();
     if (watched == dbgrd1 && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
@@ -831,7 +849,8 @@ TfrmManifestoCarga::TfrmManifestoCarga(TNucleo& nucleo, const QSqlRecord* curren
     : QDialog(parent), m_nucleo(nucleo), m_new(current == nullptr), m_readOnly(readOnly)
 {
     setObjectName(u"TfrmManifestoCarga"_s);
-    setWindowTitle(u"NOTA DE MANIFESTO DE CARGA"_s);
+    setWindowTitle(Tmsn::defaultCaption());
+    lblTitulo = stockui::titleLabel(this, u"NOTA DE MANIFESTO DE CARGA"_s);
     const QDateTime now = QDateTime::currentDateTime();
     edDtaman = dateBox(this, u"edDtaman"_s, now.date().toString(kDate));
     edHorman = new QLineEdit(now.time().toString(u"HH:mm"_s), this);
@@ -951,6 +970,7 @@ TfrmManifestoCarga::TfrmManifestoCarga(TNucleo& nucleo, const QSqlRecord* curren
     connect(cmdprint, &QPushButton::clicked, this, [this] { print(); });
     connect(sair, &QPushButton::clicked, this, &QDialog::accept);
     auto* body = new QVBoxLayout;
+    body->addWidget(lblTitulo);
     body->addLayout(fields);
     body->addWidget(grManifesto);
     body->addLayout(totals);
@@ -961,8 +981,8 @@ TfrmManifestoCarga::TfrmManifestoCarga(TNucleo& nucleo, const QSqlRecord* curren
     // Enter in the departure time saves and goes to the notes
     formkeys::keepOnEnter(edHorsai);
     edHorsai->installEventFilter(this);
-    if (!m_new)
-        refreshNotes();
+    // a new manifest shows its totals as zero
+    refreshNotes();
     edDtaman->setFocus();
 }
 
@@ -1023,74 +1043,104 @@ void TfrmManifestoCarga::refreshNotes()
     edVlrped->setText(m_totals.value.format(u"###,###,##0.00"));
 }
 
+TfrmInsItemManifesto::TfrmInsItemManifesto(TNucleo& nucleo, const QString& store, const QDate& day, QWidget* parent)
+    : QDialog(parent), m_nucleo(nucleo), m_store(store)
+{
+    setObjectName(u"TfrmInsItemManifesto"_s);
+    setWindowTitle(u"PEDIDOS DE CLIENTES"_s);
+    edInicio = dateBox(this, u"edInicio"_s, day.toString(kDate));
+    edTermino = dateBox(this, u"edTermino"_s, day.toString(kDate));
+    edPedido = stockui::upperEdit(this, u"edPedido"_s);
+    edNF = stockui::upperEdit(this, u"edNF"_s);
+    edCliente = stockui::upperEdit(this, u"edCliente"_s);
+    grid = stockui::listTable(this, u"grid"_s, {u"DATA"_s, u"N.FISCAL"_s, u"PEDIDO"_s, u"CLIENTE"_s});
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid->installEventFilter(this);
+    auto* f = new QGridLayout;
+    int c = 0;
+    for (auto [caption, e] : {std::pair{u"Início"_s, edInicio}, std::pair{u"Término"_s, edTermino}, std::pair{u"Pedido"_s, edPedido},
+                              std::pair{u"N.Fiscal"_s, edNF}, std::pair{u"Cliente"_s, edCliente}}) {
+        f->addWidget(new QLabel(caption, this), 0, c);
+        f->addWidget(e, 1, c++);
+    }
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(f);
+    l->addWidget(grid);
+    // Enter in "Cliente" lists the notes and goes to them
+    formkeys::keepOnEnter(edCliente);
+    connect(edCliente, &QLineEdit::returnPressed, this, [this] { list(); });
+    formkeys::EnterMovesOn(this);
+    resize(720, 420);
+    edInicio->setFocus();
+}
+
+void TfrmInsItemManifesto::list()
+{
+    guarded([&] {
+        m_available = manifests::AvailableNotes(m_nucleo, QDate::fromString(edInicio->text(), kDate),
+                                                QDate::fromString(edTermino->text(), kDate), edPedido->text(), edNF->text(),
+                                                edCliente->text(), m_store);
+    });
+    grid->setRowCount(int(m_available.size()));
+    for (int r = 0; r < m_available.size(); ++r) {
+        const QSqlRecord& n = m_available[r];
+        const QStringList t{day(n.value(u"Dtanfi"_s)), n.value(u"NumeroNF"_s).toString(), n.value(u"Numnfi"_s).toString(),
+                            n.value(u"Nomcli"_s).toString()};
+        for (int col = 0; col < t.size(); ++col)
+            grid->setItem(r, col, new QTableWidgetItem(t[col]));
+    }
+    grid->setFocus();
+}
+
+bool TfrmInsItemManifesto::take()
+{
+    QList<int> rows;
+    for (const QModelIndex& i : grid->selectionModel()->selectedRows())
+        if (i.row() < m_available.size())
+            rows << i.row();
+    if (rows.isEmpty()) {
+        prompts::warning(u"Você precisa Selecionar pelo Menos um Pedido"_s);
+        return false;
+    }
+    std::sort(rows.begin(), rows.end());
+    for (int r : rows)
+        m_chosen << m_available[r];
+    accept();
+    return true;
+}
+
+bool TfrmInsItemManifesto::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Escape) {
+            reject();
+            return true;
+        }
+        // a character typed in the list takes the selected notes
+        if (!k->text().isEmpty() && k->text().at(0).isPrint()) {
+            take();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TfrmManifestoCarga::addNotes(const std::function<QList<QSqlRecord>(const QList<QSqlRecord>&)>& pick)
 {
     if (m_readOnly || !save())
         return;
     const QString store = m_company.mid(2, 2);
     const QDate today = QDate::currentDate();
-    QList<QSqlRecord> available;
-    guarded([&] { available = manifests::AvailableNotes(m_nucleo, today, today, QString(), QString(), QString(), store); });
     QList<QSqlRecord> chosen;
     if (pick) {
+        QList<QSqlRecord> available;
+        guarded([&] { available = manifests::AvailableNotes(m_nucleo, today, today, QString(), QString(), QString(), store); });
         chosen = pick(available);
     } else {
-        // "PEDIDOS DE CLIENTES": the period, number, fiscal number and customer
-        QDialog dialog(this);
-        dialog.setObjectName(u"TfrmInsItemManifesto"_s);
-        dialog.setWindowTitle(u"PEDIDOS DE CLIENTES"_s);
-        QLineEdit* inicio = dateBox(&dialog, u"edInicio"_s, today.toString(kDate));
-        QLineEdit* termino = dateBox(&dialog, u"edTermino"_s, today.toString(kDate));
-        QLineEdit* pedido = stockui::upperEdit(&dialog, u"edPedido"_s);
-        QLineEdit* fiscal = stockui::upperEdit(&dialog, u"edNF"_s);
-        QLineEdit* cliente = stockui::upperEdit(&dialog, u"edCliente"_s);
-        QTableWidget* g = stockui::listTable(&dialog, u"grid"_s, {u"DATA"_s, u"PEDIDO"_s, u"N.FISCAL"_s, u"LOJA"_s, u"CLIENTE"_s});
-        g->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        auto* f = new QGridLayout;
-        int c = 0;
-        for (auto [caption, e] : {std::pair{u"Início"_s, inicio}, std::pair{u"Término"_s, termino}, std::pair{u"Pedido"_s, pedido},
-                                  std::pair{u"N.Fiscal"_s, fiscal}, std::pair{u"Cliente"_s, cliente}}) {
-            f->addWidget(new QLabel(caption, &dialog), 0, c);
-            f->addWidget(e, 1, c++);
-        }
-        auto* add = new QPushButton(u"&Incluir"_s, &dialog);
-        auto* l = new QVBoxLayout(&dialog);
-        l->addLayout(f);
-        l->addWidget(g);
-        l->addWidget(add);
-        const auto list = [&] {
-            guarded([&] {
-                available = manifests::AvailableNotes(m_nucleo, QDate::fromString(inicio->text(), kDate),
-                                                      QDate::fromString(termino->text(), kDate), pedido->text(), fiscal->text(),
-                                                      cliente->text(), store);
-            });
-            g->setRowCount(int(available.size()));
-            for (int r = 0; r < available.size(); ++r) {
-                const QSqlRecord& n = available[r];
-                const QStringList t{day(n.value(u"Dtanfi"_s)), n.value(u"Numnfi"_s).toString(), n.value(u"NumeroNF"_s).toString(),
-                                    n.value(u"Codloj"_s).toString(), n.value(u"Nomcli"_s).toString()};
-                for (int col = 0; col < t.size(); ++col)
-                    g->setItem(r, col, new QTableWidgetItem(t[col]));
-            }
-            g->setFocus();
-        };
-        connect(cliente, &QLineEdit::returnPressed, &dialog, list);
-        formkeys::keepOnEnter(cliente);
-        connect(add, &QPushButton::clicked, &dialog, [&] {
-            QList<int> rows;
-            for (const QModelIndex& i : g->selectionModel()->selectedRows())
-                rows << i.row();
-            if (rows.isEmpty()) {
-                prompts::warning(u"Você precisa Selecionar pelo Menos um Pedido"_s);
-                return;
-            }
-            for (int r : rows)
-                chosen << available[r];
-            dialog.accept();
-        });
-        formkeys::EnterMovesOn(&dialog);
-        list();
-        dialog.exec();
+        TfrmInsItemManifesto dialog(m_nucleo, store, today, this);
+        pickers::shower()(dialog);
+        chosen = dialog.chosen();
     }
     if (!chosen.isEmpty())
         guarded([&] { manifests::AddNotes(m_nucleo, m_number, m_date, m_company, chosen); });

@@ -170,7 +170,7 @@ public:
     const QString& number() const { return m_number; }
 
     QLineEdit *edDtaPCP = nullptr, *edCodprd = nullptr, *edQtdPr = nullptr, *edUndPrd = nullptr;
-    QLabel *lblProduto = nullptr, *lblNumPCP = nullptr, *lblTotCompra = nullptr, *lblTotVenda = nullptr;
+    QLabel *lblTitulo = nullptr, *lblProduto = nullptr, *lblNumPCP = nullptr, *lblTotCompra = nullptr, *lblTotVenda = nullptr;
     QTableWidget* dbgrd1 = nullptr;
     // "&Imprimir"'s menu: cost only, sale only, both
     QMenu* MenuImprimir = nullptr;
@@ -228,6 +228,29 @@ protected:
 
 // ---------------------------------------------------------------- manifests
 
+// "PEDIDOS DE CLIENTES": the issued sale notes of the manifest's store that
+// are on no manifest, listed by Enter in "Cliente"; any character key in
+// the list takes the selected ones and closes.
+class TfrmInsItemManifesto : public QDialog {
+    Q_OBJECT
+public:
+    TfrmInsItemManifesto(TNucleo& nucleo, const QString& store, const QDate& day, QWidget* parent = nullptr);
+    const QList<QSqlRecord>& chosen() const { return m_chosen; }
+
+    QLineEdit *edInicio = nullptr, *edTermino = nullptr, *edPedido = nullptr, *edNF = nullptr, *edCliente = nullptr;
+    QTableWidget* grid = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void list();
+    bool take();
+    TNucleo& m_nucleo;
+    QString m_store;
+    QList<QSqlRecord> m_available, m_chosen;
+};
+
 class TfrmManifestoCarga : public QDialog {
     Q_OBJECT
 public:
@@ -262,7 +285,7 @@ public:
     QLineEdit *edDtaman = nullptr, *edHorman = nullptr, *edDtasai = nullptr, *edHorsai = nullptr;
     QComboBox *cbemp = nullptr, *cbTransportador = nullptr, *cbResponsavel = nullptr, *cbMotorista = nullptr;
     QPushButton *Button1 = nullptr, *Button3 = nullptr, *Button5 = nullptr, *btn1 = nullptr;
-    QLabel *lblCodman = nullptr, *edQtdpes = nullptr, *edQtdVol = nullptr, *edVlrped = nullptr;
+    QLabel *lblTitulo = nullptr, *lblCodman = nullptr, *edQtdpes = nullptr, *edQtdVol = nullptr, *edVlrped = nullptr;
     QTableWidget* grManifesto = nullptr;
     QPushButton* cmdprint = nullptr;
 

@@ -13,6 +13,7 @@
 #include "report/ReportDocument.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "schema/procedures/Procedures.h"
+#include "core/Tmsn.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -329,6 +332,125 @@ TEST_F(StockScreens, ProductionEditorAndListConfirm)
     responder->yes();
     key(list.grid, Qt::Key_Delete);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbPCP01"_s).toInt(), 0);
+}
+
+// The order editor wears the product's caption over its title; leaving the
+// quantity looks the code up again (typed without Enter, or not found)
+// before exploding; a failed write shows the system's box.
+TEST_F(StockScreens, LeavingTheProducedQuantityLooksTheCodeUpAgainAndExplodes)
+{
+    product(u"000010"_s, u"CESTA"_s, u"01"_s, Money(), Money(), Money());
+    product(u"000011"_s, u"CAIXA"_s, u"02"_s, units(10), units(2), units(3));
+    insertRow(u"LinhasKit"_s, {{u"idProduto"_s, u"000010"_s}, {u"idInsumo"_s, u"000011"_s}, {u"quantidade"_s, units(1).toDb()}});
+    TfrmOrdemProducao editor(nucleo(), 0, u"ANA"_s, nullptr);
+    editor.show();
+    EXPECT_EQ(editor.windowTitle(), Tmsn::defaultCaption());
+    ASSERT_TRUE(editor.lblTitulo);
+    EXPECT_EQ(editor.lblTitulo->text(), u"ORDEM DE COMPOSIÇÃO"_s);
+    // no code yet
+    editor.edQtdPr->setText(u"2"_s);
+    leave(editor.edQtdPr);
+    EXPECT_EQ(responder->lastText(), u"CÓDIGO NÃO LOCALIZADO!!!"_s);
+    EXPECT_EQ(editor.dbgrd1->rowCount(), 0);
+    // a code typed and left without Enter is looked up when the quantity is left
+    editor.edCodprd->setText(u"10"_s);
+    leave(editor.edQtdPr);
+    EXPECT_EQ(editor.edCodprd->text(), u"000010"_s);
+    EXPECT_FALSE(editor.lblProduto->text().isEmpty());
+    ASSERT_EQ(editor.dbgrd1->rowCount(), 1);
+    EXPECT_EQ(editor.dbgrd1->item(0, 5)->text(), u"2"_s);
+    // the items' table cannot be written
+    sql(u"DROP TABLE tbPCP02"_s);
+    responder->clear();
+    editor.edQtdPr->setText(u"3"_s);
+    leave(editor.edQtdPr);
+    ASSERT_FALSE(responder->shown().isEmpty());
+    const Prompt& box = responder->shown().first();
+    EXPECT_EQ(box.caption, u"ERRO DE SISTEMA"_s);
+    EXPECT_TRUE(box.text.startsWith(u"URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE GRAVAR DADOS\n\rNA TEBELA DE ITENS DO PCP.\n\r \n\rERRO:\r\n"_s))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.endsWith(u"\r\nVERIFIQUE SE OS VALORES DA TABELA DE PCP\n\rESTÃO CORRETAMENTE PREENCHIDOS OU \n\rSE A CONEXÃO COM O "
+                                  "SERVIDOR DO BANCO DE DADOS\n\rESTÁ NO AR.\n\r \n\rEM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"_s));
+}
+
+// INS in a new manifest's notes, from the list: the editor wears the
+// product's caption and shows zero totals; "PEDIDOS DE CLIENTES" lists
+// nothing until Enter in "Cliente", then the period's notes of that
+// customer; a character typed in the list takes the selected note (none
+// selected: its warning).
+TEST_F(StockScreens, TheManifestNotesDialogListsOnEnterInTheCustomerAndTakesTheChosenByAKey)
+{
+    const QDateTime today = QDate::currentDate().startOfDay();
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"C1"_s}, {u"Nomcli"_s, u"MARIA SILVA"_s}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"C2"_s}, {u"Nomcli"_s, u"JOSE"_s}});
+    for (auto [number, fiscal, customer] : {std::tuple{"000201", "000301", "C1"}, std::tuple{"000202", "000302", "C2"},
+                                            std::tuple{"000203", "000303", "C1"}})
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, QString::fromLatin1(number)}, {u"NumeroNF"_s, QString::fromLatin1(fiscal)},
+                                {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, today}, {u"Status"_s, 1}, {u"Codcli"_s, QString::fromLatin1(customer)},
+                                {u"Cupom"_s, 1}, {u"Cancelado"_s, 0}, {u"Vlrnfi"_s, units(10).toDb()}, {u"QtdVolume"_s, u"1"_s},
+                                {u"P_Bruto"_s, u"2"_s}});
+    TfrmListaManifestoCarga list(nucleo());
+    list.show();
+    const auto previous = pickers::shower();
+    const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
+    int listedAtOpening = -1;
+    QStringList titles, listed;
+    bool walkedToCustomer = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* dialog = qobject_cast<TfrmInsItemManifesto*>(&d);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->windowTitle(), u"PEDIDOS DE CLIENTES"_s);
+        dialog->show();
+        dialog->activateWindow();
+        QCoreApplication::processEvents();
+        listedAtOpening = dialog->grid->rowCount();
+        for (int c = 0; c < dialog->grid->columnCount(); ++c)
+            titles << dialog->grid->horizontalHeaderItem(c)->text();
+        EXPECT_TRUE(dialog->findChildren<QPushButton*>().isEmpty());
+        // Enter walks "Início", "Término", "Pedido" and "N.Fiscal" to "Cliente"
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        walkedToCustomer = QApplication::focusWidget() == dialog->edCliente;
+        QTest::keyClicks(dialog->edCliente, u"maria"_s);
+        QTest::keyClick(dialog->edCliente, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), dialog->grid);
+        for (int r = 0; r < dialog->grid->rowCount(); ++r)
+            listed << dialog->grid->item(r, 1)->text() + u'/' + dialog->grid->item(r, 2)->text() + u'/' + dialog->grid->item(r, 3)->text();
+        dialog->grid->clearSelection();
+        QTest::keyClick(dialog->grid, Qt::Key_A);
+        EXPECT_EQ(responder->lastText(), u"Você precisa Selecionar pelo Menos um Pedido"_s);
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::keyClick(dialog->grid, Qt::Key_Down);   // the second note
+        QTest::keyClick(dialog->grid, Qt::Key_X);
+        EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
+    };
+    QString caption, title, totals;
+    QStringList taken;
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<TfrmManifestoCarga*>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        caption = editor->windowTitle();
+        title = editor->lblTitulo->text();
+        totals = editor->edQtdpes->text() + u'|' + editor->edQtdVol->text() + u'|' + editor->edVlrped->text();
+        editor->grManifesto->setFocus();
+        QTest::keyClick(editor->grManifesto, Qt::Key_Insert);
+        for (const QSqlRecord& n : editor->notes())
+            taken << n.value(u"Numped"_s).toString();
+        editor->reject();
+    });
+    QTest::keyClick(list.grid, Qt::Key_Insert);
+    EXPECT_EQ(caption, Tmsn::defaultCaption());
+    EXPECT_EQ(title, u"NOTA DE MANIFESTO DE CARGA"_s);
+    EXPECT_EQ(totals, u"0,000|0|0,00"_s);
+    EXPECT_EQ(listedAtOpening, 0);
+    EXPECT_EQ(titles, (QStringList{u"DATA"_s, u"N.FISCAL"_s, u"PEDIDO"_s, u"CLIENTE"_s}));
+    EXPECT_TRUE(walkedToCustomer);
+    EXPECT_EQ(listed, (QStringList{u"000301/000201/MARIA SILVA"_s, u"000303/000203/MARIA SILVA"_s}));
+    EXPECT_EQ(taken, QStringList{u"000203"_s});
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbMancar02"_s).toInt(), 1);
 }
 
 TEST_F(StockScreens, RequisitionConfirmAndManifestNotes)
