@@ -25,6 +25,10 @@ struct ProgramValues {
     QString profileCode;
     QString profileName;
 
+    // the purchase suggestion list: its period in days, kept at Enter in
+    // "Data Final" and read by every later listing
+    int suggestionPeriod = 0;
+
     static ProgramValues& instance();
 };
 

@@ -321,7 +321,7 @@ QList<Candidate> PurchaseOrders::Shortages(const QString& company, const QString
 {
     QList<Candidate> out;
     for (const QSqlRecord& r : db::fetchAll(m_nucleo.conexao().GetAdoConnection(),
-                                            u"SELECT F.Codprd, F.Desprd, F.Reffab, F.Quanti, F.Prccus, F.Area FROM tbFaltas02 F "
+                                            u"SELECT F.Codprd, F.Desprd, F.Reffab, F.Quanti, F.Prccus, F.Area, F.DtaFalta FROM tbFaltas02 F "
                                             "WHERE F.Desprd NOT LIKE '*%' AND F.Desprd LIKE ? AND (F.Reffab LIKE ? OR F.Reffab IS NULL) "
                                             "AND COALESCE(F.Pedido, 0) = 0 AND F.Codemp = ? ORDER BY F.DtaFalta, F.Desprd, F.Reffab"_s,
                                             {description + u'%', reference + u'%', company})) {
@@ -329,17 +329,20 @@ QList<Candidate> PurchaseOrders::Shortages(const QString& company, const QString
                     Money::fromDb(r.value(4))};
         c.code = c.codprd;
         c.area = r.value(5).toString();
+        c.day = db::toDate(r.value(6));
         out << c;
     }
     return out;
 }
 
-void PurchaseOrders::DismissShortage(const QString& company, const QString& codprd, const QDate& day)
+bool PurchaseOrders::DismissShortage(const QString& company, const Candidate& shortage)
 {
-    db::exec(m_nucleo.conexao().GetAdoConnection(),
-             u"UPDATE tbFaltas02 SET Numped = '', Pedido = 1 WHERE Codemp = ? AND Codprd = ? AND DtaFalta >= ? AND DtaFalta < ? "
-             "AND COALESCE(Pedido, 0) = 0"_s,
-             {company, codprd, day.startOfDay(), day.addDays(1).startOfDay()});
+    // the attendance keeps one row a product, company, area and day
+    return db::execAffected(m_nucleo.conexao().GetAdoConnection(),
+                            u"UPDATE tbFaltas02 SET Numped = '', Pedido = 1 WHERE Codemp = ? AND Codprd = ? AND COALESCE(Area, '') = ? "
+                            "AND DtaFalta >= ? AND DtaFalta < ? AND COALESCE(Pedido, 0) = 0"_s,
+                            {company, shortage.codprd, shortage.area, shortage.day.startOfDay(), shortage.day.addDays(1).startOfDay()})
+        > 0;
 }
 
 namespace {

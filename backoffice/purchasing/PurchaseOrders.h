@@ -88,6 +88,8 @@ struct Candidate {
     // period, and the store's stock with its minimum, maximum and face
     QString code, area, face;
     Money sold, stock, minimum, maximum;
+    // a shortage's day (with its product, company and area, the row)
+    QDate day;
 };
 
 class PurchaseOrders {
@@ -149,8 +151,9 @@ public:
     QList<Candidate> Replenishment(const QString& company, const Filter& f);
     QList<Candidate> ZeroStock(const QString& company, const Filter& f);
     QList<Candidate> Suggestion(const QString& company, const Filter& f);
-    // DEL in the shortages list: the shortage leaves the list.
-    void DismissShortage(const QString& company, const QString& codprd, const QDate& day);
+    // DEL in the shortages list: that shortage (its product, area and day)
+    // leaves the list; false when it had left already.
+    bool DismissShortage(const QString& company, const Candidate& shortage);
 
 private:
     QList<Candidate> salesCandidates(const QString& company, const Filter& f, bool suggestion);

@@ -214,7 +214,7 @@ TEST_F(PurchaseOrdersDb, SuggestionAndReplenishmentProposals)
     const auto shortages = o.Shortages(u"0001"_s, QString(), QString());
     ASSERT_EQ(shortages.size(), 1);
     EXPECT_EQ(shortages[0].quantity, units(3));
-    o.DismissShortage(u"0001"_s, u"000001"_s, QDate(2025, 3, 2));
+    EXPECT_TRUE(o.DismissShortage(u"0001"_s, shortages[0]));
     EXPECT_TRUE(o.Shortages(u"0001"_s, QString(), QString()).isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "backoffice/purchasing/PurchaseNote.h"
 
 #include "backoffice/general/Pickers.h"
+#include "backoffice/general/ProgramValues.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/sales/ui/TfrmFiltroItensCadastrados.h"
 #include "backoffice/purchasing/PurchaseNoteOperations.h"
@@ -932,7 +933,7 @@ void TfrmSugestaoPedido::read()
         f.maximumStock = Money::parse(edMaximo->text()).value_or(Money::fromUnits(999999));
     if (edCobertura) {
         f.coverage = edCobertura->text().toInt();
-        f.period = int(f.from.daysTo(f.to)) + 1;
+        f.period = ProgramValues::instance().suggestionPeriod;
     }
     prompts::responder().showWait(u"Aguarde..."_s);
     guarded([&] {
@@ -1020,11 +1021,8 @@ void TfrmSugestaoPedido::dismissCurrent()
     const int r = grid->currentRow();
     if (m_kind != 0 || m_rows.isEmpty() || r < 0 || !prompts::confirm(po::texts::AddAll, po::texts::AddTitle, false))
         return;
-    // the shortage's day: the first listed one of that product
-    const auto day = db::scalar(m_nucleo.conexao().GetAdoConnection(),
-                                u"SELECT MIN(DtaFalta) FROM tbFaltas02 WHERE Codemp = ? AND Codprd = ? AND COALESCE(Pedido, 0) = 0"_s,
-                                {m_order.company, m_rows[r].codprd});
-    guarded([&] { m_orders.DismissShortage(m_order.company, m_rows[r].codprd, db::toDate(day)); });
+    // the row chosen, not another shortage of its product
+    guarded([&] { m_orders.DismissShortage(m_order.company, m_rows[r]); });
     read();
 }
 
@@ -1033,8 +1031,10 @@ bool TfrmSugestaoPedido::eventFilter(QObject* watched, QEvent* event)
     if (stockui::isEnterKey(event)) {
         if (watched == edFim && edCobertura) {
             const QDate a = QDate::fromString(edInicio->text(), kDate), b = QDate::fromString(edFim->text(), kDate);
-            if (a.isValid() && b.isValid())
-                edCobertura->setText(QString::number(a.daysTo(b) + 1));
+            if (a.isValid() && b.isValid()) {
+                ProgramValues::instance().suggestionPeriod = int(a.daysTo(b)) + 1;
+                edCobertura->setText(QString::number(ProgramValues::instance().suggestionPeriod));
+            }
             edMaximo->setFocus();
             return true;
         }

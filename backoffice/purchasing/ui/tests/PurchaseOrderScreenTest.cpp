@@ -4,6 +4,7 @@
 
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "backoffice/general/ProgramValues.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "core/access/LoginSession.h"
 #include "core/Db.h"
@@ -446,4 +447,60 @@ TEST_F(PurchaseOrderScreens, TheSuggestionListsShowTheirFiguresAndTheReplenishme
     ASSERT_TRUE(replenishment.addCurrent());
     EXPECT_EQ(replenishment.grid->currentRow(), 1);   // the last row stays
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbPedidos02"_s).toInt(), 2);
+}
+
+// From the editor's menu: DEL in the shortages list dismisses the row
+// chosen (of two shortages of one product, the later one), and the
+// suggestion list keeps the period set at Enter in "Data Final" when the
+// dates are changed afterwards.
+TEST_F(PurchaseOrderScreens, DeleteDismissesTheChosenShortageAndTheSuggestionKeepsItsPeriod)
+{
+    ProgramValues::instance().suggestionPeriod = 0;
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    for (const QDate& day : {yesterday.addDays(-1), yesterday})
+        insertRow(u"tbFaltas02"_s, {{u"Codprd"_s, u"000001"_s}, {u"Desprd"_s, u"CANETA"_s}, {u"Codemp"_s, u"0001"_s},
+                                    {u"Area"_s, u"CORREDOR 2"_s}, {u"Quanti"_s, units(day == yesterday ? 5 : 3).toDb()},
+                                    {u"Prccus"_s, units(2).toDb()}, {u"Pedido"_s, 0}, {u"DtaFalta"_s, day.startOfDay()}});
+    product(u"000002"_s, u"LAPIS"_s, u"PT"_s, units(5), units(1));
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, yesterday.startOfDay()}, {u"Status"_s, 1},
+                            {u"Codcli"_s, u"C"_s}, {u"Cupom"_s, 1}, {u"Cancelado"_s, 0}});
+    insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Codloj"_s, u"01"_s}, {u"DTASAI"_s, yesterday.startOfDay()}, {u"Status"_s, 1},
+                            {u"Codcli"_s, u"C"_s}, {u"ITENS"_s, units(1).toDb()}, {u"Codprd"_s, u"000002"_s},
+                            {u"Quanti"_s, units(12).toDb()}, {u"Pedido"_s, 0}});
+    TfrmPedidosdeCompra editor(nucleo(), 0, u"ANA"_s, nullptr);
+    editor.cbemp->setCurrentIndex(editor.cbemp->findData(u"0001"_s));
+    ASSERT_TRUE(editor.save());
+    const auto previous = pickers::shower();
+    QStringList listedBefore, listedAfter;
+    QString coverage, proposed;
+    pickers::shower() = [&](QDialog& d) {
+        auto* list = qobject_cast<TfrmSugestaoPedido*>(&d);
+        ASSERT_TRUE(list);
+        if (list->objectName() == u"TfrmFiltroFaltas"_s) {
+            key(list->edRef, Qt::Key_Return);
+            for (int r = 0; r < list->grid->rowCount(); ++r)
+                listedBefore << list->grid->item(r, 3)->text();
+            key(list->grid, Qt::Key_Down);   // the later shortage
+            responder->yes();
+            key(list->grid, Qt::Key_Delete);
+            for (int r = 0; r < list->grid->rowCount(); ++r)
+                listedAfter << list->grid->item(r, 3)->text();
+        } else {
+            key(list->edFim, Qt::Key_Return);   // a period of one day
+            coverage = list->edCobertura->text();
+            list->edInicio->setText(yesterday.addDays(-1).toString(u"dd/MM/yyyy"_s));
+            key(list->edMaximo, Qt::Key_Return);
+            if (list->rowCount() == 1)
+                proposed = list->grid->item(0, 4)->text();
+        }
+    };
+    editor.PopupMenu1->actions().at(0)->trigger();
+    editor.PopupMenu1->actions().at(3)->trigger();
+    pickers::shower() = previous;
+    EXPECT_EQ(listedBefore, (QStringList{u"3"_s, u"5"_s}));
+    EXPECT_EQ(listedAfter, QStringList{u"3"_s});
+    EXPECT_EQ(db::toDate(value(u"SELECT DtaFalta FROM tbFaltas02 WHERE Pedido = 1"_s)), yesterday);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbFaltas02 WHERE Pedido = 1"_s).toInt(), 1);
+    EXPECT_EQ(coverage, u"1"_s);
+    EXPECT_EQ(proposed, u"7"_s);   // 12 sold in the day kept, less 5 held
 }
