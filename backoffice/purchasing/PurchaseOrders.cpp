@@ -337,11 +337,13 @@ QList<Candidate> PurchaseOrders::Shortages(const QString& company, const QString
 
 bool PurchaseOrders::DismissShortage(const QString& company, const Candidate& shortage)
 {
-    // the attendance keeps one row a product, company, area and day
+    // the attendance keeps one row a product, company, area and day (a
+    // shortage without an area is compared as an empty text, not as null)
     return db::execAffected(m_nucleo.conexao().GetAdoConnection(),
                             u"UPDATE tbFaltas02 SET Numped = '', Pedido = 1 WHERE Codemp = ? AND Codprd = ? AND COALESCE(Area, '') = ? "
                             "AND DtaFalta >= ? AND DtaFalta < ? AND COALESCE(Pedido, 0) = 0"_s,
-                            {company, shortage.codprd, shortage.area, shortage.day.startOfDay(), shortage.day.addDays(1).startOfDay()})
+                            {company, shortage.codprd, shortage.area.isEmpty() ? u""_s : shortage.area, shortage.day.startOfDay(),
+                             shortage.day.addDays(1).startOfDay()})
         > 0;
 }
 

@@ -296,10 +296,15 @@ report::Document ListLayout::General(const QList<QSqlRecord>& rows, const QDateT
     };
     Money quantity, gross, discount, value, icmsBase, icms, notification;
     double y = 0;
-    for (const QSqlRecord& r : rows) {
+    for (int i = 0; i < rows.size(); ++i) {
+        const QSqlRecord& r = rows.at(i);
         // 19 high without instalments, 37 with one line (1 to 6), 53 with two (7 to 12)
         const int dueLines = amount(r, u"VVenc7"_s) > Money() ? 2 : amount(r, u"VVenc1"_s) > Money() ? 1 : 0;
-        report::Page& p = flow.place(4.5 + 4.5 * dueLines, y);
+        const double height = 4.5 + 4.5 * dueLines;
+        report::Page& p = flow.place(height, y);
+        // the notes alternate white and silver, starting from white
+        if (i % 2 == 1)
+            p.frame({10, y, 277, height}, 0.0, true);
         const QString status = StatusText(r);
         cell(p, 0, y, r.value(u"NumeroNF"_s).toString() + u" - "_s + date(r.value(u"Dtaent"_s)));
         cell(p, 1, y, r.value(u"Fornecedor"_s).toString());
@@ -332,7 +337,7 @@ report::Document ListLayout::General(const QList<QSqlRecord>& rows, const QDateT
     }
     report::Page& s = flow.place(7, y);
     s.line({10, y + 0.5}, {287, y + 0.5});
-    s.text({10, y + 1.5, 120, 4}, u"Resumo de Notas de Compra ==> "_s, bold);
+    s.text({10, y + 1.5, 120, 4}, u"Resumo de Notas de Compra ==> "_s + QString::number(rows.size()), bold);
     cell(s, 6, y + 1.5, quantity.format(u"###,###,##0.###"), true);
     cell(s, 7, y + 1.5, money(gross), true);
     cell(s, 8, y + 1.5, money(discount), true);

@@ -52,7 +52,8 @@ struct ListLayout {
     // "NOTAS DE COMPRA DE PRODUTOS" (A4 landscape): one row per note with
     // its dates, status, totals, ICMS and notification value, under it
     // "Venctos.=>" with one line of instalments 1 to 6 when the first has a
-    // value and a second line (7 to 12) when the seventh has one; the sums.
+    // value and a second line (7 to 12) when the seventh has one, the rows
+    // alternating white and silver; the number of notes and the sums.
     report::Document General(const QList<QSqlRecord>& rows, const QDateTime& printed) const;
     // "NOTAS DE COMPRA POR FORNECEDOR": rows ordered by supplier.
     report::Document BySupplier(const QList<QSqlRecord>& rows, const QDateTime& printed) const;

@@ -19,6 +19,7 @@
 #include "core/ui/Screens.h"
 #include "core/ui/ListCells.h"
 #include "schema/procedures/Procedures.h"
+#include "report/ui/ReportPrinter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -426,4 +427,43 @@ TEST_F(PurchaseListScreen, TheChequeAndCardPanelsCheckTheirBoxesOnLeaving)
     purchaseui::ShowPaymentPlan(nullptr, nucleo(), r);
     EXPECT_TRUE(card);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbPagtoCompra"_s).toInt(), 0);
+}
+
+// F3's "Listagem Geral" over the list's notes: the rows alternate white and
+// silver, and the summary gives the number of notes.
+TEST_F(PurchaseListScreen, TheGeneralListingAlternatesItsRowsAndCountsTheNotes)
+{
+    ShowerGuard guard;
+    newNote();
+    newNote();
+    TfrmListaNotasdeCompra* list = openListOnANewNote();
+    ASSERT_EQ(list->grListaNotas->rowCount(), 3);
+    QTest::keyClick(list->grListaNotas, Qt::Key_F3);
+    ASSERT_TRUE(list->MenuF3->isVisible());
+    list->MenuF3->hide();
+    QAction* general = nullptr;
+    for (QAction* a : list->MenuF3->actions())
+        if (a->text() == u"Listagem Geral"_s)
+            general = a;
+    ASSERT_TRUE(general);
+    report::Document printed;
+    QString previewName;
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* p = qobject_cast<reportui::ReportPreview*>(&d)) {
+            printed = p->document();
+            previewName = p->objectName();
+        }
+    };
+    general->trigger();
+    EXPECT_EQ(previewName, u"TfrmrelNotasdeCompraGeral"_s);
+    int silver = 0;
+    QStringList texts;
+    for (const report::Page& page : printed.pages)
+        for (const report::Item& item : page.items) {
+            silver += item.kind == report::Item::Frame && item.filled ? 1 : 0;
+            texts << item.text;
+        }
+    EXPECT_EQ(silver, 1);   // the second of three
+    EXPECT_TRUE(texts.contains(u"Resumo de Notas de Compra ==> 3"_s)) << texts.join(u'|').toStdString();
+    list->close();
 }
