@@ -204,6 +204,17 @@ TfrmPedidosdeCompra::TfrmPedidosdeCompra(TNucleo& nucleo, int productMode, const
     body->addLayout(totals);
     body->addWidget(legend);
     stockui::bodyAndButtons(this, body, {imprimir, salvar, sair});
+    // the head in its order: company, supplier, shipment, carrier, transport,
+    // the supplier's order, the two dates, the nine terms and the comment;
+    // Enter in the last term goes on to the lines
+    QList<QWidget*> order{cbemp, cbforn, edEmbarque, cbTransp, edTransporte, edNumpedForn, edData, edPrevisao};
+    for (QLineEdit* t : edPrazo)
+        order << t;
+    order << edObservacao;
+    for (int i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    formkeys::keepOnEnter(edPrazo.back());
+    edPrazo.back()->installEventFilter(this);
     formkeys::EnterMovesOn(this);
 
     if (current) {
@@ -769,6 +780,10 @@ void TfrmPedidosdeCompra::print()
 
 bool TfrmPedidosdeCompra::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == edPrazo.back() && stockui::isEnterKey(event)) {
+        grid->setFocus();
+        return true;
+    }
     if (auto* e = qobject_cast<QLineEdit*>(watched); e && event->type() == QEvent::KeyPress) {
         if (stockui::decimalKeyTyped(e, static_cast<QKeyEvent*>(event)->text(), m_nucleo.parametro().GetGeralPadraoConfigWin() == 1))
             return true;

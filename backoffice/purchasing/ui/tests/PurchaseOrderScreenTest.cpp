@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -503,4 +504,32 @@ TEST_F(PurchaseOrderScreens, DeleteDismissesTheChosenShortageAndTheSuggestionKee
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbFaltas02 WHERE Pedido = 1"_s).toInt(), 1);
     EXPECT_EQ(coverage, u"1"_s);
     EXPECT_EQ(proposed, u"7"_s);   // 12 sold in the day kept, less 5 held
+}
+
+// Enter walks the head in its order, company to the ninth term, and the
+// ninth term's Enter goes on to the lines, saving the head.
+TEST_F(PurchaseOrderScreens, EnterWalksTheHeadAndTheLastTermGoesToTheLines)
+{
+    TfrmPedidosdeCompra editor(nucleo(), 0, u"ANA"_s, nullptr);
+    editor.show();
+    editor.activateWindow();
+    QCoreApplication::processEvents();
+    editor.cbemp->setCurrentIndex(editor.cbemp->findData(u"0001"_s));
+    editor.cbemp->setFocus();
+    QList<QWidget*> expected{editor.cbemp, editor.cbforn, editor.edEmbarque, editor.cbTransp, editor.edTransporte, editor.edNumpedForn,
+                             editor.edData, editor.edPrevisao};
+    for (QLineEdit* t : editor.edPrazo)
+        expected << t;
+    expected << editor.grid;
+    QList<QWidget*> walked;
+    for (int i = 0; i < expected.size(); ++i) {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_TRUE(f);
+        walked << f;
+        if (f == editor.grid)
+            break;
+        QTest::keyClick(f, Qt::Key_Return);
+    }
+    EXPECT_EQ(walked, expected);
+    EXPECT_EQ(value(u"SELECT CODEMP FROM tbPedidos01 WHERE Numped = ?"_s, {editor.number()}).toString(), u"0001"_s);
 }
