@@ -854,9 +854,11 @@ TfrmManifestoCarga::TfrmManifestoCarga(TNucleo& nucleo, const QSqlRecord* curren
     const QDateTime now = QDateTime::currentDateTime();
     edDtaman = dateBox(this, u"edDtaman"_s, now.date().toString(kDate));
     edHorman = new QLineEdit(now.time().toString(u"HH:mm"_s), this);
+    edHorman->setObjectName(u"edHorman"_s);
     edHorman->setInputMask(u"90:00;_"_s);
     edDtasai = dateBox(this, u"edDtasai"_s, now.date().toString(kDate));
     edHorsai = new QLineEdit(now.time().toString(u"HH:mm"_s), this);
+    edHorsai->setObjectName(u"edHorsai"_s);
     edHorsai->setInputMask(u"90:00;_"_s);
     cbemp = new QComboBox(this);
     cbTransportador = new QComboBox(this);
@@ -977,6 +979,11 @@ TfrmManifestoCarga::TfrmManifestoCarga(TNucleo& nucleo, const QSqlRecord* curren
     body->addWidget(legend);
     body->addWidget(legend2);
     stockui::bodyAndButtons(this, body, {salvar, cmdprint, sair});
+    // the head in its order: emission, company, carrier, responsible,
+    // driver, departure
+    const QList<QWidget*> order{edDtaman, edHorman, cbemp, cbTransportador, cbResponsavel, cbMotorista, edDtasai, edHorsai, grManifesto};
+    for (int i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
     formkeys::EnterMovesOn(this);
     // Enter in the departure time saves and goes to the notes
     formkeys::keepOnEnter(edHorsai);

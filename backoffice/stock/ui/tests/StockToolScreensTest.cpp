@@ -497,6 +497,29 @@ TEST_F(StockScreens, RequisitionConfirmAndManifestNotes)
     EXPECT_EQ(responder->lastText(), u"Manifesto já confirmado Na Expedição"_s);
 }
 
+// Enter walks the manifest's head in its order, the lookups between the
+// emission and the departure, and the departure time's Enter goes on to
+// the notes.
+TEST_F(StockScreens, EnterWalksTheManifestsHeadThroughItsLookups)
+{
+    TfrmManifestoCarga editor(nucleo(), nullptr, false);
+    editor.show();
+    editor.activateWindow();
+    QCoreApplication::processEvents();
+    const QList<QWidget*> expected{editor.edDtaman,      editor.edHorman,    editor.cbemp,    editor.cbTransportador, editor.cbResponsavel,
+                                   editor.cbMotorista,   editor.edDtasai,    editor.edHorsai, editor.grManifesto};
+    QList<QWidget*> walked;
+    for (int i = 0; i < expected.size(); ++i) {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_TRUE(f);
+        walked << f;
+        if (f == editor.grManifesto)
+            break;
+        QTest::keyClick(f, Qt::Key_Return);
+    }
+    EXPECT_EQ(walked, expected);
+}
+
 // The manifest editor's "..." buttons open their registers and list again.
 TEST_F(StockScreens, ManifestRegisterButtonsOpenTheirScreensAndListAgain)
 {
