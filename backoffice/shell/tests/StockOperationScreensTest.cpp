@@ -971,3 +971,40 @@ TEST_F(StockOperationScreens, TheStockListsOpenByTheirRightOnceEach)
     EXPECT_EQ(openInventories(), list);
     EXPECT_FALSE(list->isMinimized());
 }
+
+// The two workbooks of an inventory open once written: F12 on the counting
+// screen (its lines), F9 on the inventory list (the row's inventory).
+TEST_F(StockOperationScreens, TheInventoryWorkbooksOpenOnceWritten)
+{
+    TfrmListaInventario* list = openInventories();
+    ASSERT_TRUE(list);
+    countNewInventory(list, {u"789100"_s});
+    ASSERT_EQ(list->dbgrdListaInventarios->rowCount(), 1);
+    QStringList opened;
+    list->openFile = [&](const QString& path) {
+        opened << QFileInfo(path).fileName();
+        return QFileInfo::exists(path);
+    };
+    responder->clear();
+    list->dbgrdListaInventarios->setCurrentCell(0, 0);
+    QTest::keyClick(list->dbgrdListaInventarios, Qt::Key_F9);
+    EXPECT_EQ(opened, QStringList{u"INVENTARIO_00000001.XLSX"_s});
+    EXPECT_TRUE(responder->texts().filter(u"ARQUIVO GERADO"_s).isEmpty()) << responder->texts().join(u'|').toStdString();
+
+    opened.clear();
+    whenShown<TfrmContaProdutos>([&](TfrmContaProdutos& screen) {
+        screen.openFile = [&](const QString& path) {
+            opened << QFileInfo(path).fileName();
+            return QFileInfo::exists(path);
+        };
+        QTest::keyClick(screen.grdInv, Qt::Key_F12);
+        screen.openFile = [](const QString&) { return false; };   // nothing opens it: its place is told
+        responder->clear();
+        QTest::keyClick(screen.grdInv, Qt::Key_F12);
+        if (!responder->lastText().startsWith(u"ARQUIVO GERADO COM SUCESSO!\r\n"_s))
+            opened << u"no notice: "_s + responder->lastText();
+        QTest::keyClick(screen.edCodigo, Qt::Key_Escape);
+    });
+    QTest::keyClick(list->dbgrdListaInventarios, Qt::Key_F2);
+    EXPECT_EQ(opened, QStringList{u"INVENTARIO.XLSX"_s});
+}

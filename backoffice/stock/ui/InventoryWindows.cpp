@@ -25,6 +25,7 @@
 #include <QScopeGuard>
 #include <QColor>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFocusEvent>
@@ -38,6 +39,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -49,6 +51,16 @@ using namespace inventory;
 namespace {
 
 QString dmy(const QDate& d) { return d.toString(u"dd/MM/yyyy"_s); }
+
+// A workbook written opens in the desktop's program for it; where none
+// opens it, the clerk is told where it was written.
+void openSheet(const std::function<bool(const QString&)>& open, const QString& path)
+{
+    if (!open || !open(path))
+        prompts::info(u"ARQUIVO GERADO COM SUCESSO!\r\n"_s + path);
+}
+
+bool openOnDesktop(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 QTableWidget* grid(const QStringList& captions, QWidget* parent)
 {
@@ -85,6 +97,7 @@ TfrmContaProdutos::TfrmContaProdutos(TNucleo& nucleo, TdtmInventario& inventory,
 {
     setObjectName(u"TfrmContaProdutos"_s);
     setWindowTitle(u"CONFERÊNCIA DE ESTOQUE"_s);
+    openFile = openOnDesktop;
     cbEmpresas = new QComboBox(this);
     for (const QSqlRecord& r :
          db::fetchAll(m_nucleo.conexao().GetAdoConnection(), u"SELECT Codemp, Nomfan FROM Empresas ORDER BY Codemp"_s))
@@ -473,7 +486,7 @@ void TfrmContaProdutos::exportSheet()
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(u"INVENTARIO.XLSX"_s);
     if (guarded([&] { m_inv.ExportInventorySheet(path, company(), cbEmpresas->currentText(), number(), filter()); }))
-        prompts::info(u"ARQUIVO GERADO COM SUCESSO!\r\n"_s + path);
+        openSheet(openFile, path);
     Atualiza_Totais();
 }
 
@@ -866,6 +879,7 @@ TfrmListaInventario::TfrmListaInventario(TNucleo& nucleo, const QString& system,
 {
     setObjectName(u"TfrmListaInventario"_s);
     setWindowTitle(u"LISTA DE INVENTÁRIOS"_s);
+    openFile = openOnDesktop;
     dbgrdListaInventarios =
         grid({u"Inventário"_s, u"Estabelecimento"_s, u"Data"_s, u"Itens"_s, u"Contado"_s, u"Sistema"_s, u"Diferença"_s,
               u"Responsavel"_s, u"Conf."_s, u"Inv. Anterior"_s, u"Dif. Anterior"_s, u"Dt Confirm."_s, u"Resp. Confirm"_s,
@@ -1082,7 +1096,7 @@ void TfrmListaInventario::keyAction(int key)
                     m_inv.ExportInventorySheet(path, row->value(u"Codemp"_s).toString(), row->value(u"Empresa"_s).toString(),
                                                row->value(u"C_Inv"_s).toString());
                 }))
-                prompts::info(u"ARQUIVO GERADO COM SUCESSO!\r\n"_s + path);
+                openSheet(openFile, path);
             RefreshList();
         }
         return;

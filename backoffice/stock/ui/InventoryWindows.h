@@ -33,6 +33,9 @@ public:
     void ImportCollector(const QString& file);
     // The print set-up's answer (3: page printer; any other the text list).
     std::function<int()> askPrintType;
+    // F12's workbook opened once written (the desktop's program for it);
+    // false when it could not be opened
+    std::function<bool(const QString& path)> openFile;
     // F5's product filter in counting mode (TfrmFiltroInventario, shown
     // modally; tests replace it): the bar code chosen there, empty when it
     // was left without a choice.
@@ -130,6 +133,8 @@ public:
     std::function<int()> askPrintType;
     // F8's "Salvar Contagem do Inventário": the file chosen, empty when given up
     std::function<QString()> chooseCountFile;
+    // F9's workbook opened once written; false when it could not be opened
+    std::function<bool(const QString& path)> openFile;
 
     QTableWidget* dbgrdListaInventarios = nullptr;
     QLabel* lblFiltro = nullptr;
