@@ -6,6 +6,8 @@
 #include "PdfTools.h"
 #include "backoffice/general/Pickers.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/sales/ui/SaleNoteWindows.h"
+#include "backoffice/stock/ui/StockDocumentWindows.h"
 #include "backoffice/purchasing/ui/PurchaseNotePrints.h"
 #include "report/Renderer.h"
 #include "report/ui/ReportPrinter.h"
@@ -1007,4 +1009,40 @@ TEST_F(StockOperationScreens, TheInventoryWorkbooksOpenOnceWritten)
     });
     QTest::keyClick(list->dbgrdListaInventarios, Qt::Key_F2);
     EXPECT_EQ(opened, QStringList{u"INVENTARIO.XLSX"_s});
+}
+
+// F2 on a confirmed requisition of the requisitions list (menu screen 37)
+// shows its lines in the note-lines window, named for its requisitioner.
+TEST_F(StockOperationScreens, F2OnAConfirmedRequisitionShowsItsLines)
+{
+    insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"0009"_s}, {u"Razsoc"_s, u"OFICINA CENTRAL"_s}});
+    const QDateTime today = QDate::currentDate().startOfDay();
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000031"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, today}, {u"Status"_s, 7},
+                            {u"Codcli"_s, u"0009"_s}, {u"Cupom"_s, 1}, {u"Cancelado"_s, 0}, {u"Vlrnfi"_s, Money::fromUnits(18).toDb()}});
+    insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000031"_s}, {u"Codloj"_s, u"01"_s}, {u"DTASAI"_s, today}, {u"Status"_s, 7},
+                            {u"ITENS"_s, Money::fromUnits(1).toDb()}, {u"Codprd"_s, u"789100"_s}, {u"DESPRD"_s, u"CAMISA A1 ACME"_s},
+                            {u"Quanti"_s, Money::fromUnits(2).toDb()}, {u"PRCVEN"_s, Money::fromUnits(9).toDb()}});
+    QAction* entry = m_menu->menuAction(37);
+    ASSERT_TRUE(entry && entry->isEnabled());
+    QString title;
+    int rows = -1;
+    whenShown<TfrmListaRequisicao>([&](TfrmListaRequisicao& list) {
+        if (list.grid->rowCount() == 1) {
+            const auto kept = pickers::shower();
+            pickers::shower() = [&](QDialog& d) {
+                if (auto* items = qobject_cast<TFrmItensdaNota*>(&d)) {
+                    title = items->windowTitle();
+                    rows = items->grdItens->rowCount();
+                }
+            };
+            list.grid->setCurrentCell(0, 0);
+            QTest::keyClick(list.grid, Qt::Key_F2);
+            pickers::shower() = kept;
+        }
+        QTest::keyClick(list.grid, Qt::Key_Escape);
+    });
+    entry->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows, 1);
+    EXPECT_TRUE(title.endsWith(u" - OFICINA CENTRAL"_s)) << title.toStdString();
 }
