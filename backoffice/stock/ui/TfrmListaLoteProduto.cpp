@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -73,16 +74,23 @@ void TfrmListaLoteProduto::refresh()
     const int current = grid->currentRow();
     const auto& lots = m_rules.lots();
     grid->setRowCount(int(lots.size()));
+    // the "Ativo" cell carries no text, only the lot's picture: active or inactive
+    const QIcon activeIcon = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    const QIcon inactiveIcon = style()->standardIcon(QStyle::SP_DialogCancelButton);
     for (int i = 0; i < lots.size(); ++i) {
         const QSqlRecord& r = lots[i];
         const bool active = r.value(u"LoteAtivo"_s).toInt() != 0;
         const QString cells[] = {r.value(u"idLote"_s).toString(), r.value(u"dtFab"_s).toString(), r.value(u"dtVal"_s).toString(),
-                                 Money::fromDb(r.value(u"Qtd"_s)).format(u"###,###,##0.###"), active ? u"Sim"_s : u"Não"_s};
+                                 Money::fromDb(r.value(u"Qtd"_s)).format(u"###,###,##0.###"), QString()};
         for (int c = 0; c < 5; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setForeground(active ? Qt::darkGreen : Qt::red);
             grid->setItem(i, c, item);
         }
+        QTableWidgetItem* activeCell = grid->item(i, 4);
+        activeCell->setIcon(active ? activeIcon : inactiveIcon);
+        activeCell->setData(Qt::AccessibleTextRole, active ? u"Sim"_s : u"Não"_s);
+        activeCell->setToolTip(active ? u"Sim"_s : u"Não"_s);
     }
     if (current >= 0 && current < grid->rowCount())
         grid->setCurrentCell(current, 0);

@@ -366,7 +366,10 @@ TEST_F(StockForms, LotListCreatesAndDeactivatesLots)
     responder->yes();
     list.btnInativar->click();
     EXPECT_EQ(list.lbTotal->text(), u"0"_s);
-    EXPECT_EQ(list.grid->item(0, 4)->text(), u"Não"_s);
+    // the "Ativo" cell shows the inactive picture, no text
+    EXPECT_TRUE(list.grid->item(0, 4)->text().isEmpty());
+    EXPECT_FALSE(list.grid->item(0, 4)->icon().isNull());
+    EXPECT_EQ(list.grid->item(0, 4)->data(Qt::AccessibleTextRole).toString(), u"Não"_s);
     EXPECT_EQ(list.grid->item(0, 0)->foreground().color(), QColor(Qt::red));
 }
 
