@@ -220,9 +220,12 @@ bool tickSchedule(TdtmDB& dm, const QDateTime& now, int diasExportacao, const QS
     std::optional<TAgendamento> a = CarregarProximoAgendamento(dm.db());
     if (!a || now < a->dataagd)
         return false;
-    QDateTime start = a->datainicio;
+    // the export covers the period kept in the row (one minute after the
+    // previous run, less the days of DiasExportacao); the row then keeps
+    // the start of the period the next run covers
+    const QDateTime start = a->datainicio;
     if (a->recurrent) {
-        start = a->dataagd.addSecs(60).addDays(-diasExportacao);
+        const QDateTime nextStart = a->dataagd.addSecs(60).addDays(-diasExportacao);
         QDateTime next = ProximaExecucao(*a);
         while (next.isValid() && now > next) {
             TAgendamento step = *a;
@@ -230,7 +233,7 @@ bool tickSchedule(TdtmDB& dm, const QDateTime& now, int diasExportacao, const QS
             next = ProximaExecucao(step);
         }
         db::exec(dm.db(), QStringLiteral("UPDATE Agendamento SET Concluido = 0, dataagd = ?, datainicio = ?, datafim = ? WHERE idagd = ?"),
-                 {next, start, next, a->id});
+                 {next, nextStart, next, a->id});
     } else {
         db::exec(dm.db(), QStringLiteral("UPDATE Agendamento SET Concluido = 0 WHERE idagd = ?"), {a->id});
     }
@@ -256,11 +259,9 @@ bool tickSchedule(TdtmDB& dm, const QDateTime& now, int diasExportacao, const QS
         r.outputFolder = a->folder;
         r.sendMode = a->connection == 1 ? 1 : 0;
         r.scheduleId = a->id;
-        try {
-            TExportaTabelas run(dm, r);
-        } catch (const std::exception& e) {
-            dm.writeError(r.user, QString::fromUtf8(e.what()));
-        }
+        // a failed run reaches the caller, which hands it to the program's
+        // error handler
+        TExportaTabelas run(dm, r);
     }
     return true;
 }

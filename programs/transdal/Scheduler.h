@@ -64,7 +64,9 @@ TAgendamento scheduleFromRecord(const QSqlRecord& row);
 std::optional<TAgendamento> CarregarProximoAgendamento(QSqlDatabase db);
 
 // One timer tick at now: when the pending schedule is due, moves it on and
-// starts its run. Returns true when a run was started.
+// starts its run. Returns true when a run was started. An export covers
+// the period from the row's datainicio up to now; a failed export throws
+// (the row has moved on already).
 bool tickSchedule(TdtmDB& dm, const QDateTime& now, int diasExportacao, const QString& programFolder);
 
 } // namespace transdal

@@ -201,12 +201,20 @@ TExportaTabelas::TExportaTabelas(TdtmDB& dm, const ExportRequest& request) : m_d
     m_dm.setStatus(QStringLiteral("Iniciando exportação"));
     if (!m_r.quietStart)
         m_dm.notify(QStringLiteral("Exportação iniciada"), QStringLiteral("Data Export started"));
-    if (m_r.destination != QStringLiteral("000X")) {
-        ExportarTabelas(m_r.destination);
-    } else {
-        const QList<QSqlRecord> rows = db::fetchAll(m_dm.db(), QStringLiteral("SELECT Codemp FROM Empresas WHERE Codemp <> ? ORDER BY Codemp"), {m_dm.ownCode()});
-        for (const QSqlRecord& r : rows)
-            ExportarTabelas(r.value(0).toString());
+    try {
+        if (m_r.destination != QStringLiteral("000X")) {
+            ExportarTabelas(m_r.destination);
+        } else {
+            const QList<QSqlRecord> rows = db::fetchAll(m_dm.db(), QStringLiteral("SELECT Codemp FROM Empresas WHERE Codemp <> ? ORDER BY Codemp"), {m_dm.ownCode()});
+            for (const QSqlRecord& r : rows)
+                ExportarTabelas(r.value(0).toString());
+        }
+    } catch (...) {
+        // a run that stopped does not go on saying "Realizando exportação":
+        // the status and the progress bar go; the error, the unmarked
+        // schedule and the files written so far stay as they are
+        m_dm.setStatus(QString());
+        throw;
     }
     m_dm.MarcarConcluido(m_r.scheduleId);
     m_dm.setStatus(QString());

@@ -4,6 +4,11 @@
 
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "backoffice/shell/FirstAdministrator.h"
+#include "backoffice/shell/ui/ErrorHandler.h"
+#include "core/IniFile.h"
+#include "core/TdtmSistema.h"
+#include "programs/transdal/Package.h"
+#include "programs/transdal/Scheduler.h"
 #include "core/Db.h"
 #include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
@@ -37,6 +42,7 @@
 #include <QTableWidget>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimeEdit>
 
 #include <gtest/gtest.h>
@@ -250,6 +256,87 @@ TEST_F(TransdalConsoleScreen, TheConsoleShowsItsYearItsBuildAndTheProgressOfARun
     EXPECT_TRUE(console.progress->isHidden());
     EXPECT_EQ(notices.join(S(" | ")).toStdString(), "Exportação Finalizada") << "the console's sends start quietly";
     EXPECT_EQ(QDir(settings.outputFolder).entryList({S("0001-0003-*.datmov")}, QDir::Files).size(), 1);
+}
+
+// The console's timer runs a recurring export for the period kept in the
+// schedule's row (from one minute after the previous run, less the days of
+// DiasExportacao) and keeps in the row the start of the next one. A
+// scheduled export that fails reaches the program's error handler, as one
+// started from a button: logged, shown, the status line cleared and the
+// timer going on.
+TEST_F(TransdalConsoleScreen, TheTimersExportCoversTheKeptPeriodAndAFailureIsShown)
+{
+    for (const char* c : {"0001", "0003"})
+        insertRow(S("Empresas"), {{S("Codemp"), S(c)}, {S("Nomfan"), S("LOJA ") + S(c)}});
+    setParameter(S("DiasExportacao"), 3);
+    QTemporaryDir dir;
+    Settings settings;
+    settings.ownCode = S("0001");
+    settings.outputFolder = dir.filePath(S("saida"));
+    TdtmDB dm(db(), settings);
+    dm.retryPauseMs = 0;
+    dm.centralCode = S("0003");
+    dm.chainKey = "chave da rede de lojas de teste";
+    TfrmMainForm console(nucleo(), dm);
+    TdtmSistema log(nucleo());
+    errors::ErrorHandler handler(nucleo(), log);
+    handler.reconnect = [] { return false; };
+    handler.systemName = [] { return S("Transdal"); };
+    handler.install();
+
+    const auto schedule = [&](const QString& folder) {
+        TAgendamento a;
+        a.title = S("vendas para a central");
+        a.kind = 0;
+        a.recurrent = true;
+        a.diasinc = 90.0 / 1440;
+        a.operation = 1;
+        a.origin = S("0001");
+        a.destination = S("0003");
+        a.folder = folder;
+        a.groups[Vendas] = true;
+        const QDateTime now = QDateTime::currentDateTime();
+        a.dataagd = now.addMSecs(300);
+        // the previous run left the start of this run's period
+        a.datainicio = QDateTime(QDate(2026, 12, 1), QTime(0, 0));
+        a.datafim = a.dataagd;
+        a.proximaatividade = ProximaExecucao(a);
+        const int id = SalvarAgendamento(db(), a, now);
+        while (QDateTime::currentDateTime() <= a.dataagd)
+            QThread::msleep(50);
+        return std::pair{id, a.dataagd};
+    };
+
+    const QString folder = dir.filePath(S("agendada"));
+    const auto [id, ran] = schedule(folder);
+    console.tick();
+    const QStringList packages = QDir(folder).entryList({S("0001-0003-*.datmov")}, QDir::Files);
+    ASSERT_EQ(packages.size(), 1) << responder->texts().join(S(" | ")).toStdString();
+    const QString unpacked = dir.filePath(S("lida"));
+    readPackage(QDir(folder).filePath(packages[0]), unpacked, dm.chainKey);
+    EXPECT_EQ(IniFile(unpacked + S("/config.ini")).readString(S("config"), S("dataInicio")).toStdString(), "01-12-2026");
+    const QDateTime kept = value(S("SELECT datainicio FROM Agendamento WHERE idagd = ?"), {id}).toDateTime();
+    EXPECT_EQ(kept.toString(S("dd/MM/yyyy HH:mm:ss")).toStdString(),
+              ran.addSecs(60).addDays(-3).toString(S("dd/MM/yyyy HH:mm:ss")).toStdString());
+    EXPECT_EQ(value(S("SELECT Concluido FROM Agendamento WHERE idagd = ?"), {id}).toInt(), 2);
+    EXPECT_TRUE(console.tmrAgendamento->isActive());
+    sql(S("DELETE FROM Agendamento"));
+
+    // a folder that cannot be made: the run stops, the user is told
+    QFile blocker(dir.filePath(S("arquivo")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    responder->clear();
+    const int failing = schedule(dir.filePath(S("arquivo/saida"))).first;
+    console.tick();
+    EXPECT_EQ(responder->shown().size(), 1);
+    EXPECT_TRUE(responder->lastText().startsWith(S("ERRO DE APLICATIVO\r\n"))) << responder->lastText().toStdString();
+    EXPECT_EQ(value(S("SELECT COUNT(*) FROM tbLogError WHERE System = 'Transdal'")).toInt(), 1);
+    EXPECT_TRUE(console.lblMainStatus->isHidden()) << console.lblMainStatus->text().toStdString();
+    EXPECT_TRUE(console.progress->isHidden());
+    EXPECT_NE(value(S("SELECT Concluido FROM Agendamento WHERE idagd = ?"), {failing}).toInt(), 2);
+    EXPECT_TRUE(console.tmrAgendamento->isActive());
+    handler.uninstall();
 }
 
 // A second start while the first is at its login (or any other box over the

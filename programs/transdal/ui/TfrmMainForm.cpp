@@ -1,6 +1,7 @@
 #include "programs/transdal/ui/TfrmMainForm.h"
 
 #include "backoffice/shell/SelfUpdate.h"
+#include "backoffice/shell/ui/ErrorHandler.h"
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"
 #include "core/Db.h"
@@ -569,7 +570,10 @@ void TfrmMainForm::tick()
     try {
         tickSchedule(m_dm, QDateTime::currentDateTime(), m_nucleo.parametro().GetDiasExportacao(), apppaths::dataFolder());
     } catch (const std::exception& e) {
-        m_dm.writeError(QStringLiteral("AGENDAMENTO"), QString::fromUtf8(e.what()));
+        // a failed scheduled run goes to the program's error handler, as
+        // one started from a button: logged and shown; the timer goes on
+        // once the box is answered
+        errors::MarluneApplication::Report(e);
     }
     tmrAgendamento->start();
 }
