@@ -5,6 +5,7 @@
 #include "backoffice/school/SchoolSettlement.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
+#include "core/RowLocks.h"
 #include "core/TNucleo.h"
 
 using namespace Qt::StringLiterals;
@@ -179,6 +180,13 @@ bool SchoolReceivablesList::DeleteCurrent()
     const QSqlRecord* current = currentRow();
     if (!current)
         return false;
+    // A fee with something received is not deleted: the instalment is the
+    // only record of what the family paid (value, date, the cash entries
+    // of NumLanCaixa1/2). Deleted, the receipt could no longer be reversed
+    // (F9 works on the instalment), the store and company cash books would
+    // keep entries of a fee that no longer exists, and the receipts, the
+    // payment history and the income-tax declaration would lose the
+    // payment. The receipt is reversed first (F9), then the fee deleted.
     if (!MoneyOf(*current, u"VlrpagTot"_s).isZero()) {
         finance::ShowBlocked(u"EXCLUSÃO (DEL)"_s, u"MENSALIDADE COM RECEBIMENTO. ESTORNE O RECEBIMENTO PRIMEIRO."_s);
         return false;
@@ -186,11 +194,18 @@ bool SchoolReceivablesList::DeleteCurrent()
     const QSqlRecord r = *current;
     if (!prompts::confirm(u"Deseja realmente Excluir este Item"_s, u"Exclusão"_s, false))
         return false;
-    {
+    try {
         db::Transaction tx(m_finance.Connection());
+        // received (or changed) at another workstation since it was listed:
+        // refused, as above
+        m_finance.RequireInstallmentAsListed(TdmFinanceiro::ListedOf(r));
         m_finance.DeleteReceivableInstallment(r.value(u"idxcr1"_s).toInt());
         m_finance.WriteAudit(m_session.system, m_session.user, u"Excl. Mensalidade - Título: "_s + r.value(u"numtit"_s).toString());
         tx.commit();
+    } catch (const db::ChangedElsewhere& e) {
+        prompts::warning(e.message(), finance::Caption());
+        Ativa_Consulta_ContaReceber();
+        return false;
     }
     Ativa_Consulta_ContaReceber();
     return true;

@@ -211,6 +211,56 @@ TEST_F(SchoolScreens, F6OpensTheSchoolsOwnFilterWhichNarrowsTheListToAStudent)
     EXPECT_EQ(shown, 2);
 }
 
+// Delete removes the chosen fee (not the first row) after its question;
+// a fee received at another workstation since it was listed is refused
+// and stays, as is one whose receipt the list shows.
+TEST_F(SchoolScreens, DeleteRemovesTheChosenFeeAndRefusesOneReceivedMeanwhile)
+{
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000013"_s}, {u"Nomcli"_s, u"BRUNO ALUNO"_s}, {u"EscolarDiaVencimentoMensal"_s, today.day()}});
+    TdtmEscolar dm(nucleo());
+    for (const char* student : {"0000000012", "0000000013"}) {
+        TdtmEscolar::FeeRange r;
+        r.company = u"0001"_s;
+        r.student = QString::fromLatin1(student);
+        r.monthlyValue = Money::fromUnits(350);
+        r.startMonth = r.endMonth = today.month();
+        r.startYear = r.endYear = today.year();
+        dm.GenerateMonthlyFees(r, u"WJX"_s, u"ANA"_s);
+    }
+    const auto feesOf = [&](const char* student) {
+        return value(u"select count(*) from tbContas01 f join tbContas00 t on t.Numtit = f.Numtit where t.Codcli = ?"_s,
+                     {QString::fromLatin1(student)}).toInt();
+    };
+    const bool opened = fromMenu<TfrmListaContasReceberEscola>(3005, [&](TfrmListaContasReceberEscola& list) {
+        ASSERT_EQ(list.lblTotal->text(), u"Total: 2"_s);
+        const int bruno = list.grid->item(1, school::ColStudent)->text() == u"BRUNO ALUNO"_s ? 1 : 0;
+        list.grid->setCurrentCell(bruno, 0);
+        responder->yes();
+        key(list.grid, Qt::Key_Delete);
+        EXPECT_EQ(responder->texts().value(0), u"Deseja realmente Excluir este Item"_s);
+        ASSERT_EQ(list.lblTotal->text(), u"Total: 1"_s);
+        EXPECT_EQ(list.grid->item(0, school::ColStudent)->text(), u"ANA ALUNA"_s);
+
+        // received at another workstation after it was listed
+        sql(u"update tbContas01 set Vlrpag = 350, Status = 1, Dtapag = Venc"_s);
+        list.grid->setCurrentCell(0, 0);
+        responder->clear();
+        responder->yes();
+        key(list.grid, Qt::Key_Delete);
+        EXPECT_TRUE(responder->lastText().contains(u"FOI ALTERADA EM OUTRA ESTAÇÃO"_s)) << responder->texts().join(u" | "_s).toStdString();
+        ASSERT_EQ(list.lblTotal->text(), u"Total: 1"_s);
+        // now listed with its receipt: refused before the question
+        responder->clear();
+        key(list.grid, Qt::Key_Delete);
+        EXPECT_EQ(responder->texts(),
+                  QStringList{u"EXCLUSÃO (DEL)\r\n\r\nOPERAÇÃO BLOQUEADA!!!\r\nMENSALIDADE COM RECEBIMENTO. ESTORNE O RECEBIMENTO PRIMEIRO."_s});
+    });
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(feesOf("0000000013"), 0);
+    EXPECT_EQ(feesOf("0000000012"), 1);
+    EXPECT_EQ(value(u"select count(*) from tbLogSystem where Operacao like 'Excl. Mensalidade - %'"_s).toInt(), 1);
+}
+
 // A clerk who may only open the list gets each key's own refusal, and the
 // key does nothing else.
 TEST_F(SchoolScreens, EachKeyOfTheListTellsItsOwnRefusal)
