@@ -168,6 +168,52 @@ TEST(TransdalScreens, ScheduleEditorListAndExportDialog)
     EXPECT_EQ(exportar.destinations(), QStringList{S("0003")});
 }
 
+// The schedule list opens with its first row marked, so "Apaga
+// Agendamento" acts on the row the user sees; after a delete the next row
+// is marked; the "Recorrente" box only shows the flag.
+TEST(TransdalScreens, TheScheduleListDeletesTheMarkedRowAndItsBoxOnlyShows)
+{
+    testdb::TestDatabase test(S("current"), [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
+    Settings settings;
+    settings.ownCode = S("0001");
+    TdtmDB dm(test.db(), settings);
+    ScopedResponder responder;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i : {1, 2, 3}) {
+        TAgendamento a;
+        a.title = S("tarefa %1").arg(i);
+        a.kind = 3;
+        a.operation = 1;
+        a.dataagd = a.datafim = now.addDays(i);
+        a.datainicio = QDateTime(now.date(), QTime(0, 0));
+        SalvarAgendamento(test.db(), a, now);
+    }
+    TfrmListaAgendamento list(dm, nullptr);
+    ASSERT_EQ(list.grid->rowCount(), 3);
+    EXPECT_EQ(list.grid->currentRow(), 0);
+    EXPECT_FALSE(list.grid->item(0, 4)->flags() & Qt::ItemIsUserCheckable) << "the box is not the user's to tick";
+    EXPECT_EQ(list.grid->item(0, 5)->text(), QString()) << "a once schedule has no recurrence kind";
+
+    list.grid->selectRow(1);
+    responder->yes();
+    button(list, S("Apaga Agendamento"))->click();
+    EXPECT_EQ(responder->lastText(), S("Tem certeza que deseja excluir este agendamento?"));
+    ASSERT_EQ(list.grid->rowCount(), 2);
+    EXPECT_EQ(list.grid->item(0, 1)->text(), S("TAREFA 1"));
+    EXPECT_EQ(list.grid->item(1, 1)->text(), S("TAREFA 3"));
+    EXPECT_EQ(list.grid->currentRow(), 1) << "the row after the deleted one";
+    responder->yes();
+    button(list, S("Apaga Agendamento"))->click();
+    responder->yes();
+    button(list, S("Apaga Agendamento"))->click();
+    EXPECT_EQ(list.grid->rowCount(), 0);
+    // an empty list asks and does nothing
+    responder->clear();
+    responder->yes();
+    button(list, S("Apaga Agendamento"))->click();
+    EXPECT_EQ(responder->shown().size(), 1);
+}
+
 // The console has an icon for its tray entry, and where no notification
 // area exists the runs' notices reach its status line.
 using TransdalConsoleScreen = BackOfficeTest;

@@ -388,6 +388,9 @@ TfrmListaAgendamento::TfrmListaAgendamento(TdtmDB& dm, QWidget* parent) : QDialo
             return;
         m_dm.ExcluirAgendamento(grid->item(row, 0)->text().toInt());
         refresh();
+        // the selection goes on to the row that followed the deleted one
+        if (grid->rowCount() > 0)
+            grid->selectRow(std::min(row, grid->rowCount() - 1));
     });
     refresh();
 }
@@ -410,7 +413,13 @@ void TfrmListaAgendamento::refresh()
         for (int c = 0; c < cells.size(); ++c)
             grid->setItem(i, c, new QTableWidgetItem(cells[c]));
         grid->item(i, 4)->setCheckState(r.value(QStringLiteral("AtividadeRec")).toInt() != 0 ? Qt::Checked : Qt::Unchecked);
+        // the box shows the flag; a click on it changes nothing
+        grid->item(i, 4)->setFlags(grid->item(i, 4)->flags() & ~Qt::ItemIsUserCheckable);
     }
+    // as any list of the suite, a row is current from the start: the
+    // buttons act on the row the user sees marked
+    if (grid->rowCount() > 0 && grid->currentRow() < 0)
+        grid->selectRow(0);
 }
 
 TfrmMainForm::TfrmMainForm(TNucleo& nucleo, TdtmDB& dm, QWidget* parent)
