@@ -16,6 +16,11 @@ bool isCsb(const TFscTitulo& t)
     return t.WalletCode() == QLatin1String("CSB");
 }
 
+// Positions 148 to 149 hold the bank's two-digit code of the document
+// kind. The suite's default kind "DM" (duplicata mercantil) is sent as the
+// duplicata's code 01, as "DP" is, instead of the letters themselves, which
+// are no code of the bank's table; a kind the table lacks is refused
+// (MappedDocumentKind) rather than sent as letters the bank would reject.
 const QMap<QString, QString>& documentKinds()
 {
     static const QMap<QString, QString> codes = {
