@@ -240,6 +240,8 @@ void TFscBancoHSBC::WriteDetail400(TFscTitulo& t, QStringList& lines)
         .lit(219, 220, personCode(p.PersonKind))
         .Z(221, 234, digits(p.TaxId))
         .B(235, 274, p.Name)
+        // street, number and complement one blank apart: joined bare they
+        // run together ("RUA DAS FLORES123APTO 4") on the bank's notices
         .B(275, 312, (p.Street.trimmed() + QLatin1Char(' ') + p.Number.trimmed() + QLatin1Char(' ') + p.Complement.trimmed())
                          .trimmed())
         .blanks(313, 314)
