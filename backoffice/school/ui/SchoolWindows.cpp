@@ -14,6 +14,7 @@
 #include "core/Tparametro.h"
 #include "core/ui/FormKeys.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -960,11 +961,55 @@ QWidget* TfrmCadAuxiliaresEscolar::buildPage(Editor& e)
     connect(e.excluir, &QPushButton::clicked, this, [this, &e] { remove(e); });
     connect(e.confirmar, &QPushButton::clicked, this, [this, &e] { confirm(e); });
     connect(e.grid, &QTableWidget::currentCellChanged, this, [this, &e](int, int, int, int) { showRow(e); });
-    connect(e.description, &QLineEdit::editingFinished, this, [&e] {
-        if (e.description->isEnabled() && e.description->text().trimmed().isEmpty())
-            prompts::warning(emptyDescriptionText(e.reg));
-    });
+    for (QWidget* w : std::initializer_list<QWidget*>{e.description, e.grade, e.firstYear, e.lastYear})
+        if (w)
+            w->installEventFilter(this);
     return page;
+}
+
+TfrmCadAuxiliaresEscolar::Editor* TfrmCadAuxiliaresEscolar::editorOf(QObject* field)
+{
+    for (Editor* e : {&m_shift, &m_grade, &m_period})
+        if (e->grid && (field == e->description || field == e->grade || field == e->firstYear || field == e->lastYear))
+            return e;
+    return nullptr;
+}
+
+bool TfrmCadAuxiliaresEscolar::eventFilter(QObject* watched, QEvent* ev)
+{
+    Editor* e = editorOf(watched);
+    if (!e)
+        return QDialog::eventFilter(watched, ev);
+    if (ev->type() == QEvent::KeyPress && finui::isEnter(ev)) {
+        formkeys::focusNext(this);
+        return true;
+    }
+    if (ev->type() != QEvent::FocusOut)
+        return QDialog::eventFilter(watched, ev);
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    const auto reason = static_cast<QFocusEvent*>(ev)->reason();
+    // a box of its own (the warning, a drop-down) or "C&ancelar" is no
+    // leaving of the field to check
+    if (!box || !box->isEnabled() || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
+        || QApplication::focusWidget() == e->cancelar)
+        return QDialog::eventFilter(watched, ev);
+    const auto refuse = [box](const QString& text) {
+        prompts::warning(text);
+        box->selectAll();
+        QMetaObject::invokeMethod(box, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+    };
+    bool firstOk = false, lastOk = false;
+    const int first = e->firstYear ? e->firstYear->text().trimmed().toInt(&firstOk) : 0;
+    const int last = e->lastYear ? e->lastYear->text().trimmed().toInt(&lastOk) : 0;
+    if (box == e->description && box->text().trimmed().isEmpty())
+        refuse(emptyDescriptionText(e->reg));
+    else if (box == e->firstYear && !firstOk)
+        refuse(u"Valor Inválido"_s);
+    else if (box == e->lastYear && !lastOk)
+        refuse(u"Valor Inválido"_s);
+    else if (box == e->lastYear && firstOk && last < first)
+        refuse(u"Ano Final menor que o Ano Inicial!"_s);
+    return QDialog::eventFilter(watched, ev);
 }
 
 void TfrmCadAuxiliaresEscolar::reload(Editor& e, int keepId)

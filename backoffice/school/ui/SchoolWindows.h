@@ -172,8 +172,14 @@ public:
     bool confirm(Editor& e);
     void remove(Editor& e);
 
+protected:
+    // Enter in a data field goes to the next control; leaving a field
+    // checks it (the description filled, the years whole numbers in order).
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     QWidget* buildPage(Editor& e);
+    Editor* editorOf(QObject* field);
     void reload(Editor& e, int keepId = -1);
     void enableEditing(Editor& e, bool on);
     void showRow(Editor& e);

@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -386,6 +387,70 @@ TEST_F(SchoolScreens, TheAuxiliaryRegistersKeepTheShifts)
     responder->yes();
     form.remove(e);
     EXPECT_EQ(int(e.rows.size()), before);
+}
+
+// The period register opened from the student register's "..." by keys:
+// Enter walks from the description to the grade and the years, and leaving
+// the last year lower than the first is refused there, the focus kept, and
+// nothing saved.
+TEST_F(SchoolScreens, ThePeriodRegisterWalksByEnterAndRefusesTheYearsOnLeaving)
+{
+    gradePeriodAndShift();
+    const int periods = value(u"select count(*) from tbEscolarPeriodoGrauEnsino"_s).toInt();
+    QStringList trail;
+    bool opened = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* aux = qobject_cast<TfrmCadAuxiliaresEscolar*>(&d);
+        ASSERT_TRUE(aux) << d.objectName().toStdString();
+        if (aux->lblTitulo->text() != u"CADASTRO DE PERÍODO"_s)
+            return;
+        opened = true;
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QCoreApplication::processEvents();
+        TfrmCadAuxiliaresEscolar::Editor& e = aux->editor(TfrmCadAuxiliaresEscolar::Page::Period);
+        QTest::mouseClick(e.novo, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), e.description);
+        QTest::keyClicks(e.description, u"2o ciclo"_s);
+        QTest::keyClick(e.description, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), e.grade);
+        QTest::keyClick(e.grade, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), e.firstYear);
+        EXPECT_EQ(e.firstYear->text(), u"0"_s);
+        e.firstYear->selectAll();
+        QTest::keyClicks(e.firstYear, u"6"_s);
+        QTest::keyClick(e.firstYear, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), e.lastYear);
+        e.lastYear->selectAll();
+        QTest::keyClicks(e.lastYear, u"5"_s);
+        responder->clear();
+        QTest::keyClick(e.lastYear, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(responder->texts(), QStringList{u"Ano Final menor que o Ano Inicial!"_s});
+        EXPECT_EQ(QApplication::focusWidget(), e.lastYear);
+        // an empty description is refused on leaving it
+        e.lastYear->setText(u"9"_s);
+        e.description->setFocus();
+        e.description->clear();
+        responder->clear();
+        QTest::keyClick(e.description, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(responder->texts(), QStringList{u"Descrição de Período não deve ser vazia!"_s});
+        EXPECT_EQ(QApplication::focusWidget(), e.description);
+        QTest::mouseClick(e.cancelar, Qt::LeftButton);
+        d.reject();
+    };
+    const std::unique_ptr<QDialog> dialog(customerforms::CreateCustomerForm(nucleo(), u"0000000012"_s));
+    auto* form = qobject_cast<TfrmClienteEscola*>(dialog.get());
+    ASSERT_TRUE(form);
+    form->show();
+    form->editar();
+    for (QPushButton* b : form->findChildren<QPushButton*>())
+        if (b->text() == u"..."_s && !opened && b->isEnabled())
+            b->click();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(value(u"select count(*) from tbEscolarPeriodoGrauEnsino"_s).toInt(), periods);
 }
 
 TEST_F(SchoolScreens, F8InTheStudentRegisterSettlesTheFeeAndPrintsItsVoucher)
