@@ -47,6 +47,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <unistd.h>
 
 using namespace transdal;
@@ -216,7 +218,24 @@ TEST(TransdalScreens, TheScheduleListDeletesTheMarkedRowAndItsBoxOnlyShows)
 
 // The console has an icon for its tray entry, and where no notification
 // area exists the runs' notices reach its status line.
-using TransdalConsoleScreen = BackOfficeTest;
+class TransdalConsoleScreen : public BackOfficeTest {
+protected:
+    // Stores 0001 (this one) and 0003 (the central) and the data module
+    // of this store, writing into the folder's "saida".
+    std::unique_ptr<TdtmDB> twoStores(const QTemporaryDir& dir)
+    {
+        for (const char* c : {"0001", "0003"})
+            insertRow(S("Empresas"), {{S("Codemp"), S(c)}, {S("Nomfan"), S("LOJA ") + S(c)}});
+        Settings settings;
+        settings.ownCode = S("0001");
+        settings.outputFolder = dir.filePath(S("saida"));
+        auto dm = std::make_unique<TdtmDB>(db(), settings);
+        dm->retryPauseMs = 0;
+        dm->centralCode = S("0003");
+        dm->chainKey = "chave da rede de lojas de teste";
+        return dm;
+    }
+};
 
 TEST_F(TransdalConsoleScreen, TheConsoleHasAnIconAndNoticesWithoutATray)
 {
@@ -251,16 +270,10 @@ TEST_F(TransdalConsoleScreen, TheConsoleHasAnIconAndNoticesWithoutATray)
 // bar is hidden and back at 0 when the run ends.
 TEST_F(TransdalConsoleScreen, TheConsoleShowsItsYearItsBuildAndTheProgressOfARun)
 {
-    for (const char* c : {"0001", "0003"})
-        insertRow(S("Empresas"), {{S("Codemp"), S(c)}, {S("Nomfan"), S("LOJA ") + S(c)}});
     QTemporaryDir dir;
-    Settings settings;
-    settings.ownCode = S("0001");
-    settings.outputFolder = dir.filePath(S("saida"));
-    TdtmDB dm(db(), settings);
-    dm.retryPauseMs = 0;
-    dm.centralCode = S("0003");
-    dm.chainKey = "chave da rede de lojas de teste";
+    const std::unique_ptr<TdtmDB> store = twoStores(dir);
+    TdtmDB& dm = *store;
+    const Settings& settings = dm.settings();
     TfrmMainForm console(nucleo(), dm);
 
     QStringList labels;
@@ -312,17 +325,10 @@ TEST_F(TransdalConsoleScreen, TheConsoleShowsItsYearItsBuildAndTheProgressOfARun
 // timer going on.
 TEST_F(TransdalConsoleScreen, TheTimersExportCoversTheKeptPeriodAndAFailureIsShown)
 {
-    for (const char* c : {"0001", "0003"})
-        insertRow(S("Empresas"), {{S("Codemp"), S(c)}, {S("Nomfan"), S("LOJA ") + S(c)}});
     setParameter(S("DiasExportacao"), 3);
     QTemporaryDir dir;
-    Settings settings;
-    settings.ownCode = S("0001");
-    settings.outputFolder = dir.filePath(S("saida"));
-    TdtmDB dm(db(), settings);
-    dm.retryPauseMs = 0;
-    dm.centralCode = S("0003");
-    dm.chainKey = "chave da rede de lojas de teste";
+    const std::unique_ptr<TdtmDB> store = twoStores(dir);
+    TdtmDB& dm = *store;
     TfrmMainForm console(nucleo(), dm);
     TdtmSistema log(nucleo());
     errors::ErrorHandler handler(nucleo(), log);

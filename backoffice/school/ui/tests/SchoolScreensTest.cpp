@@ -101,6 +101,21 @@ protected:
         finui::setKey(form.cbEscolarPeriodoGrauEnsino, u"91"_s);
         finui::setKey(form.cbEscolarTurnoEnsino, u"91"_s);
     }
+    // Ana and a second student, Bruno, each with this month's fee of 350,00.
+    void twoStudentsWithThisMonthsFee()
+    {
+        insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000013"_s}, {u"Nomcli"_s, u"BRUNO ALUNO"_s}, {u"EscolarDiaVencimentoMensal"_s, today.day()}});
+        TdtmEscolar dm(nucleo());
+        for (const char* student : {"0000000012", "0000000013"}) {
+            TdtmEscolar::FeeRange r;
+            r.company = u"0001"_s;
+            r.student = QString::fromLatin1(student);
+            r.monthlyValue = Money::fromUnits(350);
+            r.startMonth = r.endMonth = today.month();
+            r.startYear = r.endYear = today.year();
+            dm.GenerateMonthlyFees(r, u"WJX"_s, u"ANA"_s);
+        }
+    }
     const QDate today = QDate::currentDate();
 };
 
@@ -154,17 +169,7 @@ TEST_F(SchoolScreens, ScreenSixtyOfASchoolListsTheMonthsFeesAndSettlesThem)
 // the filter shown off.
 TEST_F(SchoolScreens, F6OpensTheSchoolsOwnFilterWhichNarrowsTheListToAStudent)
 {
-    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000013"_s}, {u"Nomcli"_s, u"BRUNO ALUNO"_s}, {u"EscolarDiaVencimentoMensal"_s, today.day()}});
-    TdtmEscolar dm(nucleo());
-    for (const char* student : {"0000000012", "0000000013"}) {
-        TdtmEscolar::FeeRange r;
-        r.company = u"0001"_s;
-        r.student = QString::fromLatin1(student);
-        r.monthlyValue = Money::fromUnits(350);
-        r.startMonth = r.endMonth = today.month();
-        r.startYear = r.endYear = today.year();
-        dm.GenerateMonthlyFees(r, u"WJX"_s, u"ANA"_s);
-    }
+    twoStudentsWithThisMonthsFee();
     int shown = 0;
     pickers::shower() = [&](QDialog& d) {
         auto* f = qobject_cast<TfrmFiltroContasReceberEscola*>(&d);
@@ -217,17 +222,7 @@ TEST_F(SchoolScreens, F6OpensTheSchoolsOwnFilterWhichNarrowsTheListToAStudent)
 // and stays, as is one whose receipt the list shows.
 TEST_F(SchoolScreens, DeleteRemovesTheChosenFeeAndRefusesOneReceivedMeanwhile)
 {
-    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000013"_s}, {u"Nomcli"_s, u"BRUNO ALUNO"_s}, {u"EscolarDiaVencimentoMensal"_s, today.day()}});
-    TdtmEscolar dm(nucleo());
-    for (const char* student : {"0000000012", "0000000013"}) {
-        TdtmEscolar::FeeRange r;
-        r.company = u"0001"_s;
-        r.student = QString::fromLatin1(student);
-        r.monthlyValue = Money::fromUnits(350);
-        r.startMonth = r.endMonth = today.month();
-        r.startYear = r.endYear = today.year();
-        dm.GenerateMonthlyFees(r, u"WJX"_s, u"ANA"_s);
-    }
+    twoStudentsWithThisMonthsFee();
     const auto feesOf = [&](const char* student) {
         return value(u"select count(*) from tbContas01 f join tbContas00 t on t.Numtit = f.Numtit where t.Codcli = ?"_s,
                      {QString::fromLatin1(student)}).toInt();
