@@ -216,6 +216,51 @@ TEST(TransdalScreens, TheScheduleListDeletesTheMarkedRowAndItsBoxOnlyShows)
     EXPECT_EQ(responder->shown().size(), 1);
 }
 
+// Enter in the schedule editor walks its boxes, saving nothing until
+// "Criar" is pressed; in the export dialog it goes from the folder to the
+// stores instead of closing the dialog with a refusal.
+TEST(TransdalScreens, EnterWalksTheScheduleEditorAndTheExportDialog)
+{
+    testdb::TestDatabase test(S("current"), [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
+    for (const char* c : {"0001", "0003"})
+        testrows::insert(test.db(), S("Empresas"), {{S("Codemp"), S(c)}, {S("Nomfan"), S("LOJA ") + S(c)}, {S("Razsoc"), S("RAZAO ") + S(c)}});
+    QTemporaryDir dir;
+    Settings settings;
+    settings.ownCode = S("0001");
+    settings.outputFolder = dir.filePath(S("saida"));
+    TdtmDB dm(test.db(), settings);
+    ScopedResponder responder;
+    const auto enter = [](QWidget* w) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &press);
+        QCoreApplication::processEvents();
+    };
+    {
+        TFormAgendamento editor(dm, TAgendamento{}, nullptr);
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        editor.edtAlias->setFocus();
+        editor.edtAlias->setText(S("vendas"));
+        enter(editor.edtAlias);
+        EXPECT_EQ(QApplication::focusWidget(), editor.cmbDestino);
+        enter(editor.cmbDestino);
+        EXPECT_EQ(QApplication::focusWidget(), editor.edtPasta);
+        for (int i = 0; i < 6; ++i)
+            enter(QApplication::focusWidget());
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(db::scalar(test.db(), S("SELECT COUNT(*) FROM Agendamento")).toInt(), 0) << "Enter saved the schedule";
+        EXPECT_TRUE(responder->shown().isEmpty()) << responder->lastText().toStdString();
+    }
+    TfrmExportar exportar(dm, nullptr);
+    exportar.show();
+    QApplication::setActiveWindow(&exportar);
+    exportar.exportaSaida->setFocus();
+    enter(exportar.exportaSaida);
+    EXPECT_TRUE(exportar.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), exportar.lstLojas);
+    EXPECT_TRUE(responder->shown().isEmpty()) << responder->lastText().toStdString();
+}
+
 // The console has an icon for its tray entry, and where no notification
 // area exists the runs' notices reach its status line.
 class TransdalConsoleScreen : public BackOfficeTest {

@@ -8,6 +8,7 @@
 #include "core/IniFile.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
+#include "core/ui/FormKeys.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
 #include "nfce/NFCeConsole.h"
@@ -93,6 +94,8 @@ TfrmExportar::TfrmExportar(TdtmDB& dm, QWidget* parent) : QDialog(parent)
         dm.settings().outputFolder = exportaSaida->text().trimmed();
         done(99);
     });
+    // Enter walks the folder, the stores and the boxes; "OK" goes when pressed
+    formkeys::EnterMovesOn(this);
 }
 
 QStringList TfrmExportar::destinations() const
@@ -281,6 +284,8 @@ TFormAgendamento::TFormAgendamento(TdtmDB& dm, const TAgendamento& record, QWidg
     form->addLayout(h, row, 0, 1, 4);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(criar, &QPushButton::clicked, this, &TFormAgendamento::btnAddAgendamentoClick);
+    // Enter walks the boxes; "Criar" saves only when it is pressed
+    formkeys::EnterMovesOn(this);
 }
 
 void TFormAgendamento::cmbOperacaoChange()
