@@ -8,9 +8,11 @@
 #include "programs/guardix/ui/TfrmBackup.h"
 #include "schema/CreateDatabase.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,6 +76,39 @@ TEST(GuardixWindow, SettingsThenScheduledRuns)
     EXPECT_TRUE(responder->lastText().startsWith(u"A pasta de destino não existe"_s)) << responder->lastText().toStdString();
     EXPECT_TRUE(w.btnGerar->isEnabled());
     EXPECT_TRUE(w.Timer1->isActive());
+}
+
+// Enter in the settings dialog walks its boxes: from the server to the
+// database, without pressing the folder choice or "Salvar".
+TEST(GuardixWindow, EnterWalksTheSettingsDialog)
+{
+    ScopedResponder responder;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString settings = QDir(dir.path()).filePath(u"backup.txt"_s);
+    guardixui::TfrmConfigbackup d(settings);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.txtServidor->setFocus();
+    d.txtServidor->setText(u"LOCAL"_s);
+    // a window that Enter opened instead is closed and counted
+    QStringList opened;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* m = QApplication::activeModalWidget(); m && m != &d) {
+            opened << QString::fromLatin1(m->metaObject()->className());
+            m->close();
+        }
+    });
+    closer.start(200);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(d.txtServidor, &enter);
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u", "_s).toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), d.txtBancoDados);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(QFile::exists(settings)) << "Enter saved the settings";
+    EXPECT_TRUE(responder->shown().isEmpty()) << responder->lastText().toStdString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "programs/guardix/ui/TfrmBackup.h"
 
 #include "core/Prompt.h"
+#include "core/ui/FormKeys.h"
 #include "core/ui/TextBoxGuard.h"
 
 #include <QApplication>
@@ -90,6 +91,8 @@ TfrmConfigbackup::TfrmConfigbackup(const QString& settingsPath, QWidget* parent)
     layout->addLayout(buttons);
     connect(btnSalvar, &QPushButton::clicked, this, &TfrmConfigbackup::Save);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter walks the boxes; the folder choice and "Salvar" go when pressed
+    formkeys::EnterMovesOn(this);
     Load();
 }
 
