@@ -69,18 +69,31 @@ QPushButton* button(QWidget& w, const QString& text)
     return nullptr;
 }
 
+// A new database with this store (0001) and store 0003, and this store's
+// data module writing into the folder's "saida".
+struct TwoCompanies {
+    TwoCompanies()
+    {
+        for (const char* c : {"0001", "0003"})
+            testrows::insert(test.db(), S("Empresas"), {{S("Codemp"), S(c)}, {S("Nomfan"), S("LOJA ") + S(c)}, {S("Razsoc"), S("RAZAO ") + S(c)}});
+        settings.ownCode = S("0001");
+        settings.outputFolder = dir.filePath(S("saida"));
+        dm = std::make_unique<TdtmDB>(test.db(), settings);
+    }
+    testdb::TestDatabase test{S("current"), [](QSqlDatabase d) { schema::createCurrentDatabase(d); }};
+    QTemporaryDir dir;
+    Settings settings;
+    std::unique_ptr<TdtmDB> dm;
+};
+
 } // namespace
 
 TEST(TransdalScreens, ScheduleEditorListAndExportDialog)
 {
-    testdb::TestDatabase test(S("current"), [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
-    for (const char* c : {"0001", "0003"})
-        testrows::insert(test.db(), S("Empresas"), {{S("Codemp"), S(c)}, {S("Nomfan"), S("LOJA ") + S(c)}, {S("Razsoc"), S("RAZAO ") + S(c)}});
-    QTemporaryDir dir;
-    Settings settings;
-    settings.ownCode = S("0001");
-    settings.outputFolder = dir.filePath(S("saida"));
-    TdtmDB dm(test.db(), settings);
+    TwoCompanies store;
+    testdb::TestDatabase& test = store.test;
+    const Settings& settings = store.settings;
+    TdtmDB& dm = *store.dm;
     ScopedResponder responder;
 
     TFormAgendamento editor(dm, TAgendamento{}, nullptr);
@@ -221,14 +234,9 @@ TEST(TransdalScreens, TheScheduleListDeletesTheMarkedRowAndItsBoxOnlyShows)
 // stores instead of closing the dialog with a refusal.
 TEST(TransdalScreens, EnterWalksTheScheduleEditorAndTheExportDialog)
 {
-    testdb::TestDatabase test(S("current"), [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
-    for (const char* c : {"0001", "0003"})
-        testrows::insert(test.db(), S("Empresas"), {{S("Codemp"), S(c)}, {S("Nomfan"), S("LOJA ") + S(c)}, {S("Razsoc"), S("RAZAO ") + S(c)}});
-    QTemporaryDir dir;
-    Settings settings;
-    settings.ownCode = S("0001");
-    settings.outputFolder = dir.filePath(S("saida"));
-    TdtmDB dm(test.db(), settings);
+    TwoCompanies store;
+    testdb::TestDatabase& test = store.test;
+    TdtmDB& dm = *store.dm;
     ScopedResponder responder;
     const auto enter = [](QWidget* w) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
