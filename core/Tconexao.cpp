@@ -279,6 +279,8 @@ bool Tconexao::OpenDatabase()
     } catch (const db::Error& e) {
         if (m_engine == db::Engine::SQLite)
             return fileRefused(QStringLiteral("Não foi possível abrir o banco de dados %1: %2.").arg(s.database, db::failureText(e)));
+        if (m_quietServerFailures)
+            return false;
         // the server first, then its database: each refusal has its own box
         if (ServerAnswers(s))
             DatabaseOpenRefused(db::failureText(e));

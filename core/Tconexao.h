@@ -117,6 +117,11 @@ public:
     // An empty SQLite file is opened (the schema updater fills it) instead of
     // refused.
     void SetEmptyFileAllowed(bool allowed) { m_emptyFileAllowed = allowed; }
+    // A program that tries the server again itself (Xmporta) says its own
+    // words after the last try: a server or database that does not answer
+    // then shows no box of its own. What is wrong with an SQLite file is not
+    // a try to repeat, and is still said.
+    void SetQuietServerFailures(bool quiet) { m_quietServerFailures = quiet; }
     // Why the SQLite file of config.ini cannot be used (empty when it can):
     // not named, a folder, absent, or empty unless emptyAllowed.
     static QString SqliteFileProblem(const QString& file, const QString& iniPath, bool emptyAllowed);
@@ -163,6 +168,7 @@ private:
     db::Engine m_engine = db::Engine::SQLite;
     db::FileCheck m_fileCheck = db::FileCheck::Quick;
     bool m_emptyFileAllowed = false;
+    bool m_quietServerFailures = false;
     int m_port = 0;
     QString m_firstField;
     QString m_secondField;

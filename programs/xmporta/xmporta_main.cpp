@@ -8,7 +8,6 @@
 #include "core/IniFile.h"
 #include "core/Money.h"
 #include "core/ProgramIdentity.h"
-#include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
 #include "core/Tconexao.h"
@@ -16,6 +15,7 @@
 #include "core/Db.h"
 #include "core/ui/Screens.h"
 #include "programs/xmporta/XmlStaging.h"
+#include "programs/xmporta/XmportaConnection.h"
 #include "programs/xmporta/ui/TfrmXml.h"
 #include "schema/Catalogue.h"
 #include "core/ui/ScreenFit.h"
@@ -42,13 +42,8 @@ int main(int argc, char** argv)
     TdmDataAccess access;
     TNucleo nucleo;
     nucleo.SetStartupMode(5);
-    int failures = 0;
-    while (!nucleo.conexao().Connect(u"XMPORTA"_s)) {
-        if (++failures > 10) {
-            prompts::error(xmporta::texts::NoConnection);
-            return 1;
-        }
-    }
+    if (!xmporta::ConnectWithRetries(nucleo))
+        return 1;
     QString ini = nucleo.winini().iniPath();
     if (ini.isEmpty())
         ini = TWinini::ResolveIniPath(u"config.ini"_s);
