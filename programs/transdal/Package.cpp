@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QScopeGuard>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace transdal {
 
@@ -171,6 +173,8 @@ public:
         walk();
     }
     const QList<Entry>& entries() const { return m_entries; }
+    // the bytes the entries declare together
+    qint64 total() const { return m_total; }
     QString label() const { return m_label; }
 
     // The manifest, inflated in memory (it is small or refused).
@@ -315,12 +319,14 @@ private:
             pos += e.stored;
             m_entries.append(e);
         }
+        m_total = total;
     }
 
     QFile m_in;
     PackageLimits m_limits;
     QString m_label;
     qint64 m_end = 0;
+    qint64 m_total = 0;
     QList<Entry> m_entries;
 };
 
@@ -462,16 +468,76 @@ QString macEntryName()
     return kMacEntry;
 }
 
+namespace {
+
+// One file into the package as an entry, deflated a chunk at a time into a
+// working file beside the package (the header gives the stored size before
+// the data), then copied after its header: neither the file nor its stream
+// is ever held whole.
+void putEntry(const QFileInfo& f, QSaveFile& package, Mac& mac)
+{
+    const QString packagePath = package.fileName();
+    const auto cannotWrite = [&](const QString& why) {
+        return PackageError(QStringLiteral("Não foi possível gravar o pacote %1: %2").arg(packagePath, systemtexts::failureText(why)));
+    };
+    QFile in(f.absoluteFilePath());
+    if (!in.open(QIODevice::ReadOnly))
+        throw PackageError(QStringLiteral("Não foi possível ler %1: %2").arg(f.absoluteFilePath(), systemtexts::failureText(in.errorString())));
+    QTemporaryFile packed(packagePath + QStringLiteral(".entrada-XXXXXX"));
+    if (!packed.open())
+        throw cannotWrite(packed.errorString());
+    z_stream z{};
+    if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK)
+        throw PackageError(QStringLiteral("Falha ao compactar %1.").arg(f.fileName()));
+    const auto done = qScopeGuard([&] { deflateEnd(&z); });
+    QByteArray chunk(kChunk, Qt::Uninitialized), out(kChunk, Qt::Uninitialized);
+    qint64 size = 0;
+    for (int flush = Z_NO_FLUSH; flush != Z_FINISH;) {
+        const qint64 n = in.read(chunk.data(), kChunk);
+        if (n < 0)
+            throw PackageError(QStringLiteral("Não foi possível ler %1: %2").arg(f.absoluteFilePath(), systemtexts::failureText(in.errorString())));
+        size += n;
+        flush = n == 0 ? Z_FINISH : Z_NO_FLUSH;
+        z.next_in = reinterpret_cast<Bytef*>(chunk.data());
+        z.avail_in = uInt(n);
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = uInt(out.size());
+            if (::deflate(&z, flush) == Z_STREAM_ERROR)
+                throw PackageError(QStringLiteral("Falha ao compactar %1.").arg(f.fileName()));
+            const qint64 produced = out.size() - qint64(z.avail_out);
+            if (packed.write(out.constData(), produced) != produced)
+                throw cannotWrite(packed.errorString());
+        } while (z.avail_out == 0);
+    }
+    // the header holds both sizes in 32 bits
+    if (size > std::numeric_limits<qint32>::max() || packed.size() > std::numeric_limits<qint32>::max())
+        throw PackageError(QStringLiteral("O arquivo %1 passa do limite de tamanho de um pacote.").arg(f.fileName()));
+    const QByteArray encoded = encodeName(f.fileName());
+    QByteArray head;
+    head.append(char(0));
+    head.append(char(encoded.size()));
+    head.append(encoded);
+    appendLe32(head, qint32(size));
+    appendLe32(head, qint32(packed.size()));
+    mac.add(head);
+    if (package.write(head) != head.size() || !packed.seek(0))
+        throw cannotWrite(package.errorString());
+    for (qint64 n; (n = packed.read(chunk.data(), kChunk)) > 0;) {
+        mac.add(chunk.constData(), n);
+        if (package.write(chunk.constData(), n) != n)
+            throw cannotWrite(package.errorString());
+    }
+}
+
+} // namespace
+
 void writePackage(const QString& folder, const QString& packagePath, const QByteArray& chainKey, const PackageLimits& limits)
 {
     Mac mac(chainKey);
     QSaveFile file(packagePath);
     if (!file.open(QIODevice::WriteOnly))
         throw PackageError(QStringLiteral("Não foi possível gravar o pacote %1: %2").arg(packagePath, systemtexts::failureText(file.errorString())));
-    const auto put = [&](const QByteArray& bytes) {
-        if (file.write(bytes) != bytes.size())
-            throw PackageError(QStringLiteral("Não foi possível gravar o pacote %1: %2").arg(packagePath, systemtexts::failureText(file.errorString())));
-    };
     qint64 total = 0;
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QFileInfo& f : files) {
@@ -480,14 +546,11 @@ void writePackage(const QString& folder, const QString& packagePath, const QByte
         total += f.size();
         if (f.size() > limits.maxEntry || total > limits.maxTotal)
             throw PackageError(QStringLiteral("O arquivo %1 passa do limite de tamanho de um pacote.").arg(f.fileName()));
-        QFile in(f.absoluteFilePath());
-        if (!in.open(QIODevice::ReadOnly))
-            throw PackageError(QStringLiteral("Não foi possível ler %1: %2").arg(f.absoluteFilePath(), systemtexts::failureText(in.errorString())));
-        const QByteArray entry = entryBytes(f.fileName(), in.readAll(), Z_DEFAULT_COMPRESSION);
-        mac.add(entry);
-        put(entry);
+        putEntry(f, file, mac);
     }
-    put(macEntry(mac.result()));
+    const QByteArray closing = macEntry(mac.result());
+    if (file.write(closing) != closing.size())
+        throw PackageError(QStringLiteral("Não foi possível gravar o pacote %1: %2").arg(packagePath, systemtexts::failureText(file.errorString())));
     if (!file.commit())
         throw PackageError(QStringLiteral("Não foi possível gravar o pacote %1: %2").arg(packagePath, systemtexts::failureText(file.errorString())));
 }
@@ -511,6 +574,10 @@ QStringList readPackage(const QString& packagePath, const QString& target, const
     TargetFolder folder(target);
     for (const Entry& e : reader.entries())
         folder.checkName(e.name);
+    // what the entries declare must fit where they go, or the disk would
+    // fill before the package is found short
+    if (const QStorageInfo disk(target); disk.isValid() && disk.bytesAvailable() >= 0 && reader.total() > disk.bytesAvailable())
+        throw reader.refusal(QStringLiteral("os arquivos somam %1 bytes, mais do que o espaço livre em %2").arg(reader.total()).arg(target));
     QStringList names;
     for (const Entry& e : reader.entries()) {
         folder.begin(e.name);

@@ -58,9 +58,17 @@ bool safeEntryName(const QString& name);
 // What a package may inflate to: each entry, all of them together, and the
 // ratio of an entry's size to its stored bytes once it is above ratioFrom
 // (the same ratio holds the entries' total against their stored total).
+// Every size is the one the headers declare, checked before anything is
+// inflated, and an entry that inflates to more than its header says is
+// refused as it grows; the declared total must also fit in the free space
+// of the folder it is unpacked into. The ratio is what holds a small
+// package from filling the disk: a 10 MiB package unpacks to 2 GiB at most.
+// The sizes themselves allow a chain's first package of every customer (a
+// million customers make a recordset of about 800 MiB): an entry up to the
+// most its 32-bit header can declare, the package up to 8 GiB.
 struct PackageLimits {
-    qint64 maxEntry = qint64(256) << 20;
-    qint64 maxTotal = qint64(1) << 30;
+    qint64 maxEntry = qint64(0x7fffffff);
+    qint64 maxTotal = qint64(8) << 30;
     qint64 maxRatio = 200;
     qint64 ratioFrom = qint64(1) << 20;
 };

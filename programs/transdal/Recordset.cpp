@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -107,80 +109,117 @@ const schema::TableDef& catalogueTable(const QString& table)
     return *t;
 }
 
+namespace {
+
+// A recordset file written row by row straight into its file: the rows of
+// a query of a million customers are never held together, in memory as
+// records or as the file's text.
+class RecordsetWriter {
+public:
+    RecordsetWriter(const schema::TableDef& table, const QStringList& columns, const QString& path) : m_file(path), m_w(&m_file)
+    {
+        if (!m_file.open(QIODevice::WriteOnly))
+            throw failed();
+        m_w.writeStartElement(QStringLiteral("xml"));
+        m_w.writeNamespace(kS, QStringLiteral("s"));
+        m_w.writeNamespace(kDt, QStringLiteral("dt"));
+        m_w.writeNamespace(kRs, QStringLiteral("rs"));
+        m_w.writeNamespace(kZ, QStringLiteral("z"));
+        m_w.writeStartElement(kS, QStringLiteral("Schema"));
+        m_w.writeAttribute(QStringLiteral("id"), QStringLiteral("RowsetSchema"));
+        m_w.writeStartElement(kS, QStringLiteral("ElementType"));
+        m_w.writeAttribute(QStringLiteral("name"), QStringLiteral("row"));
+        m_w.writeAttribute(QStringLiteral("content"), QStringLiteral("eltOnly"));
+        int number = 0;
+        for (const QString& name : columns) {
+            const schema::ColumnDef* c = table.column(name);
+            if (!c)
+                throw PackageError(QStringLiteral("Coluna desconhecida %1 na tabela %2.").arg(name, table.name));
+            m_defs.append(c);
+            m_w.writeStartElement(kS, QStringLiteral("AttributeType"));
+            m_w.writeAttribute(QStringLiteral("name"), c->name);
+            m_w.writeAttribute(kRs, QStringLiteral("number"), QString::number(++number));
+            if (c->nullable)
+                m_w.writeAttribute(kRs, QStringLiteral("nullable"), QStringLiteral("true"));
+            m_w.writeAttribute(kRs, QStringLiteral("writeunknown"), QStringLiteral("true"));
+            m_w.writeStartElement(kS, QStringLiteral("datatype"));
+            const auto [type, dbtype] = adoType(*c);
+            m_w.writeAttribute(kDt, QStringLiteral("type"), type);
+            if (!dbtype.isEmpty())
+                m_w.writeAttribute(kRs, QStringLiteral("dbtype"), dbtype);
+            if (c->isText() && c->length > 0)
+                m_w.writeAttribute(kDt, QStringLiteral("maxLength"), QString::number(c->length));
+            m_w.writeEndElement();
+            m_w.writeEndElement();
+        }
+        m_w.writeStartElement(kS, QStringLiteral("extends"));
+        m_w.writeAttribute(QStringLiteral("type"), QStringLiteral("rs:rowbase"));
+        m_w.writeEndElement();
+        m_w.writeEndElement(); // ElementType
+        m_w.writeEndElement(); // Schema
+        m_w.writeStartElement(kRs, QStringLiteral("data"));
+    }
+    // value(i): the row's value of the i-th column
+    template <typename Value>
+    void row(Value value)
+    {
+        m_w.writeStartElement(kZ, QStringLiteral("row"));
+        for (qsizetype i = 0; i < m_defs.size(); ++i)
+            if (const QVariant v = value(i); !v.isNull())
+                m_w.writeAttribute(m_defs[i]->name, toText(*m_defs[i], v));
+        m_w.writeEndElement();
+        ++m_rows;
+    }
+    int finish()
+    {
+        m_w.writeEndElement();
+        m_w.writeEndElement();
+        m_w.writeEndDocument();
+        if (m_w.hasError() || !m_file.commit())
+            throw failed();
+        return m_rows;
+    }
+
+private:
+    PackageError failed() const
+    {
+        return PackageError(QStringLiteral("Não foi possível gravar %1: %2").arg(m_file.fileName(), systemtexts::failureText(m_file.errorString())));
+    }
+    QSaveFile m_file;
+    QXmlStreamWriter m_w;
+    QList<const schema::ColumnDef*> m_defs;
+    int m_rows = 0;
+};
+
+} // namespace
+
 int saveQuery(QSqlDatabase db, const QString& table, const QString& whereAndOrder, const QVariantList& params,
               const QString& path)
 {
     const schema::TableDef& t = catalogueTable(table);
-    Recordset rs;
+    QStringList columns;
     for (const schema::ColumnDef& c : t.columns)
-        rs.columns.append(c.name);
-    const QList<QSqlRecord> rows = db::fetchAll(db, QStringLiteral("SELECT * FROM ") + t.name + QLatin1Char(' ') + whereAndOrder, params);
-    for (const QSqlRecord& r : rows) {
-        QVariantList values;
-        for (const QString& c : rs.columns)
-            values.append(r.value(c));
-        rs.rows.append(values);
-    }
-    writeRecordset(t, rs, path);
-    return int(rs.rows.size());
+        columns.append(c.name);
+    RecordsetWriter out(t, columns, path);
+    // read forward, a row at a time
+    QSqlQuery q = db::exec(db, QStringLiteral("SELECT * FROM ") + t.name + QLatin1Char(' ') + whereAndOrder, params);
+    const QSqlRecord shape = q.record();
+    QList<int> at;
+    for (const QString& c : columns)
+        at.append(shape.indexOf(c));
+    while (q.next())
+        out.row([&](qsizetype i) { return at[i] < 0 ? QVariant() : q.value(at[i]); });
+    if (q.lastError().isValid())
+        throw db::driverError(q.lastError(), q.lastQuery());
+    return out.finish();
 }
 
 void writeRecordset(const schema::TableDef& table, const Recordset& rs, const QString& path)
 {
-    QByteArray out;
-    QXmlStreamWriter w(&out);
-    w.writeStartElement(QStringLiteral("xml"));
-    w.writeNamespace(kS, QStringLiteral("s"));
-    w.writeNamespace(kDt, QStringLiteral("dt"));
-    w.writeNamespace(kRs, QStringLiteral("rs"));
-    w.writeNamespace(kZ, QStringLiteral("z"));
-    w.writeStartElement(kS, QStringLiteral("Schema"));
-    w.writeAttribute(QStringLiteral("id"), QStringLiteral("RowsetSchema"));
-    w.writeStartElement(kS, QStringLiteral("ElementType"));
-    w.writeAttribute(QStringLiteral("name"), QStringLiteral("row"));
-    w.writeAttribute(QStringLiteral("content"), QStringLiteral("eltOnly"));
-    QList<const schema::ColumnDef*> defs;
-    int number = 0;
-    for (const QString& name : rs.columns) {
-        const schema::ColumnDef* c = table.column(name);
-        if (!c)
-            throw PackageError(QStringLiteral("Coluna desconhecida %1 na tabela %2.").arg(name, table.name));
-        defs.append(c);
-        w.writeStartElement(kS, QStringLiteral("AttributeType"));
-        w.writeAttribute(QStringLiteral("name"), c->name);
-        w.writeAttribute(kRs, QStringLiteral("number"), QString::number(++number));
-        if (c->nullable)
-            w.writeAttribute(kRs, QStringLiteral("nullable"), QStringLiteral("true"));
-        w.writeAttribute(kRs, QStringLiteral("writeunknown"), QStringLiteral("true"));
-        w.writeStartElement(kS, QStringLiteral("datatype"));
-        const auto [type, dbtype] = adoType(*c);
-        w.writeAttribute(kDt, QStringLiteral("type"), type);
-        if (!dbtype.isEmpty())
-            w.writeAttribute(kRs, QStringLiteral("dbtype"), dbtype);
-        if (c->isText() && c->length > 0)
-            w.writeAttribute(kDt, QStringLiteral("maxLength"), QString::number(c->length));
-        w.writeEndElement();
-        w.writeEndElement();
-    }
-    w.writeStartElement(kS, QStringLiteral("extends"));
-    w.writeAttribute(QStringLiteral("type"), QStringLiteral("rs:rowbase"));
-    w.writeEndElement();
-    w.writeEndElement(); // ElementType
-    w.writeEndElement(); // Schema
-    w.writeStartElement(kRs, QStringLiteral("data"));
-    for (const QVariantList& row : rs.rows) {
-        w.writeStartElement(kZ, QStringLiteral("row"));
-        for (qsizetype i = 0; i < defs.size(); ++i)
-            if (!row.value(i).isNull())
-                w.writeAttribute(defs[i]->name, toText(*defs[i], row.value(i)));
-        w.writeEndElement();
-    }
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndDocument();
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
-        throw PackageError(QStringLiteral("Não foi possível gravar %1: %2").arg(path, systemtexts::failureText(f.errorString())));
+    RecordsetWriter out(table, rs.columns, path);
+    for (const QVariantList& row : rs.rows)
+        out.row([&](qsizetype i) { return row.value(i); });
+    out.finish();
 }
 
 struct RecordsetReader::Impl {
@@ -250,11 +289,18 @@ bool RecordsetReader::next(QVariantList& row)
     row.clear();
     for (qsizetype i = 0; i < d.defs.size(); ++i)
         row.append(QVariant());
+    // a row's attributes come in the schema's order: each is looked for
+    // first where the one before it was found, so a row of many columns is
+    // not compared with every column for each of its values
+    qsizetype after = 0;
     for (const QXmlStreamAttribute& a : d.xml.attributes()) {
         qsizetype at = -1;
-        for (qsizetype k = 0; k < m_columns.size(); ++k)
+        for (qsizetype n = 0; n < m_columns.size() && at < 0; ++n) {
+            const qsizetype k = (after + n) % m_columns.size();
             if (m_columns[k].compare(a.name(), Qt::CaseInsensitive) == 0)
                 at = k;
+        }
+        after = at + 1;
         if (at < 0)
             throw PackageError(QStringLiteral("Coluna %1 fora do esquema do arquivo %2.").arg(a.name().toString(), m_path));
         row[at] = fromText(*d.defs[at], a.value().toString(), m_path);

@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -833,16 +834,29 @@ void mergeFile(TdtmDB& dm, const QString& folder, const Merge& m, const QString&
     const QString insertSql = QStringLiteral("INSERT INTO ") + table + QLatin1Char('(') + cols.join(QLatin1Char(',')) + QStringLiteral(") VALUES(")
                               + marks.join(QLatin1Char(',')) + QLatin1Char(')');
 
+    // each statement prepared once for the file's rows (a key with NULLs
+    // has a text of its own): prepared again for every row, the insert of
+    // a table of a hundred columns cost more than its write
+    QHash<QString, std::shared_ptr<db::Prepared>> statements;
+    const auto statement = [&](const QString& sql) -> db::Prepared& {
+        std::shared_ptr<db::Prepared>& p = statements[sql];
+        if (!p)
+            p = std::make_shared<db::Prepared>(db, sql);
+        return *p;
+    };
     // the rows a batch at a time: which of them the table holds before the
     // batch is written, then each updated or inserted
     constexpr qsizetype kBatch = 1000;
     QList<QVariantList> rows;
+    QList<QSqlRecord> found;
     const auto writeBatch = [&] {
         if (!dm.settings().acceptAdministrators)
             dropAdministrators(dm, folder, t, columns, rows);
         QList<bool> present;
-        for (const QVariantList& r : rows)
-            present.append(db::fetchOne(db, QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + keyWhere(r), keyValues(r)).has_value());
+        for (const QVariantList& r : rows) {
+            statement(QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + keyWhere(r)).records(keyValues(r), found);
+            present.append(!found.isEmpty());
+        }
         for (qsizetype r = 0; r < rows.size(); ++r) {
             const QVariantList& values = rows[r];
             if (present[r]) {
@@ -852,9 +866,9 @@ void mergeFile(TdtmDB& dm, const QString& folder, const Merge& m, const QString&
                 for (qsizetype at : chosenAt)
                     set.append(values.value(at));
                 set.append(keyValues(values));
-                db::exec(db, updateSql + keyWhere(values) + deliveredKept, set);
+                statement(updateSql + keyWhere(values) + deliveredKept).exec(set);
             } else {
-                db::exec(db, insertSql, values);
+                statement(insertSql).exec(values);
             }
         }
         rows.clear();

@@ -142,6 +142,11 @@ void keysAndViews(CatalogueBuilder& b)
     // the searches by part of a name: customers, and products by the name
     // of their line
     b.table(s("Clientes"), Origin::Defined).textIndex(s("Nomcli"));
+    // the customers changed in a period (the data-movement export), read
+    // in their order: without it every customer of the chain was read and
+    // the period's sorted in memory (SQLite's sorter keeps its runs in
+    // memory here), a few hundred bytes for each
+    b.table(s("Clientes"), Origin::Defined).index(s("IX_Clientes_Dtaatu"), {s("Dtaatu")});
     b.table(s("Linhas"), Origin::Defined).textIndex(s("Nomlin"));
 
     b.view(s("ViewItensPedidos"),

@@ -299,8 +299,15 @@ TEST(TransdalPackage, InflationIsBoundedAndARefusedPackageWritesNothing)
     struct Case { const char* what; QByteArray entries; } cases[] = {
         {"entries claiming 1.5 GB each", entry("config.ini", 20, "[config]") + entry("a.xml", 1536ll << 20, filler)
                                              + entry("b.xml", 1536ll << 20, filler.left(1 << 20)) + entry("c.xml", 0x7fffffff, filler.left(1 << 20))},
-        {"a total over the limit", entry("a.xml", 200 << 20, filler) + entry("b.xml", 200 << 20, filler) + entry("c.xml", 200 << 20, filler)
-                                       + entry("d.xml", 200 << 20, filler) + entry("e.xml", 200 << 20, filler) + entry("f.xml", 200 << 20, filler)},
+        {"a total over the limit", [&] {
+             // five entries of 1.9 GiB, each within the ratio and the
+             // entry's limit, together past the package's 8 GiB
+             const QByteArray tenMib(10 << 20, 'x');
+             QByteArray all;
+             for (const char* name : {"a.xml", "b.xml", "c.xml", "d.xml", "e.xml"})
+                 all += entry(name, 1900ll << 20, tenMib);
+             return all;
+         }()},
         {"an inflation ratio of a bomb", rawEntry("ok.xml", "fine") + entry("z.xml", zeros.size(), packed)},
         {"a stream that gives more than it claims", rawEntry("ok.xml", "fine") + entry("z.xml", 1000, packed)},
         {"a thousand entries of 1 MiB, each at the ratio's threshold", [&] {
@@ -382,6 +389,40 @@ protected:
     std::unique_ptr<Store> from;
     std::unique_ptr<Store> to;
 };
+
+// A chain's first package of every customer holds a recordset well past
+// 256 MiB: it is packed and unpacked a chunk at a time, never held whole.
+TEST(TransdalPackage, AnEntryOfHundredsOfMegabytesIsPackedAndUnpackedWithoutBeingHeld)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(S("work"));
+    QDir().mkpath(folder);
+    QFile rows(folder + S("/clientes.xml"));
+    ASSERT_TRUE(rows.open(QIODevice::WriteOnly));
+    constexpr qint64 kSize = qint64(300) << 20;
+    QByteArray chunk;
+    for (qint64 i = 0, written = 0; written < kSize; ++i) {
+        chunk += "<z:row Codcli=\"C" + QByteArray::number(i) + "\" Nomcli=\"CLIENTE " + QByteArray::number(i * 7919 % 1000003)
+                 + "\" Cpf=\"" + QByteArray::number(i * 2654435761LL % 100000000000LL) + "\"/>\n";
+        if (chunk.size() >= (1 << 20)) {
+            ASSERT_EQ(rows.write(chunk), chunk.size());
+            written += chunk.size();
+            chunk.clear();
+        }
+    }
+    rows.close();
+    const qint64 size = QFileInfo(rows).size();
+    const QString package = dir.filePath(S("0001-0003-01-12-2026.datmov"));
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    writePackage(folder, package, kKey);
+    const QStringList names = readPackage(package, dir.filePath(S("u")), kKey);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(names, QStringList{S("clientes.xml")});
+    EXPECT_EQ(QFileInfo(dir.filePath(S("u/clientes.xml"))).size(), size);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024) << "kB of peak memory spent packing and unpacking";
+}
 
 TEST_F(TransdalRuns, ExportOfSalesWritesNamedPackageWithManifestAndRecordsets)
 {
