@@ -11,6 +11,11 @@
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/testing/RecordingPageOutput.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/finance/ui/AgreementWindows.h"
+#include "backoffice/finance/ui/FinanceWidgets.h"
+#include "core/IniFile.h"
+#include "core/TWinini.h"
+#include "textprint/TextPrinter.h"
 #include "backoffice/registers/CustomerNoticeRules.h"
 #include "backoffice/registers/ui/TfrmAvisoAniversarioCliente.h"
 #include "backoffice/registers/ui/TfrmCadastroSimplesCliente.h"
@@ -26,6 +31,8 @@
 
 #include <QRegularExpression>
 #include <QApplication>
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
@@ -451,4 +458,73 @@ TEST_F(VestraneSaleScreens, TheQuickCustomerRegisterKeepsTheStoredPlace)
     w.btnConfirmar->click();
     // the state taken back to none, and with it the city
     EXPECT_EQ(place(), u"JOANA PRADO SILVA|1058|||"_s) << place().toStdString();
+}
+
+// The edition's agreement export from its menu's screen 91 takes the
+// payments of the payment form config.ini's [Crediario] Codigo names, not
+// every form of an agreement credit type: of a member's two payments of
+// the period, both of agreement forms, the DATASUL file carries the one of
+// that code, in cents, and only that sale is stamped with the association.
+TEST_F(VestraneSaleScreens, TheAgreementExportTakesThePaymentsOfTheConfiguredForm)
+{
+    const GeneralSettings kept = GeneralSettings::instance();
+    const auto restore = qScopeGuard([kept] {
+        GeneralSettings::instance() = kept;
+        vestrane::Settings::instance() = vestrane::Settings();
+    });
+    WriteIniValues(TWinini::ResolveIniPath(u"Config.ini"_s), {{u"Crediario"_s, u"Codigo"_s, u"061"_s}});
+    vestrane::LoadConfigIniSettings(1, GeneralSettings::instance(), vestrane::Settings::instance());
+
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"VESTE BEM"_s}});
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"CV"_s}, {u"TipConv"_s, 1}});
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"050"_s}, {u"Descri"_s, u"CONVENIO"_s}, {u"CODTIP"_s, u"CV"_s}});
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"061"_s}, {u"Descri"_s, u"CONVENIO LOJA"_s}, {u"CODTIP"_s, u"CV"_s}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"P1"_s}, {u"Nomcli"_s, u"PREFEITURA"_s}, {u"Tipass"_s, 1}, {u"Tipcli"_s, 1}, {u"Codmat"_s, u"7"_s},
+                              {u"DescAuto"_s, 0}, {u"OrdLisConv"_s, 0}, {u"TipoExpConv"_s, 1}, {u"Dtafec"_s, 28}, {u"Dtaven"_s, 10}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"M1"_s}, {u"Nomcli"_s, u"ANA"_s}, {u"Codass"_s, u"P1"_s}, {u"Codmat"_s, u"345"_s}});
+    const QDate day = QDate::currentDate().addDays(1 - QDate::currentDate().day());
+    const struct { const char* number; const char* form; qint64 cents; } sales[] = {{"000700", "050", 10000}, {"000701", "061", 12345}};
+    for (const auto& sale : sales) {
+        const QString n = QString::fromLatin1(sale.number);
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, n}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                                {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}, {u"Codcli"_s, u"M1"_s}});
+        insertRow(u"Notven3"_s, {{u"Numnfi"_s, n}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Item"_s, 1},
+                                 {u"Codope"_s, QString::fromLatin1(sale.form)}, {u"Codcli"_s, u"M1"_s},
+                                 {u"Vlrpag"_s, Money::fromCents(sale.cents).toDb()}, {u"Troco"_s, 0}});
+    }
+    const QString file = textprint::DocumentPath(textprint::Folder::Temp, u"PREFEITURA.txt"_s);
+    QFile::remove(file);
+    const pickers::Shower before = pickers::shower();
+    const auto back = qScopeGuard([before] { pickers::shower() = before; });
+    pickers::shower() = [](QDialog& dialog) {
+        // the export type the association proposes, taken by Enter
+        auto* kinds = qobject_cast<TfrmPadraoExpConvenio*>(&dialog);
+        ASSERT_TRUE(kinds);
+        EXPECT_EQ(kinds->rgtpExpConv->checkedId(), 1);
+        dialog.show();
+        QTest::keyClick(kinds->rgtpExpConv->button(1), Qt::Key_Return);
+    };
+    const bool shown = openScreen<TfrmListaConvenio>(91, [&](TfrmListaConvenio& w) {
+        finui::setKey(w.cbAssociacoes, u"P1"_s);
+        w.DataI->setText(day.toString(u"dd/MM/yyyy"_s));
+        w.DataF->setText(day.addMonths(1).addDays(-1).toString(u"dd/MM/yyyy"_s));
+        QTest::keyClick(w.DataF, Qt::Key_Return);
+        ASSERT_TRUE(w.btnExportar->isEnabled()) << responder->texts().join(u'|').toStdString() << " rows " << w.GridConvenio->rowCount();
+        responder->clear();
+        // export the period, no diskette
+        responder->yes().no();
+        w.btnExportar->click();
+        EXPECT_EQ(responder->texts(), (QStringList{u"Deseja Realmente Exportar este Período"_s, u"Deseja Enviar Dados para Disquete Agora?"_s,
+                                                   u"EXPORTAÇÃO REALIZADA COM SUCESSO!!!"_s}))
+            << responder->texts().join(u'|').toStdString();
+    });
+    ASSERT_TRUE(shown);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QList<QByteArray> lines = written.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 2) << "one line and the end of the last";
+    EXPECT_EQ(lines.at(0).mid(31, 11), QByteArray("00000012345"));
+    EXPECT_EQ(lines.at(0).mid(12, 8), QByteArray("00000345"));
+    EXPECT_EQ(value(u"SELECT Codass FROM Notven WHERE Numnfi = '000701'"_s).toString(), u"P1"_s);
+    EXPECT_TRUE(value(u"SELECT Codass FROM Notven WHERE Numnfi = '000700'"_s).toString().isEmpty());
 }
