@@ -3,10 +3,11 @@
 // exporting run from the store's own database and taken in by the import
 // run into the receiving store's (the same database on each engine, its
 // customers cleared before each import), beside the least work: the same
-// rows, already in memory, each looked for by its key and inserted, through
-// the engine's C library (the SQLite C API, libpq: one statement at a time,
-// prepared once), in one transaction as the import is. SQLite always; the
-// PostgreSQL server of TEST_PG_DSN as well when it is set.
+// rows in the package's order, already in memory, each looked for by its
+// key and inserted, through the engine's C library (the SQLite C API,
+// libpq: one statement at a time, prepared once), in one transaction as
+// the import is. SQLite always; the PostgreSQL server of TEST_PG_DSN as
+// well when it is set.
 //
 // Goals, each on both engines:
 // - the import's time a row at 1,000,000 rows at most 1.2x the same at
@@ -21,6 +22,13 @@
 //   rows written), and parses each row's text into typed values; the least
 //   work only binds text it holds. That work is a row's parse twice over,
 //   about the cost of binding and writing it on SQLite.
+//
+// The customers are registered in the order of their codes and changed
+// when registered, as most of a chain's are, so the export's order by the
+// change date is the codes' order (customers scattered over the key made
+// every row of the import and of the least work a read of another part of
+// the key's index, more and more of them outside the engine's cache as the
+// table grew).
 //
 // A size's imports and least works are timed in pairs, side by side, and
 // the median pair's ratio is held against the goal: a change of the
@@ -37,6 +45,7 @@
 #include "schema/CreateDatabase.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,7 +90,11 @@ std::vector<nativesql::Value> customer(long long i)
 {
     using nativesql::text;
     const std::string name = std::string(kNames[i % 10]) + " " + kSurnames[(i / 10) % 10] + " " + kSurnames[(i / 100) % 10];
-    const int day = int(1 + i % 28);
+    // registered in the order of their codes, two seconds apart from the
+    // first of December, and changed when registered (as most customers of
+    // a chain are): the export's order by change date is the codes' order
+    const QDateTime when = QDateTime(QDate(2026, 12, 1), QTime(0, 0)).addSecs(2 * i);
+    const std::string stamp = when.toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s).toStdString();
     return {text("C" + padded(i, 9)),
             text(name + " " + std::to_string(i)),
             text(kNames[(i / 7) % 10]),
@@ -96,8 +109,8 @@ std::vector<nativesql::Value> customer(long long i)
             text(padded((i * 2654435761LL) % 100000000000LL, 11)),
             text(padded((i * 48271) % 1000000000, 9)),
             nativesql::integer((i % 50) * 1000000),
-            text("2026-0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10) + "T10:30:00.000"),
-            text("2026-12-" + padded(day, 2) + "T" + padded(8 + i % 10, 2) + ":" + padded(i % 60, 2) + ":00.000"),
+            text(stamp),
+            text(stamp),
             nativesql::integer(1),
             nativesql::integer(1),
             nativesql::integer(0),
