@@ -64,7 +64,7 @@ bool safeEntryName(const QString& name);
 // of the folder it is unpacked into. The ratio is what holds a small
 // package from filling the disk: a 10 MiB package unpacks to 2 GiB at most.
 // The sizes themselves allow a chain's first package of every customer (a
-// million customers make a recordset of about 800 MiB): an entry up to the
+// million customers make a recordset of several hundred MiB): an entry up to the
 // most its 32-bit header can declare, the package up to 8 GiB.
 struct PackageLimits {
     qint64 maxEntry = qint64(0x7fffffff);
