@@ -40,10 +40,6 @@ QString DocumentPath(Folder folder, const QString& fileName)
         throw TextPrintError(QStringLiteral("Nome de arquivo inválido para o documento: \"") + fileName + QStringLiteral("\""));
     const QString dir = apppaths::findCaseInsensitive(apppaths::dataFolder(),
                                                       folder == Folder::Temp ? QStringLiteral("Temp") : QStringLiteral("NOTAS"));
-    // a new installation's data folder has neither: a document written
-    // there would fail with "no such file or folder" (the agreement
-    // export's files, the requisitions, the price tables...)
-    QDir().mkpath(dir);
     return apppaths::findCaseInsensitive(dir, fileName);
 }
 

@@ -62,8 +62,7 @@ Settings ReadSettings(const IniFile& ini);
 // The fixed folders of the document files, inside the workstation's data
 // folder (apppaths::dataFolder).
 enum class Folder { Temp, Notas };
-// The data folder's "Temp" or "NOTAS" folder (created when missing) with
-// the file name. The
+// The data folder's "Temp" or "NOTAS" folder with the file name. The
 // name must be a plain file name (letters, digits, "_", "-" and at most one
 // "." before its extension, no folder part): anything else, a note number
 // typed with a "/" for instance, is refused with TextPrintError, so a

@@ -29,6 +29,16 @@ QString noRows() { return u"Não Existem Vendas Faturadas para este cliente nest
 
 bool isCompany(const QSqlRecord* p) { return p && p->value(u"Tipcli"_s).toInt() == 1; }
 
+// The export's file in the data folder's Temp, the folder made when the
+// data folder has none yet (a new installation's has not): the export
+// failed there with "no such file or folder", billing nothing.
+QString exportPath(const QString& name)
+{
+    const QString path = textprint::DocumentPath(textprint::Folder::Temp, name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
+}
+
 // The member order of the partner's listing order (none outside 0..2).
 QString memberOrder(const QSqlRecord* p, const QString& then)
 {
@@ -218,7 +228,7 @@ QString AgreementList::writeSummary(bool toPrinter)
 {
     const QSqlRecord* p = partner(m_partner);
     const QString name = PartnerFileName(p ? p->value(u"Nomcli"_s).toString() : QString()) + u".txt"_s;
-    const QString path = textprint::DocumentPath(textprint::Folder::Temp, name);
+    const QString path = exportPath(name);
     {
         prompts::WaitNotice wait(u"Aguarde..."_s);
         WriteLines(path, SummaryPrintout());
@@ -356,7 +366,7 @@ QString AgreementList::writeDatasul()
         lines << DatasulLine(i + 1, rows.at(i));
     const QSqlRecord* p = partner(m_partner);
     const QString name = PartnerFileName(p->value(u"Nomcli"_s).toString()) + u".txt"_s;
-    const QString path = textprint::DocumentPath(textprint::Folder::Temp, name);
+    const QString path = exportPath(name);
     WriteLines(path, lines);
     return path;
 }
@@ -373,7 +383,7 @@ QString AgreementList::writePayroll()
     QStringList lines;
     for (const PayrollRow& r : rows)
         lines << PayrollLine(code, r);
-    const QString path = textprint::DocumentPath(textprint::Folder::Temp, u"AFP3C3."_s + code);
+    const QString path = exportPath(u"AFP3C3."_s + code);
     WriteLines(path, lines);
     return path;
 }
@@ -385,7 +395,7 @@ QString AgreementList::writeSheet()
     if (!isCompany(p))
         return {};
     const QString name = p->value(u"Nomcli"_s).toString();
-    const QString path = textprint::DocumentPath(textprint::Folder::Temp, PartnerFileName(name) + u".xlsx"_s);
+    const QString path = exportPath(PartnerFileName(name) + u".xlsx"_s);
     const QDate due = m_kind == ListKind::Period ? m_due : m_first;
     sheets::WriteSheet(path, {u"Relatório de Compras por Funcionario - "_s + name, u"Vencimento Em: "_s + due.toString(u"dd/MM/yyyy"_s)},
                        {{u"Codigo"_s, {}}, {u"Matricula"_s, {}}, {u"Funcionario"_s, {}}, {u"Valor"_s, {}, true}}, MemberTotals());
