@@ -128,3 +128,56 @@ TEST(EventRequest, AuthorOrganAndDetailRules)
     EXPECT_FALSE(bad.GerarXml());
     EXPECT_NE(bad.Gerador.AlertText().find("Chave de NFe inválida"), std::string::npos);
 }
+
+// Every kind of event the programs send, signed, is valid under its own
+// schema of the layout package.
+TEST(EventRequest, SignedEventsValidUnderTheirSchemas)
+{
+    ZoneByState zone;
+    const std::string dir = (fs::temp_directory_path() / ("dfe-eventos-" + std::to_string(::getpid()))).string();
+    fs::create_directories(dir);
+    const auto cert = testpki::Make(dir, "empresa", "senha");
+    FscDFeSSL::TDFeSSL ssl;
+    ssl.SetSSLCryptLib(FscDFeSSL::cryOpenSSL);
+    ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
+    ssl.SetArquivoPFX(cert.pfxPath);
+    ssl.SetSenha("senha");
+
+    struct Case {
+        fscConversao::TfscTpEvento type;
+        const char* schema;
+    };
+    const Case cases[] = {
+        {fscConversao::teCCe, "envCCe_v1.00.xsd"},
+        {fscConversao::teManifDestConfirmacao, "envConfRecebto_v1.00.xsd"},
+        {fscConversao::teManifDestCiencia, "envConfRecebto_v1.00.xsd"},
+        {fscConversao::teManifDestDesconhecimento, "envConfRecebto_v1.00.xsd"},
+        {fscConversao::teManifDestOperNaoRealizada, "envConfRecebto_v1.00.xsd"},
+        {fscConversao::teEPECNFe, "envEPEC_v1.00.xsd"},
+        {fscConversao::teCancelamentoPorSubstituicao, "envEventoCancSubst_v1.00.xsd"},
+    };
+    for (const Case& c : cases) {
+        TEventoNFe e = cancellation();
+        auto& ev = e.Evento[0].InfEvento;
+        ev.tpEvento = c.type;
+        auto& d = ev.detEvento;
+        d.xCorrecao = "Corrige o endereco do destinatario";
+        d.SetxCondUso("");
+        d.cOrgaoAutor = 35;
+        d.tpAutor = fscConversao::taEmpresaEmitente;
+        d.verAplic = "1.0";
+        d.dhEmi = dfe::DateTime(2024, 1, 16, 7, 0, 0);
+        d.tpNF = fscConversao::tnSaida;
+        d.IE = "110042490114";
+        d.dest.UF = "SP";
+        d.dest.CNPJCPF = "52998224725";
+        d.vNF = Money::fromRatio(100, 1);
+        d.chNFeRef = key("3524011122233300018165001000000002100000002");
+        if (c.type == fscConversao::teCancelamentoPorSubstituicao)
+            ev.chNFe = key("3524011122233300018165001000000001100000001");
+        ASSERT_TRUE(e.GerarXml()) << c.schema << " " << e.Gerador.AlertText();
+        const std::string signedXml = ssl.SignXml(e.Gerador.ArquivoFormatoXML(), "evento", "infEvento");
+        EXPECT_EQ(fixtures::validate(signedXml, c.schema), "") << c.schema << "\n" << signedXml;
+    }
+    fs::remove_all(dir);
+}
