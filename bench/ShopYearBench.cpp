@@ -40,6 +40,7 @@
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "programs/livrofix/SpedFeeding.h"
+#include "schema/procedures/Procedures.h"
 #include "sped/efd/FscSPEDFiscal.h"
 #include "sped/sintegra/PrinterDays.h"
 #include "sped/sintegra/SalesExport.h"
@@ -75,6 +76,8 @@ const QDate kMonth(2026, 12, 1);      // the month timed
 const QString kStore = u"01"_s;
 const QString kCompany = u"0001"_s;
 const QString kTaxId = u"44555666000181"_s;
+// the suppliers' CNPJ, 14 digits each
+const QString kSupplierTaxIds = u"1144477700016111444777000242114447770003231144477700040411444777000595114447770006761144477700075711444777000838114447770009191144477700105211444777001133114447770012141144477700130311444777001486114447770015671144477700164811444777001729114447770018001144477700199011444777002024"_s;
 const QString kSerial = u"BE091110100011234567"_s;
 
 // ---- the fill -------------------------------------------------------------------
@@ -104,7 +107,10 @@ void insertSelect(QSqlDatabase db, const QString& table, const QList<QPair<QStri
 
 QString day(const db::Dialect& d, const QDate& first, const QString& days) { return testrows::dayPlus(d, first, days, u"0"_s); }
 QString text(const QString& e) { return u"CAST("_s + e + u" AS VARCHAR(20))"_s; }
-QString padded(const db::Dialect& d, const QString& prefix, const QString& n, int width) { return testrows::padded(d, prefix, n, width); }
+QString padded(const db::Dialect& d, const QString& prefix, const QString& n, int width)
+{
+    return testrows::padded(d, prefix, u"("_s + n + u")"_s, width);
+}
 
 // The registers every month's rows name: the store's company, its
 // suppliers, product lines and products, sellers and the cash payment form.
@@ -119,7 +125,7 @@ void seedRegisters(QSqlDatabase db)
     const db::Dialect d = db::Dialect::of(db);
     benchsupport::insertSeries(db, u"tbDistribuidor"_s,
                                {{u"Codforn"_s, padded(d, u""_s, u"x"_s, 4)}, {u"Razsoc"_s, u"'FORNECEDOR ' || "_s + text(u"x"_s)},
-                                {u"Cgc"_s, u"'114447770001' || "_s + padded(d, u""_s, u"x"_s, 2)}, {u"InscEst"_s, u"''"_s},
+                                {u"Cgc"_s, u"SUBSTR('"_s + kSupplierTaxIds + u"', (x - 1) * 14 + 1, 14)"_s}, {u"InscEst"_s, u"''"_s},
                                 {u"idPais"_s, u"1058"_s}, {u"idEstado"_s, u"'13'"_s}, {u"idCidade"_s, u"'02603'"_s},
                                 {u"End1"_s, u"'RUA A'"_s}, {u"Num"_s, u"'10'"_s}, {u"Bairro"_s, u"'CENTRO'"_s}},
                                20);
@@ -676,6 +682,7 @@ std::string isoOf(const QDateTime& t, db::Engine e)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    schema::procedures::installCaller();
     const QDate last = kMonth.addMonths(1).addDays(-1);
     const QStringList names{u"EFD ICMS/IPI"_s, u"Sintegra"_s, u"sales ranking"_s, u"commission report"_s, u"notes list"_s};
     const QStringList stages{u"the month alone"_s, u"one year behind"_s, u"three years behind"_s};
@@ -697,15 +704,27 @@ int main(int argc, char** argv)
         }
         db::close(u"bench-fill"_s);
         QTemporaryDir files;
-        for (size_t stage = 0; stage < fills.size(); ++stage) {
+        for (size_t stage = 0; stage < (qEnvironmentVariableIsSet("DEVSTAGES") ? 1 : fills.size()); ++stage) {
             {
                 QSqlDatabase db = db::open(settings, u"bench-fill"_s);
                 const auto t0 = std::chrono::steady_clock::now();
                 for (int age = fills[stage].first; age <= fills[stage].second; ++age)
                     fillMonth(db, age);
                 analyse(db);
+                if (qEnvironmentVariableIsSet("DEVKEEP") && settings.engine == db::Engine::SQLite) {
+                    QFile::remove(u"/tmp/bench188y-keep.db"_s);
+                    db::exec(db, u"VACUUM INTO '/tmp/bench188y-keep.db'"_s);
+                }
                 const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
                 filled += s;
+                const auto count = [&](const QString& sql) { return db::scalar(db, sql).toLongLong(); };
+                std::printf("%s: the database holds %lld sales (%lld with a seller and a payment), %lld item rows, %lld Z days, "
+                            "%lld purchase notes\n",
+                            key.c_str(), count(u"SELECT COUNT(*) FROM Notven WHERE Status = 1"_s),
+                            count(u"SELECT COUNT(*) FROM Notven n JOIN Notven3 p ON p.Numnfi = n.Numnfi AND p.Codloj = n.Codloj AND "
+                                  "p.Dtanfi = n.Dtanfi JOIN tbFuncionarios f ON f.Codfun = n.Codven WHERE n.Status = 1"_s),
+                            count(u"SELECT COUNT(*) FROM Iteven"_s), count(u"SELECT COUNT(*) FROM tbReducaoZ"_s),
+                            count(u"SELECT COUNT(*) FROM Notven WHERE Status = 3"_s));
                 std::printf("%s: %s: %d months of %d coupons of %d items and %d purchase notes written in %.1f s\n", key.c_str(),
                             qPrintable(stages[int(stage)]), fills[stage].second + 1, kCoupons, kItems, kPurchases, s);
                 std::fflush(stdout);
@@ -736,15 +755,26 @@ int main(int argc, char** argv)
                                 spedapp::SpedFeeding feed(db, efd);
                                 feed.SetStore(kStore);
                                 feed.SetPeriod(kMonth, last);
+                                auto t = std::chrono::steady_clock::now();
+                                const auto step = [&](const char* what) {
+                                    if (qEnvironmentVariableIsSet("DEVEFD"))
+                                        std::printf("  %s %.3f\n", what, std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count());
+                                    t = std::chrono::steady_clock::now();
+                                };
                                 feed.CheckFiscalPrinterDays();
+                                step("check");
                                 feed.FillBlock0();
+                                step("0");
                                 feed.FillBlockC();
+                                step("C");
                                 feed.FillBlockD();
                                 feed.FillBlockE();
                                 feed.FillBlockH();
                                 feed.FillBlockK();
                                 feed.FillBlock1();
+                                step("rest");
                                 efd.GenerateFile();
+                                step("file");
                                 if (!errors.isEmpty())
                                     throw std::runtime_error("the EFD writer refused the month: " + errors.join(u"; "_s).toStdString());
                                 return 0;
@@ -785,6 +815,8 @@ int main(int argc, char** argv)
                             },
                             [&] { return leastNotesList(*c, period); }});
             for (size_t line = 0; line < ways.size(); ++line) {
+                if (qEnvironmentVariableIsSet("DEVLINE") && qEnvironmentVariableIntValue("DEVLINE") != int(line))
+                    continue;
                 Figures f = run(ways[line]);
                 const double ratio = median(pairRatios(f.program, f.least));
                 char text[600];

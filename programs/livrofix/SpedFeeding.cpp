@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 namespace spedapp {
@@ -320,6 +321,8 @@ SpedFeeding::SpedFeeding(QSqlDatabase db, TFscSPEDFiscal& sped) : m_db(db), m_sp
 
 void SpedFeeding::SetPeriod(const QDate& start, const QDate& end)
 {
+    if (start != m_start || end != m_end)
+        m_printerDays.reset();
     m_start = start;
     m_end = end;
 }
@@ -874,30 +877,39 @@ QList<SpedFeeding::PrinterDay> SpedFeeding::printerDays()
     // the days the tills kept at their Z reductions, each with its coupons,
     // checked against what the printer totalled: a day that disagrees stops
     // the file before anything of it is written
+    if (m_printerDays)
+        return *m_printerDays;
+    // The period's coupons are read once, every till's, and each day's are
+    // taken to its Z by till and day: read again for each Z (a query a day)
+    // and once more for the days without one, the month's lines were read
+    // twice over.
+    std::map<std::pair<QDate, QString>, sintegra::CouponDay> coupons;
+    for (sintegra::CouponDay& rows : sintegra::ReadCouponDays(m_db, m_store, QString(), m_start, m_end)) {
+        const std::pair<QDate, QString> key{rows.day, rows.till};
+        coupons.emplace(key, std::move(rows));
+    }
     QList<PrinterDay> out;
     for (const sintegra::StoredPrinterDay& z : sintegra::ReadPrinterDays(m_db, m_store, m_start, m_end)) {
         PrinterDay d;
         d.z = z;
-        const std::vector<sintegra::CouponDay> rows = sintegra::ReadCouponDays(m_db, m_store, z.till, z.day, z.day);
         d.rows.till = z.till;
         d.rows.day = z.day;
-        if (!rows.empty())
-            d.rows = rows.front();
+        if (const auto found = coupons.find({z.day, z.till}); found != coupons.end()) {
+            d.rows = std::move(found->second);
+            coupons.erase(found);
+        }
         if (z.totals)
             sintegra::CheckAgainstZ(d.rows, *z.totals);
         out << d;
     }
     // a till's day of coupons with no Z kept for it would be missing from
     // block C: refused as well
-    for (const sintegra::CouponDay& rows : sintegra::ReadCouponDays(m_db, m_store, QString(), m_start, m_end)) {
-        const bool reduced = std::any_of(out.cbegin(), out.cend(),
-                                         [&](const PrinterDay& d) { return d.z.till == rows.till && d.z.day == rows.day; });
-        if (!reduced)
-            throw sintegra::LayoutError(sintegra::TillDayText(rows)
-                                        + QStringLiteral(" tem cupons fiscais e nenhuma redução Z guardada (a redução do dia "
-                                                         "não foi feita ou o caixa não leu os contadores do ECF). Nenhum "
-                                                         "arquivo foi gerado."));
-    }
+    if (!coupons.empty())
+        throw sintegra::LayoutError(sintegra::TillDayText(coupons.begin()->second)
+                                    + QStringLiteral(" tem cupons fiscais e nenhuma redução Z guardada (a redução do dia "
+                                                     "não foi feita ou o caixa não leu os contadores do ECF). Nenhum "
+                                                     "arquivo foi gerado."));
+    m_printerDays = out;
     return out;
 }
 
@@ -981,11 +993,21 @@ QList<SpedFeeding::CFe> SpedFeeding::cfes()
     const QString taxId = EstablishmentTaxId();
     // the sales the CF-e document, read as the printer's coupons are; a
     // sale of the day before the period may have its CF-e in it
+    // (read at the first CF-e that needs them: a period without CF-e, the
+    // shops of fiscal printers or NFC-e, reads none of the month's sales
+    // for them)
     std::map<std::pair<QDate, QString>, QList<sintegra::CouponLine>> sales;
-    for (const sintegra::CouponDay& d : sintegra::ReadCouponDays(m_db, m_store, QString(), m_start.addDays(-1), m_end,
-                                                                 sintegra::SaleDocuments::Mfe))
-        for (const sintegra::CouponLine& l : d.lines)
-            sales[{d.day, l.document}] << l;
+    bool salesRead = false;
+    const auto salesOf = [&](const QDate& day, const QString& sale) {
+        if (!salesRead) {
+            salesRead = true;
+            for (const sintegra::CouponDay& d : sintegra::ReadCouponDays(m_db, m_store, QString(), m_start.addDays(-1), m_end,
+                                                                         sintegra::SaleDocuments::Mfe))
+                for (const sintegra::CouponLine& l : d.lines)
+                    sales[{d.day, l.document}] << l;
+        }
+        return sales[{day, sale}];
+    };
     const auto digitsOnly = [](const QString& t) {
         return !t.isEmpty() && std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     };
@@ -1039,7 +1061,7 @@ QList<SpedFeeding::CFe> SpedFeeding::cfes()
         if (!value)
             refuse(QStringLiteral("tem o total \"") + trimmed(r, "ValorTotal") + QStringLiteral("\", que não é um valor."));
         c.total = *value;
-        c.lines = sales[{saleDay, sale}];
+        c.lines = salesOf(saleDay, sale);
         Money net;
         for (const sintegra::CouponLine& l : c.lines)
             if (l.quantity.isPositive()) {

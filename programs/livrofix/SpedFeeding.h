@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace spedapp {
 
@@ -35,7 +36,12 @@ public:
     SpedFeeding(QSqlDatabase db, sped::TFscSPEDFiscal& sped);
 
     void SetPeriod(const QDate& start, const QDate& end);
-    void SetStore(const QString& storeCode) { m_store = storeCode; }
+    void SetStore(const QString& storeCode)
+    {
+        if (storeCode != m_store)
+            m_printerDays.reset();
+        m_store = storeCode;
+    }
     void SetCardOperators(const CardOperators& c) { m_cards = c; }
     QString Store() const { return m_store; }
     // Tax id of the establishment (digits only); empty when there is none.
@@ -91,6 +97,11 @@ private:
         sintegra::CouponDay rows;
     };
     QList<PrinterDay> printerDays();
+    // The printer days the check read, kept for block C of the same store
+    // and period (the window checks at block 0 and writes them at block C:
+    // the month's coupons are read once for both); another store or period
+    // drops them.
+    std::optional<QList<PrinterDay>> m_printerDays;
     // The C800 group: one C800 per CF-e the store's MF-e issued in the
     // period (a cancelled one with its situation alone), with its sale's
     // lines by CST, CFOP and rate in C850, whose ICMS is added to the

@@ -3,6 +3,7 @@
 #include "core/DateRange.h"
 #include "core/Db.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -13,25 +14,31 @@ namespace sintegra {
 
 namespace {
 
-Money money(const QSqlRecord& r, const QString& field) { return Money::fromDb(r.value(field)); }
+// The columns of the reading's statement (ReadCouponDays), in its order:
+// each row's values are taken by their place, not looked up by name.
+enum Column {
+    c_Dtanfi, c_Numnfi, c_NumeroNF, c_CodCaixa, c_Descon, c_Acrescimo, c_x_cancelled, c_x_gross, c_x_nature, c_x_exchange, c_x_out, c_x_qtdped, c_x_prcped, c_ITENS, c_Codprd, c_Quanti, c_PRCVEN, c_PrecoTotal, c_DescItem, c_vlrAcrescimoItem, c_x_rate, c_x_prate, c_x_pcst, c_x_icst, c_x_desprd, c_x_iund, c_x_lund, c_x_nomlin, c_x_reffab, c_x_descor, c_x_codtam, c_x_ncm
+};
 
-qint64 couponNumber(const QSqlRecord& r)
+Money money(const QSqlQuery& r, Column c) { return Money::fromDb(r.value(c)); }
+
+qint64 couponNumber(const QSqlQuery& r)
 {
-    const QString nf = r.value(u"NumeroNF"_s).toString().trimmed();
+    const QString nf = r.value(c_NumeroNF).toString().trimmed();
     bool ok = false;
     const qint64 n = nf.toLongLong(&ok);
     if (!ok || n < 0)
-        throw LayoutError(u"O número do cupom fiscal \""_s + nf + u"\" do documento "_s + r.value(u"Numnfi"_s).toString()
+        throw LayoutError(u"O número do cupom fiscal \""_s + nf + u"\" do documento "_s + r.value(c_Numnfi).toString()
                           + u" não é numérico."_s);
     return n;
 }
 
-QString descriptionOf(const QSqlRecord& r)
+QString descriptionOf(const QSqlQuery& r)
 {
-    if (r.value(u"x_nomlin"_s).isNull())
-        return r.value(u"x_desprd"_s).toString().trimmed();
-    QStringList parts{r.value(u"x_nomlin"_s).toString().trimmed()};
-    for (const QString& f : {u"x_reffab"_s, u"x_descor"_s, u"x_codtam"_s}) {
+    if (r.value(c_x_nomlin).isNull())
+        return r.value(c_x_desprd).toString().trimmed();
+    QStringList parts{r.value(c_x_nomlin).toString().trimmed()};
+    for (const Column f : {c_x_reffab, c_x_descor, c_x_codtam}) {
         const QString v = r.value(f).toString().trimmed();
         if (!v.isEmpty())
             parts << v;
@@ -131,7 +138,9 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
         tillTest = u" AND n.CodCaixa = ?"_s;
         params << till;
     }
-    const QList<QSqlRecord> rows = db::fetchAll(
+    // read row by row: the period's lines are not held twice (as records
+    // and as lines), and each value is taken by its column's place
+    QSqlQuery r = db::exec(
         db,
         u"SELECT n.Dtanfi, n.Numnfi, n.NumeroNF, n.CodCaixa, n.Descon, n.Acrescimo, COALESCE(n.Cancelado, 0) AS x_cancelled, "
         "n.Vlrtab AS x_gross, n.Codope AS x_nature, COALESCE(n.TROCA, 0) AS x_exchange, UPPER(COALESCE(i.entsai, 'S')) AS x_out, "
@@ -205,9 +214,18 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
         exchange = false;
         exchangeRows.clear();
     };
-    for (const QSqlRecord& r : rows) {
-        const QDate day = db::toDateTime(r.value(u"Dtanfi"_s)).date();
-        const QString lineTill = r.value(u"CodCaixa"_s).toString().trimmed();
+    QString lastDayText;
+    QDate lastDay;
+    while (r.next()) {
+        // the day read again only when its text changes (the lines come
+        // by day)
+        const QString dayText = r.value(c_Dtanfi).toString();
+        if (dayText != lastDayText) {
+            lastDayText = dayText;
+            lastDay = db::toDateTime(r.value(c_Dtanfi)).date();
+        }
+        const QDate day = lastDay;
+        const QString lineTill = r.value(c_CodCaixa).toString().trimmed();
         if (!current || current->day != day || current->till != lineTill) {
             closeCoupon();
             document.clear();
@@ -222,45 +240,45 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
         const qint64 coo = couponNumber(r);
         d.firstCoo = d.firstCoo < 0 ? coo : std::min(d.firstCoo, coo);
         d.lastCoo = std::max(d.lastCoo, coo);
-        const QString number = r.value(u"Numnfi"_s).toString();
+        const QString number = r.value(c_Numnfi).toString();
         if (number != document) {
             closeCoupon();
             document = number;
-            headerDiscount = money(r, u"Descon"_s).round2();
-            headerIncrease = money(r, u"Acrescimo"_s).round2();
+            headerDiscount = money(r, c_Descon).round2();
+            headerIncrease = money(r, c_Acrescimo).round2();
             linesDiscount = linesIncrease = Money();
-            exchange = which == SaleDocuments::Mfe && r.value(u"x_exchange"_s).toInt() != 0;
-            exchangeGross = money(r, u"x_gross"_s);
+            exchange = which == SaleDocuments::Mfe && r.value(c_x_exchange).toInt() != 0;
+            exchangeGross = money(r, c_x_gross);
         }
         if (exchange) {
             // the CF-e's line: its value as the CF-e gives it; one coming
             // back is not sold
-            const bool out = r.value(u"x_out"_s).toString() == u"S"_s;
-            exchangeRows << ExchangeRow{ExchangeLine{out, money(r, u"x_qtdped"_s).mul(money(r, u"x_prcped"_s)).round2()},
-                                        money(r, u"PRCVEN"_s), out ? int(d.lines.size()) : -1};
+            const bool out = r.value(c_x_out).toString() == u"S"_s;
+            exchangeRows << ExchangeRow{ExchangeLine{out, money(r, c_x_qtdped).mul(money(r, c_x_prcped)).round2()},
+                                        money(r, c_PRCVEN), out ? int(d.lines.size()) : -1};
             if (!out)
                 continue;
         }
         CouponLine l;
         l.document = number;
         l.coo = coo;
-        l.number = int(money(r, u"ITENS"_s).units());
-        l.product = r.value(u"Codprd"_s).toString().trimmed();
+        l.number = int(money(r, c_ITENS).units());
+        l.product = r.value(c_Codprd).toString().trimmed();
         l.description = descriptionOf(r).left(70);
-        l.unit = r.value(u"x_lund"_s).isNull() ? r.value(u"x_iund"_s).toString() : r.value(u"x_lund"_s).toString();
-        l.ncm = r.value(u"x_ncm"_s).toString();
-        l.quantity = money(r, u"Quanti"_s);
-        l.unitPrice = money(r, u"PRCVEN"_s);
-        l.net = money(r, u"PrecoTotal"_s).round2();
-        l.discount = money(r, u"DescItem"_s).round2();
-        l.increase = money(r, u"vlrAcrescimoItem"_s).round2();
+        l.unit = r.value(c_x_lund).isNull() ? r.value(c_x_iund).toString() : r.value(c_x_lund).toString();
+        l.ncm = r.value(c_x_ncm).toString();
+        l.quantity = money(r, c_Quanti);
+        l.unitPrice = money(r, c_PRCVEN);
+        l.net = money(r, c_PrecoTotal).round2();
+        l.discount = money(r, c_DescItem).round2();
+        l.increase = money(r, c_vlrAcrescimoItem).round2();
         l.gross = exchange ? exchangeRows.last().line.value : l.net + l.discount - l.increase;
-        l.cancelled = r.value(u"x_cancelled"_s).toInt() != 0;
-        l.rate = r.value(u"x_rate"_s).isNull() ? money(r, u"x_prate"_s) : money(r, u"x_rate"_s);
-        l.cst = r.value(u"x_pcst"_s).toString().trimmed();
+        l.cancelled = r.value(c_x_cancelled).toInt() != 0;
+        l.rate = r.value(c_x_rate).isNull() ? money(r, c_x_prate) : money(r, c_x_rate);
+        l.cst = r.value(c_x_pcst).toString().trimmed();
         if (l.cst.isEmpty())
-            l.cst = r.value(u"x_icst"_s).toString().trimmed();
-        l.cfop = CouponItemCfop(l.cst, r.value(u"x_nature"_s).toString());
+            l.cst = r.value(c_x_icst).toString().trimmed();
+        l.cfop = CouponItemCfop(l.cst, r.value(c_x_nature).toString());
         d.lines << l;
         if (l.quantity.isPositive()) {
             linesDiscount += l.discount;
