@@ -567,46 +567,72 @@ int CommissionData::salesBasis(bool manager, const QString& code, const QString&
     QSqlDatabase c = connection();
     const db::Dialect d = db::Dialect::of(c);
     // the employees and, for each, the documents credited to them: a
-    // manager's store's, or a seller's own
-    QString sql = u"SELECT DISTINCT f.Codfun, f.Nomabv, f.ComissaoVenda, f.Codloj FROM tbFuncionarios f"_s;
+    // manager's store's, or a seller's own. The documents of every
+    // employee are read by one statement of each kind, the employees joined
+    // to them (a statement per employee and kind read the period's
+    // documents again for each one); each employee's rows keep the order
+    // they had, kind by kind.
+    QString employees = u"SELECT DISTINCT f.Codfun, f.Nomabv, f.ComissaoVenda, f.Codloj FROM tbFuncionarios f"_s;
     if (manager)
-        sql += u" JOIN Ccargo cg ON cg.Codcar = f.Codcar WHERE cg.Descar = 'GERENTE' AND "_s;
+        employees += u" JOIN Ccargo cg ON cg.Codcar = f.Codcar WHERE cg.Descar = 'GERENTE' AND "_s;
     else
-        sql += u" WHERE "_s;
-    sql += d.like(u"f.Codfun"_s, u"?"_s);
-    QList<std::tuple<QString, QDateTime, QVariantList>> sorted;
-    for (const QSqlRecord& e : db::fetchAll(c, sql, {code})) {
-        const QString name = e.value(1).toString();
-        const Money rate = m(e.value(2));
-        QString docs = (manager ? u"n.Codloj = ?"_s : u"n.Codven = ?"_s) + u" AND ("_s + d.like(u"n.Codloj"_s, u"?"_s) + u" OR "_s +
-                       d.like(u"n.Codloj"_s, u"?"_s) + u") AND "_s + kIssued + u" AND n.Dtanfi >= ? AND n.Dtanfi < ?"_s;
-        QVariantList params{manager ? e.value(3) : e.value(0)};
-        params << storePatterns(company) << period(from, to);
+        employees += u" WHERE "_s;
+    employees += d.like(u"f.Codfun"_s, u"?"_s);
+    struct Employee {
+        QString name;
+        Money rate;
         QSet<QString> seen;
-        auto add = [&](const QSqlRecord& r, const Money& base, const QString& caption, const QDateTime& at) {
-            const QString local = (caption + r.value(1).toString().trimmed() + u" "_s + dmy(r.value(2))).left(50);
-            const QVariantList v{name, r.value(0).toString(), rate.toDb(), base.toDb(), base.percent(rate).toDb(), name, local, at};
-            QStringList key;
-            for (const QVariant& x : v)
-                key << x.toString();
-            if (seen.contains(key.join(u'\x1f')))
-                return;
-            seen.insert(key.join(u'\x1f'));
-            sorted.push_back({name, at, v});
-        };
-        const QString head = u"SELECT cl.Nomcli, n.Numnfi, n.Dtanfi, n.Vlrnfi"_s;
-        const QString pay = u", p.Vlrpag, p.Troco, p.Dtanfi FROM Notven n JOIN Notven3 p ON p.Numnfi = n.Numnfi AND p.Codloj = n.Codloj "
-                            "AND p.Dtanfi = n.Dtanfi LEFT JOIN Clientes cl ON cl.Codcli = n.Codcli WHERE "_s;
-        const QString plain = u" FROM Notven n LEFT JOIN Clientes cl ON cl.Codcli = n.Codcli WHERE "_s;
-        for (const QSqlRecord& r : db::fetchAll(c, head + pay + docs + u" AND n.Status = 1 AND COALESCE(n.TROCA, 0) = 0"_s, params))
-            add(r, m(r.value(4)) - m(r.value(5)), u"VENDA: "_s, db::toDateTime(r.value(6)));
-        for (const QSqlRecord& r : db::fetchAll(c, head + plain + docs + u" AND n.Status = 6"_s, params))
-            add(r, -m(r.value(3)), manager ? u"DEV.DE VENDA: "_s : u"DEV. DE VENDA: "_s, db::toDateTime(r.value(2)));
-        for (const QSqlRecord& r : db::fetchAll(c, head + plain + docs + u" AND n.Status = 1 AND n.TROCA = 1 AND n.Vlrnfi < 0"_s, params))
-            add(r, m(r.value(3)), u"TROCA: "_s, db::toDateTime(r.value(2)));
-        for (const QSqlRecord& r : db::fetchAll(c, head + pay + docs + u" AND n.Status = 1 AND n.TROCA = 1 AND n.Vlrnfi > 0"_s, params))
-            add(r, m(r.value(4)) - m(r.value(5)), u"TROCA: "_s, db::toDateTime(r.value(6)));
+        QList<std::tuple<QString, QDateTime, QVariantList>> rows;
+    };
+    QList<Employee> staff;
+    QHash<QString, int> staffAt;
+    const auto keyOf = [](const QVariant& code, const QVariant& name, const QVariant& rate, const QVariant& store) {
+        return code.toString() + u'\x1f' + name.toString() + u'\x1f' + rate.toString() + u'\x1f' + store.toString();
+    };
+    for (const QSqlRecord& e : db::fetchAll(c, employees, {code})) {
+        staffAt.insert(keyOf(e.value(0), e.value(1), e.value(2), e.value(3)), int(staff.size()));
+        staff.push_back({e.value(1).toString(), m(e.value(2)), {}, {}});
     }
+    if (staff.isEmpty()) {
+        setRows(kMovementColumns, {});
+        return 0;
+    }
+    const QString docs = (manager ? u"n.Codloj = e.Codloj"_s : u"n.Codven = e.Codfun"_s) + u" AND ("_s + d.like(u"n.Codloj"_s, u"?"_s)
+                         + u" OR "_s + d.like(u"n.Codloj"_s, u"?"_s) + u") AND "_s + kIssued + u" AND n.Dtanfi >= ? AND n.Dtanfi < ?"_s;
+    QVariantList params{code};
+    params << storePatterns(company) << period(from, to);
+    const auto add = [&](const QSqlRecord& r, const Money& base, const QString& caption, const QDateTime& at) {
+        const auto found = staffAt.constFind(keyOf(r.value(0), r.value(1), r.value(2), r.value(3)));
+        if (found == staffAt.constEnd())
+            return;
+        Employee& e = staff[*found];
+        const QString local = (caption + r.value(5).toString().trimmed() + u" "_s + dmy(r.value(6))).left(50);
+        const QVariantList v{e.name, r.value(4).toString(), e.rate.toDb(), base.toDb(), base.percent(e.rate).toDb(), e.name, local, at};
+        QStringList key;
+        for (const QVariant& x : v)
+            key << x.toString();
+        if (e.seen.contains(key.join(u'\x1f')))
+            return;
+        e.seen.insert(key.join(u'\x1f'));
+        e.rows.push_back({e.name, at, v});
+    };
+    const QString head = u"SELECT e.Codfun, e.Nomabv, e.ComissaoVenda, e.Codloj, cl.Nomcli, n.Numnfi, n.Dtanfi, n.Vlrnfi"_s;
+    const QString staffJoin = u" JOIN ("_s + employees + u") e ON "_s;
+    const QString pay = u", p.Vlrpag, p.Troco, p.Dtanfi FROM Notven n JOIN Notven3 p ON p.Numnfi = n.Numnfi AND p.Codloj = n.Codloj "
+                        "AND p.Dtanfi = n.Dtanfi"_s
+                        + staffJoin + docs + u" LEFT JOIN Clientes cl ON cl.Codcli = n.Codcli WHERE 1 = 1"_s;
+    const QString plain = u" FROM Notven n"_s + staffJoin + docs + u" LEFT JOIN Clientes cl ON cl.Codcli = n.Codcli WHERE 1 = 1"_s;
+    for (const QSqlRecord& r : db::fetchAll(c, head + pay + u" AND n.Status = 1 AND COALESCE(n.TROCA, 0) = 0"_s, params))
+        add(r, m(r.value(8)) - m(r.value(9)), u"VENDA: "_s, db::toDateTime(r.value(10)));
+    for (const QSqlRecord& r : db::fetchAll(c, head + plain + u" AND n.Status = 6"_s, params))
+        add(r, -m(r.value(7)), manager ? u"DEV.DE VENDA: "_s : u"DEV. DE VENDA: "_s, db::toDateTime(r.value(6)));
+    for (const QSqlRecord& r : db::fetchAll(c, head + plain + u" AND n.Status = 1 AND n.TROCA = 1 AND n.Vlrnfi < 0"_s, params))
+        add(r, m(r.value(7)), u"TROCA: "_s, db::toDateTime(r.value(6)));
+    for (const QSqlRecord& r : db::fetchAll(c, head + pay + u" AND n.Status = 1 AND n.TROCA = 1 AND n.Vlrnfi > 0"_s, params))
+        add(r, m(r.value(8)) - m(r.value(9)), u"TROCA: "_s, db::toDateTime(r.value(10)));
+    QList<std::tuple<QString, QDateTime, QVariantList>> sorted;
+    for (const Employee& e : staff)
+        sorted << e.rows;
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
         return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
     });
