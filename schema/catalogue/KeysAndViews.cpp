@@ -75,6 +75,9 @@ void keysAndViews(CatalogueBuilder& b)
     // and its latest note of a kind (the numbering's year)
     b.table(s("Notven"), Origin::Defined).index(s("IX_Notven_Codloj_Status_Cupom"), {s("Codloj"), s("Status"), s("Cupom")});
     b.table(s("Notven"), Origin::Defined).index(s("IX_Notven_Codloj_Status_Dtanfi"), {s("Codloj"), s("Status"), s("Dtanfi")});
+    // a seller's documents of a period (the commission reports, by seller):
+    // the seller's own, not every seller's documents of the period for each
+    b.table(s("Notven"), Origin::Defined).index(s("IX_Notven_Codven_Dtanfi"), {s("Codven"), s("Dtanfi")});
     // the campaigns that name a product (item entry asks it of every item)
     b.table(s("tbCampanhaItens"), Origin::Defined).index(s("IX_tbCampanhaItens_IdProduto"), {s("IdProduto")});
     // the sold items of the open pre-sales, kept by the notes' and items'
