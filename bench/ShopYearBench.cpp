@@ -156,7 +156,6 @@ void fillMonth(QSqlDatabase db, int age)
     const db::Dialect d = db::Dialect::of(db);
     const QDate first = kMonth.addMonths(-age);
     const int days = first.daysInMonth();
-    const QString from = db::bindable(QDateTime(first, QTime(0, 0)), db::engineOf(db)).toString();
     const QVariantList range{db::bindable(QDateTime(first, QTime(0, 0)), db::engineOf(db)),
                              db::bindable(QDateTime(first.addMonths(1), QTime(0, 0)), db::engineOf(db))};
     db::Transaction tx(db);
@@ -234,7 +233,6 @@ void fillMonth(QSqlDatabase db, int age)
                                 {u"Quanti"_s, u"50000"_s}, {u"PRCVEN"_s, u"1000000"_s}, {u"Und"_s, u"'UN'"_s}, {u"UndPed"_s, u"'UN'"_s},
                                 {u"PrecoTotal"_s, u"5000000"_s}, {u"Icms"_s, u"180000"_s}},
                                kPurchases * kPurchaseItems);
-    const QString x = u"x"_s;
     const QString noteOf = padded(d, u"E"_s, QString::number(age * 1000) + u" + x"_s, 9);
     benchsupport::insertSeries(
         db, u"Notven"_s,
@@ -248,7 +246,6 @@ void fillMonth(QSqlDatabase db, int age)
          {u"Icms"_s, u"180000"_s}, {u"VIcms"_s, u"9000000"_s}, {u"Codope"_s, u"'1.102'"_s}, {u"vFrete"_s, u"0"_s},
          {u"Cancelado"_s, u"0"_s}, {u"Cupom"_s, u"1"_s}},
         kPurchases);
-    Q_UNUSED(from);
     tx.commit();
 }
 
@@ -704,17 +701,13 @@ int main(int argc, char** argv)
         }
         db::close(u"bench-fill"_s);
         QTemporaryDir files;
-        for (size_t stage = 0; stage < (qEnvironmentVariableIsSet("DEVSTAGES") ? 1 : fills.size()); ++stage) {
+        for (size_t stage = 0; stage < fills.size(); ++stage) {
             {
                 QSqlDatabase db = db::open(settings, u"bench-fill"_s);
                 const auto t0 = std::chrono::steady_clock::now();
                 for (int age = fills[stage].first; age <= fills[stage].second; ++age)
                     fillMonth(db, age);
                 analyse(db);
-                if (qEnvironmentVariableIsSet("DEVKEEP") && settings.engine == db::Engine::SQLite) {
-                    QFile::remove(u"/tmp/bench188y-keep.db"_s);
-                    db::exec(db, u"VACUUM INTO '/tmp/bench188y-keep.db'"_s);
-                }
                 const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
                 filled += s;
                 const auto count = [&](const QString& sql) { return db::scalar(db, sql).toLongLong(); };
@@ -755,26 +748,15 @@ int main(int argc, char** argv)
                                 spedapp::SpedFeeding feed(db, efd);
                                 feed.SetStore(kStore);
                                 feed.SetPeriod(kMonth, last);
-                                auto t = std::chrono::steady_clock::now();
-                                const auto step = [&](const char* what) {
-                                    if (qEnvironmentVariableIsSet("DEVEFD"))
-                                        std::printf("  %s %.3f\n", what, std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count());
-                                    t = std::chrono::steady_clock::now();
-                                };
                                 feed.CheckFiscalPrinterDays();
-                                step("check");
                                 feed.FillBlock0();
-                                step("0");
                                 feed.FillBlockC();
-                                step("C");
                                 feed.FillBlockD();
                                 feed.FillBlockE();
                                 feed.FillBlockH();
                                 feed.FillBlockK();
                                 feed.FillBlock1();
-                                step("rest");
                                 efd.GenerateFile();
-                                step("file");
                                 if (!errors.isEmpty())
                                     throw std::runtime_error("the EFD writer refused the month: " + errors.join(u"; "_s).toStdString());
                                 return 0;
@@ -815,8 +797,6 @@ int main(int argc, char** argv)
                             },
                             [&] { return leastNotesList(*c, period); }});
             for (size_t line = 0; line < ways.size(); ++line) {
-                if (qEnvironmentVariableIsSet("DEVLINE") && qEnvironmentVariableIntValue("DEVLINE") != int(line))
-                    continue;
                 Figures f = run(ways[line]);
                 const double ratio = median(pairRatios(f.program, f.least));
                 char text[600];
