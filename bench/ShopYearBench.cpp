@@ -28,6 +28,31 @@
 // resident set, reset before each pass): both grow with the month, not with
 // the history. SQLite always; the PostgreSQL server of TEST_PG_DSN as well
 // when it is set.
+//
+// What the first runs found, and what was repaired in the programs:
+//  - the EFD took 30 s a month on SQLite (60x its least work): its printer
+//    days read the month's coupons once per Z and once more for the days
+//    without one, the window's check before block 0 and block C each did
+//    it again, the CF-e read the month's sales with none to document, and
+//    the reading took every value of its 450,000 rows by its column's name
+//    from records of the whole month held at once. The coupons are now read
+//    once, row by row, each value by its place, the day parsed once a day;
+//    the check's days serve block C of the same store and period; the CF-e
+//    read their sales only when the period has one (SpedFeeding.cpp,
+//    CouponDay.cpp). The Sintegra file shares that reading.
+//  - the sellers' commission on sales ran four statements per seller, each
+//    reading every document of the period: one statement of each kind now
+//    joins the employees, and the notes are indexed by seller and date
+//    (IX_Notven_Codven_Dtanfi).
+//  - the products ranking first fills the references its items lack by an
+//    UPDATE over every item of the period: the items still without one are
+//    indexed by day apart (IX_Iteven_DTASAI_SemReffab).
+//  - the notes list's confirmed page summed each document's lines by four
+//    subqueries a document: one grouped pass over the lines now.
+// What is left above the least work is the client's reading through the
+// database layer (QSqlQuery values, records of every column of a note for
+// the lists, the coupon lines' texts and figures built for every writer of
+// the day) against rows read as bare text by the C library.
 
 #include "backoffice/reports/commissions/CommissionData.h"
 #include "backoffice/reports/rankings/Rankings.h"

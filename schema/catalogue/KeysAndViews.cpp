@@ -78,6 +78,12 @@ void keysAndViews(CatalogueBuilder& b)
     // a seller's documents of a period (the commission reports, by seller):
     // the seller's own, not every seller's documents of the period for each
     b.table(s("Notven"), Origin::Defined).index(s("IX_Notven_Codven_Dtanfi"), {s("Codven"), s("Dtanfi")});
+    // the sold items of a period still without their manufacturer's
+    // reference (the products ranking fills them from their products before
+    // it ranks): those alone, by day, not every item of the period
+    b.table(s("Iteven"), Origin::Defined)
+        .index(s("IX_Iteven_DTASAI_SemReffab"), {s("DTASAI")})
+        .onlyWhere(s("Reffab IS NULL OR Reffab = ''"));
     // the campaigns that name a product (item entry asks it of every item)
     b.table(s("tbCampanhaItens"), Origin::Defined).index(s("IX_tbCampanhaItens_IdProduto"), {s("IdProduto")});
     // the sold items of the open pre-sales, kept by the notes' and items'
