@@ -47,8 +47,11 @@
 //  - the products ranking first fills the references its items lack by an
 //    UPDATE over every item of the period: the items still without one are
 //    indexed by day apart (IX_Iteven_DTASAI_SemReffab).
-//  - the notes list's confirmed page summed each document's lines by four
-//    subqueries a document: one grouped pass over the lines now.
+//  - the notes list's confirmed page sums each document's lines by four
+//    subqueries a document (index lookups of its own lines); one grouped
+//    pass over the month's lines was tried and kept out: faster on SQLite
+//    (0.27 s against 0.6 s of statements), slower on PostgreSQL (its sort
+//    of 450,000 lines by their keys' collation, 1.05 s against 0.97 s).
 // What is left above the least work is the client's reading through the
 // database layer (QSqlQuery values, records of every column of a note for
 // the lists, the coupon lines' texts and figures built for every writer of
@@ -64,9 +67,8 @@
 #include "bench/PeakMemory.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
-#include "programs/livrofix/SpedFeeding.h"
+#include "programs/livrofix/tests/MonthsEfd.h"
 #include "schema/procedures/Procedures.h"
-#include "sped/efd/FscSPEDFiscal.h"
 #include "sped/sintegra/PrinterDays.h"
 #include "sped/sintegra/SalesExport.h"
 
@@ -107,28 +109,7 @@ const QString kSerial = u"BE091110100011234567"_s;
 
 // ---- the fill -------------------------------------------------------------------
 
-// INSERT INTO table (columns) SELECT expressions FROM source; the table's
-// other NOT NULL columns without a default get 0, an empty text or now.
-void insertSelect(QSqlDatabase db, const QString& table, const QList<QPair<QString, QString>>& values, const QString& source)
-{
-    const db::Dialect d = db::Dialect::of(db);
-    QStringList cols, exprs;
-    QSet<QString> given;
-    for (const auto& [c, e] : values) {
-        cols << c;
-        exprs << e;
-        given.insert(c.toLower());
-    }
-    for (const schema::ColumnDef& c : schema::Catalogue::current().table(table)->columns) {
-        if (c.nullable || c.identity || !c.defaultValue.isEmpty() || given.contains(c.name.toLower()))
-            continue;
-        given.insert(c.name.toLower());
-        cols << c.name;
-        exprs << (c.isText() ? u"''"_s
-                             : (c.type == db::ColumnType::Date || c.type == db::ColumnType::DateTime) ? d.currentDateTime() : u"0"_s);
-    }
-    db::exec(db, u"INSERT INTO "_s + table + u" ("_s + cols.join(u", "_s) + u") SELECT "_s + exprs.join(u", "_s) + u" "_s + source);
-}
+using testrows::insertSelect;
 
 QString day(const db::Dialect& d, const QDate& first, const QString& days) { return testrows::dayPlus(d, first, days, u"0"_s); }
 QString text(const QString& e) { return u"CAST("_s + e + u" AS VARCHAR(20))"_s; }
@@ -760,28 +741,7 @@ int main(int argc, char** argv)
             std::vector<Way> ways;
             // the EFD as the window feeds and writes it
             ways.push_back({[&] {
-                                sped::TFscSPEDFiscal efd;
-                                efd.SetDelimitador(u"|"_s);
-                                efd.SetTrimString(true);
-                                efd.SetCurMascara(u"#0.00"_s);
-                                QStringList errors;
-                                efd.SetOnError([&errors](const QString& m) { errors << m; });
-                                efd.SetPath(efdFolder + u"/"_s);
-                                efd.SetArquivo(u"SPED.TXT"_s);
-                                efd.SetDT_INI(kMonth);
-                                efd.SetDT_FIN(last);
-                                spedapp::SpedFeeding feed(db, efd);
-                                feed.SetStore(kStore);
-                                feed.SetPeriod(kMonth, last);
-                                feed.CheckFiscalPrinterDays();
-                                feed.FillBlock0();
-                                feed.FillBlockC();
-                                feed.FillBlockD();
-                                feed.FillBlockE();
-                                feed.FillBlockH();
-                                feed.FillBlockK();
-                                feed.FillBlock1();
-                                efd.GenerateFile();
+                                const QStringList errors = livrofixtest::WriteMonthsEfd(db, kStore, kMonth, last, efdFolder);
                                 if (!errors.isEmpty())
                                     throw std::runtime_error("the EFD writer refused the month: " + errors.join(u"; "_s).toStdString());
                                 return 0;

@@ -242,57 +242,25 @@ QList<QSqlRecord> DocumentList::confirmed()
         value = u"(SELECT SUM(COALESCE(n3.Vlrpag, 0) - COALESCE(n3.Troco, 0))"_s + payments + u')';
         p << Pattern(m_filters.payment, 3);
     }
-    QString where = u" WHERE COALESCE(n.Cancelado, 0) = 0 AND n.Cupom = 1 AND n.Status = 1 "
-                    "AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj LIKE ? ESCAPE '\\' AND COALESCE(n.CodCaixa, '') LIKE ? ESCAPE '\\' "
-                    "AND COALESCE(n.Codcai, '') LIKE ? ESCAPE '\\' AND COALESCE(n.Codven, '') LIKE ? ESCAPE '\\' "
-                    "AND COALESCE(n.Horven, '') >= ? AND COALESCE(n.Horven, '') <= ?"_s;
-    QVariantList w;
-    w << db::wholeDays(m_filters.from, m_filters.to) << Pattern(m_filters.store, 2) << Pattern(m_filters.till, 2)
-      << Pattern(m_filters.operatorCode, 5) << Pattern(m_filters.seller, 5) << m_filters.hi << m_filters.hf;
-    if (byPayment) {
-        where += u" AND EXISTS (SELECT 1"_s + payments + u')';
-        w << Pattern(m_filters.payment, 3);
-    }
-    p << w;
+    const QString items = u" FROM Iteven i WHERE i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND i.Status = n.Status"_s;
     QString sql = u"SELECT n.*, n.Numnfi AS Num_Nota, "_s + value
                   + u" AS Valor_Nota, CASE WHEN n.Tipo_Nota = 'E' THEN 'CUPOM FISCAL' ELSE 'NFe' END AS Nome_Nota, "
                     "f.Nomabv AS Nomabv, o.Nomabv AS Operador, "_s
                   + (byPayment ? u"COALESCE(c.Nomcli, n.InfAdicional1)"_s : u"c.Nomcli"_s) + u" AS NomCli, "_s + kVehicle
-                  + u" AS Veiculo FROM Notven n LEFT JOIN Clientes c ON c.Codcli = n.Codcli LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven "
-                    "LEFT JOIN tbFuncionarios o ON o.Codfun = n.Codcai"_s
-                  + where + u" ORDER BY n.Dtanfi, n.Numnfi, n.NumeroNF"_s;
-    QList<QSqlRecord> rows = db::fetchAll(d, sql, p);
-    // The sums of each document's lines (LineSumColumns' services,
-    // products and cost, and its count of lines), read for all the page's
-    // documents by one pass over their lines: four subqueries a document
-    // read each document's lines four times. They end each row, as they did.
-    const QString services = u"COALESCE(pr.Servico, 0) = 1"_s, products = u"COALESCE(pr.Servico, 0) = 0"_s;
-    QHash<QString, QSqlRecord> sums;
-    const auto keyOf = [](const QVariant& number, const QVariant& store, const QVariant& day, const QVariant& status) {
-        return number.toString() + u'\x1f' + store.toString() + u'\x1f' + day.toString() + u'\x1f' + status.toString();
-    };
-    for (const QSqlRecord& r : db::fetchAll(
-             d,
-             u"SELECT n.Numnfi, n.Codloj, n.Dtanfi, n.Status, COALESCE(SUM(CASE WHEN "_s + services
-                 + u" THEN i.PrecoTotal END), 0) AS TotalServicos, COALESCE(SUM(CASE WHEN "_s + products
-                 + u" THEN i.PrecoTotal END), 0) AS TotalProdutos, COALESCE(SUM(CASE WHEN "_s + products
-                 + u" THEN i.prccus * i.Quanti / 10000 END), 0) AS CustoProdutos, COUNT(*) AS QtdItens FROM Notven n "
-                   "JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND i.Status = n.Status "
-                   "LEFT JOIN Prodto pr ON pr.Codprd = i.Codprd"_s
-                 + where + u" GROUP BY n.Numnfi, n.Codloj, n.Dtanfi, n.Status"_s,
-             w))
-        sums.insert(keyOf(r.value(0), r.value(1), r.value(2), r.value(3)), r);
-    for (QSqlRecord& r : rows) {
-        const auto found = sums.constFind(keyOf(r.value(u"Numnfi"_s), r.value(u"Codloj"_s), r.value(u"Dtanfi"_s), r.value(u"Status"_s)));
-        for (int i = 4; i < 8; ++i) {
-            QSqlField f(found != sums.constEnd() ? found->field(i) : QSqlField(u"x"_s, QMetaType(QMetaType::LongLong)));
-            f.setName(QStringList{u"TotalServicos"_s, u"TotalProdutos"_s, u"CustoProdutos"_s, u"QtdItens"_s}.at(i - 4));
-            if (found == sums.constEnd())
-                f.setValue(qlonglong(0));
-            r.append(f);
-        }
+                  + u" AS Veiculo, "_s + LineSumColumns(u"TotalServicos"_s, u"TotalProdutos"_s, u"CustoProdutos"_s) + u", (SELECT COUNT(*)"_s
+                  + items + u") AS QtdItens FROM Notven n LEFT JOIN Clientes c ON c.Codcli = n.Codcli LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven "
+                    "LEFT JOIN tbFuncionarios o ON o.Codfun = n.Codcai WHERE COALESCE(n.Cancelado, 0) = 0 AND n.Cupom = 1 AND n.Status = 1 "
+                    "AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj LIKE ? ESCAPE '\\' AND COALESCE(n.CodCaixa, '') LIKE ? ESCAPE '\\' "
+                    "AND COALESCE(n.Codcai, '') LIKE ? ESCAPE '\\' AND COALESCE(n.Codven, '') LIKE ? ESCAPE '\\' "
+                    "AND COALESCE(n.Horven, '') >= ? AND COALESCE(n.Horven, '') <= ?"_s;
+    p << db::wholeDays(m_filters.from, m_filters.to) << Pattern(m_filters.store, 2) << Pattern(m_filters.till, 2)
+      << Pattern(m_filters.operatorCode, 5) << Pattern(m_filters.seller, 5) << m_filters.hi << m_filters.hf;
+    if (byPayment) {
+        sql += u" AND EXISTS (SELECT 1"_s + payments + u')';
+        p << Pattern(m_filters.payment, 3);
     }
-    return rows;
+    sql += u" ORDER BY n.Dtanfi, n.Numnfi, n.NumeroNF"_s;
+    return db::fetchAll(d, sql, p);
 }
 
 QStringList DocumentList::issuers()

@@ -73,10 +73,12 @@ inline QString dayPlus(const db::Dialect& d, const QDate& day, const QString& da
     return QStringLiteral("strftime('%Y-%m-%dT%H:%M:%f', '%1', (%2) || ' days', (%3) || ' seconds')").arg(start, days, seconds);
 }
 
-// INSERT INTO table (columns) SELECT expressions over x = 1..n in one
-// statement; the table's other NOT NULL columns without a default get 0, an
-// empty text or now.
-inline void insertSeries(QSqlDatabase db, const QString& table, const QList<QPair<QString, QString>>& values, int n)
+// INSERT INTO table (columns) SELECT expressions FROM source (a FROM clause
+// with what follows it; with: a WITH clause put before the statement); the
+// table's other NOT NULL columns without a default get 0, an empty text or
+// now.
+inline void insertSelect(QSqlDatabase db, const QString& table, const QList<QPair<QString, QString>>& values, const QString& source,
+                         const QString& with = QString())
 {
     const db::Dialect d = db::Dialect::of(db);
     QStringList cols, exprs;
@@ -95,13 +97,20 @@ inline void insertSeries(QSqlDatabase db, const QString& table, const QList<QPai
                              : (c.type == db::ColumnType::Date || c.type == db::ColumnType::DateTime) ? d.currentDateTime()
                                                                                                         : QStringLiteral("0"));
     }
-    const QString insert = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
-                           + QStringLiteral(") SELECT ") + exprs.join(QStringLiteral(", "));
-    if (d.isPostgres())
-        db::exec(db, insert + QStringLiteral(" FROM generate_series(1, %1) AS s(x)").arg(n));
+    db::exec(db, with + QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
+                     + QStringLiteral(") SELECT ") + exprs.join(QStringLiteral(", ")) + QLatin1Char(' ') + source);
+}
+
+// INSERT INTO table (columns) SELECT expressions over x = 1..n in one
+// statement; the table's other NOT NULL columns without a default get 0, an
+// empty text or now.
+inline void insertSeries(QSqlDatabase db, const QString& table, const QList<QPair<QString, QString>>& values, int n)
+{
+    if (db::Dialect::of(db).isPostgres())
+        insertSelect(db, table, values, QStringLiteral("FROM generate_series(1, %1) AS s(x)").arg(n));
     else
-        db::exec(db, QStringLiteral("WITH RECURSIVE s(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM s WHERE x < %1) ").arg(n) + insert
-                         + QStringLiteral(" FROM s"));
+        insertSelect(db, table, values, QStringLiteral("FROM s"),
+                     QStringLiteral("WITH RECURSIVE s(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM s WHERE x < %1) ").arg(n));
 }
 
 } // namespace testrows
