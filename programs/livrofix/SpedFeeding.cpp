@@ -915,6 +915,9 @@ QList<SpedFeeding::PrinterDay> SpedFeeding::printerDays()
 
 void SpedFeeding::CheckFiscalPrinterDays()
 {
+    // each check reads the days again (a file made again in the same window
+    // meets the coupons and reductions as they are now)
+    m_printerDays.reset();
     printerDays();
     cfes();
 }
@@ -923,6 +926,8 @@ bool SpedFeeding::fillFiscalPrinters()
 {
     // one C400 per printer (till and serial number) with one C405 a day
     const QList<PrinterDay> days = printerDays();
+    // the days the check kept serve this block C once
+    m_printerDays.reset();
     static const char* const makers[] = {"", "BEMATECH", "SWEDA", "DARUMA", "DATAREGIS", "SCHALTER", "ELGIN", "YANCO"};
     TRegistroC001& c001 = *m_sped.Bloco_C()->RegistroC001();
     TRegistroC400* printer = nullptr;

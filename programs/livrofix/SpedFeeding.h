@@ -97,10 +97,10 @@ private:
         sintegra::CouponDay rows;
     };
     QList<PrinterDay> printerDays();
-    // The printer days the check read, kept for block C of the same store
-    // and period (the window checks at block 0 and writes them at block C:
-    // the month's coupons are read once for both); another store or period
-    // drops them.
+    // The printer days the check read, kept for the next block C of the
+    // same store and period (the window checks at block 0 and writes them
+    // at block C: the month's coupons are read once for both); block C uses
+    // them once, and another store or period drops them.
     std::optional<QList<PrinterDay>> m_printerDays;
     // The C800 group: one C800 per CF-e the store's MF-e issued in the
     // period (a cancelled one with its situation alone), with its sale's
