@@ -724,8 +724,10 @@ int main(int argc, char** argv)
                                   "p.Dtanfi = n.Dtanfi JOIN tbFuncionarios f ON f.Codfun = n.Codven WHERE n.Status = 1"_s),
                             count(u"SELECT COUNT(*) FROM Iteven"_s), count(u"SELECT COUNT(*) FROM tbReducaoZ"_s),
                             count(u"SELECT COUNT(*) FROM Notven WHERE Status = 3"_s));
-                std::printf("%s: %s: %d months of %d coupons of %d items and %d purchase notes written in %.1f s\n", key.c_str(),
-                            qPrintable(stages[int(stage)]), fills[stage].second + 1, kCoupons, kItems, kPurchases, s);
+                std::printf("%s: %s: %d months of %d coupons of %d items and %d purchase notes written in %.1f s (%d months "
+                            "held)\n",
+                            key.c_str(), qPrintable(stages[int(stage)]), fills[stage].second - fills[stage].first + 1, kCoupons, kItems,
+                            kPurchases, s, fills[stage].second + 1);
                 std::fflush(stdout);
             }
             db::close(u"bench-fill"_s);
