@@ -38,8 +38,12 @@ QString DocumentPath(Folder folder, const QString& fileName)
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+(\\.[A-Za-z0-9]+)?$"));
     if (fileName.size() > 120 || !plain.match(fileName).hasMatch())
         throw TextPrintError(QStringLiteral("Nome de arquivo inválido para o documento: \"") + fileName + QStringLiteral("\""));
-    const QString dir = apppaths::findCaseInsensitive(apppaths::dataFolder(),
-                                                      folder == Folder::Temp ? QStringLiteral("Temp") : QStringLiteral("NOTAS"));
+    // the working folder Temp is made when a new data folder has none; a
+    // missing NOTAS stays the writer's input/output error
+    QString dir = folder == Folder::Temp ? apppaths::workFolder() : QString();
+    if (dir.isEmpty())
+        dir = apppaths::findCaseInsensitive(apppaths::dataFolder(),
+                                            folder == Folder::Temp ? QStringLiteral("Temp") : QStringLiteral("NOTAS"));
     return apppaths::findCaseInsensitive(dir, fileName);
 }
 

@@ -182,7 +182,14 @@ TEST_F(TextPrinterTest, DocumentNamesStayInTheirFolder)
                                QStringLiteral(".hidden"), QStringLiteral("/etc/passwd"), QStringLiteral("a b.txt")})
         EXPECT_THROW(textprint::DocumentPath(textprint::Folder::Notas, bad), textprint::TextPrintError) << bad.toStdString();
 
-    // a missing folder is an input/output error of the routine
+    // a new data folder without Temp: the working folder is made
+    ASSERT_TRUE(QDir(path(QStringLiteral("Temp"))).removeRecursively());
+    TextPrinter::instance().Create(textprint::DocumentPath(textprint::Folder::Temp, QStringLiteral("Venda.txt")));
+    TextPrinter::instance().WriteLine(QStringLiteral("VENDA"));
+    TextPrinter::instance().Close();
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Temp/Venda.txt"))));
+
+    // a missing NOTAS is an input/output error of the routine
     EXPECT_THROW(TextPrinter::instance().Create(textprint::DocumentPath(textprint::Folder::Notas, QStringLiteral("1.Txt"))),
                  textprint::TextPrintError);
     EXPECT_FALSE(TextPrinter::instance().IsOpen());

@@ -29,15 +29,9 @@ QString noRows() { return u"Não Existem Vendas Faturadas para este cliente nest
 
 bool isCompany(const QSqlRecord* p) { return p && p->value(u"Tipcli"_s).toInt() == 1; }
 
-// The export's file in the data folder's Temp, the folder made when the
-// data folder has none yet (a new installation's has not): the export
-// failed there with "no such file or folder", billing nothing.
-QString exportPath(const QString& name)
-{
-    const QString path = textprint::DocumentPath(textprint::Folder::Temp, name);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    return path;
-}
+// The export's file in the data folder's Temp (made when a new data folder
+// has none yet).
+QString exportPath(const QString& name) { return textprint::DocumentPath(textprint::Folder::Temp, name); }
 
 // The member order of the partner's listing order (none outside 0..2).
 QString memberOrder(const QSqlRecord* p, const QString& then)
