@@ -231,6 +231,9 @@ TfrmListaReposicao::TfrmListaReposicao(repolvo::Replenishment& rules, repolvo::K
     connect(estoque, &QPushButton::clicked, this, [this] { guarded([this] { RunEstoque(); }); });
     connect(apagar, &QPushButton::clicked, this, [this] { guarded([this] { Clear(); }); });
     connect(m_xls, &QPushButton::clicked, this, [this] {
+        // the spreadsheet program's native format is the workbook of today's
+        // spreadsheet programs, so the name carries its own extension: an
+        // ".xls" name over a workbook is refused or warned of when opened
         const QString path = QDir(apppaths::dataFolder()).filePath(u"Estoque_Geral.xlsx"_s);
         ExportSheet(path);
     });
