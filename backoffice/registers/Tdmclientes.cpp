@@ -59,8 +59,14 @@ QString Tdmclientes::InsertWithNextStoreCode(const QString& prefix, const std::f
     QSqlDatabase d = connection();
     db::Transaction t(d);
     counters::lock(d, QStringLiteral("Clientes"), QStringLiteral("loja|") + prefix);
-    // read under the lock of the counter ("Clientes", "loja|" + prefix) just taken
-    const QString code = NextStoreCustomerCode(prefix);
+    // read under the lock of the counter ("Clientes", "loja|" + prefix) just
+    // taken; a number the student register shows before its row is written
+    // (reserved on ("Clientes", "cadastro|" + prefix), NextCustomerCode) is
+    // not given to a customer: the student's save would meet it taken
+    const qint64 reserved = counters::lock(d, QStringLiteral("Clientes"),
+                                           prefix.isEmpty() ? QStringLiteral("cadastro") : QStringLiteral("cadastro|") + prefix);
+    const QString code =
+        prefix + QString::number(std::max({highestStoreNumber(prefix), reserved, qint64(0)}) + 1).rightJustified(8, QLatin1Char('0'));
     insert(code);
     t.commit();
     return code;

@@ -6,6 +6,7 @@
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/ui/CustomerFormLauncher.h"
 #include "backoffice/school/ui/SchoolWindows.h"
 #include "backoffice/general/ProgramValues.h"
@@ -576,4 +577,20 @@ TEST_F(SchoolScreens, ANewStudentFollowsTheStoresCustomerNumbers)
     EXPECT_EQ(value(u"select Nomcli from Clientes where Codcli = '0100000042'"_s).toString(), u"BIA ALUNA"_s);
     form->novo();
     EXPECT_EQ(form->lblcod->text(), u"0100000043"_s);
+    // meanwhile the customer register saves a customer of the store: it takes
+    // the number after the one the student register shows
+    const QString customer = Tdmclientes(nucleo()).InsertWithNextStoreCode(u"01"_s, [&](const QString& code) {
+        db::exec(nucleo().conexao().GetAdoConnection(), u"INSERT INTO Clientes (Codcli, Nomcli) VALUES (?, ?)"_s,
+                 {code, u"OUTRO CLIENTE"_s});
+    });
+    EXPECT_EQ(customer, u"0100000044"_s);
+    pickGradePeriodAndShift(*form);
+    form->dbnome->setText(u"CAIO ALUNO"_s);
+    form->TXTNOMFAN->setText(u"ANA MAE"_s);
+    form->txtcpf->setText(u"11144477735"_s);
+    form->txtDiaVencimento->setText(u"10"_s);
+    form->txtEscolarAnoEnsino->setText(u"2"_s);
+    responder->clear();
+    ASSERT_TRUE(form->confirmar()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"select Nomcli from Clientes where Codcli = '0100000043'"_s).toString(), u"CAIO ALUNO"_s);
 }
