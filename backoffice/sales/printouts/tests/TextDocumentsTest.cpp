@@ -435,7 +435,12 @@ TEST_F(TextDocumentsTest, AFailingPrintFileEndsTheDocumentBeforeAnythingIsSent)
 {
     document(QStringLiteral("000500"), 5, {{QStringLiteral("TipNatureza"), QStringLiteral("ORCAMENTO")}});
     item(QStringLiteral("000500"), 5, 1, QStringLiteral("7891000100103"), QStringLiteral("CANETA"), units(1), units(10));
+    // the working folder cannot be made: a file holds its name
     QDir(path(QStringLiteral("Temp"))).removeRecursively();
+    {
+        QFile blocker(path(QStringLiteral("Temp")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
     textdocs::TextDocuments docs(nucleo());
     EXPECT_THROW(docs.PrintSaleDocument(QStringLiteral("S"), QStringLiteral("1"), QStringLiteral("000500"), store, QStringLiteral("01/03/2024"),
                                         QStringLiteral("5"), 1),
