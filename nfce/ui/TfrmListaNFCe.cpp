@@ -761,6 +761,10 @@ void TfrmListaNFCe::btnFiltrarClick()
 
 void TfrmListaNFCe::btnListarFiltradoClick()
 {
+    // a date that is none is said and kept for mending, never listed as
+    // today's notes in its place
+    if (!inputboxes::checkBoxes(m_pages->widget(1)))
+        return;
     takeFilterPanel();
     m_console.RefreshList();
     refreshList();

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <QApplication>
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFormLayout>
@@ -783,4 +784,79 @@ TEST_F(Cupomar, EachMnemonicReachesItsOwnButton)
     m_driver.stop();
     ASSERT_EQ(w.currentPanel(), 2);
     EXPECT_EQ(unique(mnemonics(w)), QStringList()) << mnemonics(w).join(u' ').toStdString();
+}
+
+// The filter panel by its keys, from Alt+F, on the notes of a till across
+// the turn of the year: Enter walks every box, the till and the operator
+// take their zeros as they are left, an emptied limit becomes 0, and a date
+// that is none is refused by Confirmar with the panel kept open on it.
+TEST_F(Cupomar, TheFilterPanelByItsKeysRefusesADateThatIsNone)
+{
+    const QDate today = QDate::currentDate();
+    auto note = [&](const QString& n, const QString& sit, const QDate& day, const QString& till, const QString& op) {
+        insertRow(u"tbNFCe"_s, {{u"DOC_EMIT"_s, u"11222333000181"_s}, {u"AMBIENTE"_s, u"PRODUÇÃO"_s}, {u"SERIE"_s, u"001"_s},
+                                {u"NUMNFCe"_s, n}, {u"SITUACAO"_s, sit}, {u"DATA"_s, QDateTime(day, QTime(8, 0))},
+                                {u"IDCAIXA"_s, till}, {u"IDOPERADOR"_s, op},
+                                {u"VLR_LIQUIDO"_s, QVariant::fromValue(Money::fromUnits(10))}});
+    };
+    note(u"000000001"_s, u"Autorizado o uso da NF-e"_s, today.addDays(-5), u"07"_s, u"00012"_s);
+    note(u"000000002"_s, u"VALIDADA"_s, today, u"01"_s, u"00001"_s);
+    note(u"000000003"_s, u"Rejeicao: NFC-e com Data-Hora de emissao atrasada"_s, today, u"07"_s, u"00012"_s);
+    const std::unique_ptr<CupomarStartup> startup = startWithACompleteIssuer();
+    ASSERT_TRUE(startup);
+    m_driver.stop();
+    nfceui::TfrmListaNFCe& w = startup->window();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
+    for (int i = 0; i < 100 && w.currentPanel() != 1; ++i)
+        QTest::qWait(20);
+    ASSERT_EQ(w.currentPanel(), 1);
+    ASSERT_EQ(QApplication::focusWidget(), w.cbFiltroEmitente);
+    const QString fiveDaysAgo = today.addDays(-5).toString(u"dd/MM/yyyy"_s);
+    // issuer, dates, till, operator and limit by Enter, each typed over
+    const QList<std::pair<QLineEdit*, QString>> typed{
+        {w.edtDataInicial, fiveDaysAgo}, {w.edtDataFinal, u"31/02/"_s + QString::number(today.year())},
+        {w.edtCaixa, u"7"_s}, {w.edtOperador, u"12"_s}, {w.edtLimite, QString()}};
+    bool clicked = false;
+    for (const auto& [box, text] : typed) {
+        if (!std::exchange(clicked, false))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), box) << box->objectName().toStdString();
+        EXPECT_EQ(box->selectedText(), box->text());
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, text);
+        if (box == w.edtDataFinal) {
+            // Enter refuses it and keeps the focus; a click goes on past it
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_TRUE(responder->lastText().startsWith(u"DATA INVÁLIDA: O CAMPO FINAL"_s)) << responder->lastText().toStdString();
+            QTest::mouseClick(w.edtCaixa, Qt::LeftButton);
+            clicked = true;
+        }
+    }
+    QTest::keyClick(w.edtLimite, Qt::Key_Return);
+    EXPECT_EQ(w.edtCaixa->text(), u"07"_s);
+    EXPECT_EQ(w.edtOperador->text(), u"00012"_s);
+    EXPECT_EQ(w.edtLimite->text(), u"0"_s);
+    // Confirmar with the final date that is none: refused, the panel kept
+    responder->clear();
+    w.btnListarFiltrado->setFocus();
+    QTest::keyClick(w.btnListarFiltrado, Qt::Key_Return);
+    EXPECT_EQ(w.currentPanel(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w.edtDataFinal);
+    EXPECT_TRUE(responder->lastText().startsWith(u"DATA INVÁLIDA: O CAMPO FINAL"_s)) << responder->texts().join(u" | "_s).toStdString();
+    // the date mended, the list is the till's and operator's of those days
+    w.edtDataFinal->selectAll();
+    QTest::keyClicks(w.edtDataFinal, today.toString(u"ddMMyyyy"_s));
+    w.btnListarFiltrado->setFocus();
+    QTest::keyClick(w.btnListarFiltrado, Qt::Key_Return);
+    ASSERT_EQ(w.currentPanel(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), w.JvDBGrid2);
+    EXPECT_EQ(w.model->rowCount(), 2);
+    EXPECT_EQ(w.panels[2]->text(), u"NFCe(s): 2"_s);
+    EXPECT_EQ(w.panels[3]->text(), u"R$ 10,00"_s);
+    EXPECT_EQ(startup->console().filter.initialDate, fiveDaysAgo);
 }
