@@ -165,6 +165,9 @@ void TfrmListaNFCe::voidingDialog()
     log->setReadOnly(true);
     auto* ok = new QPushButton(u"Confirmar"_s, &dlg);
     auto* cancel = new QPushButton(u"Cancelar"_s, &dlg);
+    // the Enter a box keeps for its check presses no button behind it
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -175,24 +178,41 @@ void TfrmListaNFCe::voidingDialog()
     root->addWidget(log);
     connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
     // leaving the justification or the last number checks them (not when
-    // the panel is being left by "Cancelar")
-    const auto leavingForCancel = [cancel] { return QApplication::focusWidget() == cancel || cancel->isDown(); };
-    connect(justification, &QLineEdit::editingFinished, &dlg, [justification, leavingForCancel] {
-        if (leavingForCancel() || !justification->isVisible())
-            return;
-        if (!nfce::NFCeConsole::CheckVoidingJustification(justification->text()))
-            justification->setFocus();
-    });
-    connect(last, &QLineEdit::editingFinished, &dlg, [this, first, last, series, leavingForCancel] {
-        if (leavingForCancel() || !last->isVisible())
-            return;
+    // the panel is being left by "Cancelar", nor for "Confirmar", which
+    // checks them itself); Enter on one refused stays in it, Enter on one
+    // accepted goes on
+    const auto leavingForButton = [cancel, ok] {
+        QWidget* to = QApplication::focusWidget();
+        return to == cancel || to == ok || cancel->isDown() || ok->isDown();
+    };
+    const auto checkJustification = [justification] {
+        if (nfce::NFCeConsole::CheckVoidingJustification(justification->text()))
+            return true;
+        formkeys::focusField(justification);
+        return false;
+    };
+    const auto checkRange = [this, first, last, series] {
         switch (m_console.CheckVoidingRange(series->text(), first->text(), last->text())) {
-        case nfce::NFCeConsole::VoidingField::First: first->setFocus(); break;
-        case nfce::NFCeConsole::VoidingField::Last: last->setFocus(); break;
+        case nfce::NFCeConsole::VoidingField::First: formkeys::focusField(first); return false;
+        case nfce::NFCeConsole::VoidingField::Last: formkeys::focusField(last); return false;
         case nfce::NFCeConsole::VoidingField::None: break;
         }
-    });
+        return true;
+    };
+    for (const auto& [box, check] : {std::pair<QLineEdit*, std::function<bool()>>{justification, checkJustification},
+                                     std::pair<QLineEdit*, std::function<bool()>>{last, checkRange}}) {
+        formkeys::keepOnEnter(box);
+        connect(box, &QLineEdit::editingFinished, &dlg, [&dlg, box, check, leavingForButton] {
+            const bool byEnter = box->hasFocus();
+            if (!box->isVisible() || (!byEnter && leavingForButton()))
+                return;
+            if (check() && byEnter)
+                formkeys::focusNext(&dlg);
+        });
+    }
     connect(ok, &QPushButton::clicked, &dlg, [&] {
+        if (!checkJustification() || !checkRange())
+            return;
         try {
             m_console.ConfirmVoiding(justification->text(), year->text().toInt(), series->text(), first->text(), last->text(),
                                      individual->isChecked());

@@ -46,6 +46,9 @@
 
 using namespace Qt::StringLiterals;
 
+// The texts compared, as they read.
+void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+
 class Cupomar : public BackOfficeTest {
 protected:
     void SetUp() override
@@ -859,4 +862,76 @@ TEST_F(Cupomar, TheFilterPanelByItsKeysRefusesADateThatIsNone)
     EXPECT_EQ(w.panels[2]->text(), u"NFCe(s): 2"_s);
     EXPECT_EQ(w.panels[3]->text(), u"R$ 10,00"_s);
     EXPECT_EQ(startup->console().filter.initialDate, fiveDaysAgo);
+}
+
+// The same checks by the keys the staff press: Enter on a last number
+// beyond the series' next one, or on a justification under 15 characters,
+// says so and stays in the box; Confirmar clicked with the short
+// justification says it once and puts the focus in it.
+TEST_F(Cupomar, TheVoidingPanelsEnterStaysInARefusedBox)
+{
+    const std::unique_ptr<CupomarStartup> startup = startWithACompleteIssuer();
+    ASSERT_TRUE(startup);
+    nfceui::TfrmListaNFCe& w = startup->window();
+    QStringList said, focus;
+    bool opened = false;
+    QTimer picker;
+    picker.setInterval(20);
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg || dlg->objectName() != u"pnlSequencia"_s || opened)
+            return;
+        opened = true;
+        if (!QTest::qWaitForWindowActive(dlg))
+            return;
+        const QList<QLineEdit*> boxes = dlg->findChildren<QLineEdit*>();
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text().remove(u'&') == u"Confirmar"_s)
+                ok = b;
+        if (boxes.size() < 6 || !ok)
+            return;
+        QLineEdit *last = boxes[4], *justification = boxes[5];
+        const auto where = [&] {
+            QWidget* f = QApplication::focusWidget();
+            return f == last ? u"last"_s : f == justification ? u"justification"_s : f ? f->objectName() : u"none"_s;
+        };
+        responder->clear();
+        // year, series and first number by Enter
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        focus << where();
+        QTest::keyClicks(last, u"5"_s);   // nothing issued yet: the next number is 1
+        QTest::keyClick(last, Qt::Key_Return);
+        said << responder->texts().join(u" | "_s);
+        focus << where();
+        responder->clear();
+        last->selectAll();
+        QTest::keyClicks(last, u"1"_s);
+        QTest::keyClick(last, Qt::Key_Return);
+        focus << where();
+        QTest::keyClicks(justification, u"curta"_s);
+        QTest::keyClick(justification, Qt::Key_Return);
+        said << responder->texts().join(u" | "_s);
+        focus << where();
+        responder->clear();
+        QTest::mouseClick(ok, Qt::LeftButton);
+        said << responder->texts().join(u" | "_s);
+        focus << where();
+        // one of 15 characters goes on to the next field
+        justification->selectAll();
+        QTest::keyClicks(justification, u"numero nao usad"_s);
+        QTest::keyClick(justification, Qt::Key_Return);
+        focus << (qobject_cast<QCheckBox*>(QApplication::focusWidget()) ? u"individual"_s : where());
+        dlg->reject();
+    });
+    picker.start();
+    w.btnSeq->click();
+    picker.stop();
+    m_driver.stop();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(focus, (QStringList{u"last"_s, u"last"_s, u"justification"_s, u"justification"_s, u"justification"_s, u"individual"_s}));
+    EXPECT_EQ(said, (QStringList{u"Número Final superior a última nota emitida"_s, u"Justificativa menor que 15 caracteres!"_s,
+                                 u"Justificativa menor que 15 caracteres!"_s}));
+    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 0);
 }
