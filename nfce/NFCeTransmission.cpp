@@ -717,11 +717,7 @@ QString NFCeConsole::StatusButton()
     CheckServiceStatus();
     if (settings.general.emissionForm != 0)
         return QString();
-    const auto& r = m_component->WebServices().StatusService.Retorno;
-    const QString env = r.tpAmb == fscConversao::taProducao ? u"Ambiente: 1 - PRODUÇÃO"_s : u"Ambiente: 2 - HOMOLOGAÇÃO"_s;
-    QString t = u"ESTADO DO SERVIÇO\n\n"_s + env + u"\nVERSÃO: "_s + q(r.verAplic) + u"\nSTATUS: "_s + QString::number(r.cStat)
-                + u"\nMOTIVO: "_s + q(r.xMotivo) + u"\nUF: "_s + QString::number(r.cUF) + u"\nTEMPO MÉDIO: "_s
-                + QString::number(r.tMed) + u"\nOBSERVAÇÃO: "_s + q(r.xObs) + u'\n';
+    const QString t = sefazops::ServiceStatusText(m_component->WebServices().StatusService.Retorno);
     prompts::info(t, Tmsn::defaultCaption());
     return t;
 }

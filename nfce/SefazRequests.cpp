@@ -110,6 +110,28 @@ QString DateTimeText(const dfe::DateTime& d)
         .arg(d.second, 2, 10, QLatin1Char('0'));
 }
 
+QString ServiceStatusText(const fscRetornos::TRetConsStatServ& r)
+{
+    QString t = QStringLiteral("ESTADO DO SERVIÇO\r\n\r\n");
+    if (r.tpAmb == fscConversao::taProducao)
+        t += QStringLiteral("Ambiente: 1 - PRODUÇÃO\r\n");
+    else if (r.tpAmb == fscConversao::taHomologacao)
+        t += QStringLiteral("Ambiente: 2 - HOMOLOGAÇÃO\r\n");
+    else
+        t += QStringLiteral("Ambiente: DESCONHECIDO\r\n");
+    const auto q = [](const std::string& s) { return QString::fromStdString(s); };
+    t += QStringLiteral("VERSÃO: ") + q(r.verAplic) + QStringLiteral("\r\n");
+    t += QStringLiteral("STATUS: ") + QString::number(r.cStat) + QStringLiteral("\r\n");
+    t += QStringLiteral("MOTIVO: ") + q(r.xMotivo) + QStringLiteral("\r\n");
+    t += QStringLiteral("UF: ") + QString::number(r.cUF) + QStringLiteral("\r\n");
+    t += QStringLiteral("DATA RECEBIMENTO: ") + DateTimeText(r.dhRecbto) + QStringLiteral("\r\n");
+    t += QStringLiteral("TEMPO MÉDIO: ") + QString::number(r.tMed) + QStringLiteral("\r\n");
+    if (r.dhRetorno.isSet())
+        t += QStringLiteral("DATA RETORNO: ") + DateTimeText(r.dhRetorno) + QStringLiteral("\r\n");
+    t += QStringLiteral("OBSERVAÇÃO: ") + q(r.xObs) + QStringLiteral("\r\n");
+    return t;
+}
+
 QString CancellationRegisteredText(const EventOutcome& o)
 {
     return u"CANCELAMENTO REGISTRADO\r\n\r\nPROTOCOLO: "_s + o.protocol + u"\r\nDATA E HORA: "_s + DateTimeText(o.registered)

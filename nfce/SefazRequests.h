@@ -19,6 +19,9 @@
 namespace FscNFe {
 class TFscNFe;
 }
+namespace fscRetornos {
+class TRetConsStatServ;
+}
 
 namespace sefazops {
 
@@ -33,6 +36,12 @@ long long CancelBatchNumber(const QDateTime& at);
 
 // "dd/mm/yyyy hh:mm:ss".
 QString DateTimeText(const dfe::DateTime& d);
+
+// The service's status as the consoles' "Status" says it, line by line:
+// "ESTADO DO SERVIÇO", the environment, version, status, reason, state,
+// the receipt's moment, the average time, the return's moment when SEFAZ
+// gave one, and the observation.
+QString ServiceStatusText(const fscRetornos::TRetConsStatServ& r);
 
 // What SEFAZ answered for the first event of a request.
 struct EventOutcome {

@@ -207,24 +207,7 @@ QString NFeConsole::ServiceStatus()
     FscNFe::TNFeStatusServico& s = m_component->WebServices().StatusService;
     if (!s.Processar())
         throw std::runtime_error(s.Mensagem);
-    const auto& r = s.Retorno;
-    const auto stamp = sefazops::DateTimeText;
-    QString t = u"ESTADO DO SERVIÇO\r\n"_s + u"\r\n"_s;
-    if (r.tpAmb == fscConversao::taProducao)
-        t += u"Ambiente: 1 - PRODUÇÃO\r\n"_s;
-    else if (r.tpAmb == fscConversao::taHomologacao)
-        t += u"Ambiente: 2 - HOMOLOGAÇÃO\r\n"_s;
-    else
-        t += u"Ambiente: DESCONHECIDO\r\n"_s;
-    t += u"VERSÃO: "_s + q(r.verAplic) + u"\r\n"_s;
-    t += u"STATUS: "_s + QString::number(r.cStat) + u"\r\n"_s;
-    t += u"MOTIVO: "_s + q(r.xMotivo) + u"\r\n"_s;
-    t += u"UF: "_s + QString::number(r.cUF) + u"\r\n"_s;
-    t += u"DATA RECEBIMENTO: "_s + stamp(r.dhRecbto) + u"\r\n"_s;
-    t += u"TEMPO MÉDIO: "_s + QString::number(r.tMed) + u"\r\n"_s;
-    if (r.dhRetorno.isSet())
-        t += u"DATA RETORNO: "_s + stamp(r.dhRetorno) + u"\r\n"_s;
-    t += u"OBSERVAÇÃO: "_s + q(r.xObs) + u"\r\n"_s;
+    const QString t = sefazops::ServiceStatusText(s.Retorno);
     prompts::info(t, Tmsn::defaultCaption());
     return t;
 }

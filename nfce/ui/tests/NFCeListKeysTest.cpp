@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -185,4 +186,22 @@ TEST_F(NFCeListKeys, F3OnAStaleRowActsOnWhatTheDatabaseHolds)
     responder->yes();
     w.btnEnviar->click();
     expectOneNoteAndNoNumberLost();
+}
+
+// "Status" on the tool bar asks the service and says its answer line by
+// line, the moment SEFAZ received the request among them.
+TEST_F(NFCeWindowTest, TheStatusButtonSaysTheServicesAnswerLineByLine)
+{
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});
+    nfceui::TfrmListaNFCe w(*m_console);
+    m_console->ResetListFilter();
+    m_console->RefreshList();
+    w.refreshList();
+    w.show();
+    responder->clear();
+    w.btnStatus->click();
+    EXPECT_EQ(responder->texts(), QStringList{u"ESTADO DO SERVIÇO\r\n\r\nAmbiente: 2 - HOMOLOGAÇÃO\r\nVERSÃO: SP_NFCE_PL_009_V400\r\n"
+                                              "STATUS: 107\r\nMOTIVO: Servico em Operacao\r\nUF: 35\r\n"
+                                              "DATA RECEBIMENTO: 19/12/2026 10:30:12\r\nTEMPO MÉDIO: 1\r\nOBSERVAÇÃO: \r\n"_s});
+    EXPECT_EQ(w.LblModoOperacao->text(), u"ON-LINE"_s);
 }
