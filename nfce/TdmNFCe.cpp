@@ -597,7 +597,10 @@ QString TdmNFCe::listConditions(const ListFilter& f, QVariantList& params) const
         params << pattern;
         return d.ciLike(situation, u"?"_s);
     };
-    // the situation boxes ticked list the rows of any of them
+    // the situation boxes ticked list the rows of any of them: joined by
+    // AND, two boxes would list only a situation holding both words (an
+    // authorised one that is also cancelled, which no text is), an empty
+    // list that reads as no such notes when each box has its rows
     QStringList any;
     if (f.validated) {
         // none of the other three (each like() binds its pattern in turn)
