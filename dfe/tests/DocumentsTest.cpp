@@ -852,3 +852,34 @@ TEST(Documents, NegativeNumbersOfEveryFormatAreAlerts)
         EXPECT_NE(alerts.find("Valor negativo não permitido", at), std::string::npos) << alerts;
     }
 }
+
+// The note's identity and layout come from the attributes of infNFe: an Id
+// without the key's digits, or a version that is no number, is refused by
+// its attribute's name and nothing is read.
+TEST(Documents, AnIdWithoutDigitsOrAVersionThatIsNoNumberIsRefused)
+{
+    const std::string original = readFile("nfce-am-pix.xml");
+    const std::string id = "Id=\"NFe13250311222333000181650010000045211731928468\"";
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* error;
+    };
+    const Case cases[] = {
+        {id.c_str(), "Id=\"NFe\"", "Não encontrei o atributo: Id"},
+        {id.c_str(), "", "Não encontrei o atributo: Id"},
+        {"versao=\"4.00\" Id", "versao=\"quatro\" Id", "Não encontrei o atributo: versao"},
+        {"versao=\"4.00\" Id", "Id", "Não encontrei o atributo: versao"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        expectRefused(original, c.from, c.to, c.error);
+    }
+    // the version in single quotes reads as in double ones
+    std::string single = original;
+    single.replace(single.find("versao=\"4.00\" Id"), 16, "versao='4.00' Id");
+    TNFe nfe;
+    fscNFeR::TNFeR reader(nfe);
+    EXPECT_TRUE(reader.LerXml(single)) << reader.Erro;
+    EXPECT_EQ(nfe.infNFe.versao, 4.0);
+}

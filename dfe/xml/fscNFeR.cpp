@@ -5,6 +5,8 @@
 #include "dfe/xml/XmlFields.h"
 #include "dfe/xml/fscAuxiliar.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -833,8 +835,18 @@ bool TNFeR::LerXml(const std::string& xml)
             Erro = "Elemento infNFe não encontrado";
             return false;
         }
+        // the note's key and its layout: an Id without the key's digits or a
+        // version that is no number is no note to read
         doc.infNFe.Id = attribute(inf, "Id");
-        doc.infNFe.versao = toDecimal(inf, "@versao", attribute(inf, "versao"), 2).rescaled(2).mantissa() / 100.0;
+        if (std::none_of(doc.infNFe.Id.begin(), doc.infNFe.Id.end(), [](unsigned char c) { return std::isdigit(c); }))
+            throw dfe::EFscDFeException("Não encontrei o atributo: Id");
+        const std::string version = attribute(inf, "versao");
+        const char* const versionText = version.c_str();
+        char* versionEnd = nullptr;
+        std::strtod(versionText, &versionEnd);
+        if (version.empty() || versionEnd == versionText || *versionEnd != '\0')
+            throw dfe::EFscDFeException("Não encontrei o atributo: versao");
+        doc.infNFe.versao = toDecimal(inf, "@versao", version, 2).rescaled(2).mantissa() / 100.0;
 
         if (xmlNodePtr n = child(inf, "ide"))
             readIde(n, doc.ide);
