@@ -702,6 +702,12 @@ void TfrmListaNFCe::showStatus()
     panels[2]->setText(s.user);
     panels[3]->setText(s.filter);
     panels[4]->setText(s.certificate);
+    // the emission mode the console is in: green on line, red in any
+    // contingency
+    const QString mode = m_console.emissionModeText();
+    LblModoOperacao->setText(mode);
+    LblModoOperacao->setStyleSheet(mode == u"ON-LINE"_s ? u"font: bold 14px; color: rgb(0, 128, 0);"_s
+                                                        : u"font: bold 14px; color: rgb(255, 0, 0);"_s);
     statusBar()->setStyleSheet(s.red ? u"QStatusBar, QStatusBar QLabel { color: red; font-weight: bold; }"_s : QString());
 }
 

@@ -9,6 +9,7 @@
 #include "core/SecretStore.h"
 #include "core/ui/ListCells.h"
 #include "core/TNucleo.h"
+#include "core/TWinini.h"
 #include "dfe/component/FscConfiguracoesNFe.h"
 #include "dfe/component/FscNFe.h"
 #include "dfe/ssl/FscDFeSSL.h"
@@ -204,4 +205,33 @@ TEST_F(NFCeWindowTest, TheStatusButtonSaysTheServicesAnswerLineByLine)
                                               "STATUS: 107\r\nMOTIVO: Servico em Operacao\r\nUF: 35\r\n"
                                               "DATA RECEBIMENTO: 19/12/2026 10:30:12\r\nTEMPO MÉDIO: 1\r\nOBSERVAÇÃO: \r\n"_s});
     EXPECT_EQ(w.LblModoOperacao->text(), u"ON-LINE"_s);
+}
+
+// A service that answers other than 107: "Status" asks whether to go into
+// contingency; No keeps the on-line mode, Yes shows "OFF-LINE" and keeps it
+// in config.ini for the next start.
+TEST_F(NFCeWindowTest, AServiceOutOfOperationAsksForTheContingencyAtTheStatusButton)
+{
+    std::string stopped = statusReply();
+    stopped.replace(stopped.find("<cStat>107</cStat><xMotivo>Servico em Operacao"), 46, "<cStat>108</cStat><xMotivo>Servico Paralisado Momentaneamente");
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {stopped, stopped}}});
+    nfceui::TfrmListaNFCe w(*m_console);
+    w.show();
+    responder->clear();
+    responder->no();
+    w.btnStatus->click();
+    // still on line: the service's answer is said
+    ASSERT_EQ(responder->texts().size(), 2);
+    EXPECT_EQ(responder->texts().value(0), u"CONEXÃO FALHOU! Deseja entrar em modo de contingência?"_s);
+    EXPECT_TRUE(responder->texts().value(1).contains(u"STATUS: 108\r\n"_s)) << responder->texts().value(1).toStdString();
+    EXPECT_EQ(w.LblModoOperacao->text(), u"ON-LINE"_s);
+    EXPECT_EQ(m_console->settings.general.emissionForm, 0);
+    responder->clear();
+    responder->yes();
+    w.btnStatus->click();
+    EXPECT_EQ(responder->texts().size(), 1);
+    EXPECT_EQ(w.LblModoOperacao->text(), u"OFF-LINE"_s);
+    EXPECT_TRUE(w.LblModoOperacao->styleSheet().contains(u"rgb(255, 0, 0)"_s));
+    EXPECT_EQ(m_console->settings.general.emissionForm, 5);
+    EXPECT_EQ(IniFile(TWinini::ResolveIniPath(u"config.ini"_s)).readString(u"NFCe"_s, u"FormaEmissao"_s), u"5"_s);
 }
