@@ -69,15 +69,19 @@ std::optional<Money> NFCeSchoolFee::ReadAmount(const QString& typed)
 
 bool NFCeSchoolFee::ValidateFee()
 {
+    refusedField = FeeField::Student;
     if (student.trimmed().isEmpty())
         return refuse(u"Você precisa informar o código de MATRÍCULA do aluno!!!"_s);
+    refusedField = FeeField::Month;
     const QString m = month.trimmed();
     static const QRegularExpression sixDigits(u"^\\d{6}$"_s);
     if (!sixDigits.match(m).hasMatch() || m.left(2) < u"01"_s || m.left(2) > u"12"_s || m.mid(2, 4) < u"2000"_s)
         return refuse(u"Você precisa informar corretamente o MÊS e o ANO da Mensalidade!!!"_s);
+    refusedField = FeeField::Amount;
     const std::optional<Money> fee = ReadAmount(amount);
     if (!fee || *fee <= Money())
         return refuse(u"Você precisa informar corretamente o VALOR da Mensalidade!!!"_s);
+    refusedField = FeeField::None;
     return true;
 }
 

@@ -46,8 +46,12 @@ public:
     // followed by one or two digits is the decimal one, the others group
     // thousands by three. Anything else gives nullopt.
     static std::optional<Money> ReadAmount(const QString& typed);
-    // The student, month/year and amount checks with their warnings.
+    // The student, month/year and amount checks with their warnings; the
+    // field of the last refusal (None when the checks passed), for the
+    // screen to put the focus in.
+    enum class FeeField { None, Student, Month, Amount };
     bool ValidateFee();
+    FeeField refusedField = FeeField::None;
     // "Incluir": the fee as an item when the checks pass.
     bool AddFee();
     // Computes the item's tax values, writes one work-table row and

@@ -270,6 +270,15 @@ void TfrmNFCeEscolar::btnIncluirClick()
             edtMensalidade->clear();
             edtValor->clear();
             edtMatricula->setFocus();
+        } else {
+            // the refusal's field entered again, its text selected
+            using F = nfce::NFCeSchoolFee::FeeField;
+            switch (m_fee.refusedField) {
+            case F::Student: formkeys::focusField(edtMatricula); break;
+            case F::Month: formkeys::focusField(edtMensalidade); break;
+            case F::Amount: formkeys::focusField(edtValor); break;
+            case F::None: break;
+            }
         }
     } catch (const std::exception& e) {
         prompts::error(QString::fromUtf8(e.what()), Tmsn::defaultCaption());

@@ -512,6 +512,72 @@ TEST_F(Cupomar, AtASchoolNovoOpensTheSchoolFeeScreen)
     EXPECT_TRUE(enabledAfter);
 }
 
+// The school's fees by the keys of the cashier: Enter walks enrolment,
+// month and amount to "Incluir", whose refusals put the focus in the field
+// they name; a fee accepted goes in and the enrolment is entered again for
+// the next student.
+TEST_F(Cupomar, TheSchoolFeesRefusalsEnterTheFieldTheyName)
+{
+    setParameter(u"WJXClienteTipoCadastro"_s, 2);
+    db::exec(db(), u"update Empresas set AliquotaISS = ? where Codemp = '0001'"_s, {QVariant::fromValue(Money::fromUnits(2))});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"000123"_s}, {u"Nomcli"_s, u"JOAO DA SILVA"_s}});
+    CupomarStartup startup(nucleo());
+    ASSERT_TRUE(startup.Create());
+    drive(m_password);
+    ASSERT_TRUE(startup.Show());
+    m_driver.stop();
+    nfceui::TfrmListaNFCe& w = startup.window();
+    bool opened = false;
+    QStringList focus, said;
+    QString items, total;
+    QTimer::singleShot(50, [&] {
+        auto* screen = qobject_cast<nfceui::TfrmNFCeEscolar*>(QApplication::activeModalWidget());
+        if (!screen)
+            return;
+        opened = true;
+        if (!QTest::qWaitForWindowActive(screen))
+            return;
+        const auto where = [&] {
+            QWidget* f = QApplication::focusWidget();
+            return f ? f->objectName() : u"none"_s;
+        };
+        // types the three fields by Enter and presses "Incluir" by Enter
+        const auto keyFee = [&](const QString& enrolment, const QString& month, const QString& amount) {
+            responder->clear();
+            screen->edtMatricula->setFocus();
+            screen->edtMatricula->selectAll();
+            QTest::keyClicks(screen->edtMatricula, enrolment);
+            QTest::keyClick(screen->edtMatricula, Qt::Key_Return);
+            QWidget* m = QApplication::focusWidget();
+            QTest::keyClick(m, Qt::Key_Home);
+            QTest::keyClicks(m, month);
+            QTest::keyClick(m, Qt::Key_Return);
+            QTest::keyClicks(QApplication::focusWidget(), amount);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            focus << where();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            said << responder->texts().join(u" | "_s);
+            focus << where();
+        };
+        keyFee(u"999"_s, u"032024"_s, u"150,00"_s);   // no such student
+        keyFee(u"000123"_s, u"132024"_s, u"150,00"_s);   // month 13
+        keyFee(u"000123"_s, u"032024"_s, u"0"_s);        // no amount
+        keyFee(u"000123"_s, u"032024"_s, u"150.00"_s);
+        items = screen->lblItens->text();
+        total = screen->lblTotal->text();
+        screen->reject();
+    });
+    w.btnNovo->click();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(focus, (QStringList{u"btnIncluir"_s, u"edtMatricula"_s, u"btnIncluir"_s, u"edtMensalidade"_s, u"btnIncluir"_s,
+                                  u"edtValor"_s, u"btnIncluir"_s, u"edtMatricula"_s}));
+    EXPECT_EQ(said, (QStringList{u"Você precisa informar o código de MATRÍCULA do aluno!!!"_s,
+                                 u"Você precisa informar corretamente o MÊS e o ANO da Mensalidade!!!"_s,
+                                 u"Você precisa informar corretamente o VALOR da Mensalidade!!!"_s, QString()}));
+    EXPECT_EQ(items, u"Itens: 1"_s);
+    EXPECT_EQ(total, u"150,00"_s);
+}
+
 // The import asks for the right, takes the folder from the console's folder
 // dialog and runs under its panel, whose gauge counts the folder's files;
 // the grid comes back when it ends.
