@@ -42,6 +42,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -116,6 +117,12 @@ protected:
     {
         sql(u"update Empresas set CNAE = '4711302', BAIRRO = 'CENTRO', INSEST = '123456', Numero = '10', ENDCOM = 'RUA A', "
             "idEstado = '13', idCidade = '02603', CRT = '1' where Codemp = '0001'"_s);
+        return start();
+    }
+    // The program started, its login answered with the person's password;
+    // none when it did not start.
+    std::unique_ptr<CupomarStartup> start()
+    {
         auto startup = std::make_unique<CupomarStartup>(nucleo());
         if (!startup->Create())
             return nullptr;
@@ -123,6 +130,49 @@ protected:
         if (!startup->Show())
             return nullptr;
         return startup;
+    }
+    // Alt+F on the console, active: true when the filter panel is in front
+    // (the mnemonic presses its button as a click would, after its
+    // animation).
+    static bool filterByAltF(nfceui::TfrmListaNFCe& w)
+    {
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w))
+            return false;
+        QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
+        for (int i = 0; i < 100 && w.currentPanel() != 1; ++i)
+            QTest::qWait(20);
+        return w.currentPanel() == 1;
+    }
+    // "Inutilizar" pressed on the console and `act` run on its panel once it
+    // is in front; false when the panel did not open.
+    bool onTheVoidingPanel(nfceui::TfrmListaNFCe& w, const std::function<void(QDialog*)>& act)
+    {
+        bool opened = false;
+        QTimer picker;
+        picker.setInterval(20);
+        QObject::connect(&picker, &QTimer::timeout, [&] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dlg || dlg->objectName() != u"pnlSequencia"_s || opened)
+                return;
+            opened = true;
+            act(dlg);
+            dlg->reject();
+        });
+        picker.start();
+        w.btnSeq->click();
+        picker.stop();
+        m_driver.stop();
+        return opened;
+    }
+    // The program started at a school (its ISS at 2 %) with one student,
+    // 000123 JOAO DA SILVA; none when it did not start.
+    std::unique_ptr<CupomarStartup> startAtASchool()
+    {
+        setParameter(u"WJXClienteTipoCadastro"_s, 2);
+        db::exec(db(), u"update Empresas set AliquotaISS = ? where Codemp = '0001'"_s, {QVariant::fromValue(Money::fromUnits(2))});
+        insertRow(u"Clientes"_s, {{u"Codcli"_s, u"000123"_s}, {u"Nomcli"_s, u"JOAO DA SILVA"_s}});
+        return start();
     }
     // The mnemonic letters (lower case) of the buttons and tabs the window
     // shows, once each letter seen.
@@ -465,13 +515,9 @@ TEST_F(Cupomar, TheRecipientsCodeLoadsTheRegisteredCustomer)
 
 TEST_F(Cupomar, AtASchoolNovoOpensTheSchoolFeeScreen)
 {
-    setParameter(u"WJXClienteTipoCadastro"_s, 2);
-    db::exec(db(), u"update Empresas set AliquotaISS = ? where Codemp = '0001'"_s, {QVariant::fromValue(Money::fromUnits(2))});
-    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"000123"_s}, {u"Nomcli"_s, u"JOAO DA SILVA"_s}});
-    CupomarStartup startup(nucleo());
-    ASSERT_TRUE(startup.Create());
-    drive(m_password);
-    ASSERT_TRUE(startup.Show());
+    const std::unique_ptr<CupomarStartup> started = startAtASchool();
+    ASSERT_TRUE(started);
+    CupomarStartup& startup = *started;
     nfceui::TfrmListaNFCe& w = startup.window();
     bool opened = false, enabledBefore = true, enabledAfter = false;
     QString student, amount, iss, total, items, description;
@@ -518,13 +564,9 @@ TEST_F(Cupomar, AtASchoolNovoOpensTheSchoolFeeScreen)
 // the next student.
 TEST_F(Cupomar, TheSchoolFeesRefusalsEnterTheFieldTheyName)
 {
-    setParameter(u"WJXClienteTipoCadastro"_s, 2);
-    db::exec(db(), u"update Empresas set AliquotaISS = ? where Codemp = '0001'"_s, {QVariant::fromValue(Money::fromUnits(2))});
-    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"000123"_s}, {u"Nomcli"_s, u"JOAO DA SILVA"_s}});
-    CupomarStartup startup(nucleo());
-    ASSERT_TRUE(startup.Create());
-    drive(m_password);
-    ASSERT_TRUE(startup.Show());
+    const std::unique_ptr<CupomarStartup> started = startAtASchool();
+    ASSERT_TRUE(started);
+    CupomarStartup& startup = *started;
     m_driver.stop();
     nfceui::TfrmListaNFCe& w = startup.window();
     bool opened = false;
@@ -728,14 +770,7 @@ TEST_F(Cupomar, TheVoidingPanelChecksItsFieldsAsTheyAreLeft)
     nfceui::TfrmListaNFCe& w = startup.window();
     QStringList said;
     QList<bool> focus;
-    bool opened = false;
-    QTimer picker;
-    picker.setInterval(20);
-    QObject::connect(&picker, &QTimer::timeout, [&] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dlg || dlg->objectName() != u"pnlSequencia"_s || opened)
-            return;
-        opened = true;
+    const bool opened = onTheVoidingPanel(w, [&](QDialog* dlg) {
         const QList<QLineEdit*> boxes = dlg->findChildren<QLineEdit*>();
         ASSERT_GE(boxes.size(), 6);
         QLineEdit *first = boxes[3], *last = boxes[4], *justification = boxes[5];
@@ -757,12 +792,7 @@ TEST_F(Cupomar, TheVoidingPanelChecksItsFieldsAsTheyAreLeft)
         Q_EMIT justification->editingFinished();
         said << responder->lastText();
         focus << (dlg->focusWidget() == justification);
-        dlg->reject();
     });
-    picker.start();
-    w.btnSeq->click();
-    picker.stop();
-    m_driver.stop();
     ASSERT_TRUE(opened);
     EXPECT_EQ(said, (QStringList{u"Número Final superior a última nota emitida"_s, u"Número Final menor que o Número Inicial"_s,
                                  u"Justificativa menor que 15 caracteres!"_s}));
@@ -839,13 +869,7 @@ TEST_F(Cupomar, EachMnemonicReachesItsOwnButton)
     EXPECT_EQ(w.btnFiltrar->text(), u"&Filtrar"_s);
     EXPECT_EQ(w.btnStatus->text(), u"&Status"_s);
     // the filter panel in front
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
-    // the mnemonic presses its button as a click would (after its animation)
-    for (int i = 0; i < 100 && w.currentPanel() != 1; ++i)
-        QTest::qWait(20);
-    ASSERT_EQ(w.currentPanel(), 1);
+    ASSERT_TRUE(filterByAltF(w));
     EXPECT_EQ(unique(mnemonics(w)), QStringList()) << mnemonics(w).join(u' ').toStdString();
     w.btnCancelFiltro->click();
     // the configuration panel in front
@@ -875,12 +899,7 @@ TEST_F(Cupomar, TheFilterPanelByItsKeysRefusesADateThatIsNone)
     ASSERT_TRUE(startup);
     m_driver.stop();
     nfceui::TfrmListaNFCe& w = startup->window();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
-    for (int i = 0; i < 100 && w.currentPanel() != 1; ++i)
-        QTest::qWait(20);
-    ASSERT_EQ(w.currentPanel(), 1);
+    ASSERT_TRUE(filterByAltF(w));
     ASSERT_EQ(QApplication::focusWidget(), w.cbFiltroEmitente);
     const QString fiveDaysAgo = today.addDays(-5).toString(u"dd/MM/yyyy"_s);
     // issuer, dates, till, operator and limit by Enter, each typed over
@@ -940,14 +959,7 @@ TEST_F(Cupomar, TheVoidingPanelsEnterStaysInARefusedBox)
     ASSERT_TRUE(startup);
     nfceui::TfrmListaNFCe& w = startup->window();
     QStringList said, focus;
-    bool opened = false;
-    QTimer picker;
-    picker.setInterval(20);
-    QObject::connect(&picker, &QTimer::timeout, [&] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dlg || dlg->objectName() != u"pnlSequencia"_s || opened)
-            return;
-        opened = true;
+    const bool opened = onTheVoidingPanel(w, [&](QDialog* dlg) {
         if (!QTest::qWaitForWindowActive(dlg))
             return;
         const QList<QLineEdit*> boxes = dlg->findChildren<QLineEdit*>();
@@ -989,12 +1001,7 @@ TEST_F(Cupomar, TheVoidingPanelsEnterStaysInARefusedBox)
         QTest::keyClicks(justification, u"numero nao usad"_s);
         QTest::keyClick(justification, Qt::Key_Return);
         focus << (qobject_cast<QCheckBox*>(QApplication::focusWidget()) ? u"individual"_s : where());
-        dlg->reject();
     });
-    picker.start();
-    w.btnSeq->click();
-    picker.stop();
-    m_driver.stop();
     ASSERT_TRUE(opened);
     EXPECT_EQ(focus, (QStringList{u"last"_s, u"last"_s, u"justification"_s, u"justification"_s, u"justification"_s, u"individual"_s}));
     EXPECT_EQ(said, (QStringList{u"Número Final superior a última nota emitida"_s, u"Justificativa menor que 15 caracteres!"_s,
