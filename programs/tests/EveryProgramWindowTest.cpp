@@ -614,7 +614,8 @@ const Walk kWalks[] = {
      "^QMessageBox \\|.*CONEXÃO FALHOU\t{Enter}\n"
      "^nfceui::TfrmListaNFCe \\| Cupomar \\|\t{Alt+U}\n"
      "^QDialog \\| Inutilizar \\|\t{Esc}\n"
-     "^nfceui::TfrmListaNFCe \\| Cupomar \\| NFC-e 2019 / ON-LINE / Data\t{Alt+G}\n"
+     // the service out of reach: the console in contingency, its label says so
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\| NFC-e 2019 / OFF-LINE / Data\t{Alt+G}\n"
      "^nfceui::TfrmListaNFCe \\| Cupomar \\|.*CÓDIGO / \\*RAZÃO\t{Alt+A}\n"
      "^QMessageBox \\|.*CAMPOS OBRIGATÓRIOS ESTÃO EM BRANCO\t{Enter}\n"
      "^nfceui::TfrmListaNFCe \\| Cupomar \\|.*CÓDIGO / \\*RAZÃO\tMERCADINHO BOA VISTA LTDA{Enter}BOA VISTA{Enter}44555666000181{Enter}"
@@ -622,7 +623,7 @@ const Walk kWalks[] = {
      "SÃO PAULO{Enter}{Alt+V}\n"
      "^QMessageBox \\|.*EMITENTE NÃO CADASTRADA!\t{Enter}\n"
      "^QMessageBox \\|.*CERTIFICADO DIGITAL NÃO CONFIGURADO\t{Enter}\n"
-     "^nfceui::TfrmListaNFCe \\| Cupomar \\| NFC-e 2019 / ON-LINE / Data\t{Exit}\n"},
+     "^nfceui::TfrmListaNFCe \\| Cupomar \\| NFC-e 2019 / OFF-LINE / Data\t{Exit}\n"},
     // the attendance as a price lookup beside the NFC-e till, whose shift
     // stays open: in the settings the Atendimento page's Geral tab, the
     // customer's identification unticked (its second box) and the Modo (its
