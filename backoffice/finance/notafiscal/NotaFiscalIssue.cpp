@@ -79,6 +79,7 @@ void NotaFiscalIssue::mark(const agreements::NoteKey& key, const QString& nf, co
 
 IssueOutcome NotaFiscalIssue::Confirm(const IssueInput& in, agreements::NotaFiscalFields fields)
 {
+    m_refused = IssueField::None;
     fields.printDueDates = in.printDueDates;
     // the instalments must add up to the note's total
     Money sum;
@@ -88,6 +89,7 @@ IssueOutcome NotaFiscalIssue::Confirm(const IssueInput& in, agreements::NotaFisc
         const auto v = Money::parse(text.trimmed());
         if (!v) {
             prompts::warning(u"Valor de parcela inválido: \""_s + text + u"\"."_s);
+            m_refused = IssueField::Instalments;
             return IssueOutcome::Refused;
         }
         sum += *v;
@@ -96,15 +98,18 @@ IssueOutcome NotaFiscalIssue::Confirm(const IssueInput& in, agreements::NotaFisc
         const auto total = Money::parse(in.productsTotal.trimmed());
         if (!total || Cents(*total) != Cents(sum)) {
             prompts::warning(u"A SOMA DE PARCELAS A VENCER NÃO CONFERE COM O TOTAL DA NOTA!!!"_s);
+            m_refused = IssueField::Instalments;
             return IssueOutcome::Refused;
         }
     }
     if (in.cfop.trimmed().isEmpty()) {
         prompts::warning(u"Você Precisa Selecionar o CFOP da Nota"_s);
+        m_refused = IssueField::Cfop;
         return IssueOutcome::Refused;
     }
     if (in.kind < 0 || in.kind > 2) {
         prompts::warning(u"Você Precisa Selecionar o Tipo da Nota"_s);
+        m_refused = IssueField::Kind;
         return IssueOutcome::Refused;
     }
     // the number names the form's file and the counter: nothing else passes
@@ -112,6 +117,7 @@ IssueOutcome NotaFiscalIssue::Confirm(const IssueInput& in, agreements::NotaFisc
     const QString nf = CheckedNumber(in.nf, &problem);
     if (nf.isEmpty() || !SealIsValid(in.seal, &problem)) {
         prompts::warning(problem);
+        m_refused = nf.isEmpty() ? IssueField::Number : IssueField::Seal;
         return IssueOutcome::Refused;
     }
     const QString seal = in.seal.trimmed();

@@ -50,6 +50,9 @@ enum class IssueOutcome {
     NotIssued,   // answered No (or the form could not be written): the stored data were taken back
 };
 
+// The box a refusal names, for the dialog to put the cursor in.
+enum class IssueField { None, Instalments, Cfop, Kind, Number, Seal };
+
 class NotaFiscalIssue {
 public:
     NotaFiscalIssue(TNucleo& nucleo, QSqlDatabase db, agreements::NotaFiscalData& data);
@@ -70,6 +73,8 @@ public:
 
     // okClick. fields are the dialog's data (Grava_Dados_NotaFiscal).
     IssueOutcome Confirm(const IssueInput& in, agreements::NotaFiscalFields fields);
+    // What the last Refused named.
+    IssueField refused() const { return m_refused; }
 
 private:
     void mark(const agreements::NoteKey& key, const QString& nf, const QString& seal);
@@ -78,6 +83,7 @@ private:
     TNucleo& m_nucleo;
     QSqlDatabase m_db;
     agreements::NotaFiscalData& m_data;
+    IssueField m_refused = IssueField::None;
 };
 
 }  // namespace notafiscal

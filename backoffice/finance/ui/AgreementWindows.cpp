@@ -573,10 +573,15 @@ void Tfrmdlgnotafiscal::okClick()
     notafiscal::NotaFiscalIssue issuing(m_nucleo, m_nucleo.conexao().GetAdoConnection(), m_rules);
     switch (issuing.Confirm(in, typedFields())) {
     case notafiscal::IssueOutcome::Refused:
-        if (in.cfop.trimmed().isEmpty())
-            cbNatureza->setFocus();
-        else if (in.kind < 0)
-            rgTipo[0]->setFocus();
+        // the cursor goes to the box the refusal names
+        switch (issuing.refused()) {
+        case notafiscal::IssueField::Instalments: formkeys::focusField(edVVenc[0]); break;
+        case notafiscal::IssueField::Cfop: cbNatureza->setFocus(); break;
+        case notafiscal::IssueField::Kind: rgTipo[0]->setFocus(); break;
+        case notafiscal::IssueField::Number: formkeys::focusField(NF); break;
+        case notafiscal::IssueField::Seal: formkeys::focusField(Selo); break;
+        case notafiscal::IssueField::None: break;
+        }
         return;
     case notafiscal::IssueOutcome::Issued:
         m_result = true;

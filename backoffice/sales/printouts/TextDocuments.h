@@ -58,8 +58,8 @@ public:
                                   const QString& dateText, const QString& statusText);
     // Entries, exits, their values, the discount and the amount to receive
     // (total = exits - entries - discount, when 0 or more) or to give back
-    // (its absolute value, when the refund notice is on); the document's own
-    // date and time. Asks "Deseja Imprimir esta Troca Agora !!!" and sends one
+    // (its absolute value, when the refund notice is on); the date and time
+    // of the printing. Asks "Deseja Imprimir esta Troca Agora !!!" and sends one
     // copy to the text printer on Yes. Empty customer or seller texts read
     // the document's.
     void PrintExchangeDocument(const QString& number, const QString& dateText, const QString& store, const QString& customerText,

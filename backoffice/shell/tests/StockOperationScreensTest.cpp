@@ -17,6 +17,7 @@
 #include "backoffice/stock/ui/InventoryWindows.h"
 #include "backoffice/transfers/ui/TransferWindows.h"
 #include "core/Money.h"
+#include "textprint/TextPrinter.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/NucleoWidgets.h"
 #include "schema/procedures/Procedures.h"
@@ -25,6 +26,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -192,6 +195,14 @@ protected:
             }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_FALSE(note);
+    }
+    // A window's button by its caption.
+    static QPushButton* button(QWidget* w, const QString& caption)
+    {
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == caption)
+                return b;
+        return nullptr;
     }
     // The text of a window's status bar.
     static QString status(const QWidget* w)
@@ -514,10 +525,7 @@ TEST_F(StockOperationScreens, TheTransferSummaryShowsBothPricesAndTheSheetsOpen)
     QTest::keyClick(list->grListaNotas, Qt::Key_F2);
     QPointer<TfrmTransferencia> note = list->editor;
     ASSERT_TRUE(note);
-    QPushButton* print = nullptr;
-    for (QPushButton* b : note->findChildren<QPushButton*>())
-        if (b->text() == u"&Imprimir"_s)
-            print = b;
+    QPushButton* print = button(note, u"&Imprimir"_s);
     ASSERT_TRUE(print);
     QTimer::singleShot(0, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -542,6 +550,79 @@ TEST_F(StockOperationScreens, TheTransferSummaryShowsBothPricesAndTheSheetsOpen)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QFileInfo(opened[0]).fileName(), u"TRANSFERENCIAS.XLSX"_s);
     EXPECT_TRUE(QFileInfo::exists(opened[0]));
+}
+
+// The editor's three price items on a dot-matrix printer with the 80-column
+// setting write the one text document of the note (a reprint, its number,
+// origin and destination by their trade names, the items' cost) and send
+// it to the text printer, never over a file already there.
+TEST_F(StockOperationScreens, TheTransferEditorsPriceItemsWriteOneTextDocumentForTheTextPrinter)
+{
+    setParameter(u"checkoutColuna"_s, 1);
+    TfrmListaTransferencia* list = openTransfers();
+    ASSERT_TRUE(list);
+    newNote(list, {u"789100"_s, u"789200"_s});
+    ASSERT_EQ(list->grListaNotas->rowCount(), 1);
+    const QString number = value(u"SELECT Numnfi FROM Notven WHERE Status = 2"_s).toString();
+    const QString printer = QDir(folder()).filePath(u"texto.prn"_s);
+    textprint::Settings& settings = textprint::Settings::instance();
+    const textprint::Settings savedSettings = settings;
+    const PrintChoice savedChoice = PrintChoice::instance();
+    settings.printerPath = u"file:"_s + printer;
+    QStringList names;
+    const auto previousShower = pickers::shower();
+    const auto restore = qScopeGuard([&] {
+        pickers::shower() = previousShower;
+        settings = savedSettings;
+        PrintChoice::instance() = savedChoice;
+    });
+    pickers::shower() = [&](QDialog& d) {
+        names << d.objectName();
+        if (d.objectName() == u"TfrmSetupPrint"_s)
+            PrintChoice::instance() = PrintChoice{1, 1};
+    };
+    QTest::keyClick(list->grListaNotas, Qt::Key_F2);
+    QPointer<TfrmTransferencia> note = list->editor;
+    ASSERT_TRUE(note);
+    QPushButton* print = button(note, u"&Imprimir"_s);
+    ASSERT_TRUE(print);
+    const QString file = textprint::DocumentPath(textprint::Folder::Temp, u"Transf.txt"_s);
+    QList<QByteArray> written;
+    // "Nota Somente Preço de Custo", "Nota Somente com Preço de Venda", "Nota com Preço de Custo e Venda"
+    for (int downs = 2; downs <= 4; ++downs) {
+        SCOPED_TRACE(downs);
+        QFile::remove(file);
+        names.clear();
+        QTimer::singleShot(0, [downs] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (int i = 0; i < downs; ++i)
+                    QTest::keyClick(menu, Qt::Key_Down);
+                QTest::keyClick(menu, Qt::Key_Return);
+            }
+        });
+        formkeys::focusField(print);
+        QTest::keyClick(print, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(names, QStringList{u"TfrmSetupPrint"_s});
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        written << f.readAll();
+    }
+    ASSERT_EQ(written.size(), 3);
+    EXPECT_EQ(written[1], written[0]);
+    EXPECT_EQ(written[2], written[0]);
+    const QString text = QString::fromLatin1(written[0]);
+    EXPECT_TRUE(text.contains(u"TRANSF.  : "_s + number + u"/"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"ORIGEM  : 0001 - LOJA 0001"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"DESTINO : 0002 - LOJA 0002"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"NAO E DOCUMENTO FISCAL"_s));
+    EXPECT_TRUE(text.contains(u"ITENS: 2"_s)) << text.toStdString();
+    // the first copy reached the printer; the later ones found it there
+    QFile sent(printer);
+    ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sent.readAll(), written[0]);
+    note->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // DEL on the transfers list takes its right first, and a confirmed note's

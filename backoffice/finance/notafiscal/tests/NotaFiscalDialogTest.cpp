@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -42,6 +43,19 @@ protected:
         textprint::Settings::instance() = m_saved;
         StoredDocumentsTest::TearDown();
     }
+    // The dialog's opening for a products note of 30,00 to the customer.
+    agreements::NotaFiscalOpening productsNote(const QString& number) const
+    {
+        agreements::NotaFiscalOpening o;
+        o.mode = 1;
+        o.operationType = QStringLiteral("S");
+        o.note = {number, store, date, 1};
+        o.recipientKind = 1;
+        o.recipientCode = QStringLiteral("0100000001");
+        o.productsTotal = QStringLiteral("30,00");
+        o.documents = {o.note};
+        return o;
+    }
     textprint::Settings m_saved;
 };
 
@@ -50,14 +64,7 @@ TEST_F(NotaFiscalDialogTest, OkIssuesAProductsNoteOnModelFour)
     document(QStringLiteral("000901"), 1, {{QStringLiteral("CODOPE"), QStringLiteral("5102")}});
     for (int i = 1; i <= 3; ++i)
         item(QStringLiteral("000901"), 1, i, QStringLiteral("P%1").arg(i), QStringLiteral("ITEM %1").arg(i), units(1), units(10));
-    agreements::NotaFiscalOpening o;
-    o.mode = 1;
-    o.operationType = QStringLiteral("S");
-    o.note = {QStringLiteral("000901"), store, date, 1};
-    o.recipientKind = 1;
-    o.recipientCode = QStringLiteral("0100000001");
-    o.productsTotal = QStringLiteral("30,00");
-    o.documents = {o.note};
+    const agreements::NotaFiscalOpening o = productsNote(QStringLiteral("000901"));
     Tfrmdlgnotafiscal d(nucleo(), o);
     ASSERT_TRUE(d.ok->isVisibleTo(&d)) << responder->texts().join(u" | ").toStdString();
     d.issueBase.noteValue = QStringLiteral("30,00");
@@ -183,6 +190,60 @@ TEST_F(NotaFiscalDialogTest, AListRowsNotePrintsItsTotals)
     const auto counter = db::fetchAll(nucleo().conexao().GetAdoConnection(), QStringLiteral("SELECT CodNotaFiscal, selo FROM ContaNotas"));
     ASSERT_EQ(counter.size(), 1);
     EXPECT_EQ(counter[0].value(0).toString(), QStringLiteral("000813"));
+}
+
+
+// A refusal of "&OK" puts the cursor in the box it names, so the user
+// retypes it there: the note number, the seal, the instalments that do not
+// add up to the products total. Nothing is written.
+TEST_F(NotaFiscalDialogTest, OkRefusalsFocusTheBoxTheyName)
+{
+    document(QStringLiteral("000904"), 1, {{QStringLiteral("CODOPE"), QStringLiteral("5102")}});
+    item(QStringLiteral("000904"), 1, 1, QStringLiteral("P1"), QStringLiteral("ITEM 1"), units(1), units(30));
+    const agreements::NotaFiscalOpening o = productsNote(QStringLiteral("000904"));
+    struct Case {
+        QString nf, seal, instalment;
+        QString message;
+        QLineEdit* Tfrmdlgnotafiscal::*box;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("81A"), QStringLiteral("77"), QString(), QStringLiteral("Número da nota fiscal inválido: \"81A\". Digite até 6 algarismos."),
+         &Tfrmdlgnotafiscal::NF},
+        // the seal's box says so as it is left, and "&OK" again
+        {QStringLiteral("812"), QStringLiteral("7X"), QString(),
+         QStringLiteral("Você precisa informar somente uma sequência\nnumérica para o selo da Nota Fiscal | "
+                        "Número do selo inválido: \"7X\". Digite até 10 algarismos."),
+         &Tfrmdlgnotafiscal::Selo},
+        {QStringLiteral("812"), QStringLiteral("77"), QStringLiteral("29,99"),
+         QStringLiteral("A SOMA DE PARCELAS A VENCER NÃO CONFERE COM O TOTAL DA NOTA!!!"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        Tfrmdlgnotafiscal d(nucleo(), o);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        const auto type = [](QLineEdit* box, const QString& text) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClicks(box, text);
+        };
+        type(d.NF, c.nf);
+        type(d.Selo, c.seal);
+        if (!c.instalment.isEmpty())
+            type(d.edVVenc[0], c.instalment);
+        d.cbNatureza->setCurrentIndex(d.cbNatureza->findData(QStringLiteral("5102")));
+        d.rgTipo[0]->setChecked(true);
+        responder->clear();
+        d.ok->setFocus();
+        QTest::keyClick(d.ok, Qt::Key_Return);
+        EXPECT_EQ(responder->texts().join(u" | ").toStdString(), c.message.toStdString());
+        QLineEdit* expected = c.box ? d.*c.box : d.edVVenc[0];
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(db::scalar(nucleo().conexao().GetAdoConnection(), QStringLiteral("SELECT Emitido FROM Notven WHERE Numnfi = '000904'")).isNull());
+    }
 }
 
 }  // namespace
