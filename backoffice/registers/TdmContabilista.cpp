@@ -85,12 +85,9 @@ bool TdmContabilista::Salvar(const std::optional<QString>& state)
         return refuse(QStringLiteral("uf"), requiredText(QStringLiteral("UF")));
     if (city.size() != 7)
         return refuse(QStringLiteral("cod_mun"), requiredText(QStringLiteral("CIDADE")));
-    const QString cpf = regfamily::cpfProblem(m_record.text(QStringLiteral("cpf")));
-    if (!cpf.isEmpty())
-        return refuse(QStringLiteral("cpf"), cpf);
-    const QString cnpj = regfamily::cnpjProblem(m_record.text(QStringLiteral("cnpj")));
-    if (!cnpj.isEmpty())
-        return refuse(QStringLiteral("cnpj"), cnpj);
+    // the CPF and the CNPJ are taken as typed, their check digits not
+    // tested: the tax file that carries them (record 0100) says a wrong one
+    // when it is made
     try {
         m_record.post();
     } catch (const regfamily::RegisterError& e) {

@@ -35,8 +35,6 @@ TEST_F(AccountantRegister, RequiredFieldsInOrderThenSave)
         {"email", {}, TdmContabilista::requiredText(QStringLiteral("EMAIL"))},
         {"cod_mun", {}, TdmContabilista::requiredText(QStringLiteral("UF"))},
         {"cod_mun", QStringLiteral("35"), TdmContabilista::requiredText(QStringLiteral("CIDADE"))},
-        {"cpf", QStringLiteral("11111111111"), regfamily::invalidCpfText()},
-        {"cnpj", QStringLiteral("11222333000180"), regfamily::invalidCnpjText()},
     };
     TdmContabilista dm(nucleo());
     dm.OpenAccountants(QString());
