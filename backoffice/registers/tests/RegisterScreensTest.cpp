@@ -1103,7 +1103,11 @@ TEST_F(RegisterScreens, EnterWalksEveryBoxOfEachAuxiliaryPageToItsConfirmar)
                     ADD_FAILURE() << "Enter reached \"" << b->text().toStdString() << "\" after " << walked.join(u' ').toStdString();
                     break;
                 }
+                // (the CFOP's "E/S" does not let an empty value go: its letter typed)
+                if (at == f.edtTipo && f.edtTipo->text().isEmpty())
+                    QTest::keyClicks(at, QStringLiteral("S"));
                 QTest::keyClick(at, Qt::Key_Return);
+                QCoreApplication::processEvents();
                 walked << name(QApplication::focusWidget());
             }
             ASSERT_EQ(QApplication::focusWidget(), page->btnConfirmar) << walked.join(u' ').toStdString();
@@ -1117,6 +1121,48 @@ TEST_F(RegisterScreens, EnterWalksEveryBoxOfEachAuxiliaryPageToItsConfirmar)
             EXPECT_TRUE(page->btnNovo->isEnabled());
         }
     }));
+}
+
+// The CFOP's "E/S" box: a letter other than S or E is dropped with the box's
+// notice, and leaving it with anything else is refused there, the cursor
+// back in it.
+TEST_F(RegisterScreens, TheCfopInOutBoxTakesItsTwoLettersAndIsCheckedOnLeavingIt)
+{
+    allow(QStringLiteral("WjxAuxiliarAcessar"));
+    EXPECT_TRUE(fromMenu<Tfrmcadauxiliares>(1010, [&](Tfrmcadauxiliares& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.pages->setCurrentWidget(f.pgCfop);
+        f.pgCfop->btnNovo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.pgCfop->btnNovo, Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1999"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("venda"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.edtTipo);
+        responder->clear();
+        QTest::keyClicks(f.edtTipo, QStringLiteral("X"));
+        EXPECT_EQ(f.edtTipo->text(), QString());
+        EXPECT_EQ(responder->texts(), QStringList{QString()});
+        // left empty, by Tab and by Enter
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+            responder->clear();
+            QTest::keyClick(f.edtTipo, key);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(responder->texts(), QStringList{TfrmcadauxiliaresRules::invalidInOutText()}) << key;
+            EXPECT_EQ(QApplication::focusWidget(), f.edtTipo) << key;
+        }
+        responder->clear();
+        QTest::keyClicks(f.edtTipo, QStringLiteral("e"));
+        EXPECT_EQ(f.edtTipo->text(), QStringLiteral("E"));
+        QTest::keyClick(f.edtTipo, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+        EXPECT_NE(QApplication::focusWidget(), f.edtTipo);
+        f.pgCfop->btnConfirmar->click();
+        EXPECT_TRUE(f.pgCfop->btnNovo->isEnabled());
+    }));
+    EXPECT_EQ(value(QStringLiteral("select TIPO from Natureza where CFOP = '1999'")).toString(), QStringLiteral("E"));
 }
 
 // The record navigator by its keys (Alt+Home, Alt+PgUp, Alt+PgDown,

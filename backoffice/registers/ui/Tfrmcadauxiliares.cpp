@@ -13,7 +13,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +28,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 AuxPageWidget::AuxPageWidget(AuxPage& page, QWidget* parent) : QWidget(parent), m_page(page)
@@ -390,6 +394,8 @@ Tfrmcadauxiliares::Tfrmcadauxiliares(TNucleo& nucleo, QWidget* parent) : QDialog
         f->addRow(QString(), stock);
         pgCfop->boxes.add(QStringLiteral("natureza"), description);
         pgCfop->boxes.add(QStringLiteral("TIPO"), edtTipo);
+        // "E/S" takes only its two letters, and is checked on leaving it
+        edtTipo->installEventFilter(this);
         pgCfop->boxes.add(QStringLiteral("TRANSFERENCIA"), transfer);
         pgCfop->boxes.add(QStringLiteral("EMITIRNF"), issue);
         pgCfop->boxes.add(QStringLiteral("BAIXAESTOQ"), stock);
@@ -457,6 +463,38 @@ void ShowAuxiliaryPages(TNucleo& nucleo, const QList<Tfrmcadauxiliares::Page>& v
     Tfrmcadauxiliares aux(nucleo, parent);
     aux.ShowOnly(visible, active);
     pickers::shower()(aux);
+}
+
+bool Tfrmcadauxiliares::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched != edtTipo || !edtTipo->isEnabled())
+        return QDialog::eventFilter(watched, e);
+    if (e->type() == QEvent::KeyPress) {
+        // a character other than S or E (either case) is dropped, with the
+        // box's notice; Backspace, Enter and the keys that move stay the box's
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        if (!t.isEmpty() && t.at(0).isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            && !QStringLiteral("SEse").contains(t.at(0))) {
+            prompts::info(QString());
+            return true;
+        }
+    } else if (e->type() == QEvent::FocusOut) {
+        // leaving the box by Enter, Tab or a click: anything but S or E is
+        // refused and the cursor goes back (Confirmar says it itself,
+        // Cancelar and FECHAR leave the record)
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        const QWidget* to = QApplication::focusWidget();
+        const bool leavingRecord = to && (to == pgCfop->btnCancelar || to == pgCfop->btnConfirmar || to->objectName() == u"btnFechar");
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && why != Qt::MenuBarFocusReason && !leavingRecord
+            && isVisible() && !TfrmcadauxiliaresRules::ValidInOut(edtTipo->text())) {
+            QTimer::singleShot(0, edtTipo, [this] {
+                prompts::info(TfrmcadauxiliaresRules::invalidInOutText());
+                formkeys::focusField(edtTipo);
+            });
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void Tfrmcadauxiliares::showEvent(QShowEvent* e)
