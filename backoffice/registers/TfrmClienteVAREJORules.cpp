@@ -447,14 +447,20 @@ void TfrmClienteVAREJORules::FscCEP1BuscaEfetuada(const QList<PostalAddress>& ad
         cmdeditarClick();
 }
 
-bool TfrmClienteVAREJORules::FinanceTabAllowed()
+bool TfrmClienteVAREJORules::RightAllowed(const QString& right)
 {
-    return m_nucleo.conexao().CheckAccessRight(QStringLiteral("WJXClienteEditarFinanceiro"), m_profile, false);
+    if (rightsFromProfile())
+        return m_nucleo.conexao().CheckAccessRight(right, m_profile, false);
+    if (m_authorised.contains(right))
+        return true;
+    if (!requestAccess || !requestAccess(right))
+        return false;
+    m_authorised.insert(right);
+    return true;
 }
 
-bool TfrmClienteVAREJORules::HistoryTabAllowed()
-{
-    return m_nucleo.conexao().CheckAccessRight(QStringLiteral("WJXClienteEditarHistorico"), m_profile, false);
-}
+bool TfrmClienteVAREJORules::FinanceTabAllowed() { return RightAllowed(QStringLiteral("WJXClienteEditarFinanceiro")); }
+
+bool TfrmClienteVAREJORules::HistoryTabAllowed() { return RightAllowed(QStringLiteral("WJXClienteEditarHistorico")); }
 
 void TfrmClienteVAREJORules::writeAudit(const QString& operation) { TdtmSistema(m_nucleo).WriteSystemLog(m_system, m_user, operation); }

@@ -121,9 +121,17 @@ public:
     void TakePostalCodeAnswer(const QString& postalCode, const PostalCodeLookup::Result& answer);
     void FscCEP1BuscaEfetuada(const QList<PostalAddress>& addresses);
 
-    // The rights of the financial sub-tab and the notes tab.
+    // The rights of the financial sub-tab and the notes tab: in the back
+    // office (system "WJX") read from the profile without a message; in a
+    // program that carries this register (the till, the attendances) a
+    // supervisor's authorisation is asked for the same key, and one given
+    // holds while the register stays open.
     bool FinanceTabAllowed();
     bool HistoryTabAllowed();
+    bool rightsFromProfile() const { return m_system == u"WJX"; }
+    // The supervisor's authorisation (the screen gives
+    // RequestAccessPermission); none set refuses.
+    std::function<bool(const QString& right)> requestAccess;
 
     // ---- look-up lists
     const QList<QSqlRecord>& countries() const { return m_countries; }
@@ -156,6 +164,8 @@ private:
     TNucleo& m_nucleo;
     Tdmclientes& m_customers;
     QString m_system, m_user, m_profile;
+    bool RightAllowed(const QString& right);
+    QSet<QString> m_authorised;   // the rights a supervisor gave this register
     QString m_code;
     QString m_inserted;
     Mode m_mode = Mode::Show;

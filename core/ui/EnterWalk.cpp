@@ -281,6 +281,37 @@ struct Press {
     QStringList messages;   // the messages shown
 };
 
+// While it stands, every modal window opened over `window` (and every
+// popup) is closed as one backing out does, each named in `opened`.
+class ModalCloser {
+public:
+    ModalCloser(QWidget* window, QStringList& opened) : m_before(QApplication::activeModalWidget())
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, window, &opened] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                popup->close();
+                return;
+            }
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || m == m_before || m == window || m_seen.contains(m))
+                return;
+            m_seen << m;
+            opened << windowName(m);
+            if (auto* d = qobject_cast<QDialog*>(m))
+                d->reject();
+            else
+                m->close();
+        });
+        m_timer.start();
+    }
+
+private:
+    QPointer<QWidget> m_before;
+    QList<QPointer<QWidget>> m_seen;
+    QTimer m_timer;
+};
+
 // Presses Enter on the focused control of `scope`, with the buttons of the
 // scope watched, every window it opens closed again and the window in front
 // again afterwards.
@@ -299,33 +330,15 @@ Press pressEnter(QWidget* scope, WalkResponder& responder)
     QList<QMdiSubWindow*> subs;
     for (QMdiArea* area : window->findChildren<QMdiArea*>())
         subs << area->subWindowList();
-    const QPointer<QWidget> modalBefore = QApplication::activeModalWidget();
-    QList<QPointer<QWidget>> seen;
-    QTimer closer;
-    closer.setInterval(10);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            popup->close();
-            return;
-        }
-        QWidget* m = QApplication::activeModalWidget();
-        if (!m || m == modalBefore || m == window || seen.contains(m))
-            return;
-        seen << m;
-        out.opened << windowName(m);
-        if (auto* d = qobject_cast<QDialog*>(m))
-            d->reject();
-        else
-            m->close();
-    });
-    closer.start();
     const qsizetype before = responder.shown.size();
-    QWidget* target = QApplication::focusWidget();
-    if (!inScope(target, scope))
-        target = scope;
-    pressKey(target, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QCoreApplication::processEvents();
-    closer.stop();
+    {
+        const ModalCloser closer(window, out.opened);
+        QWidget* target = QApplication::focusWidget();
+        if (!inScope(target, scope))
+            target = scope;
+        pressKey(target, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::processEvents();
+    }
     for (const QMetaObject::Connection& c : std::as_const(watched))
         QObject::disconnect(c);
     out.messages = responder.shown.mid(before);
@@ -547,8 +560,13 @@ EnterWalk walkEnter(QWidget* scope)
                     QWidget* from = QApplication::focusWidget();
                     if (!inScope(from, scope))
                         from = scope;
-                    pressKey(from, Qt::Key_Tab, i <= pageCount ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
-                    QCoreApplication::processEvents();
+                    {
+                        // (a page that asks something as it is shown, a
+                        // supervisor's authorisation: backed out of)
+                        const ModalCloser closer(window, out.opened);
+                        pressKey(from, Qt::Key_Tab, i <= pageCount ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+                        QCoreApplication::processEvents();
+                    }
                     ++out.pages;
                     QWidget* f = focused();
                     if (f && isBox(f) && !visited.contains(f)) {
@@ -727,8 +745,10 @@ EnterWalk walkEnter(QWidget* scope)
             held << nameOf(b);
         else if (b && !reached.contains(b.data()))
             out.misses << QStringLiteral("box ") + nameOf(b) + QStringLiteral(" not reached by Enter (") + why + u')';
+    // (a box the walk's backing out disabled, a page's right refused, is
+    // no box to type in)
     for (const QPointer<QWidget>& b : std::as_const(boxes))
-        if (b && !visited.contains(b.data()))
+        if (b && !visited.contains(b.data()) && b->isEnabled())
             notReached << nameOf(b);
     if (!notReached.isEmpty() && !refused)
         out.misses << QStringLiteral("boxes not reached by Enter nor on a page Ctrl+Tab shows: ") + notReached.join(u", ");

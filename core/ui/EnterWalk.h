@@ -51,7 +51,8 @@ struct EnterWalk {
 // of a page is one the keyboard types in: line, list, number and date
 // boxes and check boxes, enabled and not read-only; grids and texts of
 // several lines keep their Enter, and the walk leaves them as Tab does.
-// Every message is answered and every window a box opens closed, so the
+// Every message is answered and every window a box or a page shown opens
+// closed (a supervisor's authorisation refused, as by one backing out), so the
 // window is left open, its pages and the focus back where they were.
 EnterWalk walkEnter(QWidget* window);
 

@@ -289,8 +289,10 @@ const Walk kWalks[] = {
     // a sale to a customer of an agreement company that demands its
     // authorisation, both registered from the identification: the company
     // (Pessoa Jurídica) with Requer Autorização da Responsável ticked on
-    // its Adicionais page's Financeiro tab (from the tab bar, the eleventh
-    // box), chosen, then she, Conveniado with the company's code; past the
+    // its Adicionais page's Financeiro tab (the supervisor authorising the
+    // page, which the attendance asks; from the tab bar, the eleventh
+    // box), chosen, then she, Conveniado with the company's code (the
+    // supervisor again); past the
     // payment and her card the agreement's right asked, then the change,
     // the evaluation and its document on the roll with her name; and the
     // shift closed from the fiscal menu
@@ -359,7 +361,9 @@ const Walk kWalks[] = {
      "^QMessageBox \\|.*O CAMPO CEP É OBRIGATÓRIO\t{Enter}\n"
      "^TfrmClienteVAREJO \\|\t01001000{Enter}\n"
      "^QMessageBox \\|.*O serviço de CEP não respondeu sobre o CEP 01001-000 \\(Não foi possível conectar ao servidor \\(servidor fora do ar ou conexão recusada\\)\\)\t{Enter}\n"
-     "^TfrmClienteVAREJO \\|\t{Alt+S}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Space}{Alt+C}\n"
+     "^TfrmClienteVAREJO \\|\t{Alt+S}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmClienteVAREJO \\|\t{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Space}{Alt+C}\n"
      "^TfrmClienteVAREJO \\|.*Conveniado / Convênio / Matrícula\t{Esc}\n"
      "^attendanceui::TfrmOrcamento \\|.*COMERCIAL ALFA LTDA.* Total: / 15,00 /\t{F6}\n"
      "^TfrmIDCliente \\|\t{Enter}{Enter}{Enter}{Enter}{Enter}{Ins}\n"
@@ -367,7 +371,9 @@ const Walk kWalks[] = {
      "^QMessageBox \\|.*O CAMPO CEP É OBRIGATÓRIO\t{Enter}\n"
      "^TfrmClienteVAREJO \\|\t01001000{Enter}\n"
      "^QMessageBox \\|.*O serviço de CEP não respondeu sobre o CEP 01001-000 \\(Não foi possível conectar ao servidor \\(servidor fora do ar ou conexão recusada\\)\\)\t{Enter}\n"
-     "^TfrmClienteVAREJO \\|\t{Alt+S}{Tab}{Tab}{Down}{Tab}100000002{Tab}{Alt+C}\n"
+     "^TfrmClienteVAREJO \\|\t{Alt+S}\n"
+     "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
+     "^TfrmClienteVAREJO \\|\t{Tab}{Tab}{Down}{Tab}100000002{Tab}{Alt+C}\n"
      "^TfrmClienteVAREJO \\|.*Conveniado / Convênio / Matrícula\t{Esc}\n"
      "^attendanceui::TfrmOrcamento \\|.*ROSA LIMA.* Total: / 15,00 /\t{Enter}\n"
      "^TfrmPagamento \\|.*FORMA DE PAGAMENTO DO CUPOM\t1{Enter}20,00{Enter}\n"

@@ -12,6 +12,7 @@
 #include "core/ui/InputBoxes.h"
 #include "core/ui/ScreenFit.h"
 #include "core/ui/TextBoxGuard.h"
+#include "core/access/ui/TfrmLogin.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,6 +69,7 @@ TfrmClienteVAREJO::TfrmClienteVAREJO(TNucleo& nucleo, const QString& system, con
 {
     setWindowTitle(TfrmClienteVAREJORules::caption());
     setObjectName(QStringLiteral("frmClienteVAREJO"));
+    m_rules.requestAccess = [](const QString& right) { return RequestAccessPermission(2, 6, right); };
     build();
     // a value too long for its column is refused naming its box
     m_rules.fieldCaption = [this](const QString& column) {
@@ -350,10 +353,8 @@ void TfrmClienteVAREJO::build()
             fillLists();
             showRecord();
         }
-        if (tabs->widget(index) == notes && !m_historyRefused && !m_rules.HistoryTabAllowed()) {
-            m_historyRefused = true;
-            txtObs->setEnabled(false);
-        }
+        if (tabs->widget(index) == notes)
+            checkRight(m_history, [this] { return m_rules.HistoryTabAllowed(); }, [this] { txtObs->setEnabled(false); });
         if (tabs->widget(index) == tabsAdicionais->parentWidget() && tabsAdicionais->currentIndex() == 0)
             checkFinanceRight();
         accountTabEntered(tabs->widget(index));
@@ -645,7 +646,7 @@ void TfrmClienteVAREJO::syncState()
     customerui::applyButtons({cmdnovo, cmdeditar, cmdSalvar, cmdCancelar, cmdExcluir, cmdfechar}, m_rules.buttons());
     for (const Binding& f : std::as_const(m_bindings))
         f.widget->setEnabled(!TfrmClienteVAREJORules::followsEditing(f.column) || m_rules.editing());
-    if (m_historyRefused)
+    if (m_history.refused)
         txtObs->setEnabled(false);
     // with no customer shown (an empty register) the pages of a customer's
     // account have nobody's account to show: Enter does not walk into them
@@ -657,10 +658,28 @@ void TfrmClienteVAREJO::syncState()
 
 void TfrmClienteVAREJO::checkFinanceRight()
 {
-    if (!m_financeRefused && !m_rules.FinanceTabAllowed()) {
-        m_financeRefused = true;
-        tabsAdicionais->setTabEnabled(0, false);
+    checkRight(m_finance, [this] { return m_rules.FinanceTabAllowed(); }, [this] { tabsAdicionais->setTabEnabled(0, false); });
+}
+
+void TfrmClienteVAREJO::checkRight(RightCheck& check, const std::function<bool()>& allowed, const std::function<void()>& disable)
+{
+    if (check.refused || check.asking)
+        return;
+    const auto decide = [this, &check, allowed, disable] {
+        check.asking = false;
+        if (check.refused || !isVisible() || allowed())
+            return;
+        check.refused = true;
+        disable();
+    };
+    if (m_rules.rightsFromProfile()) {
+        decide();
+        return;
     }
+    // the supervisor's window comes once the page is entered, the keys
+    // that entered it done
+    check.asking = true;
+    QTimer::singleShot(0, this, decide);
 }
 
 QWidget* TfrmClienteVAREJO::buildAdditional()
@@ -769,7 +788,7 @@ QWidget* TfrmClienteVAREJO::buildAdditional()
 
     // the financial data need their right, checked when the sub-tab is entered
     connect(tabsAdicionais, &QTabWidget::currentChanged, this, [this, financeTab](int index) {
-        if (index == financeTab)
+        if (index == financeTab && tabs->currentWidget() == tabsAdicionais->parentWidget())
             checkFinanceRight();
     });
     return page;

@@ -136,8 +136,15 @@ private:
     void bind(const char* column, QWidget* widget, Binding::Kind kind);
     void followChoices();
     void checkFinanceRight();
+    // A page's right checked on entering it: at once from the profile, or
+    // by the supervisor's window queued after the keys that entered it; a
+    // refusal disables the page's fields for the window's life.
+    struct RightCheck {
+        bool refused = false, asking = false;
+    };
+    void checkRight(RightCheck& check, const std::function<bool()>& allowed, const std::function<void()>& disable);
+    RightCheck m_finance, m_history;
     QList<Binding> m_bindings;
     bool m_showing = false;
     int m_previousTab = 0;
-    bool m_financeRefused = false, m_historyRefused = false;
 };

@@ -5,6 +5,9 @@
 #include "backoffice/registers/ui/TfrmClienteTDM.h"
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 #include "backoffice/registers/ui/TfrmIDCliente.h"
+#include "backoffice/shell/FirstAdministrator.h"
+#include "core/access/LoginSession.h"
+#include "core/access/ui/TfrmLogin.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/testing/ScriptedResponder.h"
 #include "nfce/ui/TillNfceHost.h"
@@ -48,6 +51,8 @@
 #include <QSet>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 
 #include <tuple>
 #include <utility>
@@ -164,6 +169,82 @@ TEST_F(TillWindows, TheStartedTillOpensItsCustomerFormFromTheIdentification)
     // the program's opener goes with the program, and so does its school register
     EXPECT_FALSE(customerRegisterOpener());
     EXPECT_FALSE(customerforms::schoolForm());
+}
+
+// Carried by the till, the customer register asks a supervisor for its
+// Financeiro sub-tab and its notes as each is entered: a refusal disables
+// it, an authorisation holds while the register stays open.
+TEST_F(TillWindows, TheCustomerRegisterCarriedByTheTillAsksASupervisorForItsFinanceAndNotes)
+{
+    setParameter(QStringLiteral("caixa"), QStringLiteral("01"));
+    setParameter(QStringLiteral("WJXClienteTipoCadastro"), 0);
+    const QString password = firstadmin::CreateFirstAdministrator(db());
+    const QString code = QStringLiteral("0100000001");
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), code}, {QStringLiteral("Nomcli"), QStringLiteral("ANA")},
+                                           {QStringLiteral("Tipcli"), 0}, {QStringLiteral("End1"), QStringLiteral("RUA")}, {QStringLiteral("Numero"), QStringLiteral("1")},
+                                           {QStringLiteral("BaiDados"), QStringLiteral("B")}, {QStringLiteral("Cep1"), QStringLiteral("01001000")},
+                                           {QStringLiteral("idPais"), 1058}, {QStringLiteral("idEstado"), QStringLiteral("35")},
+                                           {QStringLiteral("idCidade"), QStringLiteral("50308")}});
+    PontalvoStartup startup(nucleo());
+    ASSERT_TRUE(startup.Run()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(login::session().systemName, QStringLiteral("CAIXA"));
+    // the rights the login window was opened for; refused until the supervisor comes
+    QStringList asked;
+    bool supervisor = false;
+    QTimer logins;
+    logins.setInterval(20);
+    QObject::connect(&logins, &QTimer::timeout, [&] {
+        auto* login = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
+        if (!login)
+            return;
+        asked << login::session().loginPurpose;
+        if (supervisor) {
+            login->txtnome->setText(firstadmin::kUserName);
+            login->txtsenha->setText(password);
+            login->cmdOK->click();
+        } else {
+            login->cmdCancel->click();
+        }
+    });
+    bool driven = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* form = qobject_cast<TfrmClienteVAREJO*>(&d);
+        if (!form)
+            return;
+        driven = true;
+        form->show();
+        // a key of the register once it is in front; then the login windows
+        // it opened answered
+        const auto press = [form](Qt::Key key, qsizetype loginsAfter, const QStringList& seen) {
+            QApplication::setActiveWindow(form);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+            QTest::keyClick(form, key, Qt::AltModifier);
+            for (int i = 0; i < 100 && seen.size() < loginsAfter; ++i)
+                QTest::qWait(20);
+            QTest::qWait(100);
+        };
+        press(Qt::Key_H, 1, asked);
+        EXPECT_EQ(asked.size(), 1);
+        EXPECT_FALSE(form->txtObs->isEnabled());
+        supervisor = true;
+        press(Qt::Key_S, 2, asked);
+        EXPECT_EQ(asked.size(), 2);
+        EXPECT_TRUE(form->tabsAdicionais->isTabEnabled(0));
+        EXPECT_EQ(form->tabsAdicionais->currentIndex(), 0);
+        // entered again: the refusal and the authorisation stand
+        press(Qt::Key_H, 3, asked);
+        press(Qt::Key_S, 3, asked);
+        EXPECT_EQ(asked.size(), 2);
+        EXPECT_FALSE(form->txtObs->isEnabled());
+        EXPECT_TRUE(form->tabsAdicionais->isTabEnabled(0));
+        form->close();
+    };
+    logins.start();
+    ASSERT_TRUE(customerRegisterOpener());
+    customerRegisterOpener()(code, nullptr);
+    logins.stop();
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("WJXClienteEditarHistorico"), QStringLiteral("WJXClienteEditarFinanceiro")}));
 }
 
 // The fiscal-memory reading window: what its boxes and choices leave.
