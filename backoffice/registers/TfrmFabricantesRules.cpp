@@ -81,12 +81,8 @@ bool TfrmFabricantesRules::Confirmar()
             return refuse(QString::fromLatin1(c), nameText());
     if (m_record.text(QStringLiteral("idCidade")).trimmed().isEmpty())
         return refuse(QStringLiteral("idCidade"), cityText());
-    const QString cnpj = regfamily::cnpjProblem(m_record.text(QStringLiteral("Cgc")));
-    if (!cnpj.isEmpty())
-        return refuse(QStringLiteral("Cgc"), cnpj);
-    const QString ie = regfamily::stateRegistrationProblem(m_record.text(QStringLiteral("InscEst")), m_record.text(QStringLiteral("idEstado")));
-    if (!ie.isEmpty())
-        return refuse(QStringLiteral("InscEst"), ie);
+    // the CNPJ and the state registration are taken as typed (a
+    // manufacturer is named on no fiscal file)
     const bool inserting = m_record.inserting();
     try {
         const QString tradeName = m_record.text(QStringLiteral("Nomfan")).toUpper();

@@ -61,7 +61,6 @@ TEST_F(ManufacturerRegister, RefusalsLeaveEverythingInPlace)
         {"Razsoc", {}, TfrmFabricantesRules::nameText()},
         {"Nomfan", {}, TfrmFabricantesRules::nameText()},
         {"idCidade", {}, TfrmFabricantesRules::cityText()},
-        {nullptr, QStringLiteral("11222333000180"), regfamily::invalidCnpjText()},
     };
     TfrmFabricantesRules r(nucleo());
     r.FormShow();

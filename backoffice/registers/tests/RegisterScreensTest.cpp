@@ -732,6 +732,34 @@ TEST_F(RegisterScreens, TheAccountantsCpfAndCnpjAreSavedWhateverTheirCheckDigits
     EXPECT_EQ(value(QStringLiteral("select cnpj from tbContabilista where idxcontab = '0001'")).toString(), QStringLiteral("11222333000180"));
 }
 
+// The manufacturer's CNPJ and state registration are kept as typed, neither
+// tested.
+TEST_F(RegisterScreens, TheManufacturersCnpjAndStateRegistrationAreSavedAsTyped)
+{
+    allow(QStringLiteral("WjxFabricanteAcessar"));
+    EXPECT_TRUE(fromMenu<TfrmFabricantes>(1002, [&](TfrmFabricantes& f) {
+        f.btnNovo->click();
+        const std::pair<QLineEdit*, QString> typed[] = {{f.edtRazsoc, QStringLiteral("gama industria")},
+                                                        {f.edtNomfan, QStringLiteral("gama")},
+                                                        {f.edtCgc, QStringLiteral("11222333000180")},
+                                                        {f.edtInscEst, QStringLiteral("123")}};
+        for (const auto& [box, text] : typed) {
+            formkeys::focusField(box);
+            QTest::keyClicks(box, text);
+        }
+        pick(f.cmbUF, QStringLiteral("35"));
+        pick(f.cmbCidade, QStringLiteral("50308"));
+        responder->clear();
+        f.btnConfirmar->click();
+        EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+        EXPECT_TRUE(f.btnNovo->isEnabled());
+        if (!f.btnNovo->isEnabled())
+            f.btnCancelar->click();
+    }));
+    EXPECT_EQ(value(QStringLiteral("select Cgc from Fornecedor where Codforn = '0001'")).toString(), QStringLiteral("11222333000180"));
+    EXPECT_EQ(value(QStringLiteral("select InscEst from Fornecedor where Codforn = '0001'")).toString(), QStringLiteral("123"));
+}
+
 TEST_F(RegisterScreens, ManufacturersAndBrands)
 {
     sql(QStringLiteral("insert into Fornecedor (Codforn, Razsoc, Nomfan, idEstado, idCidade) values ('0001', 'ACME SA', 'ACME', '35', '50308')"));
