@@ -428,20 +428,24 @@ bool TfrmNotasdeVenda::Salvar()
     takeHeader();
     m_rules.Atualiza_Total_Notas(typed());
     const SaleNote::SaveResult r = m_rules.Salvar();
-    m_saving = false;
+    // the cursor put on the box the refusal names (the nature's own check
+    // on leaving it does not call it back while it goes)
+    const auto refusedAt = [this](QWidget* box) {
+        box->setFocus();
+        m_saving = false;
+        return false;
+    };
     switch (r) {
     case SaleNote::SaveResult::NoCompany:
-        cboEmpresa->setFocus();
-        return false;
+        return refusedAt(cboEmpresa);
     case SaleNote::SaveResult::NoCustomer:
-        cboDestinatario->setFocus();
-        return false;
+        return refusedAt(cboDestinatario);
     case SaleNote::SaveResult::NoNature:
-        cboNatureza->setFocus();
-        return false;
+        return refusedAt(cboNatureza);
     case SaleNote::SaveResult::Saved:
         break;
     }
+    m_saving = false;
     lblNumero->setText(m_rules.CurrentNumber());
     showItems();
     showTotals();
@@ -663,7 +667,8 @@ bool TfrmNotasdeVenda::eventFilter(QObject* watched, QEvent* e)
             s.SaleCustomerDistrict = c.district;
             s.SaleCustomerPhones = c.phones;
         } else if (watched == cboNatureza) {
-            if (noteparts::BoxLeft(cboNatureza, {btnNatureza, btnSair}))
+            // (for "&Salvar" the save's own check names the nature)
+            if (!m_saving && noteparts::BoxLeft(cboNatureza, {btnNatureza, btnSair, btnSalvar}))
                 natureLeft();
         }
         return false;

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QApplication>
+#include "core/ui/FormKeys.h"
 
 using namespace Qt::StringLiterals;
 
@@ -207,4 +209,42 @@ TEST_F(SaleNoteScreen, ImprimirPrintsTheSavedNoteThroughTheDispatcher)
     showSaleNote(nullptr, nucleo(), 1, listRow(u"000777"_s));
     EXPECT_TRUE(recorder->jobs.isEmpty());
     report::installPageOutput(previous);
+}
+
+// "&Salvar" pressed from an empty nature of operation: the save's refusal
+// alone is said, and the cursor goes to the box it names (the nature's own
+// check on leaving it does not pull it back).
+TEST_F(SaleNoteScreen, TheSavesRefusalLeadsToItsBoxWhenPressedFromAnEmptyNature)
+{
+    ShowerGuard guard;
+    bool driven = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* note = qobject_cast<TfrmNotasdeVenda*>(&d);
+        if (!note)
+            return;
+        driven = true;
+        note->show();
+        QApplication::setActiveWindow(note);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(note));
+        // by Enter from the company: recipient and seller left empty, on to the nature
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), note->cboNatureza);
+        for (const bool byKey : {false, true}) {
+            responder->clear();
+            if (byKey)
+                QTest::keyClick(note, Qt::Key_S, Qt::AltModifier);
+            else
+                QTest::mouseClick(note->btnSalvar, Qt::LeftButton);
+            QTest::qWait(250);   // (the letter's click comes after its press is shown)
+            EXPECT_EQ(responder->texts(), QStringList{salenote::texts::NoCustomer}) << byKey;
+            EXPECT_EQ(QApplication::focusWidget(), note->cboDestinatario) << byKey;
+            formkeys::focusField(note->cboNatureza);
+            responder->clear();
+        }
+        note->reject();
+    };
+    showSaleNote(nullptr, nucleo(), 0, QSqlRecord());
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven"_s).toInt(), 0);
 }
