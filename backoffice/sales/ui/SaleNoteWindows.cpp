@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QFocusEvent>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -256,6 +258,20 @@ void TfrmFiltroNotasdeVenda::okClicked()
 
 bool TfrmFiltroNotasdeVenda::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::FocusOut && (watched == txtDataInicial || watched == txtDataFinal)) {
+        // a date left by Tab or a click is checked there, the cursor put
+        // back when it is no day (OK checks it itself, Cancel leaves)
+        auto* box = static_cast<QLineEdit*>(watched);
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        const QWidget* to = QApplication::focusWidget();
+        if ((why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason) && to != btnOK
+            && to != btnCancelar && box->isEnabled() && isVisible())
+            QTimer::singleShot(0, box, [box] {
+                if (box->isEnabled() && !salenotes::SaleNoteFilter::CheckDate(box->text()))
+                    formkeys::focusField(box);
+            });
+        return QDialog::eventFilter(watched, e);
+    }
     if (isEnter(e)) {
         auto* box = qobject_cast<QLineEdit*>(watched);
         // a date is checked as it is left with Enter, and again on OK

@@ -20,6 +20,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QApplication>
+#include <QTest>
+#include "core/ui/FormKeys.h"
 
 namespace {
 
@@ -276,4 +279,56 @@ TEST_F(SaleNotes, PrintedListLabelsEachNoteAndSums)
     QFile f(emptyPdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(4) == "%PDF");
+}
+
+// The filter's period: a date that is no day of the calendar is refused as
+// it is left by Tab or a click, the cursor back in it; Cancel leaves
+// without a word.
+TEST_F(SaleNotesScreen, AFilterDateThatIsNoDayIsRefusedWhenItIsLeft)
+{
+    QApplication::setActiveWindow(list.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
+    bool driven = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* filter = qobject_cast<TfrmFiltroNotasdeVenda*>(&d);
+        ASSERT_TRUE(filter);
+        driven = true;
+        d.show();
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_TRUE(filter->chkData->isChecked());
+        struct Case {
+            QLineEdit* box;
+            const char* typed;
+            Qt::Key key;
+            bool refused;
+        };
+        const Case cases[] = {{filter->txtDataInicial, "31022026", Qt::Key_Tab, true},
+                              {filter->txtDataInicial, "05012026", Qt::Key_Tab, false},
+                              {filter->txtDataFinal, "00002026", Qt::Key_Backtab, true},
+                              {filter->txtDataFinal, "09022026", Qt::Key_Backtab, false}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            formkeys::focusField(c.box);
+            responder->clear();
+            c.box->selectAll();
+            QTest::keyClicks(c.box, QString::fromLatin1(c.typed));
+            QTest::keyClick(c.box, c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(responder->texts(), c.refused ? QStringList{u"Data Inválida!!!"_s} : QStringList());
+            EXPECT_EQ(QApplication::focusWidget() == c.box, c.refused);
+        }
+        // a wrong day left for Cancel: nothing said, nothing kept
+        formkeys::focusField(filter->txtDataInicial);
+        filter->txtDataInicial->selectAll();
+        QTest::keyClicks(filter->txtDataInicial, u"31022026"_s);
+        responder->clear();
+        QTest::mouseClick(filter->btnCancelar, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+        EXPECT_FALSE(d.isVisible());
+    };
+    key(list->grdNotas, Qt::Key_F6);
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(salenotes::FilterState::instance().from, u"01/03/2026"_s);
 }
