@@ -332,6 +332,16 @@ bool TfrmTrocaExecutor::eventFilter(QObject* watched, QEvent* e)
         leaveCode();
         return true;
     }
+    // left by Tab as by Enter: checked, the executor's name shown or the
+    // cursor back (a click on OK checks it there)
+    if (watched == txtCodigo && e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if ((why == Qt::TabFocusReason || why == Qt::BacktabFocusReason) && m_checked != txtCodigo->text() && isVisible())
+            QTimer::singleShot(0, this, [this] {
+                if (m_checked != txtCodigo->text())
+                    leaveCode();
+            });
+    }
     return QDialog::eventFilter(watched, e);
 }
 

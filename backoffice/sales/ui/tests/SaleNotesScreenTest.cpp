@@ -227,6 +227,37 @@ TEST_F(SaleNotesScreen, ExecutorOfAnItemChangesThroughItsDialog)
     EXPECT_EQ(items.grdItens->item(0, 11)->text(), u"00012"_s);
 }
 
+// The executor's code left by Tab is checked as Enter checks it: a code that
+// is no number, or no employee's, is said and the cursor goes back; a known
+// one shows the name.
+TEST_F(SaleNotesScreen, TheExecutorsCodeLeftByTabIsCheckedAsByEnter)
+{
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00012"_s}, {u"Nomabv"_s, u"CARLOS"_s}});
+    TfrmTrocaExecutor dialog(nucleo());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const struct {
+        const char* typed;
+        QString said, code, name;
+    } cases[] = {{"AB", u"Você precisa informar um código número válido."_s, u"AB"_s, QString()},
+                 {"7", u"Código não Localizado bo Cadastro de Funcionários"_s, u"7"_s, QString()},
+                 {"12", QString(), u"00012"_s, u"CARLOS"_s}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        formkeys::focusField(dialog.txtCodigo);
+        dialog.txtCodigo->selectAll();
+        QTest::keyClicks(dialog.txtCodigo, QString::fromLatin1(c.typed));
+        responder->clear();
+        QTest::keyClick(dialog.txtCodigo, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(responder->texts(), c.said.isEmpty() ? QStringList() : QStringList{c.said});
+        EXPECT_EQ(dialog.txtCodigo->text(), c.code);
+        EXPECT_EQ(dialog.lblNome->text(), c.name);
+        EXPECT_EQ(QApplication::focusWidget(), c.said.isEmpty() ? static_cast<QWidget*>(dialog.btnOK) : dialog.txtCodigo);
+    }
+}
+
 TEST_F(SaleNotes, PrintedListLabelsEachNoteAndSums)
 {
     // a cancelled note that had been confirmed, and a pending one until Cupom is 1
