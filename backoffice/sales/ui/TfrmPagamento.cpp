@@ -396,6 +396,47 @@ void TfrmPagamento::valueEntered()
     }
 }
 
+void TfrmPagamento::removeFormPayment(const QString& code)
+{
+    m_planAsked = false;
+    m_rules.RemoveFormPayments(code);
+    txtCodOpe->clear();
+    ResetEntryFields();
+    showTotals();
+    showPayments();
+    txtCodOpe->setFocus();
+}
+
+bool TfrmPagamento::limitsAllow(Money value)
+{
+    const payment::PaymentForm* f = m_rules.Current();
+    Money proposal;
+    if (m_rules.CheckLimits(value, &proposal))
+        return true;
+    if (f && f->loyalty)
+        txtVlrpag->setText(proposal.format(u"0.00"));
+    txtVlrpag->setFocus();
+    txtVlrpag->selectAll();
+    return false;
+}
+
+void TfrmPagamento::valueLeft()
+{
+    const QString code = txtCodOpe->text();
+    if (code.isEmpty() || !isVisible() || !codeChecked())
+        return;
+    const Money value = typedValue().value_or(Money());
+    if (!value.isPositive()) {
+        removeFormPayment(code);
+        return;
+    }
+    const payment::PaymentForm* f = m_rules.Current();
+    if (!f || f->card || f->debit || !limitsAllow(value))
+        return;
+    m_limitsPassed = {code, value};
+    txtVlrpag->setText(value.format(u"0.00"));
+}
+
 void TfrmPagamento::instalmentsEntered()
 {
     if (m_rules.Checa_Parcelas(txtQtdprc->text().toInt())) {
@@ -429,13 +470,7 @@ void TfrmPagamento::ConfirmValue()
         return;
     const Money value = typedValue().value_or(Money());
     if (!value.isPositive()) {
-        m_planAsked = false;
-        m_rules.RemoveFormPayments(code);
-        txtCodOpe->clear();
-        ResetEntryFields();
-        showTotals();
-        showPayments();
-        txtCodOpe->setFocus();
+        removeFormPayment(code);
         return;
     }
     const payment::PaymentForm* f = m_rules.Current();
@@ -443,15 +478,11 @@ void TfrmPagamento::ConfirmValue()
         registerPayment();
         return;
     }
-    if (!(f->card || f->debit)) {
-        Money proposal;
-        if (!m_rules.CheckLimits(value, &proposal)) {
-            if (f->loyalty)
-                txtVlrpag->setText(proposal.format(u"0.00"));
-            txtVlrpag->setFocus();
-            return;
-        }
-    }
+    // (the limits the value passed as it was left are not asked again)
+    const bool passed = m_limitsPassed == std::pair{code, value};
+    m_limitsPassed = {};
+    if (!(f->card || f->debit) && !passed && !limitsAllow(value))
+        return;
     // a corrected payment takes the place of the form's first one (only
     // once the new value passed: a refused one leaves the first in place)
     m_rules.TakeCorrection();
@@ -632,6 +663,15 @@ bool TfrmPagamento::acceptsKey(QLineEdit* box, const QKeyEvent* k) const
 
 bool TfrmPagamento::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == txtVlrpag && e->type() == QEvent::FocusOut) {
+        // the value left by the keyboard: none removes the form's payment,
+        // one above the customer's balance is refused there (Enter runs
+        // the same checks as it goes on)
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && !txtCodOpe->text().isEmpty())
+            QTimer::singleShot(0, this, [this] { valueLeft(); });
+        return false;
+    }
     if (watched == txtIntervalo && e->type() == QEvent::FocusOut && txtCodOpe->text().isEmpty()) {
         // left by the keyboard with no form of payment chosen
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();

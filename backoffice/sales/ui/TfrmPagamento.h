@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 class QComboBox;
 class QLabel;
@@ -121,6 +122,11 @@ private:
     // false when the code box holds a code not checked yet; it is checked now
     bool codeChecked();
     void valueEntered();
+    // VALOR left by the keyboard; a form's payment removed; the customer's
+    // limits asked for a value (false: refused, the cursor back in VALOR)
+    void valueLeft();
+    void removeFormPayment(const QString& code);
+    bool limitsAllow(Money value);
     void instalmentsEntered();
     void daysEntered();
     void ConfirmValue();
@@ -160,6 +166,7 @@ private:
     // A store-credit, slip or agreement payment whose value is confirmed and
     // whose instalments are being keyed in the instalment panel.
     bool m_planAsked = false;
+    std::pair<QString, Money> m_limitsPassed;   // the form and value whose limits passed as VALOR was left
     std::unique_ptr<payment::CustomerSelector> m_defaultCustomers;
     // Each title panel's grid and the tbTitulo fields of its columns.
     QHash<QWidget*, QPair<QTableWidget*, QStringList>> m_titleGrids;

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include "core/ui/FormKeys.h"
 
 #include "devices/tef/tests/TefManagerPeer.h"
 
@@ -469,4 +470,55 @@ TEST_F(PaymentFormScreen, OkWhileTheInstalmentsAreAskedGoesBackToThem)
     EXPECT_EQ(form->result(), QDialog::Accepted) << responder->texts().join(u'|').toStdString();
     EXPECT_TRUE(sale.paymentCompleted);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbPagamento where idSessao = 'W1' and Codope = '009'")).toInt(), 1);
+}
+
+// VALOR left by Tab: nothing typed for a form already paid removes its
+// payment; a bonus above the customer's bonus balance is refused there, the
+// cursor back in VALOR, and a value within it is not asked about again at
+// Enter.
+TEST_F(PaymentFormScreen, TheValueLeftByTabRemovesAFormPaidWithNothingAndRefusesOneAboveTheBalance)
+{
+    kind(QStringLiteral("09"), {{QStringLiteral("TipBonus"), 1}});
+    paymentForm(QStringLiteral("009"), QStringLiteral("BONUS"), QStringLiteral("09"), 1, 0);
+    sale.bonusBalance = Money::fromUnits(10);
+    form = std::make_unique<TfrmPagamento>(nucleo(), *venda, sale, QStringLiteral("Marlune"));
+    form->SetDocument(true, QStringLiteral("000020"), QStringLiteral("01"), date);
+    form->SetDocumentAmounts(Money::fromUnits(100), Money(), Money::fromUnits(10), Money());
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto typeValue = [this](const QString& code, const QString& value) {
+        formkeys::focusField(form->txtCodOpe);
+        QTest::keyClicks(form->txtCodOpe, code);
+        QTest::keyClick(form->txtCodOpe, Qt::Key_Return);
+        form->txtVlrpag->selectAll();
+        QTest::keyClicks(form->txtVlrpag, value);
+        responder->clear();
+        QTest::keyClick(form->txtVlrpag, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    };
+    payCash(QStringLiteral("1"), QStringLiteral("30,00"));
+    ASSERT_EQ(form->lblPagar->text(), QStringLiteral("30,00"));
+    typeValue(QStringLiteral("1"), QStringLiteral("0"));
+    EXPECT_EQ(form->lblPagar->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(form->txtCodOpe->text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), form->txtCodOpe);
+
+    typeValue(QStringLiteral("9"), QStringLiteral("20,00"));
+    EXPECT_EQ(responder->texts(), QStringList{payment::texts::LimitNotice(QStringLiteral("BÔNUS"), Money::fromUnits(10))});
+    EXPECT_EQ(QApplication::focusWidget(), form->txtVlrpag);
+    form->txtVlrpag->selectAll();
+    QTest::keyClicks(form->txtVlrpag, QStringLiteral("10"));
+    responder->clear();
+    QTest::keyClick(form->txtVlrpag, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(form->txtVlrpag->text(), QStringLiteral("10,00"));
+    formkeys::focusField(form->txtVlrpag);
+    for (QLineEdit* box : {form->txtVlrpag, form->txtQtdprc, form->txtPrazo, form->txtIntervalo}) {
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(form->lblPagar->text(), QStringLiteral("10,00"));
 }
