@@ -2,8 +2,11 @@
 
 #include "core/ui/InputBoxes.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QTimer>
 
 
 TfrmClientePesqCPF::TfrmClientePesqCPF(TNucleo& nucleo, TfrmClientePesqCPFRules::Key key, TfrmClientePesqCPFRules::Select select, QWidget* parent)
@@ -32,7 +35,38 @@ void TfrmClientePesqCPF::build()
                                                                : QStringLiteral("CPF"),
                      e);
         connect(e, &QLineEdit::returnPressed, this, [this, e] { enter(e); });
+        e->installEventFilter(this);
     }
+}
+
+bool TfrmClientePesqCPF::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut) {
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (field && field != edtNome && !field->isReadOnly() && isVisible()
+            && (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason))
+            QTimer::singleShot(0, field, [this, field] { left(field); });
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TfrmClientePesqCPF::left(QLineEdit* field)
+{
+    if (!isVisible() || field->isReadOnly() || QApplication::focusWidget() == field)
+        return;
+    take();
+    bool ok = true;
+    if (field == edtCPF)
+        ok = m_rules.CpfLeft();
+    else if (field == edtFone)
+        ok = m_rules.PhoneLeft();
+    else if (field == edtAniversario && !(ok = m_rules.BirthdayLeft()))
+        inputboxes::show(edtAniversario, m_rules.birthday);
+    if (ok)
+        return;
+    field->setFocus();
+    field->selectAll();
 }
 
 void TfrmClientePesqCPF::showEvent(QShowEvent* e)

@@ -29,10 +29,14 @@ public:
 protected:
     TfrmClientePesqCPF(TNucleo& nucleo, TfrmClientePesqCPFRules::Key key, TfrmClientePesqCPFRules::Select select, QWidget* parent);
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void build();
     void enter(QLineEdit* field);
+    // The check of the phone, the CPF or the birthday as it is left by Tab
+    // or a click (Enter runs it with the rest of its step).
+    void left(QLineEdit* field);
     void take();
     void showFields();
 

@@ -9,6 +9,7 @@
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/TNucleo.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -55,6 +56,52 @@ TEST_F(CustomerKeyScreen, CpfWindowTakesARegisteredCustomerOrRegistersANewOne)
     QTest::keyClick(lead.edtCPF, Qt::Key_Return);   // no CPF: the lead form does not need one
     EXPECT_EQ(chosen, QStringList{QStringLiteral("0100000002")});
     EXPECT_EQ(value(QStringLiteral("select Nomcli from Clientes where Fon1 = '11912345678'")).toString(), QStringLiteral("ANA MARIA LIMA"));
+}
+
+// The phone, the CPF and the birthday are checked as they are left by Tab,
+// as by Enter: the message, the cursor back in the box.
+TEST_F(CustomerKeyScreen, ThePhoneTheCpfAndTheBirthdayAreCheckedWhenLeftByTab)
+{
+    setParameter(QStringLiteral("idEstoqueAcabado"), QStringLiteral("01"));
+    const auto tabOut = [this](QLineEdit* box, const QString& typed) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        responder->clear();
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    };
+    TfrmClientePesqCPF form(nucleo(), [](const QString&) {});
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    tabOut(form.edtCPF, QStringLiteral("12345678900"));
+    EXPECT_EQ(responder->texts(), QStringList{TfrmClientePesqCPFRules::invalidCpfText()});
+    EXPECT_EQ(QApplication::focusWidget(), form.edtCPF);
+    tabOut(form.edtCPF, QStringLiteral("52998224725"));
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
+    EXPECT_NE(QApplication::focusWidget(), form.edtCPF);
+
+    TfrmClienteLeadVelmora lead(nucleo(), [](const QString&) {});
+    lead.show();
+    QApplication::setActiveWindow(&lead);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lead));
+    tabOut(lead.edtFone, QStringLiteral("1191"));
+    EXPECT_EQ(responder->texts(), QStringList{lead.rules().invalidPhoneText()});
+    EXPECT_EQ(QApplication::focusWidget(), lead.edtFone);
+    // a new customer's birthday left empty
+    lead.edtFone->selectAll();
+    QTest::keyClicks(lead.edtFone, QStringLiteral("11912345678"));
+    QTest::keyClick(lead.edtFone, Qt::Key_Return);
+    ASSERT_FALSE(lead.edtAniversario->isReadOnly());
+    lead.edtAniversario->setFocus();
+    lead.edtAniversario->clear();
+    responder->clear();
+    QTest::keyClick(lead.edtAniversario, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(responder->texts(), QStringList{TfrmClientePesqCPFRules::invalidBirthdayText()});
+    EXPECT_EQ(QApplication::focusWidget(), lead.edtAniversario);
+    EXPECT_EQ(lead.edtAniversario->text(), QStringLiteral("01/01/2000"));
 }
 
 namespace {
