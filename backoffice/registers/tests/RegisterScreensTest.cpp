@@ -659,10 +659,11 @@ TEST_F(RegisterScreens, TheAccountantIsKeyedByEnterAndARefusalLeadsToItsBox)
         a->btnNovo->click();
         ASSERT_EQ(QApplication::focusWidget(), a->edtNome);
         // what each box takes, in the order Enter reaches them (the CRC
-        // left empty)
+        // left empty; a CPF and a CNPJ whose check digits are wrong, which
+        // the register keeps as typed)
         const std::pair<QWidget*, QString> typed[] = {
             {a->edtNome, QStringLiteral("escritorio alfa")}, {a->edtCrc, QString()},
-            {a->edtCpf, QStringLiteral("52998224725")},      {a->edtCnpj, QStringLiteral("11222333000181")},
+            {a->edtCpf, QStringLiteral("12345678900")},      {a->edtCnpj, QStringLiteral("11222333000180")},
             {a->edtEndereco, QStringLiteral("rua a")},       {a->edtNumero, QStringLiteral("1")},
             {a->edtCompl, QString()},                        {a->edtBairro, QStringLiteral("centro")},
             {a->edtCep, QStringLiteral("01001000")},         {a->edtFone, QString()},
@@ -693,41 +694,6 @@ TEST_F(RegisterScreens, TheAccountantIsKeyedByEnterAndARefusalLeadsToItsBox)
         EXPECT_TRUE(a->btnNovo->isEnabled());
     }));
     EXPECT_EQ(value(QStringLiteral("select crc from tbContabilista where idxcontab = '0001'")).toString(), QStringLiteral("SP1"));
-}
-
-// The accountant's CPF and CNPJ are kept as typed, their check digits not
-// tested (the tax file says a wrong one when it is made).
-TEST_F(RegisterScreens, TheAccountantsCpfAndCnpjAreSavedWhateverTheirCheckDigits)
-{
-    sql(QStringLiteral("delete from Empresas"));
-    insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("MATRIZ LTDA")},
-                                           {QStringLiteral("Nomfan"), QStringLiteral("MATRIZ")}});
-    EXPECT_TRUE(onTheAccountantRegister([&](TfrmContabilista& form) {
-        TfrmContabilista* a = &form;
-        a->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(a));
-        a->btnNovo->click();
-        const std::pair<QWidget*, QString> typed[] = {
-            {a->edtNome, QStringLiteral("escritorio beta")}, {a->edtCrc, QStringLiteral("sp2")},
-            {a->edtCpf, QStringLiteral("12345678900")},      {a->edtCnpj, QStringLiteral("11222333000180")},
-            {a->edtEndereco, QStringLiteral("rua b")},       {a->edtNumero, QStringLiteral("3")},
-            {a->edtCompl, QString()},                        {a->edtBairro, QStringLiteral("centro")},
-            {a->edtCep, QStringLiteral("01001000")},         {a->edtFone, QString()},
-            {a->edtFax, QString()},                          {a->edtEmail, QStringLiteral("b@c.com")},
-            {a->cmbUF, QStringLiteral("SP")},                {a->cmbCidade, QStringLiteral("S")}};
-        for (const auto& [box, text] : typed) {
-            ASSERT_EQ(QApplication::focusWidget(), box) << box->objectName().toStdString();
-            QTest::keyClicks(box, text);
-            QTest::keyClick(box, Qt::Key_Return);
-        }
-        ASSERT_EQ(QApplication::focusWidget(), a->btnConfirmar);
-        responder->clear();
-        QTest::keyClick(a->btnConfirmar, Qt::Key_Return);
-        EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u'|').toStdString();
-        EXPECT_TRUE(a->btnNovo->isEnabled());
-        if (!a->btnNovo->isEnabled())
-            a->btnCancelar->click();
-    }));
     EXPECT_EQ(value(QStringLiteral("select cpf from tbContabilista where idxcontab = '0001'")).toString(), QStringLiteral("12345678900"));
     EXPECT_EQ(value(QStringLiteral("select cnpj from tbContabilista where idxcontab = '0001'")).toString(), QStringLiteral("11222333000180"));
 }

@@ -420,21 +420,28 @@ bool TfrmPagamento::limitsAllow(Money value)
     return false;
 }
 
+std::optional<Money> TfrmPagamento::valueToPay(const QString& code)
+{
+    if (!codeChecked())
+        return std::nullopt;
+    const Money value = typedValue().value_or(Money());
+    if (value.isPositive())
+        return value;
+    removeFormPayment(code);
+    return std::nullopt;
+}
+
 void TfrmPagamento::valueLeft()
 {
     const QString code = txtCodOpe->text();
-    if (code.isEmpty() || !isVisible() || !codeChecked())
+    if (code.isEmpty() || !isVisible())
         return;
-    const Money value = typedValue().value_or(Money());
-    if (!value.isPositive()) {
-        removeFormPayment(code);
-        return;
-    }
+    const std::optional<Money> value = valueToPay(code);
     const payment::PaymentForm* f = m_rules.Current();
-    if (!f || f->card || f->debit || !limitsAllow(value))
+    if (!value || !f || f->card || f->debit || !limitsAllow(*value))
         return;
-    m_limitsPassed = {code, value};
-    txtVlrpag->setText(value.format(u"0.00"));
+    m_limitsPassed = {code, *value};
+    txtVlrpag->setText(value->format(u"0.00"));
 }
 
 void TfrmPagamento::instalmentsEntered()
@@ -466,13 +473,10 @@ void TfrmPagamento::ConfirmValue()
         txtCodOpe->setFocus();
         return;
     }
-    if (!codeChecked())
+    const std::optional<Money> toPay = valueToPay(code);
+    if (!toPay)
         return;
-    const Money value = typedValue().value_or(Money());
-    if (!value.isPositive()) {
-        removeFormPayment(code);
-        return;
-    }
+    const Money value = *toPay;
     const payment::PaymentForm* f = m_rules.Current();
     if (!f) {
         registerPayment();

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QComboBox;
@@ -126,6 +127,9 @@ private:
     // limits asked for a value (false: refused, the cursor back in VALOR)
     void valueLeft();
     void removeFormPayment(const QString& code);
+    // The value typed for the form of payment `code`, once the code is
+    // checked; none typed removes the form's payment (no value then).
+    std::optional<Money> valueToPay(const QString& code);
     bool limitsAllow(Money value);
     void instalmentsEntered();
     void daysEntered();
