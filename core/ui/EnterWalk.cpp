@@ -48,6 +48,11 @@ struct OwnEnter {
     const char* window;
     const char* box;
     const char* rule;
+    // the box refuses its empty value with no message, the focus kept in
+    // it (its window's rule): the walk presses Enter there as in any box,
+    // and a stay is that refusal, answered as a person does, the box given
+    // a value
+    bool refusesEmpty = false;
 };
 
 const OwnEnter kOwnEnter[] = {
@@ -93,7 +98,42 @@ const OwnEnter kOwnEnter[] = {
     {"TfrmListaNotas", "edOperacao", "Enter in the payment box refreshes every page and moves to the start date"},
     // the income statement: Enter in the month box opens the month's statement
     {"TfrmDRE", "cbMes", "Enter in the month box opens the statement"},
+    // the system's file dialog (an import's file asked) keeps Qt's own keys:
+    // Enter opens the folder or the file typed
+    {"QFileDialog", "*", "the file dialog's own keys: Enter opens the folder or the file typed"},
+    // the print preview (Qt's own window): Enter in the zoom or in the page
+    // number applies it
+    {"reportui::ReportPreview", "*", "the print preview's own keys: Enter in the zoom or the page number applies it"},
+    // the stock count: the number's Enter opens the inventory and goes to
+    // the code of the readings; the base inventory and the quantity (F1)
+    // each go to the code; the code's Enter counts the reading and stays
+    // for the next code
+    {"TfrmContaProdutos", "cbInvAnterior", "Enter in the base inventory moves to the code of the readings"},
+    {"TfrmContaProdutos", "edQtd", "Enter in the quantity (F1) moves to the code it counts"},
+    {"TfrmContaProdutos", "edCodigo", "Enter in the code counts the reading, the focus staying for the next code"},
+    // the purchase note: Enter in the carrier goes to the item grid (on the
+    // summary page to the bank), the header saved as the grid is entered
+    {"TfrmNotasdeCompra", "cbTransportador", "Enter in the carrier moves to the item grid (on the summary page to the bank)"},
+    // the NF-e list's filter: Enter in the final date runs it, in the
+    // recipient's document goes to the final date (the boxes after it are
+    // the filter's choices, reached by Tab)
+    {"TfrmListaNFe", "edtFiltroDataFim", "Enter in the final date runs the filter"},
+    {"TfrmListaNFe", "edtFiltroDocDest", "Enter in the recipient's document moves to the final date"},
+    // the cash day's confirmation: an empty date keeps the focus, a date
+    // moves to the time, whose Enter confirms both
+    {"TfrmDataAbertura", "Data", "an empty date keeps the focus in it; a date moves on to the time", true},
 };
+
+const OwnEnter* ownEnterOf(const QString& window, const QString& box)
+{
+    // (a class named without its namespace stands for it in any)
+    const QString bare = window.section(QStringLiteral("::"), -1);
+    for (const OwnEnter& o : kOwnEnter)
+        if ((window == QLatin1String(o.window) || bare == QLatin1String(o.window))
+            && (box == QLatin1String(o.box) || qstrcmp(o.box, "*") == 0))
+            return &o;
+    return nullptr;
+}
 
 bool isPush(const QWidget* c)
 {
@@ -422,16 +462,11 @@ bool pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const Q
 
 QString ownEnterRule(const QString& window, const QString& box)
 {
-    // (a class named without its namespace stands for it in any)
-    const QString bare = window.section(QStringLiteral("::"), -1);
-    for (const OwnEnter& o : kOwnEnter)
-        if ((window == QLatin1String(o.window) || bare == QLatin1String(o.window))
-            && (box == QLatin1String(o.box) || qstrcmp(o.box, "*") == 0))
-            return QString::fromUtf8(o.rule);
-    return QString();
+    const OwnEnter* o = ownEnterOf(window, box);
+    return o && !o->refusesEmpty ? QString::fromUtf8(o->rule) : QString();
 }
 
-EnterWalk walkEnter(QWidget* scope)
+EnterWalk walkEnter(QWidget* scope, bool pressLast)
 {
     EnterWalk out;
     if (!scope || !scope->isVisible())
@@ -449,13 +484,32 @@ EnterWalk walkEnter(QWidget* scope)
     if (boxes.isEmpty())
         return out;
 
-    // where the window stands, put back at the end
-    const QPointer<QWidget> focusBefore = QApplication::focusWidget();
+    // where the window stands, put back at the end: the focused box with
+    // its text selected as it was, so the next key typed there does what
+    // it did before the walk
+    // (the window's own focus when another window is the active one: the
+    // control the next key typed at the window goes to)
+    QWidget* const appFocus = QApplication::focusWidget();
+    const QPointer<QWidget> focusBefore = appFocus && appFocus->window() == window ? appFocus : window->focusWidget();
+    const QPointer<QLineEdit> lineBefore = qobject_cast<QLineEdit*>(focusBefore.data());
+    const int selectedFrom = lineBefore ? lineBefore->selectionStart() : -1;
+    const int selectedLength = lineBefore ? int(lineBefore->selectedText().size()) : 0;
+    const int cursorBefore = lineBefore ? lineBefore->cursorPosition() : 0;
     QList<std::pair<QPointer<QTabWidget>, int>> pagesBefore;
     int pageCount = 0;
+    // the control each page had the focus in last (where Ctrl+Tab puts the
+    // focus when the page is shown again): the walk's own put back
+    struct PageFocus {
+        QPointer<QWidget> page;
+        QPointer<QWidget> focus;
+    };
+    QList<PageFocus> pageFocus;
     for (QTabWidget* t : scope->findChildren<QTabWidget*>()) {
         pagesBefore.append({t, t->currentIndex()});
         pageCount += t->count();
+        for (int i = 0; i < t->count(); ++i)
+            if (!qobject_cast<QTabWidget*>(t->widget(i)))
+                pageFocus.append(PageFocus{t->widget(i), t->widget(i)->focusWidget()});
     }
     auto responder = std::make_shared<WalkResponder>();
     const std::shared_ptr<PromptResponder> below = prompts::install(responder);
@@ -494,9 +548,11 @@ EnterWalk walkEnter(QWidget* scope)
         }
         return nullptr;
     };
+    // (a box made read-only by what the walk did, an instalment's value
+    // before its due date, is no box to walk any more)
     const auto firstUnvisited = [&]() -> QWidget* {
         for (const QPointer<QWidget>& b : std::as_const(boxes))
-            if (b && b->isVisible() && b->isEnabled() && !visited.contains(b))
+            if (b && b->isVisible() && b->isEnabled() && !isReadOnly(b) && !visited.contains(b))
                 return b;
         return nullptr;
     };
@@ -633,6 +689,10 @@ EnterWalk walkEnter(QWidget* scope)
         const bool last = std::none_of(boxes.begin(), boxes.end(), [&](const QPointer<QWidget>& b) {
             return b && b->isEnabled() && !visited.contains(b.data());
         });
+        if (last && !pressLast) {
+            --out.presses;
+            break;
+        }
         const Press p = pressEnter(scope, *responder);
         const bool leavesRecord = std::any_of(p.clicked.begin(), p.clicked.end(), leavingCaption);
         if (last && !leavesRecord && (!alive() || !p.clicked.isEmpty() || (focused() == at && p.messages.isEmpty()))) {
@@ -673,7 +733,11 @@ EnterWalk walkEnter(QWidget* scope)
             continue;
         }
         if (f == at) {
-            if (!p.messages.isEmpty() || !p.clicked.isEmpty()) {
+            const OwnEnter* own = ownEnterOf(windowClass, at->objectName());
+            const bool silentRefusal = own && own->refusesEmpty && filledAt != at;
+            if (silentRefusal)
+                out.kept << nameOf(at) + QStringLiteral(": ") + QString::fromUtf8(own->rule);
+            if (!p.messages.isEmpty() || !p.clicked.isEmpty() || silentRefusal) {
                 // a refusal keeps the focus in its box: the box given a value
                 // as the user gives it, Enter again; else the walk goes on as
                 // if it had been given its value
@@ -727,7 +791,16 @@ EnterWalk walkEnter(QWidget* scope)
                 stop = QStringLiteral("Enter goes back from ") + nameOf(at) + QStringLiteral(" to ") + nameOf(f);
                 at = nullptr;
             } else {
-                // a refusal that names a box before: the walk goes on after
+                // a refusal that names a box before (a note's supplier not
+                // picked yet): that box given a value as the user gives it,
+                // once, and Enter again in the box that refused; a box it
+                // cannot give one (a list still empty) holds the walk, which
+                // goes on after
+                if (filledAt != f && isBox(f) && giveValue(f, given)) {
+                    filledAt = f;
+                    if (focusOn(at))
+                        continue;
+                }
                 refused = true;
                 goOn(nameOf(f) + QStringLiteral(" is refused"));
             }
@@ -743,21 +816,45 @@ EnterWalk walkEnter(QWidget* scope)
     for (const auto& [b, why] : std::as_const(restarts))
         if (b && !reached.contains(b.data()) && pastRefusal.contains(b.data()))
             held << nameOf(b);
+        // (a box of its window's own rule is reached as that rule says:
+        // the rule is listed with the boxes kept)
+        else if (b && !reached.contains(b.data()) && !ownEnterRule(windowClass, b->objectName()).isEmpty())
+            continue;
         else if (b && !reached.contains(b.data()))
             out.misses << QStringLiteral("box ") + nameOf(b) + QStringLiteral(" not reached by Enter (") + why + u')';
     // (a box the walk's backing out disabled, a page's right refused, is
     // no box to type in)
     for (const QPointer<QWidget>& b : std::as_const(boxes))
-        if (b && !visited.contains(b.data()) && b->isEnabled())
+        if (b && !visited.contains(b.data()) && b->isEnabled() && !isReadOnly(b))
             notReached << nameOf(b);
     if (!notReached.isEmpty() && !refused)
-        out.misses << QStringLiteral("boxes not reached by Enter nor on a page Ctrl+Tab shows: ") + notReached.join(u", ");
+        out.misses << QStringLiteral("boxes not reached by Enter nor on a page Ctrl+Tab shows: ") + notReached.join(u", ")
+                          + (stop.isEmpty() ? QString() : QStringLiteral(" (") + stop + u')');
     else if (!notReached.isEmpty() || !held.isEmpty())
         out.held << notReached + held;
     for (const QPointer<QWidget>& b : std::as_const(boxes))
         if (b && reached.contains(b.data()))
             ++out.reached;
 
+    // the pages' last focus as it stood (a page never entered before gets
+    // its first control, where Ctrl+Tab would have taken the focus), the
+    // messages their boxes' leaving shows answered as the walk's
+    if (guard && window->isVisible())
+        for (const PageFocus& pf : std::as_const(pageFocus)) {
+            if (!pf.page || pf.page->focusWidget() == pf.focus)
+                continue;
+            QWidget* to = pf.focus;
+            if (!to || !to->isEnabled())
+                for (QWidget* c = pf.page->nextInFocusChain(); c && c != pf.page && pf.page->isAncestorOf(c); c = c->nextInFocusChain())
+                    if (c->isEnabled() && (c->focusPolicy() & Qt::TabFocus) && !c->focusProxy() && !qobject_cast<QTabBar*>(c)) {
+                        to = c;
+                        break;
+                    }
+            if (!to || !to->isEnabled() || !activate(window))
+                continue;
+            to->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::processEvents();
+        }
     // the window as it stood
     prompts::install(below);
     if (guard) {
@@ -770,8 +867,13 @@ EnterWalk walkEnter(QWidget* scope)
         for (const auto& [t, i] : std::as_const(pagesBefore))
             if (t && t->currentIndex() != i)
                 t->setCurrentIndex(i);
-        if (focusBefore && focusBefore->isVisible() && activate(window))
+        if (focusBefore && focusBefore->isVisible() && activate(window)) {
             focusBefore->setFocus(Qt::OtherFocusReason);
+            if (lineBefore && selectedFrom >= 0)
+                lineBefore->setSelection(selectedFrom, selectedLength);
+            else if (lineBefore)
+                lineBefore->setCursorPosition(cursorBefore);
+        }
     }
     return out;
 }

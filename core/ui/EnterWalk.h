@@ -54,7 +54,11 @@ struct EnterWalk {
 // Every message is answered and every window a box or a page shown opens
 // closed (a supervisor's authorisation refused, as by one backing out), so the
 // window is left open, its pages and the focus back where they were.
-EnterWalk walkEnter(QWidget* window);
+// With `pressLast` false the walk ends once it reaches the last box, with
+// no Enter pressed there: a window a program keeps working in (the start
+// check's walk, core/ui/StartCheck.h) is left unconfirmed, its next keys
+// its own.
+EnterWalk walkEnter(QWidget* window, bool pressLast = true);
 
 // The rule a window of its own gives a box's Enter in place of the convention
 // (a login's password box logs in, a code box stays for the next code):

@@ -16,8 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
@@ -29,6 +32,87 @@
 namespace coreui {
 
 namespace {
+
+// True while the report walks Enter over a window: the probes and the
+// watch of the boxes entered leave what the walk does to it alone.
+bool g_walking = false;
+
+// The windows (and sub-windows' forms) the keys have typed a character in:
+// what they show since is what was typed, which the walk leaves alone.
+QList<QPointer<QWidget>>& keyedWindows()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+void noteKeyed(QWidget* box)
+{
+    QList<QPointer<QWidget>>& keyed = keyedWindows();
+    keyed.removeIf([](const QPointer<QWidget>& w) { return !w; });
+    QList<QWidget*> scopes{box->window()};
+    for (QWidget* p = box->parentWidget(); p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p); sub && sub->widget())
+            scopes << sub->widget();
+    for (QWidget* w : std::as_const(scopes))
+        if (!keyed.contains(w))
+            keyed << w;
+}
+
+// The lines of the windows walked, not yet printed.
+QStringList& enterWalkLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+// The walk of Enter over window (and the form of the sub-window in front
+// of a main window's work area): each window as the program opens it, at
+// its first report (what the keys type in it afterwards is theirs), once
+// for each set of boxes: its misses.
+QStringList enterWalkMisses(QWidget* window)
+{
+    if (!window || qEnvironmentVariableIsEmpty(kStartEnterWalk) || g_walking)
+        return {};
+    QList<QWidget*> scopes{window};
+    for (QMdiArea* area : window->findChildren<QMdiArea*>())
+        if (QMdiSubWindow* sub = area->activeSubWindow(); sub && sub->widget() && sub->isVisible())
+            scopes << sub->widget();
+    // the windows walked before: by this program, and by those started
+    // before it with the same file named by the variable
+    static QSet<QString> walked;
+    static bool loaded = false;
+    const QString file = qEnvironmentVariable(kStartEnterWalk);
+    const bool shared = file != QLatin1String("1");
+    if (!loaded && shared) {
+        loaded = true;
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : f.readAll().split('\n'))
+                if (!line.isEmpty())
+                    walked.insert(QString::fromUtf8(line));
+    }
+    QStringList misses;
+    for (QWidget* scope : std::as_const(scopes)) {
+        if (keyedWindows().contains(scope))
+            continue;
+        const QString boxes = formkeys::walkedBoxes(scope);
+        if (boxes.isEmpty() || walked.contains(boxes))
+            continue;
+        walked.insert(boxes);
+        if (shared) {
+            QFile f(file);
+            if (f.open(QIODevice::Append))
+                f.write(boxes.toUtf8() + '\n');
+        }
+        g_walking = true;
+        const formkeys::EnterWalk walk = formkeys::walkEnter(scope, false);
+        g_walking = false;
+        for (const QString& m : walk.misses)
+            misses << QStringLiteral("Enter: ") + m;
+        enterWalkLines() << QStringLiteral("ENTER WALKED: ") + formkeys::describe(walk);
+    }
+    return misses;
+}
 
 // The window the user faces: the modal one in front, else the active one,
 // else the first shown.
@@ -372,8 +456,9 @@ bool scriptAt(QWidget* window, bool& exit)
     ++script.next;
     script.waiting.restart();
     // each window the keys walk through is reported as it waits for them
-    std::fprintf(stderr, "WINDOW WALKED: %s\nWALKED MISSES: %s\n", line.toUtf8().constData(),
-                 windowMissesReport(window).section(QStringLiteral(": "), 1).toUtf8().constData());
+    const QString misses = windowMissesReport(window).section(QStringLiteral(": "), 1);
+    std::fprintf(stderr, "WINDOW WALKED: %s\nWALKED MISSES: %s\n%s", line.toUtf8().constData(), misses.toUtf8().constData(),
+                 enterWalksReport().toUtf8().constData());
     std::fflush(stderr);
     if (step.keys.trimmed() == QLatin1String("{Exit}")) {
         exit = true;
@@ -409,7 +494,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (!o->isWidgetType())
+        if (!o->isWidgetType() || g_walking)
             return false;
         if (e->type() == QEvent::FocusIn) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
@@ -419,6 +504,9 @@ protected:
                             : nullptr;
             return false;
         }
+        if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->text().isEmpty()
+            && static_cast<QKeyEvent*>(e)->text().at(0).isPrint())
+            noteKeyed(static_cast<QWidget*>(o));
         if (e->type() != QEvent::KeyPress || o != m_entered)
             return false;
         QWidget* box = m_entered;
@@ -477,6 +565,7 @@ QString windowMissesReport(QWidget* window)
                           .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y()).arg(area.width()).arg(area.height());
         misses << formkeys::keyboardMisses(window);
         misses << formkeys::decimalsMisses(window);
+        misses << enterWalkMisses(window);
     }
     // a maximised window (the one in front or the program's main window
     // behind it) stands inside the screen when no window manager maximises
@@ -499,6 +588,15 @@ QString windowMissesReport(QWidget* window)
     misses << entryMisses();
     entryMisses().clear();
     return QStringLiteral("WINDOW MISSES: ") + misses.join(QStringLiteral(" / "));
+}
+
+QString enterWalksReport()
+{
+    QString out;
+    for (const QString& line : std::as_const(enterWalkLines()))
+        out += line + u'\n';
+    enterWalkLines().clear();
+    return out;
 }
 
 void installStartCheck()
@@ -528,6 +626,9 @@ void installStartCheck()
         state->queued = true;
         QTimer::singleShot(0, dispatcher, [state] {
             state->queued = false;
+            // (a walk of Enter under way: its windows are its own)
+            if (g_walking)
+                return;
             QWidget* window = windowInFront();
             QObject* front = window ? static_cast<QObject*>(window) : trayIcon();
             if (!front) {
@@ -559,8 +660,9 @@ void installStartCheck()
                 state->rounds = 0;
                 return;
             }
-            std::fprintf(stderr, "%s\n%s\n", firstWindowReport(window).toUtf8().constData(),
-                         windowMissesReport(window).toUtf8().constData());
+            const QString misses = windowMissesReport(window);
+            std::fprintf(stderr, "%s\n%s\n%s", firstWindowReport(window).toUtf8().constData(), misses.toUtf8().constData(),
+                         enterWalksReport().toUtf8().constData());
             std::fflush(stderr);
             std::fflush(stdout);
             // ends here, in whatever loop the window runs, as a killed program would

@@ -29,6 +29,24 @@ QString firstWindowReport(QWidget* window);
 // nothing after the colon when all holds.
 QString windowMissesReport(QWidget* window);
 
+// With QUORVEL_START_ENTER_WALK set as well, the report walks Enter over
+// the window's boxes (formkeys::walkEnter, core/ui/EnterWalk.h; a main
+// window's sub-window in front too) as a person at the keyboard does:
+// each window as the program shows it, before the keys type a character
+// in it (what they type is theirs), once for each set of boxes (a window
+// of the same boxes again is not walked again; with the variable naming a
+// file rather than "1", not by the programs started after it with that
+// file either: each window is walked where the suite first shows it),
+// leaving its last box
+// unpressed so the program goes on as its keys take it: what the walk
+// misses joins the misses, each after "Enter: ", and each window walked
+// gives a line "ENTER WALKED: " and formkeys::describe after the report.
+inline constexpr const char* kStartEnterWalk = "QUORVEL_START_ENTER_WALK";
+
+// The lines "ENTER WALKED: " of the windows walked since they were last
+// taken, each ending with a new line; empty without the variable.
+QString enterWalksReport();
+
 // Installed by installScreens; does nothing without the variable.
 void installStartCheck();
 

@@ -214,6 +214,9 @@ TfrmListaNFe::TfrmListaNFe(nfe::NFeConsole& rules, QWidget* parent) : QMainWindo
     buildFilterPanel();
     buildSettingsPanel();
     chooseCertificate = [this] { return pickCertificate(this, m_rules); };
+    // Enter walks the boxes of the panel shown, the settings' pages too (the
+    // filter's own Enter keys first: the final date runs it)
+    formkeys::EnterMovesOn(this);
 }
 
 TfrmListaNFe::~TfrmListaNFe() = default;

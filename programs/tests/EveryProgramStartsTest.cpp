@@ -79,6 +79,8 @@ protected:
     QStringList startEvery(const QString& folder, const QString& loginFile = QString()) const
     {
         QProcessEnvironment env = programEnvironment();
+        // the first window's boxes walked by Enter as well
+        env.insert(u"QUORVEL_START_ENTER_WALK"_s, u"1"_s);
         if (!loginFile.isEmpty())
             env.insert(u"QUORVEL_START_LOGIN"_s, loginFile);
         QStringList problems;

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QHash>
 #include <QJsonDocument>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlRecord>
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -1041,6 +1043,9 @@ protected:
             env.insert(u"PATH"_s, m_printer + u':' + qEnvironmentVariable("PATH"));
         env.insert(u"QUORVEL_START_KEYS"_s, keys);
         env.insert(u"QUORVEL_START_KEYS_WAIT"_s, u"20"_s);
+        // Enter walked over the boxes of every window the keys reach, each
+        // where the walk first shows it (the file lists those walked)
+        env.insert(u"QUORVEL_START_ENTER_WALK"_s, path(u"enter-walked.txt"_s));
         if (w.login)
             env.insert(u"QUORVEL_START_LOGIN"_s, login);
         const testprog::Run r =
@@ -1071,6 +1076,11 @@ protected:
                 problems << name + u": the roll printer has not /"_s + QString::fromUtf8(w.printed) + u"/: "_s + received.right(600);
             roll.remove();
         }
+        // the windows whose boxes Enter walked, counted for the program
+        const qsizetype enterWalked = r.err.count(u"\nENTER WALKED: "_s);
+        m_enterWalked[name] += int(enterWalked);
+        for (const QString& line : r.err.split(u'\n').filter(QRegularExpression(u"^ENTER WALKED: "_s)))
+            std::printf("%s: %s\n", w.program, line.mid(14).toUtf8().constData());
         // one report a line of keys, and the window it ended at
         const qsizetype lines = QString::fromUtf8(w.keys).count(u'\n');
         if (walked != lines + 1)
@@ -1179,6 +1189,8 @@ protected:
         return out;
     }
 
+    // the windows walked by Enter, by program
+    mutable QMap<QString, int> m_enterWalked;
     nfcetest::StandIn m_standin;
     QString m_printer;
     QProcess m_smtp;
@@ -1256,6 +1268,14 @@ TEST_F(EveryProgramWindow, EveryWindowOfEveryProgramFitsAndAnswersTheKeyboard)
         }
     }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u"\n"_s).toStdString();
+    // the windows of boxes Enter walked, by the program that showed each
+    // first (the legacy import's only window, the file dialog, is the one
+    // the transfers' import showed before it)
+    for (auto it = m_enterWalked.cbegin(); it != m_enterWalked.cend(); ++it)
+        std::printf("Enter walked %d windows of %s\n", it.value(), it.key().toUtf8().constData());
+    for (const char* program : {"config", "livrofix", "cobrix", "transdal", "notarex", "marlune", "pontalvo", "clivora", "tactivo",
+                                "cupomar", "xmporta", "guardix", "precolux", "raruv", "repolvo"})
+        EXPECT_GT(m_enterWalked.value(QString::fromLatin1(program)), 0) << program;
 
     // each attendance's sale saved the pre-sale card typed at its
     // confirmation and the evaluation typed after it

@@ -137,8 +137,15 @@ void TfrmClienteVAREJO::buildAccountTabs()
     connect(cmdImpressao, &QPushButton::clicked, this, [this] { printPurchases(); });
     pl->addLayout(customerui::balanceBoxes(tabCompras, lblSaldos, lblSaldoTotal));
     tabs->addTab(tabCompras, QStringLiteral("C&ompras"));
-    // Enter in the store refreshes the tab (and moves on, as in every box)
-    connect(txtLoja, &QLineEdit::returnPressed, this, [this] { refreshPurchases(); });
+    // Enter in the store refreshes the tab and goes on to the purchases it
+    // lists (a period refused keeps the focus in its box); the wait shown
+    // while they are read may leave the window inactive a moment, the
+    // focus still the store's
+    connect(txtLoja, &QLineEdit::returnPressed, this, [this] {
+        refreshPurchases();
+        if (focusWidget() == txtLoja && grdCompras->isVisible() && grdCompras->isEnabled())
+            formkeys::focusField(grdCompras);
+    });
     connect(grdCompras, &QTableWidget::cellDoubleClicked, this, [this] { refreshPurchases(); });
 
     // ---- receivables

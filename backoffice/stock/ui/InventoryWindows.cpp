@@ -114,6 +114,12 @@ TfrmContaProdutos::TfrmContaProdutos(TNucleo& nucleo, TdtmInventario& inventory,
     edCodigo->setMaxLength(20);
     grdInv = grid({u"Código"_s, u"Descrição"_s, u"Sist."_s, u"Cont."_s, u"DIF.Atual"_s, u"DIF.Ant."_s, u"CONF."_s, u"OBSERVAÇÃO"_s},
                   this);
+    // the boxes by their names, as the keyboard's rules of each name them
+    cbEmpresas->setObjectName(u"cbEmpresas"_s);
+    edInventario->setObjectName(u"edInventario"_s);
+    cbInvAnterior->setObjectName(u"cbInvAnterior"_s);
+    edQtd->setObjectName(u"edQtd"_s);
+    edCodigo->setObjectName(u"edCodigo"_s);
     grdInv->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     // Enter in a cell ends its typing in the grid
     stockui::typedCells(grdInv);

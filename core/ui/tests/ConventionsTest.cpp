@@ -286,6 +286,49 @@ TEST_F(Conventions, TheWalkOfEnterReachesEveryBoxOrNamesWhatStopsIt)
     }
 }
 
+// The walk a program's start check makes on a window it keeps working in:
+// the last box's Enter is not pressed (the dialog's default button stays
+// unpressed, the window open), and the window is left as the keys found it,
+// each page's last focus too (Ctrl+Tab back to a page enters it where the
+// user left it, not where the walk did).
+TEST_F(Conventions, TheWalkOfAWindowKeptOpenLeavesItAsItStood)
+{
+    {
+        QDialog d;
+        auto* form = new QFormLayout(&d);
+        box(&d, form, "first");
+        box(&d, form, "last");
+        auto* ok = new QPushButton(u"&OK"_s, &d);
+        ok->setDefault(true);
+        form->addRow(ok);
+        QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+        formkeys::EnterMovesOn(&d);
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        const formkeys::EnterWalk walk = formkeys::walkEnter(&d, false);
+        EXPECT_EQ(walk.misses.join(u'\n').toStdString(), "");
+        EXPECT_EQ(walk.reached, 2);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_NE(d.result(), QDialog::Accepted);
+    }
+    {
+        PagedRegister r;
+        r.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&r.window));
+        r.nome->setFocus();
+        r.ie->setFocus();
+        ASSERT_EQ(r.pages->currentIndex(), 1);
+        const formkeys::EnterWalk walk = formkeys::walkEnter(&r.window, false);
+        EXPECT_EQ(walk.misses.join(u'\n').toStdString(), "");
+        EXPECT_EQ(r.pages->currentIndex(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), r.ie);
+        QTest::keyClick(r.ie, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(r.pages->currentIndex(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), r.nome);
+        EXPECT_EQ(r.confirmed, 0);
+    }
+}
+
 // A refusal that names a box on a page not shown puts the focus there:
 // the page comes forward with it.
 TEST_F(Conventions, ABoxGivenTheFocusOnAPageNotShownHasItsPageShown)

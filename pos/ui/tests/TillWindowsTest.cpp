@@ -31,6 +31,7 @@
 #include "pos/CashLists.h"
 #include "pos/ui/CashListWindows.h"
 #include "backoffice/finance/TdmFinanceiro.h"
+#include "core/ui/EnterWalk.h"
 #include "core/ui/FormKeys.h"
 #include "core/Tparametro.h"
 
@@ -406,6 +407,40 @@ TEST_F(TillWindows, TheOpeningDateIsTypedThroughItsMask)
     QTest::keyClick(w.Hora, Qt::Key_Return);
     EXPECT_EQ(clock, (QList<QDateTime>{QDateTime(today, QTime(10, 11, 12))})) << responder->texts().join(u'|').toStdString();
     EXPECT_FALSE(w.isVisible());
+    tillcore::installClockSetter(previous);
+}
+
+// The walk of Enter over the cash day's confirmation, as the window checks
+// make it: the empty date keeps the focus (its rule), the date typed goes
+// on to the time; left unconfirmed, the window stays and the clock is not
+// touched; pressed there too, the time confirms both and sets the clock.
+TEST_F(TillWindows, TheWalkOfEnterTypesTheOpeningDateAndReachesTheTime)
+{
+    QList<QDateTime> clock;
+    const tillcore::ClockSetter previous = tillcore::installClockSetter([&](const QDateTime& t) {
+        clock << t;
+        return true;
+    });
+    insertRow(QStringLiteral("tbLogOperadorCaixa"),
+              {{QStringLiteral("CODEMP"), QStringLiteral("0001")}, {QStringLiteral("IDCaixa"), QStringLiteral("01")},
+               {QStringLiteral("CodCaixa"), QStringLiteral("00001")}, {QStringLiteral("Dtaabt"), nucleo().GetServerDate()},
+               {QStringLiteral("Horabt"), QStringLiteral("08:00:00")}});
+    for (const bool pressLast : {false, true}) {
+        TfrmDataAbertura w(nucleo(), QStringLiteral("0001"), QStringLiteral("01"));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        const formkeys::EnterWalk walk = formkeys::walkEnter(&w, pressLast);
+        EXPECT_EQ(walk.misses.join(u'\n').toStdString(), "") << pressLast;
+        EXPECT_EQ(walk.reached, 2) << formkeys::describe(walk).toStdString();
+        EXPECT_EQ(walk.kept.size(), 1) << formkeys::describe(walk).toStdString();
+        EXPECT_EQ(w.isVisible(), !pressLast);
+        EXPECT_EQ(clock.size(), pressLast ? 1 : 0);
+        // left as it stood: the date empty, the focus in it
+        if (!pressLast) {
+            EXPECT_TRUE(w.Data->text().remove(u'/').trimmed().isEmpty());
+            EXPECT_TRUE(w.Data->hasFocus());
+        }
+    }
     tillcore::installClockSetter(previous);
 }
 

@@ -897,6 +897,48 @@ TEST_F(Config, EditarOpensTheEditorOnTheChosenComputerAndReturnsToItsRow)
     EXPECT_EQ(list.rows()[list.currentRow()].computador, kComputer);
 }
 
+// A computer's parameters opened from the list in the main window's work
+// area, as "Dispositivos" shows it: Ctrl+Tab steps through the editor's
+// pages there too (the work area keeps Ctrl+Tab for its sub-windows).
+TEST_F(Config, TheComputersEditorFromTheWorkAreaStepsItsPagesByCtrlTab)
+{
+    formkeys::installConventions();
+    addComputer(kComputer, 1, u"01"_s);
+    configui::TfrmMenu menu(nucleo());
+    menu.show();
+    menu.btnParamClick();
+    configui::TfrmListaComputador* list = menu.lista();
+    ASSERT_TRUE(list);
+    int row = -1;
+    for (int r = 0; r < list->rows().size(); ++r)
+        if (list->rows()[r].computador == kComputer)
+            row = r;
+    ASSERT_GE(row, 0);
+    list->selectRow(row);
+    QStringList pages;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* editor = qobject_cast<configui::TfrmParametroSistema*>(QApplication::activeModalWidget());
+        if (!editor || !editor->isActiveWindow())
+            return;
+        driver.stop();
+        for (int i = 0; i < 3; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            QTest::keyClick(f ? f : editor, Qt::Key_Tab, Qt::ControlModifier);
+            QString p = editor->pgcSecoes->tabText(editor->pgcSecoes->currentIndex()).remove(u'&');
+            if (editor->pgcSecoes->currentWidget() == editor->pgcCheckout)
+                p += u'/' + editor->pgcCheckout->tabText(editor->pgcCheckout->currentIndex()).remove(u'&');
+            pages << p;
+        }
+        editor->TeButton1->click();
+    });
+    driver.start();
+    list->btnEditarClick();
+    driver.stop();
+    EXPECT_EQ(pages.join(u" | "_s).toStdString(), "Atendimento/Geral | Atendimento/Itens da venda | Atendimento/Impressora Não Fiscal");
+}
+
 // The main window's buttons by keyboard, as every program installs its
 // keys: each reached by Tab with its key; Enter on the focused function
 // keys' button opens their window, and when it closes the main window is

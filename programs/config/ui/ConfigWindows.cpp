@@ -1113,7 +1113,10 @@ void TfrmListaComputador::btnEditarClick()
     if (r < 0)
         return;
     const config::ComputerRow row = m_rows[r];
-    TfrmParametroSistema editor(m_nucleo, this);
+    // the editor belongs to the main window, not to the list's sub-window:
+    // the work area around the list takes Ctrl+Tab for its sub-windows, and
+    // the editor's pages would not answer it
+    TfrmParametroSistema editor(m_nucleo, window());
     editor.SetComputador(row.computador);
     editor.SetTI(row.ti.toInt());
     editor.SetTabela(config::kWorkstationTable);

@@ -71,6 +71,9 @@ TfrmConfigbackup::TfrmConfigbackup(const QString& settingsPath, QWidget* parent)
     folder->addWidget(JvDirectoryEdit1, 1);
     folder->addWidget(browse);
     layout->addLayout(folder);
+    // the "..." beside the folder box: reached by Tab and F4 in the box,
+    // passed by Enter
+    formkeys::pickerButton(browse, JvDirectoryEdit1);
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString d = QFileDialog::getExistingDirectory(this, u"Caminho armazenar o BACKUP"_s, JvDirectoryEdit1->text());
         if (!d.isEmpty())

@@ -193,7 +193,8 @@ TEST_F(LivrofixWindow, TheFileGoesToTheChosenFolderProposedInTheDataFolder)
 
 // Started on a day of one digit (the suite's tests run on 05/01/2027), the
 // period is the month of today, typed in its boxes as dd/mm/yyyy; Enter
-// walks the establishment, the period and the file's name to the first
+// walks the establishment, the period, the file's name, the line buffer
+// and the write-as-fed choice (both read by the first block) to the first
 // block's button; a
 // date that does not exist is refused naming its box, and a block pressed
 // with a period box emptied is refused with the file's own message, the
@@ -210,11 +211,11 @@ TEST_F(LivrofixWindow, ThePeriodIsTodaysMonthTypedInItsBoxesAndEnterWalksTheWind
     ASSERT_TRUE(livrofixtest::activate(fresh));
     EXPECT_EQ(QApplication::focusWidget()->objectName(), u"cmbEstab"_s);
     QStringList walked;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         walked << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(walked, (QStringList{u"edtDI"_s, u"edtDF"_s, u"edtFile"_s, u"btnB_0"_s}));
+    EXPECT_EQ(walked, (QStringList{u"edtDI"_s, u"edtDF"_s, u"edtFile"_s, u"edBufLinhas"_s, u"cbConcomitante"_s, u"btnB_0"_s}));
 
     // the month typed as its eight digits
     livrofixtest::typeInto(fresh, "edtDI", u"01122019"_s);

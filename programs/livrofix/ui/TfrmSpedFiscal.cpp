@@ -192,6 +192,12 @@ void TfrmSpedFiscal::buildWindow()
     for (QPushButton* b : {btnB_9, btnError, btnTXT})
         bottom->addWidget(b);
     main->addLayout(bottom);
+    // the buffers and the write-as-fed choice are read by the first block's
+    // button: Tab and Enter reach them after the file's name, before it
+    QWidget::setTabOrder(edtFile->parentWidget()->findChild<QToolButton*>(QStringLiteral("btnArquivo")), edBufLinhas);
+    QWidget::setTabOrder(edBufLinhas, edBufNotas);
+    QWidget::setTabOrder(edBufNotas, cbConcomitante);
+    QWidget::setTabOrder(cbConcomitante, btnB_0);
     progress = new QProgressBar(central);
     progress->setVisible(false);
     main->addWidget(progress);

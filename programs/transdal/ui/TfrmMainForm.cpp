@@ -63,6 +63,9 @@ TfrmExportar::TfrmExportar(TdtmDB& dm, QWidget* parent) : QDialog(parent)
     v->addWidget(exportaSaida);
     v->addWidget(new QLabel(QStringLiteral("Destinatário da Exportação"), this));
     lstLojas = new QListWidget(this);
+    // the destinations are ticked (Space): Enter from the path passes the
+    // list by to the choices below it
+    lstLojas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const QList<QSqlRecord> rows = db::fetchAll(dm.db(), QStringLiteral("SELECT Codemp, Nomfan FROM Empresas WHERE Codemp <> ? ORDER BY Codemp"), {dm.ownCode()});
     for (const QSqlRecord& r : rows) {
         auto* item = new QListWidgetItem(r.value(0).toString() + QStringLiteral(" - ") + r.value(1).toString(), lstLojas);
@@ -568,6 +571,8 @@ TfrmMainForm::TfrmMainForm(TNucleo& nucleo, TdtmDB& dm, QWidget* parent)
     tmrAgendamento->setInterval(10000);
     connect(tmrAgendamento, &QTimer::timeout, this, &TfrmMainForm::tick);
     tmrAgendamento->start();
+    // Enter walks the tables' choices and the period to the buttons
+    formkeys::EnterMovesOn(this);
 }
 
 GroupFlags TfrmMainForm::flags() const

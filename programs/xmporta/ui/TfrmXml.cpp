@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"
 #include "core/Prompt.h"
+#include "core/ui/FormKeys.h"
 #include "core/ui/ListCells.h"
 
 #include <QBrush>
@@ -346,6 +347,8 @@ TfrmXml::TfrmXml(xmporta::XmlStaging& staging, QWidget* parent)
     connect(m_grid, &QTableWidget::cellChanged, this, [this](int r, int c) { cellEdited(r, c); });
     m_staging.ClearStagingTable();
     RefreshList();
+    // Enter walks the filter's two choices (the grid keeps its own Enter)
+    formkeys::EnterMovesOn(this);
 }
 
 void TfrmXml::RefreshList()

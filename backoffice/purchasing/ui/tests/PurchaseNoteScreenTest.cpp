@@ -10,6 +10,7 @@
 #include "backoffice/purchasing/ui/PurchaseItemDialogs.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
+#include "core/ui/EnterWalk.h"
 #include "core/ui/FormKeys.h"
 
 #include <QAbstractItemView>
@@ -262,6 +263,25 @@ TEST_F(PurchaseNoteScreen, TheNotesButtonsAreReachedByTabAndPressedByEnter)
     QTest::keyClick(note.cmdEtiq, Qt::Key_Return);
     ASSERT_TRUE(note.labelForm);
     EXPECT_EQ(note.labelForm->labels().labelRows().size(), 1);
+}
+
+// A new note on a shop with its suppliers: the walk of Enter, as the window
+// checks make it, passes the supplier's refusal of an empty box by picking
+// one from the list, as the clerk does, and reaches every box of the header
+// (on a new shop, with no supplier to pick, the boxes after it wait for one:
+// the note needs its supplier).
+TEST_F(PurchaseNoteScreen, ANewNotesBoxesAreWalkedByEnterOnceItsSupplierIsPicked)
+{
+    formkeys::installConventions();
+    PurchaseEditorOptions options;
+    TfrmNotasdeCompra note(nucleo(), options, 0);
+    note.show();
+    note.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&note));
+    const formkeys::EnterWalk walk = formkeys::walkEnter(&note, false);
+    EXPECT_EQ(walk.misses.join(u'\n').toStdString(), "");
+    EXPECT_TRUE(walk.held.isEmpty()) << formkeys::describe(walk).toStdString();
+    EXPECT_GE(walk.reached, 30) << formkeys::describe(walk).toStdString();
 }
 
 // The clothing edition's note: the store captioned "EMPRESA", the grid's
