@@ -66,8 +66,8 @@ QStringList& enterWalkLines()
 }
 
 // The walk of Enter over window (and the form of the sub-window in front
-// of a main window's work area): each window as the program opens it, at
-// its first report (what the keys type in it afterwards is theirs), once
+// of a main window's work area): each window as the program shows it,
+// before the keys type a character in it (what they type is theirs), once
 // for each set of boxes: its misses.
 QStringList enterWalkMisses(QWidget* window)
 {
