@@ -111,6 +111,10 @@ const OwnEnter kOwnEnter[] = {
     {"TfrmContaProdutos", "cbInvAnterior", "Enter in the base inventory moves to the code of the readings"},
     {"TfrmContaProdutos", "edQtd", "Enter in the quantity (F1) moves to the code it counts"},
     {"TfrmContaProdutos", "edCodigo", "Enter in the code counts the reading, the focus staying for the next code"},
+    // the transfers' export (a plain dialog of its program): Enter in the
+    // folder goes to the list of the stores, ticked there by Space (the
+    // choices under it by Tab)
+    {"QDialog", "exportaSaida", "Enter in the folder moves to the stores' list, ticked by Space"},
     // the purchase note: Enter in the carrier goes to the item grid (on the
     // summary page to the bank), the header saved as the grid is entered
     {"TfrmNotasdeCompra", "cbTransportador", "Enter in the carrier moves to the item grid (on the summary page to the bank)"},

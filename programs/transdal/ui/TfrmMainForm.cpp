@@ -60,12 +60,10 @@ TfrmExportar::TfrmExportar(TdtmDB& dm, QWidget* parent) : QDialog(parent)
     auto* v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("Caminho para Exportação"), this));
     exportaSaida = new QLineEdit(dm.settings().outputFolder, this);
+    exportaSaida->setObjectName(QStringLiteral("exportaSaida"));
     v->addWidget(exportaSaida);
     v->addWidget(new QLabel(QStringLiteral("Destinatário da Exportação"), this));
     lstLojas = new QListWidget(this);
-    // the destinations are ticked (Space): Enter from the path passes the
-    // list by to the choices below it
-    lstLojas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const QList<QSqlRecord> rows = db::fetchAll(dm.db(), QStringLiteral("SELECT Codemp, Nomfan FROM Empresas WHERE Codemp <> ? ORDER BY Codemp"), {dm.ownCode()});
     for (const QSqlRecord& r : rows) {
         auto* item = new QListWidgetItem(r.value(0).toString() + QStringLiteral(" - ") + r.value(1).toString(), lstLojas);
