@@ -47,6 +47,23 @@ struct ZoneByState {
     ~ZoneByState() { fscAuxiliar::GetTimeZoneConf().SetModoDeteccao(fscAuxiliar::tzSistema); }
 };
 
+// A signer over a test certificate of its own folder.
+struct TestSigner {
+    explicit TestSigner(const char* name)
+    {
+        dir = (fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()))).string();
+        fs::create_directories(dir);
+        const auto cert = testpki::Make(dir, "empresa", "senha");
+        ssl.SetSSLCryptLib(FscDFeSSL::cryOpenSSL);
+        ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
+        ssl.SetArquivoPFX(cert.pfxPath);
+        ssl.SetSenha("senha");
+    }
+    ~TestSigner() { fs::remove_all(dir); }
+    std::string dir;
+    FscDFeSSL::TDFeSSL ssl;
+};
+
 } // namespace
 
 TEST(EventRequest, CancellationIdAndGoldenRequest)
@@ -65,20 +82,13 @@ TEST(EventRequest, CancellationIdAndGoldenRequest)
     EXPECT_EQ(e.Gerador.ArquivoFormatoXML(), golden);
 
     // Signed, the request is valid under the cancellation schema.
-    const std::string dir = (fs::temp_directory_path() / ("dfe-evento-" + std::to_string(::getpid()))).string();
-    fs::create_directories(dir);
-    const auto cert = testpki::Make(dir, "empresa", "senha");
-    FscDFeSSL::TDFeSSL ssl;
-    ssl.SetSSLCryptLib(FscDFeSSL::cryOpenSSL);
-    ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
-    ssl.SetArquivoPFX(cert.pfxPath);
-    ssl.SetSenha("senha");
+    TestSigner signer("dfe-evento");
+    FscDFeSSL::TDFeSSL& ssl = signer.ssl;
     const std::string signedXml = ssl.SignXml(e.Gerador.ArquivoFormatoXML(), "evento", "infEvento");
     EXPECT_NE(signedXml.find("</Signature></evento>"), std::string::npos);
     EXPECT_EQ(fixtures::validate(signedXml, "envEventoCancNFe_v1.00.xsd"), "");
     std::string msg;
     EXPECT_TRUE(ssl.VerifySignature(signedXml, msg, "infEvento")) << msg;
-    fs::remove_all(dir);
 }
 
 TEST(EventRequest, AuthorOrganAndDetailRules)
@@ -134,14 +144,8 @@ TEST(EventRequest, AuthorOrganAndDetailRules)
 TEST(EventRequest, SignedEventsValidUnderTheirSchemas)
 {
     ZoneByState zone;
-    const std::string dir = (fs::temp_directory_path() / ("dfe-eventos-" + std::to_string(::getpid()))).string();
-    fs::create_directories(dir);
-    const auto cert = testpki::Make(dir, "empresa", "senha");
-    FscDFeSSL::TDFeSSL ssl;
-    ssl.SetSSLCryptLib(FscDFeSSL::cryOpenSSL);
-    ssl.SetSSLXmlSignLib(FscDFeSSL::xsLibXml2);
-    ssl.SetArquivoPFX(cert.pfxPath);
-    ssl.SetSenha("senha");
+    TestSigner signer("dfe-eventos");
+    FscDFeSSL::TDFeSSL& ssl = signer.ssl;
 
     struct Case {
         fscConversao::TfscTpEvento type;
@@ -179,5 +183,4 @@ TEST(EventRequest, SignedEventsValidUnderTheirSchemas)
         const std::string signedXml = ssl.SignXml(e.Gerador.ArquivoFormatoXML(), "evento", "infEvento");
         EXPECT_EQ(fixtures::validate(signedXml, c.schema), "") << c.schema << "\n" << signedXml;
     }
-    fs::remove_all(dir);
 }

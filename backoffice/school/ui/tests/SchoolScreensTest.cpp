@@ -566,14 +566,18 @@ TEST_F(SchoolScreens, ANewStudentFollowsTheStoresCustomerNumbers)
     form->show();
     form->novo();
     EXPECT_EQ(form->lblcod->text(), u"0100000042"_s);
-    pickGradePeriodAndShift(*form);
-    form->dbnome->setText(u"BIA ALUNA"_s);
-    form->TXTNOMFAN->setText(u"JOSE PAI"_s);
-    form->txtcpf->setText(u"52998224725"_s);
-    form->txtDiaVencimento->setText(u"10"_s);
-    form->txtEscolarAnoEnsino->setText(u"2"_s);
-    responder->clear();
-    ASSERT_TRUE(form->confirmar()) << responder->texts().join(u" | "_s).toStdString();
+    // the student's boxes filled and the record confirmed
+    const auto saveStudent = [&](const QString& name, const QString& parent, const QString& cpf) {
+        pickGradePeriodAndShift(*form);
+        form->dbnome->setText(name);
+        form->TXTNOMFAN->setText(parent);
+        form->txtcpf->setText(cpf);
+        form->txtDiaVencimento->setText(u"10"_s);
+        form->txtEscolarAnoEnsino->setText(u"2"_s);
+        responder->clear();
+        return form->confirmar();
+    };
+    ASSERT_TRUE(saveStudent(u"BIA ALUNA"_s, u"JOSE PAI"_s, u"52998224725"_s)) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(value(u"select Nomcli from Clientes where Codcli = '0100000042'"_s).toString(), u"BIA ALUNA"_s);
     form->novo();
     EXPECT_EQ(form->lblcod->text(), u"0100000043"_s);
@@ -584,13 +588,6 @@ TEST_F(SchoolScreens, ANewStudentFollowsTheStoresCustomerNumbers)
                  {code, u"OUTRO CLIENTE"_s});
     });
     EXPECT_EQ(customer, u"0100000044"_s);
-    pickGradePeriodAndShift(*form);
-    form->dbnome->setText(u"CAIO ALUNO"_s);
-    form->TXTNOMFAN->setText(u"ANA MAE"_s);
-    form->txtcpf->setText(u"11144477735"_s);
-    form->txtDiaVencimento->setText(u"10"_s);
-    form->txtEscolarAnoEnsino->setText(u"2"_s);
-    responder->clear();
-    ASSERT_TRUE(form->confirmar()) << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_TRUE(saveStudent(u"CAIO ALUNO"_s, u"ANA MAE"_s, u"11144477735"_s)) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(value(u"select Nomcli from Clientes where Codcli = '0100000043'"_s).toString(), u"CAIO ALUNO"_s);
 }
