@@ -68,7 +68,10 @@ void TextDocuments::PrintExchangeDocument(const QString& number, const QString& 
     if (terminal.isEmpty())
         terminal = p.GetTerminal();
 
-    // one formula: what the customer pays (0 or more) or gets back
+    // one formula: what the customer pays (0 or more) or gets back; the
+    // discount line shows the document's discount itself, the figure the
+    // total subtracts (never entries taken from it, which would print a
+    // "discount" the total does not take, often below zero)
     const Money e = entries.value, s = exits.value, d = Num(h, QStringLiteral("DESCON"));
     const Money difference = s - e;
     const Money total = difference - d;
