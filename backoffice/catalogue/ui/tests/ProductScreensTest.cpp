@@ -204,14 +204,11 @@ TEST_F(ProductScreens, TheRegisterOpensFromTheListCreatesEditsAndReopens)
 
 TEST_F(ProductScreens, FunctionKeysOpenTheirWindows)
 {
-    saveRice();
+    auto* list = riceOnTheList();
     if (HasFatalFailure())
         return;
-
-    auto* list = openList();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->grid()->rowCount(), 1);
-    list->grid()->setCurrentCell(0, 0);
 
     QStringList seen;
     auto closeSoon = [&seen] {
@@ -807,13 +804,11 @@ TEST_F(ProductScreens, TheBrandsRegisterIsOpenedFromItsBoxByF4AndByTabAndEnter)
 // default, and Yes deletes that row only.
 TEST_F(ProductScreens, SaleUnitsKeyedFromTheProductsList)
 {
-    saveRice();
+    auto* list = riceOnTheList();
     if (HasFatalFailure())
         return;
-    auto* list = openList();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->grid()->rowCount(), 1);
-    list->grid()->setCurrentCell(0, 0);
     const QString line = list->grid()->item(0, 0)->text();
 
     QStringList walked, titles;
