@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <unistd.h>
@@ -362,6 +363,81 @@ TEST(NFeComponent, WriterAlertsRefuseTheNoteWithTheirText)
         EXPECT_FALSE(fs::exists(folder().dir + "/recusadas")) << "a refused note left a file";
         // nor does it pass as valid on its schema alone
         EXPECT_NE(raised([&] { n.Validate(); }), "(nothing raised)");
+    }
+}
+
+namespace {
+
+// The key of a note of the issuer with the given number, check digit included.
+std::string referencedKey(int number)
+{
+    char nnf[10];
+    std::snprintf(nnf, sizeof nnf, "%09d", number);
+    const std::string key43 = "352501" + fixtures::kCnpjEmit + "55001" + nnf + "1" + "12345678";
+    int dv = 0;
+    fscAuxiliar::ComputeKeyCheckDigit(key43, dv);
+    return key43 + std::to_string(dv);
+}
+
+void addReferences(fscNFe::TNFe& nfe, int count)
+{
+    for (int i = 1; i <= count; ++i)
+        nfe.ide.NFref.New().refNFe = referencedKey(i);
+}
+
+void addImport(fscNFe::TNFe& nfe, int additions)
+{
+    auto& di = nfe.det.Items(0).prod.DI.New();
+    di.nDI = "2412345678";
+    di.dDI = dfe::DateTime(2024, 3, 1);
+    di.xLocDesemb = "SANTOS";
+    di.UFDesemb = "SP";
+    di.dDesemb = dfe::DateTime(2024, 3, 5);
+    di.cExportador = "EXP01";
+    for (int i = 1; i <= additions; ++i) {
+        auto& a = di.adi.New();
+        a.nAdicao = 1;
+        a.nSeqAdic = i;
+        a.cFabricante = "FAB01";
+    }
+}
+
+} // namespace
+
+// Layout 4.00 takes 999 referenced documents and 999 additions in one import
+// declaration: such a note is signed and passes its schema; one more is the
+// writer's refusal.
+TEST(NFeComponent, NoteAtTheLayoutsOccurrenceLimitsIsSigned)
+{
+    {
+        Component c(moNFe);
+        NotaFiscal& n = c.addFixture(false);
+        addReferences(n.NFe(), 999);
+        addImport(n.NFe(), 999);
+        EXPECT_EQ(raised([&] { n.Sign(); }), "(nothing raised)");
+        EXPECT_NO_THROW(n.Validate());
+        EXPECT_TRUE(n.Alertas().empty()) << n.Alertas();
+    }
+    {
+        Component c(moNFe);
+        NotaFiscal& n = c.addFixture(false);
+        addReferences(n.NFe(), 1000);
+        const std::string msg = raised([&] { n.Sign(); });
+        EXPECT_NE(msg.find("ID:B12a/NFref(Quantidade de Documento Fiscal) - Número de ocorrências maior que o "
+                           "máximo permitido - Máximo 999."),
+                  std::string::npos)
+            << msg;
+        EXPECT_TRUE(n.XmlAssinado().empty());
+    }
+    {
+        Component c(moNFe);
+        NotaFiscal& n = c.addFixture(false);
+        addImport(n.NFe(), 1000);
+        const std::string msg = raised([&] { n.Sign(); });
+        EXPECT_NE(msg.find("ID:I25/adi(Numero do item) - Número de ocorrências maior que o máximo permitido - "
+                           "Máximo 999."),
+                  std::string::npos)
+            << msg;
     }
 }
 

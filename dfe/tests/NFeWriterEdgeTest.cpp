@@ -315,6 +315,57 @@ TEST(NFeWriter, OccurrenceLimitsAddOneAlertAndWriteEverything)
     EXPECT_EQ(w.alerts.size(), 3u) << joined(w.alerts);
 }
 
+// Referenced documents and the additions of one import declaration: 999 each
+// from layout 4.00, 500 and 100 in the layouts before it.
+TEST(NFeWriter, ReferenceAndAdditionLimitsFollowTheLayoutVersion)
+{
+    const struct {
+        double version;
+        int count;
+        const char* refsAlert;   // empty: none
+        const char* adiAlert;
+    } cases[] = {
+        {4.0, 999, "", ""},
+        {4.0, 1000, "ID:B12a/NFref(Quantidade de Documento Fiscal) - Número de ocorrências maior que o máximo "
+                    "permitido - Máximo 999.",
+         "ID:I25/adi(Numero do item) - Número de ocorrências maior que o máximo permitido - Máximo 999."},
+        {3.1, 100, "", ""},
+        {3.1, 501, "ID:B12a/NFref(Quantidade de Documento Fiscal) - Número de ocorrências maior que o máximo "
+                   "permitido - Máximo 500.",
+         "ID:I25/adi(Numero do item) - Número de ocorrências maior que o máximo permitido - Máximo 100."},
+        {3.1, 101, "", "ID:I25/adi(Numero do item) - Número de ocorrências maior que o máximo permitido - Máximo 100."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.version) + " " + std::to_string(c.count));
+        TNFe nfe;
+        buildNFe(nfe);
+        nfe.infNFe.versao = c.version;
+        for (int i = 0; i < c.count; ++i)
+            nfe.ide.NFref.New().refNFe = "35240311222333000181550010000012341123456781";
+        auto& di = nfe.det.Items(0).prod.DI.New();
+        di.nDI = "2412345678";
+        di.dDI = dfe::DateTime(2024, 3, 1);
+        di.xLocDesemb = "SANTOS";
+        di.UFDesemb = "SP";
+        di.dDesemb = dfe::DateTime(2024, 3, 5);
+        di.cExportador = "EXP01";
+        for (int i = 1; i <= c.count; ++i) {
+            auto& a = di.adi.New();
+            a.nSeqAdic = i;
+            a.cFabricante = "FAB01";
+        }
+        const auto w = write(nfe);
+        EXPECT_EQ(anyAlert(w.alerts, "/NFref("), *c.refsAlert != '\0') << joined(w.alerts);
+        EXPECT_EQ(anyAlert(w.alerts, "/adi("), *c.adiAlert != '\0') << joined(w.alerts);
+        if (*c.refsAlert) {
+            EXPECT_TRUE(anyAlert(w.alerts, c.refsAlert)) << joined(w.alerts);
+        }
+        if (*c.adiAlert) {
+            EXPECT_TRUE(anyAlert(w.alerts, c.adiAlert)) << joined(w.alerts);
+        }
+    }
+}
+
 TEST(NFeWriter, ReferencedDocumentsAndContentChecks)
 {
     TNFe nfe;

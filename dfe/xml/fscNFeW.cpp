@@ -622,8 +622,11 @@ void TNFeW::GerarRefs()
         }
         Gerador.WriteGroup<"/NFref">();
     }
-    if (refs.Count() > 500)
-        Gerador.AddAlert("B12a", "NFref", kMaxMsg + "500", "Quantidade de Documento Fiscal");
+    // Layout 4.00 takes up to 999 referenced documents (500 before): a
+    // note with more than 500 is valid there and must not be refused.
+    const int maxRefs = ge(4) ? 999 : 500;
+    if (refs.Count() > maxRefs)
+        Gerador.AddAlert("B12a", "NFref", kMaxMsg + std::to_string(maxRefs), "Quantidade de Documento Fiscal");
 }
 
 // ---- parties ----------------------------------------------------------------------------------
@@ -755,6 +758,10 @@ void TNFeW::GerarDest()
         else
             ind = fscConversao::inNaoContribuinte;
     }
+    // Layouts before 3.10 have no indicator: the IE rule below reads it as
+    // a contributor's. Only the written value takes it; the document keeps
+    // its own, so writing it again under 4.00 (or reading it back) does not
+    // turn a consumer into a contributor.
     if (!m_ver310)
         ind = fscConversao::inContribuinte;
     if (m_ver310)
@@ -1090,8 +1097,11 @@ void TNFeW::GerarDI(const TProd& p)
             text(KnownField<"nDraw", "I29a", 1, 20, 0, "Número do Drawback">, a.nDraw);
             Gerador.WriteGroup<"/adi">();
         }
-        if (di.adi.Count() > 100)
-            Gerador.AddAlert("I25", "adi", kMaxMsg + "100", "Numero do item");
+        // Layout 4.00 takes up to 999 additions in one declaration (100
+        // before): a declaration with more is valid there.
+        const int maxAdi = ge(4) ? 999 : 100;
+        if (di.adi.Count() > maxAdi)
+            Gerador.AddAlert("I25", "adi", kMaxMsg + std::to_string(maxAdi), "Numero do item");
         Gerador.WriteGroup<"/DI">();
     }
     if (p.DI.Count() > 100)
