@@ -2507,6 +2507,8 @@ void TNFeW::GerarTransp()
         Gerador.WriteGroup<"retTransp">("X11");
         dec2(KnownField<"vServ", "X12", 1, 15, 1, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço">, r.vServ);
         dec2(KnownField<"vBCRet", "X13", 1, 15, 1, "BC da Retenção do ICMS">, r.vBCRet);
+        // A rate like every other of the layout: its schema takes four
+        // decimals, and two would round the one a document gives.
         rate("X14", KnownTag<"pICMSRet">, 1, r.pICMSRet, "Alíquota da Retenção");
         dec2(KnownField<"vICMSRet", "X15", 1, 15, 1, "Valor do ICMS Retido">, r.vICMSRet);
         Gerador.WriteField(xfDigits, "X16", "CFOP", 4, 4, 1, OnlyDigits(r.CFOP), "CFOP");
