@@ -2783,6 +2783,8 @@ void TNFeW::GerarInfRespTec()
     Gerador.WriteCNPJ("#82", r.CNPJ, 1058, true, "do responsável técnico", m_versaoStr);
     text(KnownField<"xContato", "#083", 2, 60, 1, "Nome do Contato">, r.xContato);
     text(KnownField<"email", "#084", 6, 60, 1, "Endereço de Email">, r.email);
+    // The schema takes 6 to 14 digits and nothing else: a phone of that
+    // size is written, one with marks or letters is an alert, never sent.
     text(KnownField<"fone", "#085", 6, 14, 1, "Telefone">, r.fone);
     if (!r.fone.empty())
         digitsOnly("#085", "fone", r.fone, "Telefone");
