@@ -192,6 +192,10 @@ void moveSecret(SecretStore& secrets, const QString& from, const QString& to)
     secrets.remove(from);
 }
 
+// The register keeps the serial number only: it lists the station's
+// certificates and loads none (the facade's SelecionarCertificado loads the
+// one picked, which on a token opens its module and asks for its PIN, kept
+// apart from this screen), so the picker of the screen shows this list.
 QList<TfrmEmpresaRules::CertificateChoice> dfeCertificates()
 {
     TDFeSSL ssl;
