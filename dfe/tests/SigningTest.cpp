@@ -644,6 +644,28 @@ TEST(Facade, SendsDirectlyOrOnAWorkerWithATimeOut)
               "Timeout - Não foi possível obter a resposta do servidor");
 }
 
+// A transport that fails: the direct send lets its error through as it is,
+// the worker's error comes back named as the worker's.
+TEST(Facade, TransportErrorOfTheWorkerIsRaisedByTheCaller)
+{
+    class FailingHttp : public TDFeSSLHttpClass {
+    public:
+        using TDFeSSLHttpClass::TDFeSSLHttpClass;
+        std::string Enviar(const std::string&, const std::string&, const std::string&, const std::string&) override
+        {
+            throw dfe::EFscDFeException("Conexão recusada");
+        }
+    };
+    TDFeSSL ssl;
+    ssl.UseCertificateHTTP = false;
+    ssl.SetHttpFactory([](TDFeSSL& s, TSSLHttpLib) { return std::make_unique<FailingHttp>(s); });
+    EXPECT_EQ(message([&] { ssl.Enviar("<a/>", "https://x"); }), "Conexão recusada");
+    ssl.TimeOutPorThread = true;
+    ssl.TimeOut = 5000;
+    EXPECT_EQ(message([&] { ssl.Enviar("<a/>", "https://x"); }), "Erro na thread de envio: Conexão recusada");
+    EXPECT_EQ(ssl.AbandonedSends(), 0u);
+}
+
 // A send given up after its time-out leaves its worker behind until the
 // worker ends; the next send joins it, so a console that meets a
 // slow authoriser all day does not keep one finished thread per time-out.
