@@ -121,3 +121,84 @@ TEST(NFeServiceBase, OnlyTheWebServiceSaveWritesTheTwoSoapFiles)
         suffixes << f.mid(14);   // after the yyyymmddhhnnss prefix
     EXPECT_EQ(suffixes, (QStringList{u"-ped-sta-soap.xml"_qs, u"-sta-soap.xml"_qs}));
 }
+
+namespace {
+
+// A service of the base alone: its endpoint and action as the test sets them,
+// a fixed message, and the reply it was handed kept for the test.
+class ProbeService : public FscDFe::TDFeWebService {
+public:
+    using TDFeWebService::TDFeWebService;
+    const char* ClassName() const override { return "ProbeService"; }
+    std::string url = "https://sefaz.test/probe";
+    std::string action = "*";
+    bool messageBuilt = false;
+    bool answered = false;
+    std::string replySeen = "(none)";
+
+protected:
+    void DefinirURL() override { URL = url; }
+    void DefinirServicoEAction() override
+    {
+        Servico = "http://www.portalfiscal.inf.br/nfe/wsdl/Probe";
+        SoapAction = action;
+    }
+    void DefinirDadosMsg() override
+    {
+        messageBuilt = true;
+        DadosMsg = "<probe/>";
+    }
+    std::string GerarVersaoDadosSoap() override { return "<versaoDados>4.00</versaoDados>"; }
+    bool TratarResposta() override
+    {
+        answered = true;
+        replySeen = RespostaBruta;
+        return true;
+    }
+};
+
+} // namespace
+
+// The life cycle of the base: a service that gives no endpoint stops before
+// any message is built, naming itself; a transmit failure goes to the retry
+// hook, which repeats it while it asks and, marked handled, lets the call go
+// on to the reply with nothing received.
+TEST(WebServiceBase, NoEndpointStopsTheCallAndTheRetryHookDecidesAFailure)
+{
+    Component c;
+    {
+        ProbeService s(c.nfe);
+        s.url.clear();
+        EXPECT_THROW(
+            {
+                try {
+                    s.Processar();
+                } catch (const dfe::EFscDFeException& e) {
+                    EXPECT_STREQ(e.what(), "URL não definida para: ProbeService");
+                    throw;
+                }
+            },
+            dfe::EFscDFeException);
+        EXPECT_FALSE(s.messageBuilt);
+    }
+    {
+        ProbeService s(c.nfe);
+        int attempts = 0;
+        c.nfe.OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                               std::string&, int&, int& internal) {
+            ++attempts;
+            internal = 12;
+        };
+        c.nfe.OnTransmitError = [&](int, int internal, const std::string&, const std::string&, const std::string&,
+                                    bool& retry, bool& handled) {
+            EXPECT_EQ(internal, 12);
+            retry = attempts < 3;
+            handled = true;
+        };
+        EXPECT_TRUE(s.Processar());
+        EXPECT_EQ(attempts, 3);
+        EXPECT_TRUE(s.answered);
+        EXPECT_EQ(s.replySeen, "");
+        c.nfe.OnTransmitError = nullptr;
+    }
+}
