@@ -1,11 +1,10 @@
 #include "dfe/component/FscNFe.h"
 #include "dfe/component/FscNFeWebServices.h"
 
+#include "core/FscEAD.h"
 #include "dfe/xml/DFeException.h"
 #include "dfe/xml/FscDFeUtil.h"
 #include "dfe/xml/fscAuxiliar.h"
-
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cctype>
@@ -28,15 +27,6 @@ std::string LowerAscii(std::string s)
 }
 
 namespace {
-
-std::string sha1Hex(const std::string& data)
-{
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (EVP_Digest(data.data(), data.size(), md, &len, EVP_sha1(), nullptr) != 1)
-        throw dfe::EFscDFeException("Falha ao calcular o hash SHA-1 do QR-Code");
-    return FscDFeSSL::HexEncode(std::string(reinterpret_cast<const char*>(md), len));
-}
 
 std::string twoDecimals(Money value)
 {
@@ -651,7 +641,8 @@ std::string TFscNFe::GetQrCodeUrl(int cUF, fscConversao::TfscTipoAmbiente tpAmb,
             params += std::string(day) + "|" + twoDecimals(vNF) + "|" + digest + "|";
         }
     }
-    const std::string hash = sha1Hex(params + tokenId + token);
+    // the SHA-1 of the parameters and the CSC, as the EAD component gives it
+    const std::string hash = FscEAD::TFscEAD().CalcTextDigest(params + tokenId + token, FscEAD::dkSha1, FscEAD::ofHex);
     if (qrVersion < 2)
         return base + (base.find('?') != std::string::npos ? "&" : "?") + params + tokenId + "&cHashQRCode=" + hash;
     return base + (base.find("?p=") != std::string::npos ? "" : "?p=") + params + tokenId + "|" + hash;
