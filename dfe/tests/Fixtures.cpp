@@ -323,6 +323,22 @@ void buildNFCe(TNFe& nfe)
     placeholderSignature(nfe);
 }
 
+void addImport(TNFe& nfe, int additions)
+{
+    auto& di = nfe.det.Items(0).prod.DI.New();
+    di.nDI = "2412345678";
+    di.dDI = dfe::DateTime(2024, 3, 1);
+    di.xLocDesemb = "SANTOS";
+    di.UFDesemb = "SP";
+    di.dDesemb = dfe::DateTime(2024, 3, 5);
+    di.cExportador = "EXP01";
+    for (int i = 1; i <= additions; ++i) {
+        auto& a = di.adi.New();
+        a.nSeqAdic = i;
+        a.cFabricante = "FAB01";
+    }
+}
+
 Written write(TNFe& nfe)
 {
     fscNFeW::TNFeW w(nfe);

@@ -44,6 +44,9 @@ struct Written {
 };
 Written write(fscNFe::TNFe& nfe);
 
+// An import declaration on the first item with `additions` additions.
+void addImport(fscNFe::TNFe& nfe, int additions);
+
 // The project's copy of the official schemas.
 std::string schemaDir();
 // Validates against nfe_v4.00.xsd; the errors, if any, joined.

@@ -371,7 +371,7 @@ namespace {
 // The key of a note of the issuer with the given number, check digit included.
 std::string referencedKey(int number)
 {
-    char nnf[10];
+    char nnf[16];
     std::snprintf(nnf, sizeof nnf, "%09d", number);
     const std::string key43 = "352501" + fixtures::kCnpjEmit + "55001" + nnf + "1" + "12345678";
     int dv = 0;
@@ -385,23 +385,6 @@ void addReferences(fscNFe::TNFe& nfe, int count)
         nfe.ide.NFref.New().refNFe = referencedKey(i);
 }
 
-void addImport(fscNFe::TNFe& nfe, int additions)
-{
-    auto& di = nfe.det.Items(0).prod.DI.New();
-    di.nDI = "2412345678";
-    di.dDI = dfe::DateTime(2024, 3, 1);
-    di.xLocDesemb = "SANTOS";
-    di.UFDesemb = "SP";
-    di.dDesemb = dfe::DateTime(2024, 3, 5);
-    di.cExportador = "EXP01";
-    for (int i = 1; i <= additions; ++i) {
-        auto& a = di.adi.New();
-        a.nAdicao = 1;
-        a.nSeqAdic = i;
-        a.cFabricante = "FAB01";
-    }
-}
-
 } // namespace
 
 // Layout 4.00 takes 999 referenced documents and 999 additions in one import
@@ -413,31 +396,29 @@ TEST(NFeComponent, NoteAtTheLayoutsOccurrenceLimitsIsSigned)
         Component c(moNFe);
         NotaFiscal& n = c.addFixture(false);
         addReferences(n.NFe(), 999);
-        addImport(n.NFe(), 999);
+        fixtures::addImport(n.NFe(), 999);
         EXPECT_EQ(raised([&] { n.Sign(); }), "(nothing raised)");
         EXPECT_NO_THROW(n.Validate());
         EXPECT_TRUE(n.Alertas().empty()) << n.Alertas();
     }
-    {
+    const struct {
+        int references, additions;
+        const char* alert;
+    } over[] = {
+        {1000, 0, "ID:B12a/NFref(Quantidade de Documento Fiscal) - Número de ocorrências maior que o máximo permitido - "
+                  "Máximo 999."},
+        {0, 1000, "ID:I25/adi(Numero do item) - Número de ocorrências maior que o máximo permitido - Máximo 999."},
+    };
+    for (const auto& k : over) {
+        SCOPED_TRACE(k.alert);
         Component c(moNFe);
         NotaFiscal& n = c.addFixture(false);
-        addReferences(n.NFe(), 1000);
+        addReferences(n.NFe(), k.references);
+        if (k.additions)
+            fixtures::addImport(n.NFe(), k.additions);
         const std::string msg = raised([&] { n.Sign(); });
-        EXPECT_NE(msg.find("ID:B12a/NFref(Quantidade de Documento Fiscal) - Número de ocorrências maior que o "
-                           "máximo permitido - Máximo 999."),
-                  std::string::npos)
-            << msg;
+        EXPECT_NE(msg.find(k.alert), std::string::npos) << msg;
         EXPECT_TRUE(n.XmlAssinado().empty());
-    }
-    {
-        Component c(moNFe);
-        NotaFiscal& n = c.addFixture(false);
-        addImport(n.NFe(), 1000);
-        const std::string msg = raised([&] { n.Sign(); });
-        EXPECT_NE(msg.find("ID:I25/adi(Numero do item) - Número de ocorrências maior que o máximo permitido - "
-                           "Máximo 999."),
-                  std::string::npos)
-            << msg;
     }
 }
 

@@ -342,18 +342,7 @@ TEST(NFeWriter, ReferenceAndAdditionLimitsFollowTheLayoutVersion)
         nfe.infNFe.versao = c.version;
         for (int i = 0; i < c.count; ++i)
             nfe.ide.NFref.New().refNFe = "35240311222333000181550010000012341123456781";
-        auto& di = nfe.det.Items(0).prod.DI.New();
-        di.nDI = "2412345678";
-        di.dDI = dfe::DateTime(2024, 3, 1);
-        di.xLocDesemb = "SANTOS";
-        di.UFDesemb = "SP";
-        di.dDesemb = dfe::DateTime(2024, 3, 5);
-        di.cExportador = "EXP01";
-        for (int i = 1; i <= c.count; ++i) {
-            auto& a = di.adi.New();
-            a.nSeqAdic = i;
-            a.cFabricante = "FAB01";
-        }
+        addImport(nfe, c.count);
         const auto w = write(nfe);
         EXPECT_EQ(anyAlert(w.alerts, "/NFref("), *c.refsAlert != '\0') << joined(w.alerts);
         EXPECT_EQ(anyAlert(w.alerts, "/adi("), *c.adiAlert != '\0') << joined(w.alerts);
