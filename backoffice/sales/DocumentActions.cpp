@@ -65,7 +65,9 @@ void DocumentActions::setColumn(const QSqlRecord& document, const QString& colum
     t.commit();
 }
 
-void DocumentActions::AuthorisePreSale(const QSqlRecord& document, const QDateTime& now)
+// The authorisation's time is the database server's, as every workstation
+// of the shop records it, never the clock of the computer that pressed F4.
+void DocumentActions::AuthorisePreSale(const QSqlRecord& document)
 {
     if (!m_nucleo.parametro().ReadBoolParameter(u"permiteRecuparaPrevenda"_s))
         return;
@@ -74,10 +76,14 @@ void DocumentActions::AuthorisePreSale(const QSqlRecord& document, const QDateTi
     const std::optional<QSqlRecord> d = reload(document);
     if (!d)
         return;
-    const bool authorised = d->value(u"Autorizado"_s).toInt() != 0;
-    QVariantList p{authorised ? 0 : 1, m_user, now};
-    p << keyOf(*d);
-    db::exec(database(m_nucleo), u"UPDATE Notven SET Autorizado = ?, nmAutorizador = ?, dtAutorizacao = ?"_s + kWhereKey, p);
+    TdtmVenda sales(m_nucleo);
+    const QString number = salenotes::NumberOf(*d), store = salenotes::StoreOf(*d);
+    const QDateTime date = salenotes::DateOf(*d);
+    const int status = salenotes::StatusOf(*d);
+    if (d->value(u"Autorizado"_s).toInt() != 0)
+        sales.RevokeDocumentAuthorization(store, number, date, status, m_user);
+    else
+        sales.AuthorizeDocument(store, number, date, status, m_user);
     m_list.Refresh(Pending);
 }
 

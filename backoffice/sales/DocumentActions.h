@@ -68,7 +68,7 @@ public:
 
     // F4 on the pre-sales: authorised becomes not authorised and back, with
     // the user and the server's time.
-    void AuthorisePreSale(const QSqlRecord& document, const QDateTime& now);
+    void AuthorisePreSale(const QSqlRecord& document);
     // The customer of the current row; the confirmed page requires a
     // selection (selected: the number of selected rows), yet only the
     // current row changes.

@@ -3,6 +3,7 @@
 // and drops its receivables, a pre-sale's cancellation moves no stock, the
 // salesperson of each selected row, the pre-sale authorisation.
 
+#include "core/Dialect.h"
 #include "backoffice/sales/DocumentActions.h"
 #include "backoffice/sales/SaleNoteOperations.h"
 #include "backoffice/sales/TdtmVenda.h"
@@ -199,13 +200,19 @@ TEST_F(DocumentListTest, AuthorisingAPreSaleTwiceTurnsItBack)
 {
     setParameter(u"permiteRecuparaPrevenda"_s, 1);
     list->Refresh(documentlist::Pending);
-    const QDateTime now(QDate(2026, 3, 2), QTime(12, 0));
-    actions->AuthorisePreSale(*row(documentlist::Pending, u"000013"_s), now);
+    const auto serverNow = [this] { return db::toDateTime(value(u"SELECT "_s + db::Dialect::of(db()).currentDateTime())); };
+    const auto recorded = [this] { return db::toDateTime(value(u"SELECT dtAutorizacao FROM Notven WHERE Numnfi = '000013'"_s)); };
+    const QDateTime before = serverNow();
+    actions->AuthorisePreSale(*row(documentlist::Pending, u"000013"_s));
     EXPECT_EQ(flagOf(u"Autorizado"_s, u"000013"_s), 1);
     EXPECT_EQ(value(u"SELECT nmAutorizador FROM Notven WHERE Numnfi = '000013'"_s).toString(), u"ANA"_s);
-    actions->AuthorisePreSale(*row(documentlist::Pending, u"000013"_s), now.addSecs(60));
+    const QDateTime first = recorded();
+    EXPECT_GE(first, before);
+    actions->AuthorisePreSale(*row(documentlist::Pending, u"000013"_s));
     EXPECT_EQ(flagOf(u"Autorizado"_s, u"000013"_s), 0);
-    EXPECT_EQ(db::toDateTime(value(u"SELECT dtAutorizacao FROM Notven WHERE Numnfi = '000013'"_s)), now.addSecs(60));
+    // the time of each change is recorded, the server's
+    EXPECT_GE(recorded(), first);
+    EXPECT_LE(recorded(), serverNow());
 }
 
 } // namespace

@@ -855,7 +855,7 @@ bool TfrmListaNotas::eventFilter(QObject* watched, QEvent* e)
         return true;
     case Qt::Key_F4:
         if (page == Pending)
-            run([&] { if (auto r = currentRow(page)) m_actions.AuthorisePreSale(*r, QDateTime::currentDateTime()); showPage(page); });
+            run([&] { if (auto r = currentRow(page)) m_actions.AuthorisePreSale(*r); showPage(page); });
         else if (page == Confirmed)
             run([&] { m_actions.ChangeCustomer(page, currentRow(page), int(selectedRows(page).size())); showPage(page); });
         return true;

@@ -13,7 +13,10 @@
 #include "report/PageOutput.h"
 #include "core/AppPaths.h"
 #include "core/DataFolder.h"
+#include "core/Dialect.h"
+#include "core/Tconexao.h"
 #include "core/Tparametro.h"
+#include "core/TNucleo.h"
 #include "core/access/LoginSession.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/ListCells.h"
@@ -182,6 +185,54 @@ TEST_F(DocumentListScreen, F1AsksTheSalespersonOfEachSelectedRow)
     key(g, Qt::Key_F1);
     EXPECT_EQ(asked, (QStringList{u"000010"_s, u"000011"_s}));
     EXPECT_EQ(count(u"Notven"_s, u"Codven = '00007'"_s), 2);
+}
+
+// F4 on the pre-sales page, on the second of two pre-sales: the current one
+// turns authorised and back, at the database server's time.
+// On the shop server the session's clock is set ten hours away from this
+// computer's, so a time taken from the workstation shows.
+TEST_F(DocumentListScreen, F4AuthorisesTheCurrentPreSaleAtTheServersTime)
+{
+    setParameter(u"permiteRecuparaPrevenda"_s, 1);
+    QSqlDatabase d = nucleo().conexao().GetAdoConnection();
+    const db::Dialect x = db::Dialect::of(d);
+    if (x.isPostgres()) {
+        int hours = QDateTime::currentDateTime().offsetFromUtc() / 3600 + 10;
+        if (hours > 14)
+            hours -= 24;
+        db::exec(d, u"SET TIME ZONE INTERVAL '%1%2:00' HOUR TO MINUTE"_s.arg(hours < 0 ? u"-"_s : u"+"_s).arg(std::abs(hours)));
+    }
+    for (const QString& n : {u"000020"_s, u"000021"_s})
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, n}, {u"Dtanfi"_s, noteDate}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                                {u"Vlrnfi"_s, Money::fromUnits(45).toDb()}, {u"Vlrtab"_s, Money::fromUnits(45).toDb()},
+                                {u"Cupom"_s, 0}, {u"Cancelado"_s, 0}, {u"CodCaixa"_s, u"01"_s}, {u"Horven"_s, u"11:00:00"_s}});
+    window->pages->setCurrentIndex(documentlist::Pending);
+    window->btnOK->click();
+    QTableWidget* g = window->grids[documentlist::Pending];
+    int second = -1;
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->item(r, 0) && g->item(r, 0)->text() == u"000021"_s)
+            second = r;
+    ASSERT_GT(second, 0);
+    g->setFocus();
+    g->setCurrentCell(second, 0);
+    const auto serverNow = [&] { return db::toDateTime(db::scalar(d, u"SELECT "_s + x.currentDateTime())); };
+    const auto recorded = [&] { return db::toDateTime(db::scalar(d, u"SELECT dtAutorizacao FROM Notven WHERE Numnfi = '000021'"_s)); };
+    const QDateTime before = serverNow();
+    key(g, Qt::Key_F4);
+    EXPECT_EQ(flagOf(u"Autorizado"_s, u"000021"_s), 1);
+    EXPECT_EQ(flagOf(u"Autorizado"_s, u"000020"_s), 0);
+    const QDateTime first = recorded();
+    EXPECT_GE(first, before);
+    EXPECT_LE(first, serverNow());
+    // again on the same row: back to not authorised, the time taken anew
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->item(r, 0) && g->item(r, 0)->text() == u"000021"_s)
+            g->setCurrentCell(r, 0);
+    key(g, Qt::Key_F4);
+    EXPECT_EQ(flagOf(u"Autorizado"_s, u"000021"_s), 0);
+    EXPECT_GE(recorded(), first);
+    EXPECT_LE(recorded(), serverNow());
 }
 
 TEST_F(DocumentListScreen, F4ChangesOnlyTheCurrentRowsCustomerWithSeveralSelected)
