@@ -185,10 +185,9 @@ TEST_F(AttendanceDocumentsTest, ThePaymentEntryAsksTheSupervisorAndNamesThePurch
 TEST_F(AttendanceDocumentsTest, AFormsSurchargeIsCutToCentsAndAStoredSalesPaymentsGoWithTheAttendancesText)
 {
     product(u"000516"_s, cents(516), cents(516), cents(516), units(10));
-    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"20"_s}, {u"NOMTIP"_s, u"CARTAO PARCELADO"_s}, {u"TipCart"_s, 1},
-                            {u"PercAcrescimo"_s, cents(250).toDb()}});
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"20"_s}, {u"NOMTIP"_s, u"CARTAO PARCELADO"_s}, {u"TipCart"_s, 1}});
     insertRow(u"Operac"_s, {{u"Codope"_s, u"020"_s}, {u"Descri"_s, u"CARTAO 2,5%"_s}, {u"Codtip"_s, u"20"_s}, {u"QTDPRC"_s, 3},
-                            {u"NUMDIA"_s, 30}});
+                            {u"NUMDIA"_s, 30}, {u"PercAcrescimo"_s, cents(250).toDb()}});
     enter(u"516"_s);
     // 2,5 % of 5,16 is 0,129
     for (const auto& [truncate, surcharge] : {std::pair{1, cents(12)}, std::pair{0, cents(13)}}) {

@@ -68,8 +68,12 @@ void PaymentRules::Audit(const QString& text)
 void PaymentRules::loadForms()
 {
     m_forms.clear();
+    // The term's own columns (instalments, days, rate, surcharge, all kept on
+    // the payment-terms page) come from Operac; the kind's flags (customer,
+    // instalments keyed, card data, authorisation, TEF) from its Tipcrd row,
+    // where the payment-kinds page sets them.
     const auto rows = db::fetchAll(m_venda.connection(),
-                                   QStringLiteral("SELECT o.Codope, o.Descri, o.Codtip, o.QTDPRC, o.NUMDIA, o.PERCEN, t.PercAcrescimo, "
+                                   QStringLiteral("SELECT o.Codope, o.Descri, o.Codtip, o.QTDPRC, o.NUMDIA, o.PERCEN, o.PercAcrescimo, "
                                                   "t.Cliente, t.Boleto, t.TipBonus, t.TipConv, t.TipCred, t.TipCheq, t.TipCart, "
                                                   "t.TipDeb, t.TipTicket, t.tipfid, t.Tef, t.InformarParcelas, t.PedirDadosCartao, "
                                                   "t.ExigirAutorizacao FROM Operac o INNER JOIN Tipcrd t ON t.CODTIP = o.Codtip "

@@ -30,15 +30,18 @@ protected:
         openShiftRow(u"00001"_s, today());
         setParameter(u"ECFinformarParcelas"_s, 0);
         const auto m = [](Money v) { return v.toDb(); };
-        for (const auto& [kind, name, flag, surcharge] :
-             {std::tuple{"06", "CREDIARIO", "TipCred", Money()}, std::tuple{"07", "CONVENIO", "TipConv", Money()},
-              std::tuple{"20", "CARTAO PARCELADO", "TipCart", Money::fromCents(250)}})
+        for (const auto& [kind, name, flag] :
+             {std::tuple{"06", "CREDIARIO", "TipCred"}, std::tuple{"07", "CONVENIO", "TipConv"},
+              std::tuple{"20", "CARTAO PARCELADO", "TipCart"}})
             insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, QString::fromLatin1(kind)}, {u"NOMTIP"_s, QString::fromLatin1(name)},
-                                    {QString::fromLatin1(flag), 1}, {u"PercAcrescimo"_s, m(surcharge)}});
-        for (const auto& [code, name, kind] : {std::tuple{"006", "CREDIARIO", "06"}, std::tuple{"007", "CONVENIO", "07"},
-                                               std::tuple{"020", "CARTAO 2,5%", "20"}})
+                                    {QString::fromLatin1(flag), 1}});
+        // the surcharge is the payment term's
+        for (const auto& [code, name, kind, surcharge] :
+             {std::tuple{"006", "CREDIARIO", "06", Money()}, std::tuple{"007", "CONVENIO", "07", Money()},
+              std::tuple{"020", "CARTAO 2,5%", "20", Money::fromCents(250)}})
             insertRow(u"Operac"_s, {{u"Codope"_s, QString::fromLatin1(code)}, {u"Descri"_s, QString::fromLatin1(name)},
-                                    {u"Codtip"_s, QString::fromLatin1(kind)}, {u"QTDPRC"_s, 3}, {u"NUMDIA"_s, 30}});
+                                    {u"Codtip"_s, QString::fromLatin1(kind)}, {u"QTDPRC"_s, 3}, {u"NUMDIA"_s, 30},
+                                    {u"PercAcrescimo"_s, m(surcharge)}});
         insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000007"_s}, {u"Nomcli"_s, u"MARIA DAS DORES"_s},
                                   {u"LimiteCred"_s, m(units(1000))}, {u"Inativo"_s, 0}});
         // two units of a 50,00 product keyed for the customer: 100,00 of goods

@@ -7,6 +7,7 @@
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TfrmIDClienteRules.h"
+#include "backoffice/registers/TfrmcadauxiliaresRules.h"
 #include "backoffice/sales/PaymentRules.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/tests/PaymentFixture.h"
@@ -188,8 +189,19 @@ TEST_F(PaymentAtSale, StoreCreditAboveWhatIsLeftNeedsTheSupervisor)
 
 TEST_F(PaymentAtSale, TheTillSurchargeIsSpreadOverTheSoldLines)
 {
-    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"20"_s}, {u"NOMTIP"_s, u"CARTAO PARCELADO"_s}, {u"PercAcrescimo"_s, m(Money::fromUnits(3))}});
-    paymentForm(u"020"_s, u"CARTAO 3%"_s, u"20"_s, 3, 30);
+    // the term's surcharge as the payment-terms page keeps it ("Acresc.(%)")
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"20"_s}, {u"NOMTIP"_s, u"CARTAO PARCELADO"_s}});
+    TfrmcadauxiliaresRules registers(nucleo());
+    registers.FormShow();
+    registers.terms.Novo();
+    const QString term = registers.terms.record().key();
+    registers.terms.record().set(u"Descri"_s, u"cartao 3%"_s);
+    registers.terms.record().set(u"Codtip"_s, u"20"_s);
+    registers.TermKindChosen(u"20"_s);
+    registers.terms.record().set(u"QTDPRC"_s, u"3"_s);
+    registers.terms.record().set(u"NUMDIA"_s, u"30"_s);
+    registers.terms.record().set(u"PercAcrescimo"_s, u"3,00"_s);
+    ASSERT_TRUE(registers.ConfirmTerm());
     const auto line = [&](int item, const char* troca, qint64 cents) {
         insertRow(u"Orc2"_s, {{u"terminal"_s, u"01"_s}, {u"sessao"_s, u"P1"_s}, {u"item"_s, item}, {u"codprd"_s, u"P"_s},
                               {u"Troca"_s, QString::fromLatin1(troca)}, {u"Precoped"_s, m(Money::fromCents(cents))},
@@ -219,7 +231,7 @@ TEST_F(PaymentAtSale, TheTillSurchargeIsSpreadOverTheSoldLines)
         rules->SetDocument(false, QString(), QString(), QDateTime());
         rules->Open();
         EXPECT_EQ(rules->Total(), r("33.33"));
-        ASSERT_EQ(rules->Checa_Codope(u"020"_s), PaymentRules::Accepted);
+        ASSERT_EQ(rules->Checa_Codope(term), PaymentRules::Accepted);
         EXPECT_EQ(sale.paymentSurcharge, c.surcharge);
         EXPECT_EQ(rules->Total(), r("33.33") + c.surcharge);
         EXPECT_EQ(rules->Balance(), r("33.33") + c.surcharge);
@@ -239,7 +251,7 @@ TEST_F(PaymentAtSale, TheTillSurchargeIsSpreadOverTheSoldLines)
     sql(u"update Orc2 set nAcres = 0"_s);
     rules->SetDocument(true, u"000050"_s, u"01"_s, QDateTime(kToday, QTime()));
     rules->Open();
-    ASSERT_EQ(rules->Checa_Codope(u"020"_s), PaymentRules::Accepted);
+    ASSERT_EQ(rules->Checa_Codope(term), PaymentRules::Accepted);
     EXPECT_EQ(rules->Total(), Money::fromUnits(1000));
     EXPECT_EQ(Money::fromDb(value(u"select sum(nAcres) from Orc2"_s)), Money());
 }
