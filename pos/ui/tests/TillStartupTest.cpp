@@ -1823,6 +1823,66 @@ TEST_F(TillSaleEnd, TheNonFiscalCouponPrintsWithThePaymentTypesOwnSettings)
     }
 }
 
+// Every maker's printer sells through the till as the Bematech does: a code
+// keyed and paid in cash at the form closes the coupon on the printer with
+// its payment, the sale registered with the printer's coupon number.
+class TillMakers : public TillSaleEnd, public testing::WithParamInterface<int> {};
+
+TEST_P(TillMakers, TheKeyedSaleReachesThePrintersClosing)
+{
+    setParameter(QStringLiteral("ECF"), GetParam());
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const auto said = [this] { return responder->texts().join(QStringLiteral(" | ")).toStdString(); };
+    key(screen, QStringLiteral("123"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << said();
+    ASSERT_EQ(screen->fiscal().printer().load().items.size(), 1u) << said();
+    payAtTheForm(screen, QStringLiteral("10,50"));
+    const SimulatedPrinter::State done = screen->fiscal().printer().load();
+    EXPECT_FALSE(done.couponOpen) << said();
+    EXPECT_EQ(done.payments.size(), 1u) << said();
+    EXPECT_EQ(done.grandTotal, Money::fromCents(1050)) << said();
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << said();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven where Cupom = 1")).toInt(), 1) << said();
+    EXPECT_FALSE(value(QStringLiteral("select NumeroNF from Notven")).toString().trimmed().isEmpty()) << said();
+
+    // the shift closed, the fiscal menu's Z reduction closes the printer's
+    // day with the sale, the Z date asked where the maker asks it
+    sql(QStringLiteral("update tbLogOperadorCaixa set Dtafch = Dtaabt, Horfch = '18:00:00'"));
+    screen->requestAccess = [](int, int, const QString&) { return true; };
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* menu = qobject_cast<TFrmFuncoes*>(&d)) {
+            responder->yes();
+            menu->button(QStringLiteral("Encerrar Dia (Redução Z)"))->click();
+            return;
+        }
+        previous(d);
+    };
+    bool zDateAsked = false;
+    const zdialogs::Windows readings = installReadingWindows([&](QDialog& d) {
+        if (auto* z = qobject_cast<TFrmDatLeitZ*>(&d)) {
+            zDateAsked = true;
+            z->btnOk->click();
+        }
+    });
+    const auto restore = qScopeGuard([&] {
+        pickers::shower() = previous;
+        zdialogs::install(readings);
+    });
+    responder->clear();
+    screen->RunFunction(9);
+    const SimulatedPrinter::State reduced = screen->fiscal().printer().load();
+    ASSERT_EQ(reduced.reductions.size(), 1u) << said();
+    EXPECT_EQ(reduced.reductions[0].gross, Money::fromCents(1050));
+    // Sweda's reduction takes no date; the others ask it first
+    EXPECT_EQ(zDateAsked, GetParam() != 2);
+}
+
+// Sweda, Daruma, Dataregis, Schalter and Elgin.
+INSTANTIATE_TEST_SUITE_P(Models, TillMakers, testing::Values(2, 3, 4, 5, 6));
+
 // A till configured to define the delivery place of every sale registers
 // its sales for delivery; the next sale of a till without it is not.
 TEST_F(TillSaleEnd, ATillThatDeliversEverySaleRegistersItForDelivery)
