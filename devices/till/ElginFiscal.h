@@ -1,7 +1,10 @@
 #pragma once
 // The driver of Elgin fiscal printers (model 6) over the maker's library
-// layer. Success code 0; other codes stay the result, undecoded. The
-// subtotal discount goes through the sale screen's fiscal-printer component
+// layer. Success code 0; other codes stay the result, undecoded: a printer
+// that refused an item, a payment or the closing is never answered "OK",
+// since the sale would then go on and be registered with a coupon the
+// printer never printed; the caller stops on the code as it does for every
+// other maker. The subtotal discount goes through the sale screen's fiscal-printer component
 // switched to FiscNET, the protocol the printer speaks on its serial line.
 
 #include "devices/till/ElginDll.h"
