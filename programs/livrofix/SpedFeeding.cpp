@@ -884,7 +884,9 @@ QList<SpedFeeding::PrinterDay> SpedFeeding::printerDays()
     // and once more for the days without one, the month's lines were read
     // twice over.
     std::map<std::pair<QDate, QString>, sintegra::CouponDay> coupons;
-    for (sintegra::CouponDay& rows : sintegra::ReadCouponDays(m_db, m_store, QString(), m_start, m_end)) {
+    for (sintegra::CouponDay& rows : sintegra::ReadCouponDays(m_db, m_store, QString(), m_start, m_end,
+                                                                         sintegra::SaleDocuments::PrinterCoupons,
+                                                                         sintegra::CouponLineTexts::Left)) {
         const std::pair<QDate, QString> key{rows.day, rows.till};
         coupons.emplace(key, std::move(rows));
     }
@@ -1007,7 +1009,7 @@ QList<SpedFeeding::CFe> SpedFeeding::cfes()
         if (!salesRead) {
             salesRead = true;
             for (const sintegra::CouponDay& d : sintegra::ReadCouponDays(m_db, m_store, QString(), m_start.addDays(-1), m_end,
-                                                                         sintegra::SaleDocuments::Mfe))
+                                                                         sintegra::SaleDocuments::Mfe, sintegra::CouponLineTexts::Left))
                 for (const sintegra::CouponLine& l : d.lines)
                     sales[{d.day, l.document}] << l;
         }

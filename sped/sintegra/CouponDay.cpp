@@ -17,7 +17,7 @@ namespace {
 // The columns of the reading's statement (ReadCouponDays), in its order:
 // each row's values are taken by their place, not looked up by name.
 enum Column {
-    c_Dtanfi, c_Numnfi, c_NumeroNF, c_CodCaixa, c_Descon, c_Acrescimo, c_x_cancelled, c_x_gross, c_x_nature, c_x_exchange, c_x_out, c_x_qtdped, c_x_prcped, c_ITENS, c_Codprd, c_Quanti, c_PRCVEN, c_PrecoTotal, c_DescItem, c_vlrAcrescimoItem, c_x_rate, c_x_prate, c_x_pcst, c_x_icst, c_x_desprd, c_x_iund, c_x_lund, c_x_nomlin, c_x_reffab, c_x_descor, c_x_codtam, c_x_ncm
+    c_Dtanfi /* the day as text */, c_Numnfi, c_NumeroNF, c_CodCaixa, c_Descon, c_Acrescimo, c_x_cancelled, c_x_gross, c_x_nature, c_x_exchange, c_x_out, c_x_qtdped, c_x_prcped, c_ITENS, c_Codprd, c_Quanti, c_PRCVEN, c_PrecoTotal, c_DescItem, c_vlrAcrescimoItem, c_x_rate, c_x_prate, c_x_pcst, c_x_icst, c_x_desprd, c_x_iund, c_x_lund, c_x_nomlin, c_x_reffab, c_x_descor, c_x_codtam, c_x_ncm
 };
 
 Money money(const QSqlQuery& r, Column c) { return Money::fromDb(r.value(c)); }
@@ -129,7 +129,7 @@ QString TillDayText(const CouponDay& d)
 }
 
 std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, const QString& till, const QDate& from,
-                                      const QDate& to, SaleDocuments which)
+                                      const QDate& to, SaleDocuments which, CouponLineTexts texts)
 {
     QVariantList params{store};
     params << db::wholeDays(from, to);
@@ -138,18 +138,18 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
         tillTest = u" AND n.CodCaixa = ?"_s;
         params << till;
     }
+    const bool withTexts = texts == CouponLineTexts::Read;
     // read row by row: the period's lines are not held twice (as records
-    // and as lines), and each value is taken by its column's place
+    // and as lines), and each value is taken by its column's place. The
+    // sales are chosen first, each tested once against the electronic
+    // documents that replace its coupon, and their lines joined after:
+    // tested in the join, PostgreSQL (which cannot tell how many sales a
+    // store's day holds) ran the three tests once per line. The day comes
+    // as text, compared row by row and read as a date once a day.
     QSqlQuery r = db::exec(
         db,
-        u"SELECT n.Dtanfi, n.Numnfi, n.NumeroNF, n.CodCaixa, n.Descon, n.Acrescimo, COALESCE(n.Cancelado, 0) AS x_cancelled, "
-        "n.Vlrtab AS x_gross, n.Codope AS x_nature, COALESCE(n.TROCA, 0) AS x_exchange, UPPER(COALESCE(i.entsai, 'S')) AS x_out, "
-        "i.Qtdped AS x_qtdped, i.Prcped AS x_prcped, "
-        "i.ITENS, i.Codprd, i.Quanti, i.PRCVEN, i.PrecoTotal, i.DescItem, i.vlrAcrescimoItem, "
-        "i.Icms AS x_rate, p.Icms AS x_prate, p.CSTICMS AS x_pcst, i.CSTICMS AS x_icst, i.DESPRD AS x_desprd, i.UND AS x_iund, "
-        "l.Und AS x_lund, l.Nomlin AS x_nomlin, m.Reffab AS x_reffab, m.Descor AS x_descor, p.Codtam AS x_codtam, p.NCM AS x_ncm "
-        "FROM Notven n JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND i.Status = n.Status "
-        "LEFT JOIN Prodto p ON p.Codprd = i.Codprd LEFT JOIN Modelo m ON m.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = p.Codlin "
+        u"WITH n AS MATERIALIZED (SELECT n.Dtanfi, n.Numnfi, n.NumeroNF, n.CodCaixa, n.Descon, n.Acrescimo, n.Cancelado, "
+        "n.Vlrtab, n.Codope, n.TROCA, n.Codloj, n.Status FROM Notven n "
         "WHERE n.Status = 1 AND n.Codloj = ? AND n.Dtanfi >= ? AND n.Dtanfi < ?"_s
             + tillTest
             // an exchange makes no coupon on the printer; the MF-e issues
@@ -164,8 +164,19 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
               "AND "_s
             + (which == SaleDocuments::Mfe ? u""_s : u"NOT "_s)
             + u"EXISTS (SELECT 1 FROM tbFiscalMFe m WHERE m.idPedido = n.Numnfi AND m.idRetorno = '6000' "
-              "AND m.NumeroDocumentoCFe = n.NumeroNF) "
-              "ORDER BY n.Dtanfi, n.CodCaixa, n.Numnfi, i.ITENS"_s,
+              "AND m.NumeroDocumentoCFe = n.NumeroNF)) "
+              "SELECT CAST(n.Dtanfi AS TEXT) AS x_day, n.Numnfi, n.NumeroNF, n.CodCaixa, n.Descon, n.Acrescimo, "
+              "COALESCE(n.Cancelado, 0) AS x_cancelled, n.Vlrtab AS x_gross, n.Codope AS x_nature, COALESCE(n.TROCA, 0) AS x_exchange, "
+              "UPPER(COALESCE(i.entsai, 'S')) AS x_out, i.Qtdped AS x_qtdped, i.Prcped AS x_prcped, "
+              "i.ITENS, i.Codprd, i.Quanti, i.PRCVEN, i.PrecoTotal, i.DescItem, i.vlrAcrescimoItem, "
+              "i.Icms AS x_rate, p.Icms AS x_prate, p.CSTICMS AS x_pcst, i.CSTICMS AS x_icst"_s
+            + (withTexts ? u", i.DESPRD AS x_desprd, i.UND AS x_iund, l.Und AS x_lund, l.Nomlin AS x_nomlin, m.Reffab AS x_reffab, "
+                           "m.Descor AS x_descor, p.Codtam AS x_codtam, p.NCM AS x_ncm"_s
+                         : QString())
+            + u" FROM n JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND i.Status = n.Status "
+              "LEFT JOIN Prodto p ON p.Codprd = i.Codprd "_s
+            + (withTexts ? u"LEFT JOIN Modelo m ON m.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = p.Codlin "_s : QString())
+            + u"ORDER BY n.Dtanfi, n.CodCaixa, n.Numnfi, i.ITENS"_s,
         params);
 
     // by day and till: the documents of one day of several tills may come
@@ -216,40 +227,42 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
     };
     QString lastDayText;
     QDate lastDay;
+    qint64 coo = 0;
+    bool cancelled = false;
+    QString nature;
     while (r.next()) {
-        // the day read again only when its text changes (the lines come
-        // by day)
+        // what the sale's header holds read once a sale: its lines come
+        // together, and a sale is told by its number and day
         const QString dayText = r.value(c_Dtanfi).toString();
-        if (dayText != lastDayText) {
-            lastDayText = dayText;
-            lastDay = db::toDateTime(r.value(c_Dtanfi)).date();
-        }
-        const QDate day = lastDay;
-        const QString lineTill = r.value(c_CodCaixa).toString().trimmed();
-        if (!current || current->day != day || current->till != lineTill) {
-            closeCoupon();
-            document.clear();
-            auto [at, added] = byDay.try_emplace({day, lineTill});
-            if (added) {
-                at->second.till = lineTill;
-                at->second.day = day;
-            }
-            current = &at->second;
-        }
-        CouponDay& d = *current;
-        const qint64 coo = couponNumber(r);
-        d.firstCoo = d.firstCoo < 0 ? coo : std::min(d.firstCoo, coo);
-        d.lastCoo = std::max(d.lastCoo, coo);
         const QString number = r.value(c_Numnfi).toString();
-        if (number != document) {
+        if (!current || number != document || dayText != lastDayText) {
             closeCoupon();
+            if (dayText != lastDayText) {
+                lastDayText = dayText;
+                lastDay = db::toDateTime(dayText).date();
+            }
+            const QString lineTill = r.value(c_CodCaixa).toString().trimmed();
+            if (!current || current->day != lastDay || current->till != lineTill) {
+                auto [at, added] = byDay.try_emplace({lastDay, lineTill});
+                if (added) {
+                    at->second.till = lineTill;
+                    at->second.day = lastDay;
+                }
+                current = &at->second;
+            }
             document = number;
+            coo = couponNumber(r);
+            current->firstCoo = current->firstCoo < 0 ? coo : std::min(current->firstCoo, coo);
+            current->lastCoo = std::max(current->lastCoo, coo);
             headerDiscount = money(r, c_Descon).round2();
             headerIncrease = money(r, c_Acrescimo).round2();
             linesDiscount = linesIncrease = Money();
             exchange = which == SaleDocuments::Mfe && r.value(c_x_exchange).toInt() != 0;
             exchangeGross = money(r, c_x_gross);
+            cancelled = r.value(c_x_cancelled).toInt() != 0;
+            nature = r.value(c_x_nature).toString();
         }
+        CouponDay& d = *current;
         if (exchange) {
             // the CF-e's line: its value as the CF-e gives it; one coming
             // back is not sold
@@ -264,21 +277,23 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
         l.coo = coo;
         l.number = int(money(r, c_ITENS).units());
         l.product = r.value(c_Codprd).toString().trimmed();
-        l.description = descriptionOf(r).left(70);
-        l.unit = r.value(c_x_lund).isNull() ? r.value(c_x_iund).toString() : r.value(c_x_lund).toString();
-        l.ncm = r.value(c_x_ncm).toString();
+        if (withTexts) {
+            l.description = descriptionOf(r).left(70);
+            l.unit = r.value(c_x_lund).isNull() ? r.value(c_x_iund).toString() : r.value(c_x_lund).toString();
+            l.ncm = r.value(c_x_ncm).toString();
+        }
         l.quantity = money(r, c_Quanti);
         l.unitPrice = money(r, c_PRCVEN);
         l.net = money(r, c_PrecoTotal).round2();
         l.discount = money(r, c_DescItem).round2();
         l.increase = money(r, c_vlrAcrescimoItem).round2();
         l.gross = exchange ? exchangeRows.last().line.value : l.net + l.discount - l.increase;
-        l.cancelled = r.value(c_x_cancelled).toInt() != 0;
+        l.cancelled = cancelled;
         l.rate = r.value(c_x_rate).isNull() ? money(r, c_x_prate) : money(r, c_x_rate);
         l.cst = r.value(c_x_pcst).toString().trimmed();
         if (l.cst.isEmpty())
             l.cst = r.value(c_x_icst).toString().trimmed();
-        l.cfop = CouponItemCfop(l.cst, r.value(c_x_nature).toString());
+        l.cfop = CouponItemCfop(l.cst, nature);
         d.lines << l;
         if (l.quantity.isPositive()) {
             linesDiscount += l.discount;

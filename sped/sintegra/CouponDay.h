@@ -117,11 +117,18 @@ struct ExchangeShare {
 };
 QList<ExchangeShare> ExchangeShares(const QList<ExchangeLine>& lines, Money gross, Money discount, Money increase);
 
+// What a reading keeps of each line: everything, or its figures and tax
+// alone (the EFD's analytic records and the check against the Z need no
+// description, unit or NCM: the reading then joins neither the model nor
+// the product line, and holds no texts for the month's lines).
+enum class CouponLineTexts { Read, Left };
+
 // The coupon days of the store in the period, of one till (empty: of every
 // till), by day and till. Throws LayoutError for a coupon number that is
 // not one, or a line whose tax situation cannot be told.
 std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, const QString& till, const QDate& from,
-                                      const QDate& to, SaleDocuments which = SaleDocuments::PrinterCoupons);
+                                      const QDate& to, SaleDocuments which = SaleDocuments::PrinterCoupons,
+                                      CouponLineTexts texts = CouponLineTexts::Read);
 
 // The situations of the printer's partial totalisers, as TaxSituation
 // names them ("1800", "F", "I", "N"; ISS rates as "ISS"), the zero ones
