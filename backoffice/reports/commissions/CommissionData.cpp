@@ -586,11 +586,9 @@ int CommissionData::salesBasis(bool manager, const QString& code, const QString&
     };
     QList<Employee> staff;
     QHash<QString, int> staffAt;
-    const auto keyOf = [](const QVariant& code, const QVariant& name, const QVariant& rate, const QVariant& store) {
-        return code.toString() + u'\x1f' + name.toString() + u'\x1f' + rate.toString() + u'\x1f' + store.toString();
-    };
+    // an employee is told by its code (the register's key)
     for (const QSqlRecord& e : db::fetchAll(c, employees, {code})) {
-        staffAt.insert(keyOf(e.value(0), e.value(1), e.value(2), e.value(3)), int(staff.size()));
+        staffAt.insert(e.value(0).toString(), int(staff.size()));
         staff.push_back({e.value(1).toString(), m(e.value(2)), {}, {}});
     }
     if (staff.isEmpty()) {
@@ -601,35 +599,58 @@ int CommissionData::salesBasis(bool manager, const QString& code, const QString&
                          + u" OR "_s + d.like(u"n.Codloj"_s, u"?"_s) + u") AND "_s + kIssued + u" AND n.Dtanfi >= ? AND n.Dtanfi < ?"_s;
     QVariantList params{code};
     params << storePatterns(company) << period(from, to);
-    const auto add = [&](const QSqlRecord& r, const Money& base, const QString& caption, const QDateTime& at) {
-        const auto found = staffAt.constFind(keyOf(r.value(0), r.value(1), r.value(2), r.value(3)));
+    // The period's documents read row by row. A document's day is read
+    // again only when its text changes (the rows come by day; the days
+    // come as text, which PostgreSQL's timestamps are not), and a line
+    // is told from the ones before it by what it shows beyond its
+    // employee's name and rate (its customer, base, local and moment).
+    struct Day {
+        bool known = false;
+        QString text;
+        QDateTime at;
+        QString shown;
+    };
+    Day documentDay, paymentDay;
+    const auto dayOf = [](Day& day, const QVariant& v) -> Day& {
+        const QString text = v.toString();
+        if (!day.known || v.isNull() || text != day.text) {
+            day.known = true;
+            day.text = text;
+            day.at = db::toDateTime(v);
+            day.shown = v.isNull() ? QString() : day.at.date().toString(u"dd/MM/yyyy"_s);
+        }
+        return day;
+    };
+    const auto add = [&](const QSqlQuery& r, const Money& base, const QString& caption, const QDateTime& at) {
+        const auto found = staffAt.constFind(r.value(0).toString());
         if (found == staffAt.constEnd())
             return;
         Employee& e = staff[*found];
-        const QString local = (caption + r.value(5).toString().trimmed() + u" "_s + dmy(r.value(6))).left(50);
-        const QVariantList v{e.name, r.value(4).toString(), e.rate.toDb(), base.toDb(), base.percent(e.rate).toDb(), e.name, local, at};
-        QStringList key;
-        for (const QVariant& x : v)
-            key << x.toString();
-        if (e.seen.contains(key.join(u'\x1f')))
+        const QString customer = r.value(4).toString();
+        const QString local = (caption + r.value(5).toString().trimmed() + u" "_s + dayOf(documentDay, r.value(6)).shown).left(50);
+        const QString key = customer + u'\x1f' + QString::number(base.raw()) + u'\x1f' + local + u'\x1f'
+                            + QString::number(at.date().toJulianDay()) + u':' + QString::number(at.time().msecsSinceStartOfDay());
+        if (e.seen.contains(key))
             return;
-        e.seen.insert(key.join(u'\x1f'));
-        e.rows.push_back({e.name, at, v});
+        e.seen.insert(key);
+        e.rows.push_back({e.name, at,
+                          QVariantList{e.name, customer, e.rate.toDb(), base.toDb(), base.percent(e.rate).toDb(), e.name, local, at}});
     };
-    const QString head = u"SELECT e.Codfun, e.Nomabv, e.ComissaoVenda, e.Codloj, cl.Nomcli, n.Numnfi, n.Dtanfi, n.Vlrnfi"_s;
+    const QString head =
+        u"SELECT e.Codfun, e.Nomabv, e.ComissaoVenda, e.Codloj, cl.Nomcli, n.Numnfi, CAST(n.Dtanfi AS TEXT) AS Dtanfi, n.Vlrnfi"_s;
     const QString staffJoin = u" JOIN ("_s + employees + u") e ON "_s;
-    const QString pay = u", p.Vlrpag, p.Troco, p.Dtanfi FROM Notven n JOIN Notven3 p ON p.Numnfi = n.Numnfi AND p.Codloj = n.Codloj "
-                        "AND p.Dtanfi = n.Dtanfi"_s
+    const QString pay = u", p.Vlrpag, p.Troco, CAST(p.Dtanfi AS TEXT) AS x_paid FROM Notven n JOIN Notven3 p ON p.Numnfi = n.Numnfi "
+                        "AND p.Codloj = n.Codloj AND p.Dtanfi = n.Dtanfi"_s
                         + staffJoin + docs + u" LEFT JOIN Clientes cl ON cl.Codcli = n.Codcli WHERE 1 = 1"_s;
     const QString plain = u" FROM Notven n"_s + staffJoin + docs + u" LEFT JOIN Clientes cl ON cl.Codcli = n.Codcli WHERE 1 = 1"_s;
-    for (const QSqlRecord& r : db::fetchAll(c, head + pay + u" AND n.Status = 1 AND COALESCE(n.TROCA, 0) = 0"_s, params))
-        add(r, m(r.value(8)) - m(r.value(9)), u"VENDA: "_s, db::toDateTime(r.value(10)));
-    for (const QSqlRecord& r : db::fetchAll(c, head + plain + u" AND n.Status = 6"_s, params))
-        add(r, -m(r.value(7)), manager ? u"DEV.DE VENDA: "_s : u"DEV. DE VENDA: "_s, db::toDateTime(r.value(6)));
-    for (const QSqlRecord& r : db::fetchAll(c, head + plain + u" AND n.Status = 1 AND n.TROCA = 1 AND n.Vlrnfi < 0"_s, params))
-        add(r, m(r.value(7)), u"TROCA: "_s, db::toDateTime(r.value(6)));
-    for (const QSqlRecord& r : db::fetchAll(c, head + pay + u" AND n.Status = 1 AND n.TROCA = 1 AND n.Vlrnfi > 0"_s, params))
-        add(r, m(r.value(8)) - m(r.value(9)), u"TROCA: "_s, db::toDateTime(r.value(10)));
+    for (QSqlQuery r = db::exec(c, head + pay + u" AND n.Status = 1 AND COALESCE(n.TROCA, 0) = 0"_s, params); r.next();)
+        add(r, m(r.value(8)) - m(r.value(9)), u"VENDA: "_s, dayOf(paymentDay, r.value(10)).at);
+    for (QSqlQuery r = db::exec(c, head + plain + u" AND n.Status = 6"_s, params); r.next();)
+        add(r, -m(r.value(7)), manager ? u"DEV.DE VENDA: "_s : u"DEV. DE VENDA: "_s, dayOf(documentDay, r.value(6)).at);
+    for (QSqlQuery r = db::exec(c, head + plain + u" AND n.Status = 1 AND n.TROCA = 1 AND n.Vlrnfi < 0"_s, params); r.next();)
+        add(r, m(r.value(7)), u"TROCA: "_s, dayOf(documentDay, r.value(6)).at);
+    for (QSqlQuery r = db::exec(c, head + pay + u" AND n.Status = 1 AND n.TROCA = 1 AND n.Vlrnfi > 0"_s, params); r.next();)
+        add(r, m(r.value(8)) - m(r.value(9)), u"TROCA: "_s, dayOf(paymentDay, r.value(10)).at);
     QList<std::tuple<QString, QDateTime, QVariantList>> sorted;
     for (const Employee& e : staff)
         sorted << e.rows;
