@@ -242,14 +242,40 @@ QList<QSqlRecord> DocumentList::confirmed()
         value = u"(SELECT SUM(COALESCE(n3.Vlrpag, 0) - COALESCE(n3.Troco, 0))"_s + payments + u')';
         p << Pattern(m_filters.payment, 3);
     }
-    const QString items = u" FROM Iteven i WHERE i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND i.Status = n.Status"_s;
+    // The sums of each document's lines (services, products and their
+    // cost, as LineSumColumns gives them, and its count of lines) by one
+    // pass over each document's lines: four subqueries read them four
+    // times, each line's product looked up each time. On PostgreSQL the
+    // pass is a lateral one per document; SQLite, which has none, groups
+    // the period's lines of the stores chosen and joins the groups to the
+    // documents by their key (PostgreSQL, which cannot tell how many
+    // documents a store's month holds, hashed the groups against the
+    // documents for minutes).
+    const QString services = u"COALESCE(pr.Servico, 0) = 1"_s, products = u"COALESCE(pr.Servico, 0) = 0"_s;
+    const QString sums = u"SUM(CASE WHEN "_s + services + u" THEN i.PrecoTotal ELSE 0 END) AS services, SUM(CASE WHEN "_s + products
+                         + u" THEN i.PrecoTotal ELSE 0 END) AS products, SUM(CASE WHEN "_s + products
+                         + u" THEN i.prccus * i.Quanti / 10000 ELSE 0 END) AS cost, COUNT(*) AS lines "
+                           "FROM Iteven i LEFT JOIN Prodto pr ON pr.Codprd = i.Codprd "_s;
+    QString lines;
+    if (db::Dialect::of(d).isPostgres()) {
+        lines = u" LEFT JOIN LATERAL (SELECT "_s + sums
+                + u"WHERE i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND i.Status = n.Status) s ON TRUE"_s;
+    } else {
+        lines = u" LEFT JOIN (SELECT i.Numnfi, i.Codloj, i.DTASAI, i.Status, "_s + sums
+                + u"WHERE i.DTASAI >= ? AND i.DTASAI < ? AND i.Codloj LIKE ? ESCAPE '\\' GROUP BY i.Numnfi, i.Codloj, i.DTASAI, i.Status) s "
+                  "ON s.Numnfi = n.Numnfi AND s.Codloj = n.Codloj AND s.DTASAI = n.Dtanfi AND s.Status = n.Status"_s;
+        p << db::wholeDays(m_filters.from, m_filters.to) << Pattern(m_filters.store, 2);
+    }
     QString sql = u"SELECT n.*, n.Numnfi AS Num_Nota, "_s + value
                   + u" AS Valor_Nota, CASE WHEN n.Tipo_Nota = 'E' THEN 'CUPOM FISCAL' ELSE 'NFe' END AS Nome_Nota, "
                     "f.Nomabv AS Nomabv, o.Nomabv AS Operador, "_s
                   + (byPayment ? u"COALESCE(c.Nomcli, n.InfAdicional1)"_s : u"c.Nomcli"_s) + u" AS NomCli, "_s + kVehicle
-                  + u" AS Veiculo, "_s + LineSumColumns(u"TotalServicos"_s, u"TotalProdutos"_s, u"CustoProdutos"_s) + u", (SELECT COUNT(*)"_s
-                  + items + u") AS QtdItens FROM Notven n LEFT JOIN Clientes c ON c.Codcli = n.Codcli LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven "
-                    "LEFT JOIN tbFuncionarios o ON o.Codfun = n.Codcai WHERE COALESCE(n.Cancelado, 0) = 0 AND n.Cupom = 1 AND n.Status = 1 "
+                  + u" AS Veiculo, COALESCE(s.services, 0) AS TotalServicos, COALESCE(s.products, 0) AS TotalProdutos, "
+                    "COALESCE(s.cost, 0) AS CustoProdutos, COALESCE(s.lines, 0) AS QtdItens "
+                    "FROM Notven n LEFT JOIN Clientes c ON c.Codcli = n.Codcli LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven "
+                    "LEFT JOIN tbFuncionarios o ON o.Codfun = n.Codcai"_s
+                  + lines
+                  + u" WHERE COALESCE(n.Cancelado, 0) = 0 AND n.Cupom = 1 AND n.Status = 1 "
                     "AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj LIKE ? ESCAPE '\\' AND COALESCE(n.CodCaixa, '') LIKE ? ESCAPE '\\' "
                     "AND COALESCE(n.Codcai, '') LIKE ? ESCAPE '\\' AND COALESCE(n.Codven, '') LIKE ? ESCAPE '\\' "
                     "AND COALESCE(n.Horven, '') >= ? AND COALESCE(n.Horven, '') <= ?"_s;
