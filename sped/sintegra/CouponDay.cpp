@@ -4,6 +4,8 @@
 #include "core/Db.h"
 
 #include <QSqlQuery>
+#include <QHash>
+#include <QSet>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -138,7 +140,10 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
         tillTest = u" AND n.CodCaixa = ?"_s;
         params << till;
     }
-    const bool withTexts = texts == CouponLineTexts::Read;
+    const bool withTexts = texts != CouponLineTexts::Left;
+    // the products of each till's day whose first line has its texts (the
+    // day's first line of a product is the first its days, in order, meet)
+    QHash<const CouponDay*, QSet<QString>> described;
     // read row by row: the period's lines are not held twice (as records
     // and as lines), and each value is taken by its column's place. The
     // sales are chosen first, each tested once against the electronic
@@ -277,7 +282,10 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
         l.coo = coo;
         l.number = int(money(r, c_ITENS).units());
         l.product = r.value(c_Codprd).toString().trimmed();
-        if (withTexts) {
+        if (texts == CouponLineTexts::Read
+            || (texts == CouponLineTexts::FirstOfEachProduct && !cancelled && !described[&d].contains(l.product))) {
+            if (texts == CouponLineTexts::FirstOfEachProduct)
+                described[&d].insert(l.product);
             l.description = descriptionOf(r).left(70);
             l.unit = r.value(c_x_lund).isNull() ? r.value(c_x_iund).toString() : r.value(c_x_lund).toString();
             l.ncm = r.value(c_x_ncm).toString();

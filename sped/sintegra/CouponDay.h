@@ -117,11 +117,13 @@ struct ExchangeShare {
 };
 QList<ExchangeShare> ExchangeShares(const QList<ExchangeLine>& lines, Money gross, Money discount, Money increase);
 
-// What a reading keeps of each line: everything, or its figures and tax
-// alone (the EFD's analytic records and the check against the Z need no
-// description, unit or NCM: the reading then joins neither the model nor
-// the product line, and holds no texts for the month's lines).
-enum class CouponLineTexts { Read, Left };
+// What a reading keeps of each line beyond its figures and tax: its
+// description, unit and NCM; those of each till's day's first line of a
+// product not cancelled alone (the Sintegra's record 75 takes them from the
+// first of the period); or none
+// (the EFD's analytic records and the check against the Z need no texts:
+// the reading then joins neither the model nor the product line).
+enum class CouponLineTexts { Read, FirstOfEachProduct, Left };
 
 // The coupon days of the store in the period, of one till (empty: of every
 // till), by day and till. Throws LayoutError for a coupon number that is

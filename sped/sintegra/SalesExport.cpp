@@ -61,7 +61,8 @@ SalesExportResult WriteSalesFile(QSqlDatabase db, const SalesExportRequest& rq, 
         throw LayoutError(u"Período inválido para o Sintegra."_s);
     const Company company = CompanyOfStore(db, rq.store);
 
-    const std::vector<CouponDay> days = ReadCouponDays(db, rq.store, rq.till, rq.from, rq.to);
+    const std::vector<CouponDay> days =
+        ReadCouponDays(db, rq.store, rq.till, rq.from, rq.to, SaleDocuments::PrinterCoupons, CouponLineTexts::FirstOfEachProduct);
     // the operation counter of the layout has 6 digits, for every coupon
     for (const CouponDay& d : days)
         for (const CouponLine& l : d.lines)
