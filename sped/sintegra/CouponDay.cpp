@@ -2,6 +2,7 @@
 
 #include "core/DateRange.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 
 #include <QSqlQuery>
 #include <QHash>
@@ -145,17 +146,21 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
     // day's first line of a product is the first its days, in order, meet)
     QHash<const CouponDay*, QSet<QString>> described;
     // read row by row: the period's lines are not held twice (as records
-    // and as lines), and each value is taken by its column's place. The
-    // sales are chosen first, each tested once against the electronic
-    // documents that replace its coupon, and their lines joined after:
-    // tested in the join, PostgreSQL (which cannot tell how many sales a
-    // store's day holds) ran the three tests once per line. The day comes
-    // as text, compared row by row and read as a date once a day.
-    QSqlQuery r = db::exec(
-        db,
-        u"WITH n AS MATERIALIZED (SELECT n.Dtanfi, n.Numnfi, n.NumeroNF, n.CodCaixa, n.Descon, n.Acrescimo, n.Cancelado, "
-        "n.Vlrtab, n.Codope, n.TROCA, n.Codloj, n.Status FROM Notven n "
-        "WHERE n.Status = 1 AND n.Codloj = ? AND n.Dtanfi >= ? AND n.Dtanfi < ?"_s
+    // and as lines), and each value is taken by its column's place. On
+    // PostgreSQL the sales are chosen first, each tested once against the
+    // electronic documents that replace its coupon, and their lines joined
+    // after: tested in the join, PostgreSQL (which cannot tell how many
+    // sales a store's day holds) ran the three tests once per line; SQLite
+    // tests each sale once as it reads it. The day comes as text, compared
+    // row by row and read as a date once a day.
+    const bool postgres = db::Dialect::of(db).isPostgres();
+    // The sales' order is the day's and the number's, which SQLite reads
+    // straight from the sales' key; the coupons' lines are put in their
+    // item order here, a sale at a time (a sort of the month's lines by
+    // their item took a third of SQLite's reading). The CF-e's, whose
+    // exchanges place each line as it is read, come in item order.
+    const bool linesInOrder = which == SaleDocuments::Mfe;
+    const QString salesTest = u"n.Status = 1 AND n.Codloj = ? AND n.Dtanfi >= ? AND n.Dtanfi < ?"_s
             + tillTest
             // an exchange makes no coupon on the printer; the MF-e issues
             // the CF-e of its lines going out
@@ -169,19 +174,33 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
               "AND "_s
             + (which == SaleDocuments::Mfe ? u""_s : u"NOT "_s)
             + u"EXISTS (SELECT 1 FROM tbFiscalMFe m WHERE m.idPedido = n.Numnfi AND m.idRetorno = '6000' "
-              "AND m.NumeroDocumentoCFe = n.NumeroNF)) "
-              "SELECT CAST(n.Dtanfi AS TEXT) AS x_day, n.Numnfi, n.NumeroNF, n.CodCaixa, n.Descon, n.Acrescimo, "
-              "COALESCE(n.Cancelado, 0) AS x_cancelled, n.Vlrtab AS x_gross, n.Codope AS x_nature, COALESCE(n.TROCA, 0) AS x_exchange, "
-              "UPPER(COALESCE(i.entsai, 'S')) AS x_out, i.Qtdped AS x_qtdped, i.Prcped AS x_prcped, "
-              "i.ITENS, i.Codprd, i.Quanti, i.PRCVEN, i.PrecoTotal, i.DescItem, i.vlrAcrescimoItem, "
+              "AND m.NumeroDocumentoCFe = n.NumeroNF)"_s;
+    QSqlQuery r = db::exec(
+        db,
+        (postgres ? u"WITH n AS MATERIALIZED (SELECT n.Dtanfi, n.Numnfi, n.NumeroNF, n.CodCaixa, n.Descon, n.Acrescimo, n.Cancelado, "
+                    "n.Vlrtab, n.Codope, n.TROCA, n.Codloj, n.Status FROM Notven n WHERE "_s
+                        + salesTest + u") "_s
+                  : QString())
+            + u"SELECT CAST(n.Dtanfi AS TEXT) AS x_day, n.Numnfi, n.NumeroNF, n.CodCaixa, n.Descon, n.Acrescimo, "
+              "COALESCE(n.Cancelado, 0) AS x_cancelled, "_s
+            // what only an exchange's CF-e takes (the printer makes no
+            // coupon of an exchange): not carried through the sort for the
+            // coupons
+            + (which == SaleDocuments::Mfe ? u"n.Vlrtab AS x_gross, "_s : u"NULL AS x_gross, "_s)
+            + u"n.Codope AS x_nature, COALESCE(n.TROCA, 0) AS x_exchange, "_s
+            + (which == SaleDocuments::Mfe ? u"UPPER(COALESCE(i.entsai, 'S')) AS x_out, i.Qtdped AS x_qtdped, i.Prcped AS x_prcped, "_s
+                                           : u"NULL AS x_out, NULL AS x_qtdped, NULL AS x_prcped, "_s)
+            + u"i.ITENS, i.Codprd, i.Quanti, i.PRCVEN, i.PrecoTotal, i.DescItem, i.vlrAcrescimoItem, "
               "i.Icms AS x_rate, p.Icms AS x_prate, p.CSTICMS AS x_pcst, i.CSTICMS AS x_icst"_s
             + (withTexts ? u", i.DESPRD AS x_desprd, i.UND AS x_iund, l.Und AS x_lund, l.Nomlin AS x_nomlin, m.Reffab AS x_reffab, "
                            "m.Descor AS x_descor, p.Codtam AS x_codtam, p.NCM AS x_ncm"_s
                          : QString())
-            + u" FROM n JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND i.Status = n.Status "
+            + (postgres ? u" FROM n"_s : u" FROM Notven n"_s)
+            + u" JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND i.Status = n.Status "
               "LEFT JOIN Prodto p ON p.Codprd = i.Codprd "_s
             + (withTexts ? u"LEFT JOIN Modelo m ON m.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = p.Codlin "_s : QString())
-            + u"ORDER BY n.Dtanfi, n.CodCaixa, n.Numnfi, i.ITENS"_s,
+            + (postgres ? QString() : u"WHERE "_s + salesTest + u" "_s)
+            + (linesInOrder ? u"ORDER BY n.Dtanfi, n.Numnfi, i.ITENS"_s : u"ORDER BY n.Dtanfi, n.Numnfi"_s),
         params);
 
     // by day and till: the documents of one day of several tills may come
@@ -191,6 +210,7 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
     CouponDay* current = nullptr;
     QString document;
     QList<int> coupon;   // its lines' places in the day's lines
+    int couponStart = 0;   // the place of its first line
     Money headerDiscount, headerIncrease, linesDiscount, linesIncrease;
     // an exchange's CF-e: all its lines (the ones coming back are no line
     // of the day), each line going out with its place
@@ -223,6 +243,14 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
                 l.net = l.gross - l.discount + l.increase;
             }
         } else if (current) {
+            if (!linesInOrder && int(current->lines.size()) - couponStart > 1) {
+                std::stable_sort(current->lines.begin() + couponStart, current->lines.end(),
+                                 [](const CouponLine& a, const CouponLine& b) { return a.number < b.number; });
+                coupon.clear();
+                for (int i = couponStart; i < int(current->lines.size()); ++i)
+                    if (current->lines[i].quantity.isPositive())
+                        coupon << i;
+            }
             spreadOver(current->lines, coupon, headerDiscount - linesDiscount, false);
             spreadOver(current->lines, coupon, headerIncrease - linesIncrease, true);
         }
@@ -256,6 +284,7 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
                 current = &at->second;
             }
             document = number;
+            couponStart = int(current->lines.size());
             coo = couponNumber(r);
             current->firstCoo = current->firstCoo < 0 ? coo : std::min(current->firstCoo, coo);
             current->lastCoo = std::max(current->lastCoo, coo);
@@ -297,17 +326,18 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
         l.increase = money(r, c_vlrAcrescimoItem).round2();
         l.gross = exchange ? exchangeRows.last().line.value : l.net + l.discount - l.increase;
         l.cancelled = cancelled;
-        l.rate = r.value(c_x_rate).isNull() ? money(r, c_x_prate) : money(r, c_x_rate);
+        const QVariant lineRate = r.value(c_x_rate);
+        l.rate = lineRate.isNull() ? money(r, c_x_prate) : Money::fromDb(lineRate);
         l.cst = r.value(c_x_pcst).toString().trimmed();
         if (l.cst.isEmpty())
             l.cst = r.value(c_x_icst).toString().trimmed();
         l.cfop = CouponItemCfop(l.cst, nature);
-        d.lines << l;
         if (l.quantity.isPositive()) {
             linesDiscount += l.discount;
             linesIncrease += l.increase;
-            coupon << int(d.lines.size() - 1);
+            coupon << int(d.lines.size());
         }
+        d.lines.push_back(std::move(l));
     }
     closeCoupon();
     std::vector<CouponDay> days;
@@ -315,11 +345,19 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
         days.push_back(std::move(d));
 
     // the values of each line known, the day's totals
+    QHash<std::pair<QString, qint64>, QString> situations;
     for (CouponDay& d : days)
         for (CouponLine& l : d.lines) {
             if (!l.quantity.isPositive())
                 continue;
-            l.situation = TaxSituation(l.cst, l.rate, l.product);
+            // a month's lines hold a few pairs of CST and rate: each pair's
+            // situation found once (the first line of a pair that has none
+            // stops the reading, naming its product, as before)
+            const std::pair<QString, qint64> pair{l.cst, l.rate.raw()};
+            auto known = situations.constFind(pair);
+            if (known == situations.constEnd())
+                known = situations.insert(pair, TaxSituation(l.cst, l.rate, l.product));
+            l.situation = *known;
             if (IsTaxed(l.situation))
                 l.icms = l.net.percent(l.rate).round2();
             d.discounts += l.discount;

@@ -71,6 +71,11 @@ struct CouponLine {
     bool cancelled = false;   // its coupon was cancelled after the closing
 };
 
+} // namespace sintegra
+// moved as bytes when a day's lines grow (its texts and amounts are)
+Q_DECLARE_TYPEINFO(sintegra::CouponLine, Q_RELOCATABLE_TYPE);
+namespace sintegra {
+
 struct CouponDay {
     QString till;
     QDate day;
