@@ -6,12 +6,12 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
+#include "core/Tmsn.h"
 #include "core/Tparametro.h"
 #include "report/ReportDocument.h"
 #include "report/ui/ReportPrinter.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -85,7 +85,8 @@ bool TfrmSelecionarLoteCheckIn::eventFilter(QObject* watched, QEvent* e)
 TfrmConfereNotaItens::TfrmConfereNotaItens(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_nucleo(nucleo)
 {
     setObjectName(u"frmConfereNotaItens"_s);
-    setWindowTitle(QCoreApplication::applicationName());
+    // the suite's caption, as the other stock screens and every message box
+    setWindowTitle(Tmsn::defaultCaption());
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(u"CONFERÊNCIA"_s);
     title->setStyleSheet(u"font-weight: bold; font-size: 14pt;"_s);

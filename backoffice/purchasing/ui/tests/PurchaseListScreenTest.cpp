@@ -14,6 +14,7 @@
 #include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
 #include "backoffice/purchasing/ui/TfrmPagamentoCompra.h"
 #include "backoffice/sales/PaymentRules.h"
+#include "core/Tmsn.h"
 #include "core/access/LoginSession.h"
 #include "core/ui/InputBoxes.h"
 #include "core/ui/Screens.h"
@@ -169,6 +170,8 @@ TEST_F(PurchaseListScreen, F4ConfirmsF9WithoutTheImporterSaysSoAndF8ChecksTheNot
         screen->show();
         QCoreApplication::processEvents();
         EXPECT_EQ(screen->lblTipoDoc->text(), u"COMPRA"_s);
+        // the window carries the suite's caption, as every message box
+        EXPECT_EQ(screen->windowTitle(), Tmsn::defaultCaption());
         ASSERT_EQ(screen->grditens->rowCount(), 2);
         type(screen->edtCodigo, u"555"_s);   // not in the note
         EXPECT_TRUE(screen->pnlErroItem->isVisible());
