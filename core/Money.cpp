@@ -351,6 +351,15 @@ QString Money::toSqlNumber() const
     return toDecimalString(2);
 }
 
+Money Money::fromDbAmount(const QVariant& v)
+{
+    if (v.isNull())
+        return Money();
+    if (v.typeId() == QMetaType::QString)
+        return parseSql(v.toString().trimmed()).value_or(Money());
+    return fromDb(v);
+}
+
 Money Money::fromDb(const QVariant& v)
 {
     // a money column as it is read most, straight (a null one holds zero)

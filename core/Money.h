@@ -147,6 +147,11 @@ public:
     // by an aggregate over raw values). NULL gives zero; a number beyond the
     // range throws Money::Overflow.
     static Money fromDb(const QVariant& v);
+    // An amount column as it is read back: a money column (fromDb), or one
+    // of the few old columns that keep their amount as decimal text
+    // ("12.5000": Notven's vseguro and vtipi). NULL or unreadable text gives
+    // zero.
+    static Money fromDbAmount(const QVariant& v);
 
 private:
     static constexpr int64_t checkedMul(int64_t a, int64_t b, const char* operation)

@@ -4,9 +4,12 @@
 #include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/Money.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
+
+#include <QSqlField>
 
 #include <algorithm>
 #include <functional>
@@ -350,6 +353,23 @@ int reopen(RowSet& set, QSqlDatabase d, const QString& sql, const QVariantList& 
     return set.count();
 }
 
+// The note's insurance and IPI total are kept as decimal text ("12.5000");
+// the note's data sets carry them as amounts, as every other total, so the
+// forms print them.
+int withNoteAmounts(RowSet& set)
+{
+    for (QSqlRecord& r : set.rows)
+        for (const QString& column : {QStringLiteral("VSeguro"), QStringLiteral("VtIPI")}) {
+            const int i = r.indexOf(column);
+            if (i < 0)
+                continue;
+            const QVariant amount = Money::fromDbAmount(r.value(i)).toDb();
+            r.replace(i, QSqlField(r.fieldName(i), QMetaType(QMetaType::LongLong)));
+            r.setValue(i, amount);
+        }
+    return set.count();
+}
+
 // The ICMS value of rate (percent) x amount, both money, rounded to the
 // money's last place: raw values are scaled by 10000, so the product is
 // divided by 100 x 10000.
@@ -596,7 +616,7 @@ int Tdmclientes::OpenNoteProducts(const QString& number, const QDate& date, cons
         lots += QStringLiteral("I.Lote%1 AS Lote%1, ").arg(i, 2, 10, QLatin1Char('0'));
     for (int i = 1; i <= 6; ++i)
         extra += QStringLiteral("substr(N.InfAdicional%1, 1, 50) AS Adic%1, ").arg(i);
-    return reopen(m_noteProducts, 
+    reopen(m_noteProducts,
         d,
         QStringLiteral("SELECT ") + recipient
             + QStringLiteral("MC.NomeMunic AS NomCid, MC.SiglaUF AS SiglaEstado, NA.natureza, NA.CFOP AS cfop, "
@@ -616,6 +636,7 @@ int Tdmclientes::OpenNoteProducts(const QString& number, const QDate& date, cons
             + QStringLiteral("WHERE N.Status = ? AND coalesce(N.Cancelado, 0) = 0 AND N.Dtanfi >= ? AND N.Dtanfi < ? AND N.Codloj = ? "
                              "AND N.Numnfi = ? ORDER BY I.ITENS"),
         {status, QDateTime(date, QTime(0, 0)), QDateTime(date.addDays(1), QTime(0, 0)), store, number});
+    return withNoteAmounts(m_noteProducts);
 }
 
 int Tdmclientes::OpenAgreementNoteProducts(const QString& store, const QDate& from, const QDate& to, const QString& agreementCompany,
@@ -642,7 +663,7 @@ int Tdmclientes::OpenAgreementNoteProducts(const QString& store, const QDate& fr
         where += QStringLiteral("AND N.NumeroNF = ? ");
         params << nf;
     }
-    return reopen(m_agreementNoteProducts, d,
+    reopen(m_agreementNoteProducts, d,
                   QStringLiteral("SELECT N.Numnfi, N.Codloj, N.dataven, N.NumeroNF, N.BcIcms AS BCIcms, N.VIcms, ") + instalments
                       + QStringLiteral("N.VFrete AS Vfrete, N.vseguro AS VSeguro, N.out_desp AS Out_Desp, N.vtipi AS VtIPI, N.C_Frete, N.Placa, "
                                        "N.uf_placa AS UF_Placa, N.Vlrnfi, N.QtdVolume AS Qtdvolume, N.Especie, N.Marca, N.Numero, N.P_Bruto, "
@@ -661,6 +682,7 @@ int Tdmclientes::OpenAgreementNoteProducts(const QString& store, const QDate& fr
                                        "LEFT JOIN tbMunicipio MC ON (MC.UF = C.idEstado AND MC.Munic = C.idCidade) ")
                       + kNoteNatureAndCarrierJoins + where + QStringLiteral("ORDER BY I.Codloj, I.Numnfi, I.ITENS"),
                   params);
+    return withNoteAmounts(m_agreementNoteProducts);
 }
 
 int Tdmclientes::OpenCities()

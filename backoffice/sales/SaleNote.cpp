@@ -91,14 +91,7 @@ namespace {
 
 // An amount of a header column; a few old columns (vseguro, vtipi) keep it
 // as decimal text.
-Money moneyOf(const QVariant& v)
-{
-    if (v.isNull())
-        return Money();
-    if (v.typeId() == QMetaType::QString)
-        return Money::parseSql(v.toString().trimmed()).value_or(Money());
-    return Money::fromDb(v);
-}
+Money moneyOf(const QVariant& v) { return Money::fromDbAmount(v); }
 
 Money typed(const QString& text) { return Money::parse(text.trimmed()).value_or(Money()); }
 

@@ -62,14 +62,7 @@ QList<Money> apportion(Money total, const QList<Money>& weights, Money weightSum
 
 // ------------------------------------------------------------ header flags
 
-Money TdtmProduto::HeaderAmount(const QVariant& v)
-{
-    if (v.isNull())
-        return Money();
-    if (v.typeId() == QMetaType::QString)
-        return Money::parseSql(v.toString().trimmed()).value_or(Money());
-    return Money::fromDb(v);
-}
+Money TdtmProduto::HeaderAmount(const QVariant& v) { return Money::fromDbAmount(v); }
 
 void TdtmProduto::CancelDocument(const DocKey& k, const QString& reason, const QString& responsible, const QString& application,
                                  const QString& logText)

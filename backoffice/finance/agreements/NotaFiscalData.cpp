@@ -16,8 +16,6 @@ QVariantList dayOf(const QDateTime& d) { return {QDateTime(d.date(), QTime(0, 0)
 
 Money moneyOf(const QSqlRecord& r, const QString& f) { return Money::fromDb(r.value(f)); }
 
-// vseguro is a text column: its amount as the decimal text the column holds
-Money textMoney(const QVariant& v) { return Money::parseSql(v.toString().trimmed()).value_or(Money()); }
 
 QString gapText(const QString& subject, const QString& advice)
 {
@@ -55,7 +53,7 @@ void NotaFiscalData::Load(const NotaFiscalOpening& o)
             f.substitutionValue = moneyOf(n, u"VICMSSUB"_s);
         }
         f.freight = moneyOf(n, u"VFrete"_s);
-        f.insurance = textMoney(n.value(u"vseguro"_s));
+        f.insurance = Money::fromDbAmount(n.value(u"vseguro"_s));
         f.otherExpenses = moneyOf(n, u"out_desp"_s);
         f.carrier = n.value(u"Codtrans"_s).toString();
         f.freightPayer = n.value(u"C_Frete"_s).toString();

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -243,6 +244,146 @@ TEST_F(NotaFiscalDialogTest, OkRefusalsFocusTheBoxTheyName)
         EXPECT_EQ(QApplication::focusWidget(), expected);
         EXPECT_TRUE(d.isVisible());
         EXPECT_TRUE(db::scalar(nucleo().conexao().GetAdoConnection(), QStringLiteral("SELECT Emitido FROM Notven WHERE Numnfi = '000904'")).isNull());
+    }
+}
+
+
+// Every form model printed from a sale-notes list's row through the dialog,
+// its boxes typed as the user does: the second totals line of each form
+// holds the freight, the insurance, the other expenses and the IPI total
+// (the block-built forms the product's IPI) in the columns of its table,
+// the carrier line the carrier chosen and the plate typed. The note's
+// insurance and IPI total are kept as decimal text; they print as amounts.
+// On a new data folder, without NOTAS, the form cannot be written: the
+// user is told so and nothing stored stays.
+TEST_F(NotaFiscalDialogTest, EveryFormModelPrintsTheTypedFreightInsuranceAndCarrier)
+{
+    insertRow(QStringLiteral("Transportadora"), {{QStringLiteral("Codtrans"), QStringLiteral("0001")},
+                                                 {QStringLiteral("Razsoc"), QStringLiteral("TRANSPORTES RAPIDO LTDA")},
+                                                 {QStringLiteral("Endtrans"), QStringLiteral("AV DAS CARGAS 10")},
+                                                 {QStringLiteral("Cgc"), QStringLiteral("44555666000177")},
+                                                 {QStringLiteral("Inscest"), QStringLiteral("0620012345")},
+                                                 {QStringLiteral("idEstado"), QStringLiteral("31")},
+                                                 {QStringLiteral("idCidade"), QStringLiteral("06200")}});
+    const QString SI = QString(QChar(15));
+    const auto R = [](const QString& t, int w) { return QString(std::max(0, w - int(t.size())), QLatin1Char(' ')) + t; };
+    const auto Lw = [](const QString& t, int w) { return t + QString(std::max(0, w - int(t.size())), QLatin1Char(' ')); };
+    // the line of right-aligned boxes of these widths
+    const auto boxes = [&](const QList<int>& widths, const QStringList& texts) {
+        QString out = SI;
+        for (int i = 0; i < widths.size(); ++i)
+            out += R(texts[i], widths[i]);
+        return out;
+    };
+    const QString freight = QStringLiteral("8,00"), insurance = QStringLiteral("12,50"), other = QStringLiteral("3,25"),
+                  ipiTotal = QStringLiteral("7,25"), total = QStringLiteral("30,00");
+    const QStringList second{freight, insurance, other, ipiTotal, total};
+    // the block-built forms: the product's IPI in the fourth box
+    const QStringList blockSecond{freight, insurance, other, QStringLiteral("0,00"), total};
+    struct Case {
+        int model;
+        int totalsLine;   // the second totals line, counted from 1
+        QString totals;
+        int carrierLine;
+        QString carrierStart;   // the carrier line up to the plate
+    };
+    const QString carrier = QStringLiteral("TRANSPORTES RAPIDO LTDA");
+    const QList<Case> cases{
+        // a new data folder: no NOTAS
+        {10, 0, {}, 0, {}},
+        {4, 33, boxes({20, 20, 20, 20, 20}, {QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"), total}), 0, {}},
+        {5, 46, boxes({29, 29, 28, 25, 25}, second), 49, SI + QStringLiteral("   ") + Lw(carrier, 80) + Lw(QStringLiteral("1"), 5) + QStringLiteral("ABC1234")},
+        {6, 31, boxes({25, 25, 25, 25, 25}, second), 34, SI + QStringLiteral("   ") + Lw(carrier, 70) + Lw(QStringLiteral("1"), 6) + QStringLiteral("ABC1234")},
+        {7, 46, boxes({25, 25, 25, 29, 29}, second), 49, SI + QStringLiteral("   ") + Lw(carrier, 85) + Lw(QStringLiteral("1"), 5) + QStringLiteral("ABC1234")},
+        {8, 45, boxes({25, 25, 25, 29, 29}, second), 48, SI + QStringLiteral("   ") + Lw(carrier, 75) + Lw(QStringLiteral("1"), 5) + QStringLiteral("ABC1234")},
+        // model 9: the dialog's note value at the end
+        {9, 44, boxes({25, 25, 25, 29, 29}, {freight, insurance, other, ipiTotal, QStringLiteral("$shown")}), 47,
+         SI + QStringLiteral("   ") + Lw(carrier, 75) + Lw(QStringLiteral("1"), 5) + QStringLiteral("ABC1234")},
+        {10, 41, boxes({25, 25, 25, 28, 29}, blockSecond), 44, SI + QStringLiteral("   ") + Lw(carrier, 75) + Lw(QStringLiteral("1"), 6) + QStringLiteral("ABC1234")},
+        {11, 41, boxes({23, 27, 27, 28, 25}, second), 44, SI + QStringLiteral("   ") + Lw(carrier, 80) + Lw(QStringLiteral("1"), 5) + QStringLiteral("ABC1234")},
+        {12, 49, boxes({25, 25, 25, 25, 35}, second), 51, SI + QStringLiteral("   ") + Lw(carrier, 72) + Lw(QStringLiteral("1"), 5) + QStringLiteral("ABC1234")},
+        {13, 57, boxes({22, 25, 25, 28, 29}, blockSecond), 61, SI + QStringLiteral("   ") + Lw(carrier, 71) + Lw(QStringLiteral("1"), 2) + QStringLiteral("ABC1234")},
+        {14, 57, boxes({22, 25, 25, 28, 29}, blockSecond), 61, SI + QStringLiteral("   ") + Lw(carrier, 80) + Lw(QStringLiteral("1"), 6) + QStringLiteral("ABC1234")},
+    };
+    int n = 0;
+    QString shown;   // the dialog's "VALOR DA NOTA"
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        textprint::Settings::instance().notaFiscalModel = c.model;
+        const QString number = QStringLiteral("0009%1").arg(++n, 2, 10, QLatin1Char('0'));
+        const QString nf = QStringLiteral("0008%1").arg(n, 2, 10, QLatin1Char('0'));
+        // the sale note keeps its IPI total as the sale screen writes it
+        document(number, 1,
+                 {{QStringLiteral("CODOPE"), QStringLiteral("5102")}, {QStringLiteral("Vlrtab"), m(units(30))},
+                  {QStringLiteral("Vlrnfi"), m(units(30))}, {QStringLiteral("vtipi"), QStringLiteral("7.2500")}});
+        item(number, 1, 1, QStringLiteral("P1"), QStringLiteral("ITEM 1"), units(1), units(30));
+        const QSqlRecord row = *db::fetchOne(nucleo().conexao().GetAdoConnection(), QStringLiteral("SELECT * FROM Notven WHERE Numnfi = ?"), {number});
+        // the first note on a new data folder, without NOTAS
+        const bool fresh = c.totalsLine == 0;
+        if (fresh) {
+            ASSERT_TRUE(QDir(folder()).rmdir(QStringLiteral("NOTAS")));
+        }
+        const pickers::Shower previous = pickers::shower();
+        pickers::shower() = [&](QDialog& dialog) {
+            auto* d = qobject_cast<Tfrmdlgnotafiscal*>(&dialog);
+            ASSERT_TRUE(d);
+            d->show();
+            QApplication::setActiveWindow(d);
+            QApplication::processEvents();
+            const auto type = [](QLineEdit* box, const QString& text) {
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_Backspace);
+                QTest::keyClicks(box, text);
+            };
+            type(d->NF, nf);
+            type(d->Selo, QStringLiteral("41"));
+            d->cbNatureza->setCurrentIndex(d->cbNatureza->findData(QStringLiteral("5102")));
+            type(d->edVFrete, freight);
+            type(d->edtVSeguro, insurance);
+            type(d->edtOutDesp, other);
+            d->cbTransportadora->setCurrentIndex(d->cbTransportadora->findData(QStringLiteral("0001")));
+            type(d->edCFrete, QStringLiteral("1"));
+            type(d->edPlaca, QStringLiteral("ABC1234"));
+            type(d->edUFPlaca, QStringLiteral("MG"));
+            d->rgTipo[0]->setChecked(true);
+            shown = d->VlrNota->text();
+            responder->clear();
+            if (!fresh) {
+                (*responder).no().yes();
+            }
+            d->ok->setFocus();
+            QTest::keyClick(d->ok, Qt::Key_Return);
+            d->close();
+        };
+        Tfrmdlgnotafiscal::IssueListNote(nucleo(), row, nullptr);
+        pickers::shower() = previous;
+        const QString file = path(QStringLiteral("NOTAS/") + nf + QStringLiteral(".Txt"));
+        if (fresh) {
+            // the writer's input/output error, shown; the stored data taken back
+            EXPECT_TRUE(responder->lastText().startsWith(QStringLiteral("Erro de E/S ao criar o arquivo de impressão ")))
+                << responder->texts().join(u" | ").toStdString();
+            EXPECT_TRUE(responder->lastText().contains(QStringLiteral("NOTAS/") + nf + QStringLiteral(".Txt")));
+            EXPECT_FALSE(QFile::exists(file));
+            EXPECT_TRUE(db::scalar(nucleo().conexao().GetAdoConnection(), QStringLiteral("SELECT Placa FROM Notven WHERE Numnfi = ?"), {number})
+                            .toString()
+                            .isEmpty());
+            ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("NOTAS")));
+            continue;
+        }
+        const QStringList lines = QString::fromLatin1(read(file)).split(QStringLiteral("\r\n"));
+        ASSERT_GT(lines.size(), c.totalsLine) << responder->texts().join(u" | ").toStdString();
+        QString totals = c.totals;
+        if (totals.endsWith(QStringLiteral("$shown"))) {
+            totals.chop(6);
+            totals.chop(29 - 6);
+            // the label shows four decimals; the form the mask's two
+            totals += R(Money::parse(shown).value_or(Money()).format(u"###,###,##0.00"), 29);
+        }
+        EXPECT_EQ(lines[c.totalsLine - 1].toStdString(), totals.toStdString());
+        if (c.carrierLine > 0) {
+            EXPECT_TRUE(lines[c.carrierLine - 1].startsWith(c.carrierStart)) << lines[c.carrierLine - 1].toStdString();
+        }
     }
 }
 
