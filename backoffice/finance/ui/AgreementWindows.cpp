@@ -16,6 +16,7 @@
 #include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGridLayout>
@@ -415,14 +416,21 @@ Tfrmdlgnotafiscal::Tfrmdlgnotafiscal(TNucleo& nucleo, const agreements::NotaFisc
     rbEmitir = new QRadioButton(u"&Emitir Venc."_s);
     rbOmitir = new QRadioButton(u"&Omitir Venc."_s);
     rbEmitir->setChecked(true);
+    // the due dates' choice and the kind of note are two choices of their
+    // own: choosing the kind keeps "&Emitir Venc."
+    auto* dueChoice = new QButtonGroup(this);
+    dueChoice->addButton(rbEmitir);
+    dueChoice->addButton(rbOmitir);
     g->addWidget(rbEmitir, row, 1);
     g->addWidget(rbOmitir, row, 3);
     ++row;
     g->addWidget(new QLabel(u"TIPO"_s), row, 0);
     const std::array<QString, 3> kinds{u"Nota Fiscal de &Produtos"_s, u"Nota Fiscal do &Valor em Convênio"_s, u"Nota Fiscal de Produtos em &Convênio"_s};
+    auto* kindChoice = new QButtonGroup(this);
     for (size_t i = 0; i < kinds.size(); ++i) {
         rgTipo[i] = new QRadioButton(kinds[i]);
         rgTipo[i]->setObjectName(u"rgTipo"_s + QString::number(i));
+        kindChoice->addButton(rgTipo[i]);
         g->addWidget(rgTipo[i], row, 1 + int(i) * 2);
     }
     ++row;

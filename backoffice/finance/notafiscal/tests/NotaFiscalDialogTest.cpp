@@ -387,4 +387,117 @@ TEST_F(NotaFiscalDialogTest, EveryFormModelPrintsTheTypedFreightInsuranceAndCarr
     }
 }
 
+
+// The forms with instalments, from a sale-notes list's row through the
+// dialog: instalments 1 and 3 typed (2 left empty) with "&Emitir Venc.",
+// the volumes and the additional lines; each stands on the line and in the
+// columns of its form's table, the recipient's city and state beside the
+// phone.
+TEST_F(NotaFiscalDialogTest, TheTypedInstalmentsVolumesAndAdditionalLinesStandOnTheirForms)
+{
+    const QString SI = QString(QChar(15));
+    const auto Lw = [](const QString& t, int w) { return t + QString(std::max(0, w - int(t.size())), QLatin1Char(' ')); };
+    const auto sp = [](int n) { return QString(n, QLatin1Char(' ')); };
+    const QString city = db::scalar(nucleo().conexao().GetAdoConnection(),
+                                    QStringLiteral("SELECT NomeMunic FROM tbMunicipio WHERE UF = '31' AND Munic = '06200'"))
+                             .toString();
+    ASSERT_FALSE(city.isEmpty());
+    const QString d1 = QStringLiteral("10/02/2027"), d3 = QStringLiteral("10/04/2027");
+    const QString v1 = QStringLiteral("10,00"), v3 = QStringLiteral("20,00");
+    const QStringList volumes{QStringLiteral("2"), QStringLiteral("CAIXA"), QStringLiteral("QUORVEL"), QStringLiteral("1 A 2"),
+                              QStringLiteral("12,5"), QStringLiteral("11,0")};
+    struct Case {
+        int model;
+        QList<std::pair<int, QString>> lines;   // line (from 1), its text
+    };
+    const auto vol = [&](const QList<int>& widths) {
+        QString out = SI + QStringLiteral("   ");
+        for (int i = 0; i < widths.size(); ++i)
+            out += Lw(volumes[i], widths[i]);
+        return out;
+    };
+    const QList<Case> cases{
+        {5,
+         {{14, SI + QStringLiteral("   ") + Lw(city, 45) + QStringLiteral(" ") + Lw(QStringLiteral("1199990000"), 34) + QStringLiteral(" ")
+                   + Lw(QStringLiteral("MG"), 4)},
+          {17, SI + QStringLiteral("   ") + Lw(d1, 22) + QStringLiteral(" ") + Lw(v1, 22) + QStringLiteral(" ") + Lw(d3, 22) + QStringLiteral(" ")
+                   + Lw(v3, 22) + QStringLiteral(" ")},
+          {53, vol({8, 20, 20, 55, 15, 10})},
+          {56, SI + QStringLiteral("   PEDIDO 77")}}},
+        {11,
+         {{15, SI + QStringLiteral("   ") + Lw(city, 56) + QStringLiteral(" ") + Lw(QStringLiteral("1199990000"), 25) + QStringLiteral(" ")
+                   + Lw(QStringLiteral("MG"), 4)},
+          // the note's total as the dialog stored it (30,00 less the 5,00
+          // discount), with the blanks of the words routine
+          {18, SI + sp(13) + QStringLiteral(" VINTE E CINCO REAIS ")},
+          {20, SI + sp(13) + Lw(QStringLiteral("000822/01"), 22) + QStringLiteral(" ") + Lw(d1, 22) + QStringLiteral(" ") + Lw(v1, 22)
+                   + QStringLiteral(" ") + Lw(QStringLiteral("000822/03"), 22) + QStringLiteral(" ") + Lw(d3, 22) + QStringLiteral(" ")
+                   + Lw(v3, 22) + QStringLiteral(" ")},
+          {47, vol({21, 25, 25, 32, 15, 10})},
+          {50, SI + QStringLiteral("   PEDIDO 77")}}},
+        {12,
+         {{14, SI + QStringLiteral("   ") + Lw(city, 50) + QStringLiteral(" ") + Lw(QStringLiteral("1199990000"), 20) + QStringLiteral(" ")
+                   + Lw(QStringLiteral("MG"), 7)},
+          {16, SI + sp(15) + sp(20) + Lw(d1, 22) + sp(7) + Lw(d3, 22) + sp(9)},
+          {17, SI + sp(15) + sp(20) + Lw(v1, 22) + sp(7) + Lw(v3, 22) + sp(9)},
+          {54, vol({20, 20, 20, 30, 25, 15})},
+          {56, SI + QStringLiteral("   PEDIDO 77")}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        textprint::Settings::instance().notaFiscalModel = c.model;
+        const QString number = QStringLiteral("0009%1").arg(++n + 50);
+        const QString nf = QStringLiteral("00082%1").arg(n);
+        document(number, 1,
+                 {{QStringLiteral("CODOPE"), QStringLiteral("5102")}, {QStringLiteral("Vlrtab"), m(units(30))}, {QStringLiteral("Vlrnfi"), m(units(30))}});
+        item(number, 1, 1, QStringLiteral("P1"), QStringLiteral("ITEM 1"), units(1), units(30));
+        const QSqlRecord row = *db::fetchOne(nucleo().conexao().GetAdoConnection(), QStringLiteral("SELECT * FROM Notven WHERE Numnfi = ?"), {number});
+        const pickers::Shower previous = pickers::shower();
+        pickers::shower() = [&](QDialog& dialog) {
+            auto* d = qobject_cast<Tfrmdlgnotafiscal*>(&dialog);
+            ASSERT_TRUE(d);
+            d->show();
+            QApplication::setActiveWindow(d);
+            QApplication::processEvents();
+            const auto type = [](QLineEdit* box, const QString& text) {
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_Backspace);
+                QTest::keyClicks(box, text);
+            };
+            type(d->NF, nf);
+            type(d->Selo, QStringLiteral("41"));
+            d->cbNatureza->setCurrentIndex(d->cbNatureza->findData(QStringLiteral("5102")));
+            type(d->edDVenc[0], QString(d1).remove(QLatin1Char('/')));
+            type(d->edVVenc[0], v1);
+            type(d->edDVenc[2], QString(d3).remove(QLatin1Char('/')));
+            type(d->edVVenc[2], v3);
+            type(d->edQtd, volumes[0]);
+            type(d->edEspecie, volumes[1]);
+            type(d->edMarca, volumes[2]);
+            type(d->edNumeros, volumes[3]);
+            type(d->edPBruto, volumes[4]);
+            type(d->edPLiq, volumes[5]);
+            type(d->edAdic[0], QStringLiteral("PEDIDO 77"));
+            d->rgTipo[0]->setFocus();
+            QTest::keyClick(d->rgTipo[0], Qt::Key_Space);
+            // the kind chosen, the due dates are still to be printed
+            EXPECT_TRUE(d->rgTipo[0]->isChecked());
+            EXPECT_TRUE(d->rbEmitir->isChecked());
+            responder->clear();
+            (*responder).no().yes();
+            d->ok->setFocus();
+            QTest::keyClick(d->ok, Qt::Key_Return);
+            d->close();
+        };
+        Tfrmdlgnotafiscal::IssueListNote(nucleo(), row, nullptr);
+        pickers::shower() = previous;
+        const QStringList lines = QString::fromLatin1(read(path(QStringLiteral("NOTAS/") + nf + QStringLiteral(".Txt")))).split(QStringLiteral("\r\n"));
+        ASSERT_GT(lines.size(), 60) << responder->texts().join(u" | ").toStdString();
+        for (const auto& [line, text] : c.lines)
+            EXPECT_TRUE(lines[line - 1].startsWith(text)) << "line " << line << ": [" << lines[line - 1].toStdString() << "]";
+    }
+}
+
 }  // namespace
