@@ -7,6 +7,8 @@
 #include "core/Db.h"
 #include "textprint/TextPrinter.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -56,6 +58,46 @@ protected:
         o.productsTotal = QStringLiteral("30,00");
         o.documents = {o.note};
         return o;
+    }
+    // A box typed as the user does: its text replaced by the keys.
+    static void type(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+    }
+    // The products note of a sale-notes list's row issued through the
+    // dialog by keys: number, seal and CFOP typed, `fill` types the rest,
+    // the kind chosen by the space bar, "&OK" by Enter; the printing
+    // question answered No and the issue confirmed.
+    void issueByKeys(const QString& number, const QString& nf, const std::function<void(Tfrmdlgnotafiscal&)>& fill)
+    {
+        const QSqlRecord row = *db::fetchOne(nucleo().conexao().GetAdoConnection(), QStringLiteral("SELECT * FROM Notven WHERE Numnfi = ?"), {number});
+        const pickers::Shower previous = pickers::shower();
+        pickers::shower() = [&](QDialog& dialog) {
+            auto* d = qobject_cast<Tfrmdlgnotafiscal*>(&dialog);
+            ASSERT_TRUE(d);
+            d->show();
+            QApplication::setActiveWindow(d);
+            QApplication::processEvents();
+            type(d->NF, nf);
+            type(d->Selo, QStringLiteral("41"));
+            d->cbNatureza->setCurrentIndex(d->cbNatureza->findData(QStringLiteral("5102")));
+            fill(*d);
+            d->rgTipo[0]->setFocus();
+            QTest::keyClick(d->rgTipo[0], Qt::Key_Space);
+            // the kind chosen, the due dates are still to be printed
+            EXPECT_TRUE(d->rgTipo[0]->isChecked());
+            EXPECT_TRUE(d->rbEmitir->isChecked());
+            responder->clear();
+            (*responder).no().yes();
+            d->ok->setFocus();
+            QTest::keyClick(d->ok, Qt::Key_Return);
+            d->close();
+        };
+        Tfrmdlgnotafiscal::IssueListNote(nucleo(), row, nullptr);
+        pickers::shower() = previous;
     }
     textprint::Settings m_saved;
 };
@@ -317,47 +359,21 @@ TEST_F(NotaFiscalDialogTest, EveryFormModelPrintsTheTypedFreightInsuranceAndCarr
                  {{QStringLiteral("CODOPE"), QStringLiteral("5102")}, {QStringLiteral("Vlrtab"), m(units(30))},
                   {QStringLiteral("Vlrnfi"), m(units(30))}, {QStringLiteral("vtipi"), QStringLiteral("7.2500")}});
         item(number, 1, 1, QStringLiteral("P1"), QStringLiteral("ITEM 1"), units(1), units(30));
-        const QSqlRecord row = *db::fetchOne(nucleo().conexao().GetAdoConnection(), QStringLiteral("SELECT * FROM Notven WHERE Numnfi = ?"), {number});
         // the first note on a new data folder, without NOTAS
         const bool fresh = c.totalsLine == 0;
         if (fresh) {
             ASSERT_TRUE(QDir(folder()).rmdir(QStringLiteral("NOTAS")));
         }
-        const pickers::Shower previous = pickers::shower();
-        pickers::shower() = [&](QDialog& dialog) {
-            auto* d = qobject_cast<Tfrmdlgnotafiscal*>(&dialog);
-            ASSERT_TRUE(d);
-            d->show();
-            QApplication::setActiveWindow(d);
-            QApplication::processEvents();
-            const auto type = [](QLineEdit* box, const QString& text) {
-                box->setFocus();
-                box->selectAll();
-                QTest::keyClick(box, Qt::Key_Backspace);
-                QTest::keyClicks(box, text);
-            };
-            type(d->NF, nf);
-            type(d->Selo, QStringLiteral("41"));
-            d->cbNatureza->setCurrentIndex(d->cbNatureza->findData(QStringLiteral("5102")));
-            type(d->edVFrete, freight);
-            type(d->edtVSeguro, insurance);
-            type(d->edtOutDesp, other);
-            d->cbTransportadora->setCurrentIndex(d->cbTransportadora->findData(QStringLiteral("0001")));
-            type(d->edCFrete, QStringLiteral("1"));
-            type(d->edPlaca, QStringLiteral("ABC1234"));
-            type(d->edUFPlaca, QStringLiteral("MG"));
-            d->rgTipo[0]->setChecked(true);
-            shown = d->VlrNota->text();
-            responder->clear();
-            if (!fresh) {
-                (*responder).no().yes();
-            }
-            d->ok->setFocus();
-            QTest::keyClick(d->ok, Qt::Key_Return);
-            d->close();
-        };
-        Tfrmdlgnotafiscal::IssueListNote(nucleo(), row, nullptr);
-        pickers::shower() = previous;
+        issueByKeys(number, nf, [&](Tfrmdlgnotafiscal& d) {
+            type(d.edVFrete, freight);
+            type(d.edtVSeguro, insurance);
+            type(d.edtOutDesp, other);
+            d.cbTransportadora->setCurrentIndex(d.cbTransportadora->findData(QStringLiteral("0001")));
+            type(d.edCFrete, QStringLiteral("1"));
+            type(d.edPlaca, QStringLiteral("ABC1234"));
+            type(d.edUFPlaca, QStringLiteral("MG"));
+            shown = d.VlrNota->text();
+        });
         const QString file = path(QStringLiteral("NOTAS/") + nf + QStringLiteral(".Txt"));
         if (fresh) {
             // the writer's input/output error, shown; the stored data taken back
@@ -452,47 +468,16 @@ TEST_F(NotaFiscalDialogTest, TheTypedInstalmentsVolumesAndAdditionalLinesStandOn
         document(number, 1,
                  {{QStringLiteral("CODOPE"), QStringLiteral("5102")}, {QStringLiteral("Vlrtab"), m(units(30))}, {QStringLiteral("Vlrnfi"), m(units(30))}});
         item(number, 1, 1, QStringLiteral("P1"), QStringLiteral("ITEM 1"), units(1), units(30));
-        const QSqlRecord row = *db::fetchOne(nucleo().conexao().GetAdoConnection(), QStringLiteral("SELECT * FROM Notven WHERE Numnfi = ?"), {number});
-        const pickers::Shower previous = pickers::shower();
-        pickers::shower() = [&](QDialog& dialog) {
-            auto* d = qobject_cast<Tfrmdlgnotafiscal*>(&dialog);
-            ASSERT_TRUE(d);
-            d->show();
-            QApplication::setActiveWindow(d);
-            QApplication::processEvents();
-            const auto type = [](QLineEdit* box, const QString& text) {
-                box->setFocus();
-                box->selectAll();
-                QTest::keyClick(box, Qt::Key_Backspace);
-                QTest::keyClicks(box, text);
-            };
-            type(d->NF, nf);
-            type(d->Selo, QStringLiteral("41"));
-            d->cbNatureza->setCurrentIndex(d->cbNatureza->findData(QStringLiteral("5102")));
-            type(d->edDVenc[0], QString(d1).remove(QLatin1Char('/')));
-            type(d->edVVenc[0], v1);
-            type(d->edDVenc[2], QString(d3).remove(QLatin1Char('/')));
-            type(d->edVVenc[2], v3);
-            type(d->edQtd, volumes[0]);
-            type(d->edEspecie, volumes[1]);
-            type(d->edMarca, volumes[2]);
-            type(d->edNumeros, volumes[3]);
-            type(d->edPBruto, volumes[4]);
-            type(d->edPLiq, volumes[5]);
-            type(d->edAdic[0], QStringLiteral("PEDIDO 77"));
-            d->rgTipo[0]->setFocus();
-            QTest::keyClick(d->rgTipo[0], Qt::Key_Space);
-            // the kind chosen, the due dates are still to be printed
-            EXPECT_TRUE(d->rgTipo[0]->isChecked());
-            EXPECT_TRUE(d->rbEmitir->isChecked());
-            responder->clear();
-            (*responder).no().yes();
-            d->ok->setFocus();
-            QTest::keyClick(d->ok, Qt::Key_Return);
-            d->close();
-        };
-        Tfrmdlgnotafiscal::IssueListNote(nucleo(), row, nullptr);
-        pickers::shower() = previous;
+        issueByKeys(number, nf, [&](Tfrmdlgnotafiscal& d) {
+            type(d.edDVenc[0], QString(d1).remove(QLatin1Char('/')));
+            type(d.edVVenc[0], v1);
+            type(d.edDVenc[2], QString(d3).remove(QLatin1Char('/')));
+            type(d.edVVenc[2], v3);
+            const std::array<QLineEdit*, 6> boxes{d.edQtd, d.edEspecie, d.edMarca, d.edNumeros, d.edPBruto, d.edPLiq};
+            for (size_t i = 0; i < boxes.size(); ++i)
+                type(boxes[i], volumes[int(i)]);
+            type(d.edAdic[0], QStringLiteral("PEDIDO 77"));
+        });
         const QStringList lines = QString::fromLatin1(read(path(QStringLiteral("NOTAS/") + nf + QStringLiteral(".Txt")))).split(QStringLiteral("\r\n"));
         ASSERT_GT(lines.size(), 60) << responder->texts().join(u" | ").toStdString();
         for (const auto& [line, text] : c.lines)
