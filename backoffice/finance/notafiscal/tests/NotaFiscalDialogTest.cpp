@@ -485,4 +485,31 @@ TEST_F(NotaFiscalDialogTest, TheTypedInstalmentsVolumesAndAdditionalLinesStandOn
     }
 }
 
+
+// Model 13 from a sale-notes list's row: the ICMS and PIS/COFINS discounts
+// typed in the dialog print under the item after the note's commercial
+// discount, each a blank line and its line, the amounts at column 111.
+TEST_F(NotaFiscalDialogTest, ModelThirteenPrintsTheDiscountsTypedInTheDialog)
+{
+    textprint::Settings::instance().notaFiscalModel = 13;
+    const QString SI = QString(QChar(15));
+    const QString number = QStringLiteral("000981"), nf = QStringLiteral("000831");
+    document(number, 1,
+             {{QStringLiteral("CODOPE"), QStringLiteral("5102")}, {QStringLiteral("Vlrtab"), m(units(30))}, {QStringLiteral("Vlrnfi"), m(units(30))}});
+    item(number, 1, 1, QStringLiteral("P1"), QStringLiteral("ITEM 1"), units(1), units(30));
+    issueByKeys(number, nf, [&](Tfrmdlgnotafiscal& d) {
+        type(d.edtDIcms, QStringLiteral("3,00"));
+        type(d.edtDPis, QStringLiteral("2,00"));
+    });
+    const QStringList lines = QString::fromLatin1(read(path(QStringLiteral("NOTAS/") + nf + QStringLiteral(".Txt")))).split(QStringLiteral("\r\n"));
+    ASSERT_GT(lines.size(), 83) << responder->texts().join(u" | ").toStdString();
+    EXPECT_EQ(lines.mid(25, 6),
+              (QStringList{QStringLiteral("\r"), SI + QStringLiteral("DESCONTO COMERCIAL: ") + QString(90, QLatin1Char(' ')) + QStringLiteral("5,00"),
+                           QStringLiteral("\r"), SI + QStringLiteral("DESCONTO ICMS 12% ") + QString(92, QLatin1Char(' ')) + QStringLiteral("3,00"),
+                           QStringLiteral("\r"),
+                           SI + QStringLiteral("DESC.REF. A PIS DE 1,65% E COFINS DE 7,60% CONFORME LEI 10.996/2004 ") + QString(42, QLatin1Char(' '))
+                               + QStringLiteral("2,00")}))
+        << lines.mid(25, 6).join(u'|').toStdString();
+}
+
 }  // namespace
