@@ -889,6 +889,7 @@ TEST_F(FinanceScreens, BillingAnAgreementOpensTheNotaFiscalOfItsProducts)
     confirmedAgreementInstalment(due);
     QStringList shownDialogs;
     int kind = -1, mode = 0;
+    bool emitDueDates = false;
     pickers::shower() = [&](QDialog& d) {
         shownDialogs << d.objectName();
         if (auto* nf = qobject_cast<Tfrmdlgnotafiscal*>(&d)) {
@@ -896,6 +897,8 @@ TEST_F(FinanceScreens, BillingAnAgreementOpensTheNotaFiscalOfItsProducts)
                 if (nf->rgTipo[i]->isChecked())
                     kind = int(i);
             mode = nf->issueBase.screenMode;
+            // the kind preset, the due dates are still to be printed
+            emitDueDates = nf->rbEmitir->isChecked();
         }
     };
     const bool shown = fromMenu<TfrmFaturaConvenio>(200507, [&](TfrmFaturaConvenio& w) {
@@ -913,6 +916,7 @@ TEST_F(FinanceScreens, BillingAnAgreementOpensTheNotaFiscalOfItsProducts)
     ASSERT_EQ(shownDialogs.size(), 1);
     EXPECT_EQ(mode, 4);
     EXPECT_EQ(kind, 2);
+    EXPECT_TRUE(emitDueDates);
 }
 
 
