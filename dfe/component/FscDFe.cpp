@@ -9,13 +9,13 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace FscDFe {
 
@@ -207,11 +207,19 @@ bool TFscDFe::SaveXmlFile(const std::string& fileName, const std::string& xml, c
         const std::string target = folder + file;
         if (text.empty() && std::filesystem::exists(target, ec))
             return true;
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out)
-            throw EFscDFeException("Erro ao gravar o arquivo: " + target);
+        // The text goes into a temporary file beside the target, renamed
+        // over it only once complete: an authorised note's XML saved before
+        // stays whole when the disk fills or the program dies mid-write.
+        // Unbuffered, so a write the disk cuts short shows in its count
+        // (a buffered one is taken whole and the commit would not notice).
+        QSaveFile out(QString::fromStdString(target));
+        const bool written = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+            && out.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+        if (!written || !out.commit()) {
+            const std::string why = out.error() == QFileDevice::NoError ? std::string("gravação incompleta")
+                                                                          : out.errorString().toStdString();
+            throw EFscDFeException("Erro ao gravar o arquivo: " + target + " (" + why + ")");
+        }
         return true;
     } catch (const std::exception& e) {
         RaiseError("Erro ao salvar.", &e);

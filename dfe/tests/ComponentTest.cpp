@@ -12,10 +12,39 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 using namespace sefaztest;
 using dfe::EFscDFeException;
 
 namespace {
+
+// The process may write files of at most `bytes` bytes while it lives
+// (a larger write fails with EFBIG instead of raising SIGXFSZ).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = SIG_DFL;
+};
 
 std::string errorOf(const std::function<void()>& f)
 {
@@ -258,6 +287,39 @@ TEST(Settings, SaveXmlFileWritesIntoTheSaveFolderAndReportsAMissingName)
     EXPECT_EQ(log.back(), "ERRO: Erro ao salvar.\r\nNome de arquivo não informado");
     dfe.OnGerarLog = [](const std::string&, bool& handled) { handled = true; };
     EXPECT_FALSE(dfe.SaveXmlFile(dir.path().toStdString() + "/", "<a/>"));
+}
+
+// A write that fails halfway (here the process's file-size limit, which
+// holds for root too, as a full disk would) leaves the note saved before
+// whole and reports the failure.
+TEST(Settings, SaveXmlFileThatFailsMidWriteKeepsTheEarlierFile)
+{
+    QTemporaryDir dir;
+    TNFCeTeste dfe;
+    dfe.Conf().Arquivos().SetPathSalvar(dir.path().toStdString());
+    const std::string target = dir.path().toStdString() + "/nota-procNFe.xml";
+    const std::string earlier = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc>autorizada</nfeProc>";
+    ASSERT_TRUE(dfe.SaveXmlFile("nota-procNFe.xml", earlier, {}, true));
+    std::vector<std::string> log;
+    dfe.OnGerarLog = [&](const std::string& line, bool& handled) {
+        log.push_back(line);
+        handled = true;
+    };
+    const std::string bigger = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc>" + std::string(4096, 'x') + "</nfeProc>";
+    bool saved = true;
+    {
+        FileSizeLimit limit(1024);
+        saved = dfe.SaveXmlFile("nota-procNFe.xml", bigger, {}, true);
+    }
+    EXPECT_FALSE(saved);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().rfind("ERRO: Erro ao salvar.", 0), 0u) << log.back();
+    EXPECT_EQ(testpki::ReadFile(target), earlier);
+    // nothing half-written is left beside it
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("nota-procNFe.xml")});
+    // and the next save, with room, replaces it whole
+    ASSERT_TRUE(dfe.SaveXmlFile("nota-procNFe.xml", bigger, {}, true));
+    EXPECT_EQ(testpki::ReadFile(target), bigger);
 }
 
 TEST(WebServiceBase, EmptyEndpointFailsBeforeAnyDataIsBuilt)
