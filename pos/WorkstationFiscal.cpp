@@ -25,6 +25,9 @@ WorkstationFiscal::WorkstationFiscal(TNucleo& nucleo, const QString& printerPort
     s.portaEcf = printerPort.isEmpty() ? u"1"_s : printerPort;
     s.programFolder = apppaths::programFolder();
     s.workFolder = apppaths::tillFolder(s.caixa);
+    // The pause after each item is the till's own (its config.ini CUPOM
+    // DELAY); these programs read no such key, so they sell without it.
+    s.delaySeconds = 0;
     m_ctx.paymentTypeName = [&nucleo](const QString& code) {
         const QString name =
             db::scalar(nucleo.conexao().GetAdoConnection(), u"SELECT NOMTIP FROM Tipcrd WHERE CODTIP = ?"_s, {code}).toString().trimmed();

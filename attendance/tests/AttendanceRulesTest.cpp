@@ -533,6 +533,8 @@ TEST_F(AttendanceTest, TheFiscalPrinterAtStartUpAndTheDrawer)
     setParameter(u"ECF"_s, 1);
     AttendanceFiscal printer(nucleo(), u"3"_s);
     EXPECT_EQ(printer.workstation().context().settings.portaEcf, u"3"_s);
+    // the till's pause after each item is not the attendance's
+    EXPECT_EQ(printer.workstation().context().settings.delaySeconds, 0);
     EXPECT_EQ(printer.InitialiseFiscalPrinter(), u"OK"_s) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_TRUE(nucleo().parametro().FiscalPrinterActivated());
     EXPECT_EQ(printer.workstation().printer().load().drawerOpenings, 1);

@@ -39,9 +39,9 @@ struct TillFiscalSettings {
     QString ecfId = QStringLiteral("NULO");   // ECF of section Caixa
     QString programFolder;        // folder of the executable (the makers' utilities)
     QString workFolder;           // the till's own folder: the files the drivers write and read back
-    int delaySeconds = 2;
+    int delaySeconds = 2;         // DELAY after each item (Elgin, Daruma, Schalter)
     // The program that shows a text file (Notepad's place).
-    QString textViewer = QStringLiteral("xdg-open");         // DELAY after each item (Elgin, Daruma, Schalter)
+    QString textViewer = QStringLiteral("xdg-open");
 };
 
 // The cash summary of the till's open shift: operator code and short name,

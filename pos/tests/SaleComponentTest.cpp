@@ -1,7 +1,8 @@
 // The sale screen's fiscal-printer component as the till and the
 // attendance programs build it: the settings the sale forms keep, the
 // printer found by the port search, and the two calls the sale makes of it
-// (the Elgin subtotal discount over FiscNET).
+// (the Elgin subtotal discount over FiscNET); the pause after each item,
+// which only the till makes.
 
 #include "core/TDmCaixa.h"
 #include "devices/FscDevice.h"
@@ -124,4 +125,45 @@ TEST_F(SaleComponent, TheWorkstationsComponentSendsTheSubtotalDiscount)
     const QStringList frames = discount(fiscal.dispatcher(), Money::fromUnits(3));
     EXPECT_TRUE(sentTheDiscount(frames, QStringLiteral("-3"))) << frames.join(u'\n').toStdString();
     EXPECT_TRUE(log().contains(QStringLiteral("SubtotalizaCupom( -3 ,  )")));
+}
+
+namespace {
+
+class ItemWait : public TillTest {
+protected:
+    // One item sold on the printer of the model through the program's
+    // dispatcher; the seconds it paused after the item.
+    static int secondsAfterOneItem(FiscalContext& ctx, RotinasECF& dispatcher)
+    {
+        int seconds = 0;
+        ctx.pause = [&seconds](int s) { seconds += s; };
+        QString result;
+        dispatcher.OpenCoupon(QString(), result);
+        dispatcher.SellItem(QStringLiteral("789"), QStringLiteral("CANETA"), QStringLiteral("01"), result,
+                            QStringLiteral("UN"), Money::fromUnits(2), Money::fromUnits(1), Money::fromUnits(2));
+        dispatcher.CancelCoupon(result);
+        return seconds;
+    }
+};
+
+} // namespace
+
+// The wait after each item is the till's: its config.ini CUPOM DELAY. The
+// programs that sell on the workstation's printer (the attendance, the
+// touch attendance, the clothing edition's back office) read no such key
+// and do not wait.
+TEST_F(ItemWait, OnlyTheTillWaitsAfterEachItem)
+{
+    TillSettings& settings = TillSettings::instance();
+    tillconfig::LoadTillSettings(settings, &nucleo());
+    ASSERT_EQ(settings.itemDelaySeconds, 2);
+    for (int model : {3, 5, 6}) {   // Daruma, Schalter, Elgin
+        SCOPED_TRACE(model);
+        setParameter(QStringLiteral("ECF"), model);
+        TDmCaixa caixa;
+        TillFiscal till(nucleo(), caixa, *m_access, settings);
+        EXPECT_EQ(secondsAfterOneItem(till.context(), till.dispatcher()), 2);
+        WorkstationFiscal workstation(nucleo());
+        EXPECT_EQ(secondsAfterOneItem(workstation.context(), workstation.dispatcher()), 0);
+    }
 }

@@ -661,6 +661,7 @@ TEST_F(TactivoTest, FiscalPrinterStartsAndClosesOnlyWhereConfigured)
         SCOPED_TRACE(c.checkoutMode);
         setParameter(u"modoCheckOut"_s, c.checkoutMode);
         tactivo::TouchFiscal printer(nucleo(), c.port);
+        EXPECT_EQ(printer.workstation().context().settings.delaySeconds, 0);   // no pause after each item
         EXPECT_EQ(printer.StartAtScreenStart(), c.state);
         EXPECT_EQ(printer.ClosePortOnExit(), c.closed);
     }
