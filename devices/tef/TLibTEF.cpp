@@ -575,6 +575,13 @@ int TLibTEF::ExecutaTransacaoTEF(int n)
                 stopped = true;
             }
         }
+        // Any outcome ends the rounds, an approval too: an approval whose
+        // receipt came only as its two copies (or none) would otherwise
+        // run out the rounds and be reported as "Gerenciador Padrão não está
+        // ativo!" with the operation done and never confirmed, so the
+        // manager would undo it. The answer is read without checking its
+        // identification, so the manager's answer of another request never
+        // comes back here.
         if (result == NotActive || result == Refused || result == ForeignAnswer || result == Approved)
             stopped = true;
         if (!stopped)

@@ -324,6 +324,28 @@ TEST_F(TefExchange, AdministrativeOperationIsConfirmedAndItsReceiptPrinted)
     EXPECT_EQ(prompts->texts(), QStringList{texts::NotActive});
 }
 
+// An administrative answer approved with its receipt only in two copies
+// (no single receipt) ends at once as approved and is confirmed: it is
+// never reported as a manager that is not running nor left unconfirmed.
+// The answer's identification is not checked here, so an answer carrying
+// another time is still this operation's.
+TEST_F(TefExchange, AnAdministrativeApprovalWithoutASingleReceiptIsConfirmed)
+{
+    for (TefManagerPeer::Mode mode : {TefManagerPeer::Mode::TwoCopies, TefManagerPeer::Mode::ForeignId}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        prompts->clear();
+        peer->setMode(mode);
+        const qsizetype before = peer->kinds().size();
+        lib.OperacaoAdministrativaTEF(QTime(11, 0, 0), false);
+        for (int i = 0; i < 500 && !QFile::exists(respFile(QStringLiteral("INTPOS.001"))); ++i)
+            QThread::msleep(5);
+        EXPECT_EQ(lib.ExecutaTransacaoTEF(0), Approved);
+        EXPECT_EQ(prompts->texts(), QStringList{texts::Processing});
+        EXPECT_EQ(peer->kinds().mid(before), (QStringList{QStringLiteral("ADM"), QStringLiteral("CNF")}));
+        EXPECT_FALSE(QFile::exists(respFile(QStringLiteral("INTPOS.001"))));
+    }
+}
+
 TEST_F(TefExchange, ReceiptsOfTheSaleArePrintedAndCleared)
 {
     QStringList printed;
