@@ -47,15 +47,27 @@
 //  - the products ranking first fills the references its items lack by an
 //    UPDATE over every item of the period: the items still without one are
 //    indexed by day apart (IX_Iteven_DTASAI_SemReffab).
-//  - the notes list's confirmed page sums each document's lines by four
-//    subqueries a document (index lookups of its own lines); one grouped
-//    pass over the month's lines was tried and kept out: faster on SQLite
-//    (0.27 s against 0.6 s of statements), slower on PostgreSQL (its sort
-//    of 450,000 lines by their keys' collation, 1.05 s against 0.97 s).
+//  - the EFD's coupon reading joined the products' models and lines and
+//    built every line's description, unit and NCM, which the EFD does not
+//    write; on PostgreSQL it tested each sale against the NFC-e, NF-e and
+//    CF-e once per line (the planner cannot tell how many sales a store's
+//    day holds, so it joined the lines first) and sorted the month's lines
+//    by their item, a third of SQLite's reading too. The EFD now reads no
+//    texts, PostgreSQL tests the sales before joining their lines, SQLite
+//    reads the sales in their key's order with each coupon's lines put in
+//    item order as it closes, and a sale's header values are read once a
+//    sale; the Sintegra reads the texts of each till's day's first line of
+//    a product only (CouponDay.cpp).
+//  - the commission held every row as a record, parsed each day twice a
+//    row and told repeated rows by the text of all their values: rows are
+//    read one by one, each day once (CommissionData.cpp).
+//  - the notes list's line sums: one lateral pass a document on PostgreSQL
+//    (its four subqueries looked each line's product up four times), the
+//    grouped pass on SQLite (DocumentList.cpp).
 // What is left above the least work is the client's reading through the
 // database layer (QSqlQuery values, records of every column of a note for
-// the lists, the coupon lines' texts and figures built for every writer of
-// the day) against rows read as bare text by the C library.
+// the lists, the coupon lines' figures built for every writer of the day)
+// against rows read as bare text by the C library.
 
 #include "backoffice/reports/commissions/CommissionData.h"
 #include "backoffice/reports/rankings/Rankings.h"
