@@ -252,6 +252,63 @@ QList<Column> itemColumns(const Sheet& sheet, const TDanfeDatasetSettings& s, bo
 
 namespace {
 
+// The box beside the operation's nature: the authorisation protocol, or
+// what stands for it by the emission form. A note never sent, or one the
+// authority refused, has no protocol to show: the box stays empty (its
+// state is in the key box). A paper-form note shows its contingency key,
+// which also goes under the access key as a second bar code.
+struct ProtocolBox {
+    QString caption, value;
+    QString formKey;  // the contingency key's digits, for the bar code
+};
+
+ProtocolBox protocolBox(const TNFe& n, const TDanfeDatasetSettings& s) {
+    ProtocolBox box;
+    const auto& prot = n.procNFe;
+    const int cStat = prot.cStat;
+    const TfscTipoEmissao form = n.ide.tpEmis;
+    const bool normal = form == teNormal || form == teSCAN;
+    const bool known = cStat == 100 || cStat == 101 || cStat == 135 || cStat == 151 || cStat == 155 || cStat == 110 ||
+                       cStat == 205 || cStat == 301 || cStat == 302;
+    const bool shown = s.NFeCancelada || (cStat <= 0 ? !normal : known);
+    const QString protocol =
+        q(prot.nProt) + ' ' + (prot.dhRecbto.isZero() ? QString() : DateTimeText(prot.dhRecbto));
+    box.caption = QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO");
+    switch (form) {
+    case teContingencia:
+    case teFSDA:
+        box.caption = QStringLiteral("DADOS DA NF-E");
+        box.formKey = s.FscNFe ? s.FscNFe->GetContingencyKey(n) : QString();
+        box.value = q(FscDFeUtil::FormatAccessKey(box.formKey.toStdString()));
+        break;
+    case teDPEC:
+        if (prot.nProt.empty()) {
+            box.caption = QStringLiteral("NÚMERO DE REGISTRO DO EPEC");
+            box.value = s.ProtocoloNFe;
+        } else {
+            box.value = protocol;
+        }
+        break;
+    case teOffLine:
+        break;
+    default:
+        box.value = s.ProtocoloNFe.isEmpty() ? protocol : s.ProtocoloNFe;
+        break;
+    }
+    if (!shown)
+        box.caption = box.value = QString();
+    return box;
+}
+
+// The line under the contingency notice: when and why the note left the
+// normal emission, or the form's blank line when the note does not say.
+QString contingencyLine(const TNFe& n) {
+    if (!n.ide.dhCont.isZero() && !q(n.ide.xJust).trimmed().isEmpty())
+        return QStringLiteral("Data / Hora da entrada em contingência: ") + DateTimeText(n.ide.dhCont) +
+               QStringLiteral(" Motivo contingência: ") + q(n.ide.xJust);
+    return QStringLiteral("Data / Hora da entrada em contingência: 00/00/0000 00:00:00  Motivo: ");
+}
+
 report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const Sheet& sheet) {
     TFscNFeFRClass fr(s);
     fr.note = &n;
@@ -614,6 +671,8 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
             status = q(n.procNFe.xMotivo);
     }
 
+    const ProtocolBox protocolBoxOf = protocolBox(n, s);
+
     const bool discount = s.ShowItemDiscountSurcharge(n.total.ICMSTot.vDesc);
     const bool csosn = CRTUsesCSOSN(n.emit.CRT);
     const QList<Column> columns = itemColumns(sheet, s, csosn, discount);
@@ -701,16 +760,18 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
         else
             field(p, kx, y + keyTop, kw, 7, par.text("ChaveAcesso_Descricao"), id.text("Chave"), Align::Center, true);
         const QRectF below(kx + 1, y + keyTop + 7.5, kw - 2, H - keyTop - 7.8);
+        if (!protocolBoxOf.formKey.isEmpty())
+            p.code128(QRectF(below.left() + 2, below.top() + 0.5, below.width() - 4, below.height() - 1), protocolBoxOf.formKey);
         if (!status.isEmpty()) {
             TextStyle st = style(9, true, Align::Center);
             st.verticalCenter = true;
             p.text(below, status, st);
-        } else {
+        } else if (protocolBoxOf.formKey.isEmpty()) {
             p.text(below, par.text("ConsultaAutenticidade").replace(QChar(13), QChar('\n')), style(6.5, true, Align::Center));
         }
         y += H;
         field(p, b.x0, y, b.w(0, e2), A, QStringLiteral("NATUREZA DE OPERAÇÃO"), id.text("NatOp"));
-        field(p, kx, y, kw, A, par.text("Contingencia_Descricao"), par.text("Contingencia_Valor"), Align::Center, true);
+        field(p, kx, y, kw, A, protocolBoxOf.caption, protocolBoxOf.value, Align::Center, true);
         y += A;
         const double r1 = L ? 332 : 247, r2 = L ? 664 : 493;
         row(p, b, y, {{0, r1, QStringLiteral("INSCRIÇÃO ESTADUAL"), em.text("IE")},
@@ -761,22 +822,26 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
                        style(5));
         }
         // The cancelled or denied bar and the contingency notice, on every sheet.
-        auto notice = [&](const QString& text) {
+        auto notice = [&](const QString& text, const QString& line) {
             if (text.isEmpty())
                 return;
-            const QRectF r(b.x0, y, b.w(0, b.units), 5.0);
+            const double h = line.isEmpty() ? 5.0 : 8.0;
+            const QRectF r(b.x0, y, b.w(0, b.units), h);
             p.frame(r, 0.2, true);
             TextStyle st = style(9, true, Align::Center);
             st.verticalCenter = true;
-            p.text(r, text, st);
-            y += 5.5;
+            p.text(QRectF(r.left(), r.top(), r.width(), 5.0), text, st);
+            if (!line.isEmpty())
+                p.text(QRectF(r.left() + 1, r.top() + 5.0, r.width() - 2, 2.8), line, style(6, false, Align::Center));
+            y += h + 0.5;
         };
-        notice(bar);
+        notice(bar, QString());
         if (n.ide.tpEmis != teNormal)
             notice(n.ide.tpEmis == teDPEC && !n.procNFe.nProt.empty()
                        ? QString()
                        : n.ide.tpEmis == teDPEC ? QStringLiteral("DANFE impresso em contingência - DPEC regularmente recebida pela Receita Federal do Brasil")
-                                               : QStringLiteral("DANFE em Contingência - Impresso em decorrência de problemas técnicos"));
+                                               : QStringLiteral("DANFE em Contingência - Impresso em decorrência de problemas técnicos"),
+                   contingencyLine(n));
         y += itemHeader(p, b, y, first, columns);
         return y - top;
     };

@@ -671,3 +671,106 @@ TEST(DanfeLayouts, EanColumnOnTheLandscapeSheetOnly) {
     EXPECT_FALSE(s.ExibeEAN());
     EXPECT_EQ(countOf(DanfeDocument(n, s), QStringLiteral("7891234567895")), 0);
 }
+
+namespace {
+
+struct PaperFormLink : INFeLink {
+    QString GetConsultationUrl(int, fscConversao::TfscTipoAmbiente, double) const override { return QString(); }
+    QString GetContingencyKey(const TNFe&) const override { return QStringLiteral("351122233300018100000000000678700215"); }
+};
+
+}  // namespace
+
+// The protocol box under the key: its caption and value follow the note's
+// state and emission form (nothing for a note never sent or refused), a
+// paper-form note carries its contingency key as a second bar code, and the
+// contingency notice says when and why the note left the normal emission.
+TEST(DanfeLayouts, ProtocolBoxContingencyKeyAndNoticeLine) {
+    using namespace fscConversao;
+    const QString authorised = QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO");
+    const QString protocol = QStringLiteral("135240000012345 15/03/2024 10:31:05");
+    const QString formKey = QStringLiteral("3511 2223 3300 0181 0000 0000 0006 7870 0215");
+    const QString noDate = QStringLiteral("Data / Hora da entrada em contingência: 00/00/0000 00:00:00  Motivo: ");
+    struct Case {
+        const char* what;
+        TfscTipoEmissao form;
+        int cStat;
+        bool withProtocol;     // nProt of the authority
+        const char* protocoloNFe;
+        bool landscape;
+        QString caption, value;  // empty: the box carries no caption or value
+        int barcodes;
+        QString noticeLine;      // empty: no contingency notice
+    };
+    const Case cases[] = {
+        {"unsent", teNormal, 0, false, "", false, QString(), QString(), 1, QString()},
+        {"refused", teNormal, 204, true, "", false, QString(), QString(), 1, QString()},
+        {"authorised", teNormal, 100, true, "", false, authorised, protocol, 1, QString()},
+        {"given protocol", teNormal, 100, true, "999 - 01/02/2024", false, authorised, QStringLiteral("999 - 01/02/2024"), 1, QString()},
+        {"cancelled", teNormal, 101, true, "", false, authorised, protocol, 1, QString()},
+        {"denied", teNormal, 110, true, "", false, authorised, protocol, 1, QString()},
+        {"dpec unregistered", teDPEC, 0, false, "888777", false, QStringLiteral("NÚMERO DE REGISTRO DO EPEC"), QStringLiteral("888777"), 1, noDate},
+        {"dpec registered", teDPEC, 100, true, "", false, authorised, protocol, 1, QString()},
+        {"fs-da", teFSDA, 100, true, "", false, QStringLiteral("DADOS DA NF-E"), formKey, 2, noDate},
+        {"fs-da landscape", teFSDA, 100, true, "", true, QStringLiteral("DADOS DA NF-E"), formKey, 2, noDate},
+        {"unsent landscape", teNormal, 0, false, "", true, QString(), QString(), 1, QString()},
+    };
+    const PaperFormLink link;
+    for (const Case& c : cases) {
+        TNFe n;
+        note(n, 3);
+        n.ide.tpEmis = c.form;
+        n.procNFe.cStat = c.cStat;
+        n.procNFe.xMotivo = "Rejeicao: Duplicidade de NF-e";
+        if (!c.withProtocol) {
+            n.procNFe.nProt.clear();
+            n.procNFe.dhRecbto = dfe::DateTime();
+        }
+        TDanfeDatasetSettings s;
+        s.FscNFe = &link;
+        s.ProtocoloNFe = QString::fromUtf8(c.protocoloNFe);
+        if (c.landscape)
+            s.SetTipoDANFE(tiPaisagem);
+        const report::Document doc = DanfeDocument(n, s);
+        const report::Page& page = doc.pages.front();
+        int barcodes = 0;
+        bool formKeyCode = false;
+        for (const report::Item& it : page.items)
+            if (it.kind == report::Item::Barcode) {
+                ++barcodes;
+                formKeyCode = formKeyCode || it.text == link.GetContingencyKey(n);
+            }
+        EXPECT_EQ(barcodes, c.barcodes) << c.what;
+        EXPECT_EQ(formKeyCode, c.barcodes == 2) << c.what;
+        for (const QString& caption : {authorised, QStringLiteral("DADOS DA NF-E"), QStringLiteral("NÚMERO DE REGISTRO DO EPEC"),
+                                       QStringLiteral("PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"),
+                                       QStringLiteral("PROTOCOLO DE DENEGAÇÃO DE USO"), QStringLiteral("NÚMERO DE REGISTRO DPEC")})
+            EXPECT_EQ(countOf(page, caption), caption == c.caption ? 1 : 0) << c.what << " " << caption.toStdString();
+        if (!c.value.isEmpty()) {
+            EXPECT_EQ(countOf(page, c.value), 1) << c.what;
+        }
+        // the watermark of an unauthorised note says so; the box does not
+        EXPECT_LE(countOf(page, QStringLiteral("NFe sem Autorização de Uso da SEFAZ")), 1) << c.what;
+        if (c.value.isEmpty()) {
+            EXPECT_FALSE(has(page, QStringLiteral("135240000012345"))) << c.what;
+        }
+        if (!c.noticeLine.isEmpty()) {
+            EXPECT_EQ(countOf(page, c.noticeLine), 1) << c.what;
+        }
+        EXPECT_EQ(has(page, QStringLiteral("Data / Hora da entrada em contingência")), !c.noticeLine.isEmpty()) << c.what;
+    }
+
+    // The moment and the reason of the contingency, when the note has both.
+    TNFe n;
+    note(n, 3);
+    n.ide.tpEmis = teFSDA;
+    n.ide.dhCont = dfe::DateTime(2024, 3, 15, 9, 5, 0);
+    n.ide.xJust = "Falha de comunicacao com a SEFAZ";
+    TDanfeDatasetSettings s;
+    s.FscNFe = &link;
+    const report::Document doc = DanfeDocument(n, s);
+    for (const report::Page& page : doc.pages)
+        EXPECT_EQ(countOf(page, QStringLiteral("Data / Hora da entrada em contingência: 15/03/2024 09:05:00 Motivo contingência: "
+                                               "Falha de comunicacao com a SEFAZ")),
+                  1);
+}
