@@ -609,7 +609,7 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
     };
 
     const QString number = L ? QStringLiteral("Nº ") + Money::fromUnits(n.ide.nNF).format(u"000,000,000", NumberSeparators{})
-                             : QStringLiteral("Nº ") + id.text("NNF");
+                             : QStringLiteral("Nº ") + QString::number(n.ide.nNF).rightJustified(9, QLatin1Char('0'));
     const QString series = QStringLiteral("SÉRIE ") + (L ? QString::number(id.text("Serie").toInt()) : id.text("Serie").rightJustified(3, '0'));
     const QString receipt = QStringLiteral("RECEBEMOS DE %1 OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO").arg(em.text("XNome"));
     // the stub's summary line: the component's text, or the one the sheet builds

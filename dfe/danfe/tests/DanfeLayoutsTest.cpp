@@ -774,3 +774,26 @@ TEST(DanfeLayouts, ProtocolBoxContingencyKeyAndNoticeLine) {
                                                "Falha de comunicacao com a SEFAZ")),
                   1);
 }
+
+// The portrait sheet and its stub give the number as nine digits without
+// separators and the series as three; the landscape one groups the number.
+TEST(DanfeLayouts, NumberAndSeriesByOrientation) {
+    for (const bool landscape : {false, true}) {
+        TNFe n;
+        note(n, 3);
+        TDanfeDatasetSettings s;
+        if (landscape)
+            s.SetTipoDANFE(fscConversao::tiPaisagem);
+        const report::Document doc = DanfeDocument(n, s);
+        const QString number = landscape ? QStringLiteral("Nº 000.001.234") : QStringLiteral("Nº 000001234");
+        const QString series = landscape ? QStringLiteral("SÉRIE 1") : QStringLiteral("SÉRIE 001");
+        // the header, and the portrait's stub
+        if (!landscape) {
+            EXPECT_EQ(countOf(doc.pages[0], QStringLiteral("NF-e\n") + number + '\n' + series), 1);
+        }
+        bool header = false;
+        for (const report::Item& it : doc.pages[0].items)
+            header = header || it.text.startsWith(number + '\n' + series + QStringLiteral("\nFL. "));
+        EXPECT_TRUE(header) << landscape;
+    }
+}

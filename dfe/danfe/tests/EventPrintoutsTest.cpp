@@ -704,7 +704,7 @@ TEST(DanfeComponentReport, SeveralNotesMakeOneReport) {
         EXPECT_EQ(out.calls[0].preview, preview);
         // each note's sheets in list order, numbered within their note
         EXPECT_EQ(sheetNumbers(out.calls[0].doc),
-                  (QStringList{QStringLiteral("001.234 FL. 1/1"), QStringLiteral("001.235 FL. 1/1"), QStringLiteral("001.236 FL. 1/1")}));
+                  (QStringList{QStringLiteral("0001234 FL. 1/1"), QStringLiteral("0001235 FL. 1/1"), QStringLiteral("0001236 FL. 1/1")}));
         EXPECT_EQ(out.calls[0].doc.title, QStringLiteral("Nota Fiscal Eletrônica"));
     }
     // the summary DANFE is the same report
@@ -769,10 +769,10 @@ TEST(DanfeRLComponent, LayoutsJobsAndPdfs) {
     out.calls.clear();
     rl.ImprimirDANFE();
     EXPECT_EQ(sheetNumbers(out.calls[0].doc),
-              (QStringList{QStringLiteral("001.234 FL. 1/1"), QStringLiteral("001.235 FL. 1/1"), QStringLiteral("001.236 FL. 1/1")}));
+              (QStringList{QStringLiteral("0001234 FL. 1/1"), QStringLiteral("0001235 FL. 1/1"), QStringLiteral("0001236 FL. 1/1")}));
     out.calls.clear();
     rl.ImprimirDANFE(&b);
-    EXPECT_EQ(sheetNumbers(out.calls[0].doc), QStringList{QStringLiteral("001.235 FL. 1/1")});
+    EXPECT_EQ(sheetNumbers(out.calls[0].doc), QStringList{QStringLiteral("0001235 FL. 1/1")});
 
     QTemporaryDir dir;
     rl.setPathPDF(dir.filePath(QStringLiteral("pdf/nfe")));
