@@ -514,12 +514,15 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
 
     // The invoice and the instalments its box holds.
     auto billing = [&](Page& p, const Box& b, double& y) {
+        // The page sheets print an invoice only when the note gives one
+        // (the dataset heads a cash note of the older layouts without it).
         const TDataset& fat = fr.Fatura;
-        if (fat.recordCount() > 0) {
+        if (fat.recordCount() > 0 && !fat.text("nFat").isEmpty()) {
             boxTitle(p, b, y, A, QStringLiteral("FATURA"), QStringLiteral("FATURA"));
-            const bool given = !fat.text("nFat").isEmpty();
-            auto amount = [&](const char* name) { return given ? MoneyText(moneyOf(fat, 0, name)) : QString(); };
-            row(p, b, y, {{spread(0), spread(185), QStringLiteral("PAGAMENTO"), fat.text("Pagamento")},
+            auto amount = [&](const char* name) { return MoneyText(moneyOf(fat, 0, name)); };
+            const QString payment = !L && n.infNFe.GetVersao() < 4.0 && n.ide.indPag == ipVista ? QStringLiteral("PAGAMENTO A VISTA")
+                                                                                                 : fat.text("Pagamento");
+            row(p, b, y, {{spread(0), spread(185), QStringLiteral("PAGAMENTO"), payment},
                           {spread(185), spread(370), QStringLiteral("NÚMERO"), fat.text("nFat")},
                           {spread(370), spread(495), QStringLiteral("VALOR ORIGINAL"), amount("vOrig"), Align::Right},
                           {spread(495), spread(620), QStringLiteral("VALOR DESCONTO"), amount("vDesc"), Align::Right},

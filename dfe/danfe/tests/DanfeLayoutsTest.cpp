@@ -797,3 +797,30 @@ TEST(DanfeLayouts, NumberAndSeriesByOrientation) {
         EXPECT_TRUE(header) << landscape;
     }
 }
+
+// The invoice box of the page DANFE prints only an invoice the note gives
+// (with ExibeCampoFatura); a cash note of the older layouts is headed
+// "PAGAMENTO A VISTA" on the portrait sheet, "PAGAMENTO À VISTA" on the
+// landscape one.
+TEST(DanfeLayouts, InvoiceBoxOnlyWithTheNotesInvoice) {
+    for (const bool landscape : {false, true})
+        for (const bool invoice : {false, true}) {
+            TNFe n;
+            note(n, 3);
+            n.infNFe.versao = 3.1;
+            n.ide.indPag = fscConversao::ipVista;
+            n.cobr.fat.nFat = invoice ? "F-77" : "";
+            n.cobr.fat.vOrig = fixtures::m("10");
+            n.cobr.fat.vLiq = fixtures::m("10");
+            TDanfeDatasetSettings s;
+            s.ExibeCampoFatura = true;
+            if (landscape)
+                s.SetTipoDANFE(fscConversao::tiPaisagem);
+            const report::Document doc = DanfeDocument(n, s);
+            const report::Page& page = doc.pages.front();
+            const QString heading = landscape ? QStringLiteral("PAGAMENTO À VISTA") : QStringLiteral("PAGAMENTO A VISTA");
+            EXPECT_EQ(countOf(page, heading), invoice ? 1 : 0) << landscape << invoice;
+            EXPECT_EQ(countOf(page, QStringLiteral("F-77")), invoice ? 1 : 0) << landscape << invoice;
+            EXPECT_EQ(countOf(page, QStringLiteral("VALOR ORIGINAL")), invoice ? 1 : 0) << landscape << invoice;
+        }
+}
