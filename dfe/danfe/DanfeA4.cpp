@@ -154,8 +154,8 @@ QList<Column> itemColumns(const Sheet& sheet, const TDanfeDatasetSettings& s, bo
              {cBase, 554, 609, QStringLiteral("BASE\nCÁLC. ICMS"), Align::Right},
              {cIcms, 609, 650, QStringLiteral("VALOR\nI.C.M.S."), Align::Right},
              {cIpi, 650, 690, QStringLiteral("VALOR\nI.P.I."), Align::Right},
-             {cIcmsRate, 690, 714, QStringLiteral("ALÍQ.\nICMS"), Align::Right},
-             {cIpiRate, 714, 740, QStringLiteral("ALÍQ.\nIPI"), Align::Right}};
+             {cIcmsRate, 690, 714, QStringLiteral("ICMS"), Align::Right},
+             {cIpiRate, 714, 740, QStringLiteral("IPI"), Align::Right}};
     } else {
         // A left panel of 363 units (code, description) and the values in a
         // right panel beside it.
@@ -175,8 +175,8 @@ QList<Column> itemColumns(const Sheet& sheet, const TDanfeDatasetSettings& s, bo
              {cBaseSt, r + 448, r + 500, QStringLiteral("BASE CALC\nICMS S.T."), Align::Right},
              {cIcmsSt, r + 500, r + 542, QStringLiteral("VALOR\nICMS S.T."), Align::Right},
              {cIpi, r + 542, r + 581, QStringLiteral("VALOR\nI.P.I."), Align::Right},
-             {cIcmsRate, r + 581, r + 606, QStringLiteral("ALÍQ.\nICMS"), Align::Right},
-             {cIpiRate, r + 606, r + 634, QStringLiteral("ALÍQ.\nIPI"), Align::Right}};
+             {cIcmsRate, r + 581, r + 606, QStringLiteral("ICMS"), Align::Right},
+             {cIpiRate, r + 606, r + 634, QStringLiteral("IPI"), Align::Right}};
     }
     // The code column takes the width the component gives it; the
     // description the rest of its panel.
@@ -412,21 +412,41 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
         p.text(QRectF(b.x0, y, b.w(0, b.units), 3.0),
                first ? QStringLiteral("DADOS DO PRODUTO / SERVIÇOS") : QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS"),
                style(6.0, true));
+        // the two rate columns stand under one "ALÍQUOTAS"
+        double ratesFrom = -1, ratesTo = -1;
         for (const Column& c : columns) {
+            const bool rate = c.value == cIcmsRate || c.value == cIpiRate;
             const QRectF r(b.x(c.from), y + 3.0, b.w(c.from, c.to), 5.5);
             p.frame(r, 0.2, true);
             TextStyle st = style(4.5, true, Align::Center);
             st.verticalCenter = true;
-            p.text(r.adjusted(0.2, 0.2, -0.2, -0.2), c.caption, st);
+            p.text((rate ? r.adjusted(0, 2.75, 0, 0) : r).adjusted(0.2, 0.2, -0.2, -0.2), c.caption, st);
+            if (rate) {
+                ratesFrom = ratesFrom < 0 ? c.from : std::min(ratesFrom, c.from);
+                ratesTo = std::max(ratesTo, c.to);
+            }
+        }
+        if (ratesFrom >= 0) {
+            const QRectF top(b.x(ratesFrom), y + 3.0, b.w(ratesFrom, ratesTo), 2.75);
+            p.frame(top, 0.2, true);
+            TextStyle st = style(4.5, true, Align::Center);
+            st.verticalCenter = true;
+            p.text(top.adjusted(0.2, 0.1, -0.2, -0.1), QStringLiteral("ALÍQUOTAS"), st);
         }
         return 8.5;
     };
 
-    QString address = de.text("XLgr");
-    if (!de.text("Nro").isEmpty())
-        address += QStringLiteral(", ") + de.text("Nro");
-    if (!de.text("XCpl").isEmpty())
-        address += QStringLiteral(", ") + de.text("XCpl");
+    // The recipient's street, its number (a number "0" is none) and its
+    // complement after a blank; a place's complement follows " - ".
+    auto streetOf = [](const TDataset& ds, const QString& beforeComplement) {
+        QString street = ds.text("XLgr");
+        if (!ds.text("Nro").isEmpty() && ds.text("Nro") != QLatin1String("0"))
+            street += QStringLiteral(", ") + ds.text("Nro");
+        if (!ds.text("XCpl").isEmpty())
+            street += beforeComplement + ds.text("XCpl");
+        return street;
+    };
+    const QString address = streetOf(de, QStringLiteral(" "));
 
     auto recipient = [&](Page& p, const Box& b, double& y) {
         boxTitle(p, b, y, 3 * A, QStringLiteral("DESTINATÁRIO / REMETENTE"), QStringLiteral("DESTINATÁRIO\n/ REMETENTE"));
@@ -465,11 +485,7 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
     auto place = [&](Page& p, const Box& b, double& y, const TDataset& ds, const QString& caption, const QString& sideways) {
         if (ds.recordCount() == 0)
             return;
-        QString where = ds.text("XLgr");
-        if (!ds.text("Nro").isEmpty())
-            where += QStringLiteral(", ") + ds.text("Nro");
-        if (!ds.text("XCpl").isEmpty())
-            where += QStringLiteral(", ") + ds.text("XCpl");
+        const QString where = streetOf(ds, QStringLiteral(" - "));
         if (!L) {
             boxTitle(p, b, y, 24, caption, sideways);
             row(p, b, y, {{0, 522, QStringLiteral("NOME / RAZÃO SOCIAL"), ds.text("XNome")},

@@ -824,3 +824,31 @@ TEST(DanfeLayouts, InvoiceBoxOnlyWithTheNotesInvoice) {
             EXPECT_EQ(countOf(page, QStringLiteral("VALOR ORIGINAL")), invoice ? 1 : 0) << landscape << invoice;
         }
 }
+
+// The recipient's address joins its complement with a blank, a place's with
+// " - ", neither prints a number "0"; the rate columns stand under one
+// "ALÍQUOTAS" title, "ICMS" and "IPI" under it.
+TEST(DanfeLayouts, AddressesAndTheRatesTitle) {
+    for (const bool landscape : {false, true}) {
+        TNFe n;
+        note(n, 3);
+        n.dest.enderDest.xLgr = "RUA DAS PALMEIRAS";
+        n.dest.enderDest.nro = "0";
+        n.dest.enderDest.xCpl = "FUNDOS";
+        n.entrega.xLgr = "AV. BRASIL";
+        n.entrega.nro = "120";
+        n.entrega.xCpl = "GALPAO 2";
+        n.entrega.xNome = "DEPOSITO";
+        TDanfeDatasetSettings s;
+        if (landscape)
+            s.SetTipoDANFE(fscConversao::tiPaisagem);
+        const report::Document doc = DanfeDocument(n, s);
+        const report::Page& page = doc.pages.front();
+        EXPECT_EQ(countOf(page, QStringLiteral("RUA DAS PALMEIRAS FUNDOS")), 1) << landscape;
+        EXPECT_EQ(countOf(page, QStringLiteral("AV. BRASIL, 120 - GALPAO 2")), 1) << landscape;
+        EXPECT_EQ(countOf(page, QStringLiteral("ALÍQUOTAS")), 1) << landscape;
+        EXPECT_EQ(countOf(page, QStringLiteral("ICMS")), 1) << landscape;
+        EXPECT_EQ(countOf(page, QStringLiteral("IPI")), 1) << landscape;
+        EXPECT_FALSE(has(page, QStringLiteral("ALÍQ."))) << landscape;
+    }
+}
