@@ -308,7 +308,13 @@ report::Document EventDocument(TFscNFeFRClass& fr, const TDanfeDatasetSettings& 
             }
         }
         if (correction || !known) {
-            memoBlock(flow, QStringLiteral("CONDIÇÕES DE USO"), memoText(ev.value(i, "xCondUso")), true);
+            // The sheet's own reading of the conditions: a line at every
+            // ";", which it does not print, and the clauses after ": I" on
+            // lines of their own (the dataset keeps the ";" for templates).
+            QString conditions = correction ? QString::fromStdString(info.detEvento.xCondUso()) : memoText(ev.value(i, "xCondUso"));
+            if (correction)
+                conditions.replace(QLatin1Char(';'), QLatin1Char('\n')).replace(QStringLiteral(": I"), QStringLiteral(":\nI"));
+            memoBlock(flow, QStringLiteral("CONDIÇÕES DE USO"), conditions, true);
             markHeight = memoBlock(flow, QStringLiteral("CORREÇÃO"), memoText(ev.value(i, "xCorrecao")), true, &markPage, &markTop);
         } else if (epec) {
             const fscEventoNFe::TDetEvento& det = info.detEvento;

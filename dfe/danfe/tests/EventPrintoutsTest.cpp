@@ -343,6 +343,11 @@ TEST(EventPrintout, PdfUnderTheEventIdWithASheetPerEvent) {
     for (const char* line : {"I - as variaveis", "II - a correcao", "III - a data", "Endereco: Rua A, 10", "Bairro: Centro"})
         EXPECT_TRUE(cce.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*") + QRegularExpression::escape(line)))) << line;
     EXPECT_FALSE(cce.contains(QStringLiteral("JUSTIFICATIVA")));
+    // the sheet breaks the conditions at each ";", which it does not print,
+    // and puts the first clause on a line of its own
+    EXPECT_FALSE(cce.contains(QStringLiteral("prestacao;")));
+    EXPECT_FALSE(cce.contains(QStringLiteral("destinatario;")));
+    EXPECT_TRUE(cce.contains(QRegularExpression(QStringLiteral("relacionado com:\\s*\\n\\s*I - as variaveis"))));
 
     const QString canc = pages[1];
     for (const char* expected : {"CANCELAMENTO DE NF-E", "JUSTIFICATIVA", "Erro na digitacao dos itens da nota", "135200000000222"})
