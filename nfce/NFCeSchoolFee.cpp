@@ -52,19 +52,16 @@ void NFCeSchoolFee::EnrolmentLeft()
 
 std::optional<Money> NFCeSchoolFee::ReadAmount(const QString& typed)
 {
+    // The amount as the field shows it: digits and one decimal comma (the
+    // key handler turns a point into a comma), at most the four places a
+    // money value holds. "1.234,56" reads "1,234,56" on the screen and is
+    // refused: a thousands mark is never guessed.
     const QString t = typed.trimmed();
-    static const QRegularExpression shape(u"^\\d{1,3}([.,]\\d{3})*([.,]\\d{1,2})?$|^\\d+([.,]\\d{1,2})?$"_s);
-    if (t.isEmpty() || !shape.match(t).hasMatch())
+    static const QRegularExpression shape(u"^\\d+([.,]\\d{1,4})?$"_s);
+    if (!shape.match(t).hasMatch())
         return std::nullopt;
-    QString digits = t;
-    QString decimals;
-    const qsizetype last = std::max(t.lastIndexOf(u','), t.lastIndexOf(u'.'));
-    if (last >= 0 && t.size() - last - 1 <= 2) {
-        decimals = t.mid(last + 1);
-        digits = t.left(last);
-    }
-    digits.remove(u',').remove(u'.');
-    return Money::parseSql(decimals.isEmpty() ? digits : digits + u'.' + decimals);
+    QString text = t;
+    return Money::parseSql(text.replace(u',', u'.'));
 }
 
 bool NFCeSchoolFee::ValidateFee()

@@ -41,10 +41,9 @@ public:
     void FormShow();
     // Leaving the enrolment field: the student's name (empty when none).
     void EnrolmentLeft();
-    // An amount as a cashier types it: "150,00", "150.00", "1.234,56",
-    // "1,234,56" (the key handler turns "." into ","): the last separator
-    // followed by one or two digits is the decimal one, the others group
-    // thousands by three. Anything else gives nullopt.
+    // An amount as the field shows it: "150", "150,00", "150,5" (a "."
+    // typed is a "," already): digits and one decimal comma, up to four
+    // places. Anything else ("1,234,56", a thousands mark) gives nullopt.
     static std::optional<Money> ReadAmount(const QString& typed);
     // The student, month/year and amount checks with their warnings; the
     // field of the last refusal (None when the checks passed), for the

@@ -936,18 +936,21 @@ TEST_F(NFCeIssue, TheFeeChecksRefuseABadMonthOrAmount)
             EXPECT_EQ(responder->lastText(), u"Você precisa informar corretamente o MÊS e o ANO da Mensalidade!!!"_s);
         }
     }
+    // the amount as the field shows it: digits and one decimal comma (a
+    // point typed is a comma already); a thousands mark is refused, never
+    // guessed
     const struct {
         const char* typed;
-        qint64 cents;    // -1: refused
-    } amounts[] = {{"150,00", 15000}, {"150.00", 15000}, {"150", 15000},      {"1.234,56", 123456}, {"1,234,56", 123456},
-                   {"1.234", 123400}, {"1,5", 150},      {"12,345,6", 1234560}, {"1,23,45", -1},    {"abc", -1},
-                   {"", -1},          {"1,234.5678", -1}, {"0,00", 0}};
+        const char* value;   // nullptr: refused
+    } amounts[] = {{"150,00", "150"},  {"150.00", "150"},  {"150", "150"},     {"1.234,56", nullptr}, {"1,234,56", nullptr},
+                   {"1,234", "1.234"}, {"1,5", "1.5"},     {"12,345,6", nullptr}, {"1,23,45", nullptr}, {"abc", nullptr},
+                   {"", nullptr},      {"1,234.5678", nullptr}, {"0,00", "0"},  {"1,23456", nullptr}, {" 150,5 ", "150.5"}};
     for (const auto& c : amounts) {
         const std::optional<Money> v = nfce::NFCeSchoolFee::ReadAmount(QString::fromLatin1(c.typed));
-        if (c.cents < 0) {
+        if (!c.value) {
             EXPECT_FALSE(v.has_value()) << c.typed;
         } else {
-            EXPECT_EQ(v, Money::fromCents(c.cents)) << c.typed;
+            EXPECT_EQ(v, Money::parseSql(QString::fromLatin1(c.value))) << c.typed;
         }
     }
     fee.month = u"122000"_s;
@@ -955,7 +958,7 @@ TEST_F(NFCeIssue, TheFeeChecksRefuseABadMonthOrAmount)
     EXPECT_FALSE(fee.ValidateFee());
     EXPECT_EQ(responder->lastText(), u"Você precisa informar corretamente o VALOR da Mensalidade!!!"_s);
     // an issuer without ISS: the fee is still a service and the note can go
-    fee.amount = u"1.234,56"_s;
+    fee.amount = u"1234,56"_s;
     ASSERT_TRUE(fee.AddFee());
     EXPECT_EQ(fee.issRate(), Money());
     EXPECT_EQ(m_console->totals.servicos, Money::fromCents(123456));

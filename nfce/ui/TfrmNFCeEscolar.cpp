@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -105,6 +106,8 @@ TfrmNFCeEscolar::TfrmNFCeEscolar(nfce::NFCeConsole& console, QWidget* parent)
     grdItens->setHorizontalHeaderLabels(headers);
     grdItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab leaves the list for the next box, as everywhere on the screen
+    grdItens->setTabKeyNavigation(false);
     grdItens->verticalHeader()->hide();
     productsLayout->addWidget(grdItens);
     pages->addTab(products, u"Produtos"_s);
@@ -180,6 +183,8 @@ TfrmNFCeEscolar::TfrmNFCeEscolar(nfce::NFCeConsole& console, QWidget* parent)
     recipient.storeCode = false;
     recipient.wire(this, m_fee.sale(), [this] { recipient.show(m_fee.sale()); });
     edtSerie->installEventFilter(this);
+    // the box or button the focus stood on (the series' redirection reads it)
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { m_focused = now; });
     formkeys::EnterMovesOn(this);
     // room for the item grid's columns, inside a 1366 x 768 screen
     resize(std::max(width(), 900), std::max(height(), 660));
@@ -222,11 +227,17 @@ void TfrmNFCeEscolar::keyPressEvent(QKeyEvent* event)
 
 bool TfrmNFCeEscolar::eventFilter(QObject* watched, QEvent* event)
 {
-    // entering the series goes on to "&Gerar NFCe"
+    // entering the series goes on to "&Gerar NFCe"; Tab from the button
+    // itself (the series is the screen's first box) goes on to the number,
+    // or Tab would go round between the two
     if (watched == edtSerie && event->type() == QEvent::FocusIn && BtnGerarNFCe->isEnabled()) {
         const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason)
+        if (why == Qt::TabFocusReason && m_focused == BtnGerarNFCe) {
+            edtNFCe->setFocus(why);
+            edtNFCe->selectAll();
+        } else if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason) {
             BtnGerarNFCe->setFocus(why);
+        }
     }
     // the amount takes digits, "," and "." (as ","); Esc empties it
     if (watched == edtValor && event->type() == QEvent::KeyPress) {

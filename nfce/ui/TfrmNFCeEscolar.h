@@ -9,6 +9,7 @@
 #include "nfce/ui/RecipientBoxes.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QButtonGroup;
 class QGroupBox;
@@ -56,6 +57,7 @@ private:
     nfce::NFCeConsole& m_console;
     nfce::NFCeSchoolFee m_fee;
     QGroupBox *m_ident = nullptr, *m_dest = nullptr;
+    QPointer<QWidget> m_focused;
 };
 
 } // namespace nfceui
