@@ -188,4 +188,15 @@ void RecipientBoxes::wire(QWidget* window, nfce::NFCeSale& sale, const std::func
     formkeys::keepOnEnter(edtDestCodigo);
 }
 
+void RecipientBoxes::enterRefusedBox(QWidget* window, QTabWidget* pages, const QString& box)
+{
+    QWidget* w = box.isEmpty() ? nullptr : window->findChild<QWidget*>(box);
+    if (!w)
+        return;
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->widget(i)->isAncestorOf(w))
+            pages->setCurrentIndex(i);
+    formkeys::focusField(w);
+}
+
 } // namespace nfceui

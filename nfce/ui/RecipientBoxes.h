@@ -39,6 +39,9 @@ struct RecipientBoxes {
     // The consumer document left and Enter in the customer code, wired to
     // the sale's rules; `changed` runs after a recipient was loaded.
     void wire(QWidget* window, nfce::NFCeSale& sale, const std::function<void()>& changed);
+    // A refusal of "&Gerar NFCe": the box it names (NFCeSale::refusedBox)
+    // entered on its page of `pages`; nothing when it names none.
+    static void enterRefusedBox(QWidget* window, QTabWidget* pages, const QString& box);
 
 private:
     void fillCities(const QString& stateCode);

@@ -296,10 +296,7 @@ void TfrmNFCe::BtnGerarNFCeClick()
         return;
     }
     // a refusal of the items or the recipient: its page and box entered
-    if (QWidget* box = findChild<QWidget*>(m_sale.refusedBox); box && !m_sale.refusedBox.isEmpty()) {
-        pgNFCe->setCurrentIndex(box == grdItens ? 0 : 1);
-        formkeys::focusField(box);
-    }
+    RecipientBoxes::enterRefusedBox(this, pgNFCe, m_sale.refusedBox);
 }
 
 } // namespace nfceui

@@ -359,6 +359,8 @@ void TfrmNFCeEscolar::BtnGerarNFCeClick()
         prompts::error(QString::fromUtf8(e.what()), Tmsn::defaultCaption());
     }
     showTotals();
+    // a refusal of the items or the recipient: its page and box entered
+    RecipientBoxes::enterRefusedBox(this, pages, m_fee.sale().refusedBox);
 }
 
 } // namespace nfceui

@@ -460,3 +460,51 @@ TEST_F(NFCeScreen, TheSchoolFeesNoteKeyedFromNovo)
     EXPECT_EQ(tag(xml, "NCM"), "99");
     EXPECT_EQ(tag(xml, "vTotTrib"), "18.63");
 }
+
+// A fee note above 10.000,00 needs the recipient's document: "&Gerar
+// NFCe" refuses it on the page "&Destinatário" with the document box
+// entered; the form's "v" presses "&Gerar NFCe" from a button.
+TEST_F(NFCeScreen, TheSchoolFeesNoteAboveTheLimitAsksForTheDocument)
+{
+    setParameter(u"WJXClienteTipoCadastro"_s, 2);
+    db::exec(db(), u"update Empresas set AliquotaISS = ? where Codemp = '0001'"_s, {QVariant::fromValue(Money::fromUnits(2))});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"000123"_s}, {u"Nomcli"_s, u"JOAO DA SILVA"_s}});
+    startSefaz({}, true);
+    m_window = std::make_unique<nfceui::TfrmListaNFCe>(*m_console);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    bool reached = false, stillOpen = false;
+    QString said, page, focus;
+    QTimer::singleShot(0, [&] {
+        auto* screen = qobject_cast<nfceui::TfrmNFCeEscolar*>(QApplication::activeModalWidget());
+        if (!screen)
+            return;
+        reached = true;
+        screen->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([screen] { return QApplication::activeWindow() == screen; }, 3000));
+        QTest::keyClicks(screen->edtMatricula, u"000123"_s);
+        QTest::keyClick(screen->edtMatricula, Qt::Key_Return);
+        QTest::keyClick(screen->focusWidget(), Qt::Key_Home);
+        QTest::keyClicks(screen->focusWidget(), u"012027"_s);
+        QTest::keyClick(screen->focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(screen->focusWidget(), u"10000,01"_s);
+        QTest::keyClick(screen->focusWidget(), Qt::Key_Return);
+        QTest::keyClick(screen->focusWidget(), Qt::Key_Return);
+        responder->clear();
+        // from the payment's button the form's "v" generates
+        screen->rgPagamento->button(0)->setFocus();
+        QTest::keyClick(screen->rgPagamento->button(0), Qt::Key_V);
+        said = responder->lastText();
+        page = screen->pages->tabText(screen->pages->currentIndex());
+        focus = screen->focusWidget() ? screen->focusWidget()->objectName() : QString();
+        stillOpen = screen->isVisible();
+        screen->reject();
+    });
+    m_window->btnNovo->click();
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(said, u"Digite apenas algarismos numéricos no campo Documento do Destinatário"_s);
+    EXPECT_EQ(page, u"&Destinatário"_s);
+    EXPECT_EQ(focus, u"edtDestDoc"_s);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 0);
+}
