@@ -1,5 +1,7 @@
 #include "nfce/ui/TfrmNFCe.h"
 
+#include "nfce/ui/ItemGrid.h"
+
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/Tmsn.h"
@@ -33,22 +35,6 @@ using namespace Qt::StringLiterals;
 namespace nfceui {
 
 namespace {
-
-// The grid's columns: the work table's column and its title.
-struct GridColumn {
-    const char* column;
-    const char* title;
-    bool amount;
-};
-const GridColumn kGridColumns[] = {
-    {"Barras", "Cod.Barra", false},   {"Descricao", "Descrição", false},  {"Und", "Und", false},
-    {"Valor", "Preço", true},         {"Qtd", "Qtd.", true},              {"Total", "Total", true},
-    {"ValorDesc", "Desc.Item", true}, {"NCM", "NCM", false},              {"Icms", "Icms", true},
-    {"Ipi", "Ipi", true},             {"Pis", "Pis", true},               {"Cofins", "Cofins", true},
-    {"ValorIcms", "Vlr.Icms", true},  {"ValorPis", "Vlr.Pis", true},      {"ValorCofins", "Vlr.Cofins", true},
-    {"CSTorigem", "CST Origem", false}, {"CSTIcms", "CST Icms", false},   {"CSTIpi", "CST Ipi", false},
-    {"CSTPis", "CST Pis", false},     {"CSTCofins", "CST Cofins", false}, {"Csosn", "Csosn", false},
-    {"Iss", "Iss", true},             {"ValorIss", "Vlr.Iss", true}};
 
 QLabel* totalLabel(QGridLayout* grid, int row, int column, const QString& caption, const char* name, QWidget* parent)
 {
@@ -125,15 +111,7 @@ TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent
     root->addWidget(pages, 1);
 
     // the work table's items, red where the bar code is missing or short
-    grdItens = new QTableWidget(0, int(std::size(kGridColumns)), products);
-    grdItens->setObjectName(u"grdItens"_s);
-    QStringList titles;
-    for (const GridColumn& c : kGridColumns)
-        titles << QString::fromUtf8(c.title);
-    grdItens->setHorizontalHeaderLabels(titles);
-    grdItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdItens->verticalHeader()->hide();
+    grdItens = NewItemGrid(products);
     productsLayout->addWidget(grdItens);
 
     auto* totals = new QGridLayout;
@@ -226,20 +204,7 @@ void TfrmNFCe::showSale()
     edtNFCe->setText(m_sale.number);
     m_recipient.show(m_sale);
     const RowSet& rows = m_console.dm().qrtmpItmNFe();
-    grdItens->setRowCount(rows.count());
-    for (int r = 0; r < rows.count(); ++r) {
-        const QColor colour = nfce::ItemDrawnRed(rows.rows[r].value(u"Barras"_s).toString().trimmed()) ? QColor(Qt::red)
-                                                                                                       : QColor(Qt::black);
-        for (int c = 0; c < int(std::size(kGridColumns)); ++c) {
-            const QVariant v = rows.rows[r].value(QString::fromLatin1(kGridColumns[c].column));
-            auto* item = new QTableWidgetItem(kGridColumns[c].amount ? Money::fromDb(v).format() : v.toString());
-            if (kGridColumns[c].amount)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            item->setForeground(colour);
-            grdItens->setItem(r, c, item);
-        }
-    }
-    grdItens->resizeColumnsToContents();
+    ShowItems(grdItens, rows);
     const nfce::NoteTotals& t = m_console.totals;
     lblItens->setText(u"Itens: "_s + QString::number(rows.count()));
     lblBCIcms->setText(amountText(t.baseIcms));

@@ -1,5 +1,7 @@
 #include "nfce/ui/TfrmNFCeEscolar.h"
 
+#include "nfce/ui/ItemGrid.h"
+
 #include "core/Prompt.h"
 #include "core/Tmsn.h"
 #include "core/ui/FormKeys.h"
@@ -30,12 +32,6 @@ using namespace Qt::StringLiterals;
 namespace nfceui {
 
 namespace {
-
-// The work table's columns as the grid shows them.
-const char* const kColumns[] = {"Item",      "Codigo",     "Barras",   "Descricao", "Und",       "NCM",
-                                "CFOP",      "CSTOrigem",  "CSTIcms",  "Csosn",     "Qtd",       "Valor",
-                                "ValorDesc", "Total",      "Icms",     "ValorIcms", "Ipi",       "ValorIpi",
-                                "Pis",       "ValorPis",   "Cofins",   "ValorCofins", "ValorIss"};
 
 QLabel* totalLabel(QGridLayout* grid, int row, int column, const QString& caption, const char* name, QWidget* parent)
 {
@@ -98,17 +94,8 @@ TfrmNFCeEscolar::TfrmNFCeEscolar(nfce::NFCeConsole& console, QWidget* parent)
     pages = new QTabWidget(this);
     auto* products = new QWidget(pages);
     auto* productsLayout = new QVBoxLayout(products);
-    grdItens = new QTableWidget(0, int(std::size(kColumns)), products);
-    grdItens->setObjectName(u"grdItens"_s);
-    QStringList headers;
-    for (const char* c : kColumns)
-        headers << QString::fromLatin1(c);
-    grdItens->setHorizontalHeaderLabels(headers);
-    grdItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // Tab leaves the list for the next box, as everywhere on the screen
-    grdItens->setTabKeyNavigation(false);
-    grdItens->verticalHeader()->hide();
+    // the sale screen's list of the work table's items
+    grdItens = NewItemGrid(products);
     productsLayout->addWidget(grdItens);
     pages->addTab(products, u"Produtos"_s);
     recipient.lookups = &m_console.dm();
@@ -311,24 +298,7 @@ void TfrmNFCeEscolar::btnImpostosClick()
 
 void TfrmNFCeEscolar::showTotals()
 {
-    const RowSet& rows = m_console.dm().qrtmpItmNFe();
-    grdItens->setRowCount(rows.count());
-    for (int r = 0; r < rows.count(); ++r) {
-        // red where the bar code is missing or short
-        const QColor colour = nfce::ItemDrawnRed(rows.rows[r].value(u"Barras"_s).toString().trimmed()) ? QColor(Qt::red)
-                                                                                                       : QColor(Qt::black);
-        for (int c = 0; c < int(std::size(kColumns)); ++c) {
-            const QSqlField f = rows.rows[r].field(QString::fromLatin1(kColumns[c]));
-            const bool amount = c >= 10;
-            const QString shown = amount ? Money::fromDb(f.value()).format() : f.value().toString();
-            auto* item = new QTableWidgetItem(shown);
-            if (amount)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            item->setForeground(colour);
-            grdItens->setItem(r, c, item);
-        }
-    }
-    grdItens->resizeColumnsToContents();
+    ShowItems(grdItens, m_console.dm().qrtmpItmNFe());
     const nfce::NoteTotals& t = m_console.totals;
     lblItens->setText(u"Itens: "_s + QString::number(m_fee.itemCount()));
     lblBCIcms->setText(t.baseIcms.format());

@@ -521,6 +521,7 @@ TEST_F(Cupomar, AtASchoolNovoOpensTheSchoolFeeScreen)
     nfceui::TfrmListaNFCe& w = startup.window();
     bool opened = false, enabledBefore = true, enabledAfter = false;
     QString student, amount, iss, total, items, description;
+    QStringList titles;
     QTimer::singleShot(50, [&] {
         auto* screen = qobject_cast<nfceui::TfrmNFCeEscolar*>(QApplication::activeModalWidget());
         if (!screen)
@@ -540,8 +541,11 @@ TEST_F(Cupomar, AtASchoolNovoOpensTheSchoolFeeScreen)
         iss = screen->lblVLISS->text();
         total = screen->lblTotal->text();
         items = screen->lblItens->text();
-        if (screen->grdItens->rowCount() == 1 && screen->grdItens->item(0, 3))
-            description = screen->grdItens->item(0, 3)->text();
+        // the sale screen's columns: the bar code, then the description
+        if (screen->grdItens->rowCount() == 1 && screen->grdItens->item(0, 1))
+            description = screen->grdItens->item(0, 1)->text();
+        for (int c = 0; c < screen->grdItens->columnCount(); ++c)
+            titles << screen->grdItens->horizontalHeaderItem(c)->text();
         enabledAfter = screen->BtnGerarNFCe->isEnabled();
         screen->reject();
     });
@@ -555,6 +559,10 @@ TEST_F(Cupomar, AtASchoolNovoOpensTheSchoolFeeScreen)
     EXPECT_EQ(total, u"150,00"_s);
     EXPECT_EQ(items, u"Itens: 1"_s);
     EXPECT_EQ(description, u"PAGAMENTO DE MENSALIDADE (032024) - JOAO DA SILVA"_s);
+    ASSERT_EQ(titles.size(), 23);
+    EXPECT_EQ(titles.first(), u"Cod.Barra"_s);
+    EXPECT_EQ(titles[1], u"Descrição"_s);
+    EXPECT_EQ(titles.last(), u"Vlr.Iss"_s);
     EXPECT_TRUE(enabledAfter);
 }
 
