@@ -325,6 +325,7 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
     fr.FillInvoice();
     fr.FillDuplicates();
     fr.FillAdditionalInfo();
+    fr.FillItems();
     const TDataset& id = fr.Identificacao;
     const TDataset& em = fr.Emitente;
     const TDataset& de = fr.Destinatario;
@@ -879,20 +880,14 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
         texts[cNcm] = q(pr.NCM);
         texts[cCst] = csosn ? q(OrigToStr(icms.orig) + CSOSNIcmsToStr(icms.CSOSN)) : q(OrigToStr(icms.orig) + CSTICMSToStr(icms.CST));
         texts[cCfop] = q(pr.CFOP);
-        const bool both = s.ImprimeValor == iuComercialETributavel && pr.uCom != pr.uTrib;
-        if (s.ImprimeValor == iuTributavel) {
-            texts[cUnit] = q(pr.uTrib);
-            texts[cQty] = s.FormatQuantity(dfe::Decimal::fromMoney(pr.qTrib), true);
-            texts[cUnitValue] = s.FormatUnitValue(pr.vUnTrib);
-        } else if (both) {
-            texts[cUnit] = s.GetPrintedUnits(pr.uCom, pr.uTrib);
-            texts[cQty] = s.GetPrintedQuantities(pr.qCom, pr.qTrib);
-            texts[cUnitValue] = s.GetPrintedUnitValues(pr.vUnCom, pr.vUnTrib);
-        } else {
-            texts[cUnit] = q(pr.uCom);
-            texts[cQty] = s.FormatQuantity(dfe::Decimal::fromMoney(pr.qCom), true);
-            texts[cUnitValue] = s.FormatUnitValue(pr.vUnCom);
-        }
+        // unit, quantity and unit value as the items' dataset shows them
+        // (ImprimeValor: commercial, taxable, or both on two lines)
+        texts[cUnit] = fr.DadosProdutos.text(i, "Unidade");
+        texts[cQty] = fr.DadosProdutos.text(i, "Quantidade");
+        texts[cUnitValue] = fr.DadosProdutos.text(i, "ValorUnitario");
+        bool both = false;
+        for (const ColumnValue v : {cUnit, cQty, cUnitValue})
+            both = both || texts[v].contains(QLatin1Char('\n')) || texts[v].contains(QLatin1Char('\r'));
         const Money d = s.GetItemDiscount(pr.vDesc, pr.vUnCom, pr.qCom);
         texts[cTotal] = MoneyText(netTotal(s) ? d : pr.vProd);
         texts[cDiscount] = MoneyText(netTotal(s) ? pr.vProd - d : d);

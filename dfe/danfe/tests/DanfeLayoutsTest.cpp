@@ -852,3 +852,39 @@ TEST(DanfeLayouts, AddressesAndTheRatesTitle) {
         EXPECT_FALSE(has(page, QStringLiteral("ALÍQ."))) << landscape;
     }
 }
+
+// The item line's unit, quantity and unit value by ImprimeValor: the
+// commercial figures, the taxable ones, or both on two lines when the
+// units differ (one line when they are the same).
+TEST(DanfeLayouts, ItemUnitsByWhatThePrintoutShows) {
+    using namespace fscConversao;
+    for (const TImprimirUnidQtdeValor shown : {iuComercial, iuTributavel, iuComercialETributavel})
+        for (const bool sameUnit : {false, true}) {
+            TNFe n;
+            note(n, 1);
+            auto& p = n.det.Items(0).prod;
+            p.uCom = "UN";
+            p.uTrib = sameUnit ? "UN" : "CX";
+            p.qCom = fixtures::m("2");
+            p.qTrib = fixtures::m("24");
+            p.vUnCom = fixtures::d("12");
+            p.vUnTrib = fixtures::d("1");
+            TDanfeDatasetSettings s;
+            s.ImprimeValor = shown;
+            const report::Document doc = DanfeDocument(n, s);
+            const report::Page& page = doc.pages.front();
+            QString unit, qty, value;
+            if (shown == iuTributavel) {
+                unit = QString::fromStdString(p.uTrib), qty = s.FormatQuantity(dfe::Decimal::fromMoney(p.qTrib), true), value = s.FormatUnitValue(p.vUnTrib);
+            } else if (shown == iuComercialETributavel && !sameUnit) {
+                unit = s.GetPrintedUnits(p.uCom, p.uTrib), qty = s.GetPrintedQuantities(p.qCom, p.qTrib),
+                value = s.GetPrintedUnitValues(p.vUnCom, p.vUnTrib);
+                EXPECT_TRUE(unit.contains(u"UN") && unit.contains(u"CX")) << unit.toStdString();
+            } else {
+                unit = QString::fromStdString(p.uCom), qty = s.FormatQuantity(dfe::Decimal::fromMoney(p.qCom), true), value = s.FormatUnitValue(p.vUnCom);
+            }
+            EXPECT_GE(countOf(page, unit), 1) << int(shown) << sameUnit << " " << unit.toStdString();
+            EXPECT_GE(countOf(page, qty), 1) << int(shown) << sameUnit << " " << qty.toStdString();
+            EXPECT_GE(countOf(page, value), 1) << int(shown) << sameUnit << " " << value.toStdString();
+        }
+}
