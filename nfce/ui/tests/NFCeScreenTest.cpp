@@ -371,8 +371,9 @@ TEST_F(NFCeScreen, EnterInARecipientBoxRefusedStaysInIt)
 // At a school "&Novo" opens the school-fee screen; the cashier keys each
 // student's fee by Enter, chooses the payment by its letter and generates
 // the note by "&Gerar NFCe"'s letter: the note and its items are stored,
-// sent, and the screen closes. An amount typed with a thousands point reads
-// "1,234,56" and is refused, as the field shows it.
+// sent, and the screen closes, under the number the series takes next (on a
+// new database and on one with notes). An amount typed with a thousands
+// point reads "1,234,56" and is refused, as the field shows it.
 TEST_F(NFCeScreen, TheSchoolFeesNoteKeyedFromNovo)
 {
     setParameter(u"WJXClienteTipoCadastro"_s, 2);
@@ -380,85 +381,101 @@ TEST_F(NFCeScreen, TheSchoolFeesNoteKeyedFromNovo)
     insertRow(u"Clientes"_s, {{u"Codcli"_s, u"000123"_s}, {u"Nomcli"_s, u"JOAO DA SILVA"_s}});
     insertRow(u"Clientes"_s, {{u"Codcli"_s, u"000124"_s}, {u"Nomcli"_s, u"ANA SOUZA"_s}});
     startSefaz({}, true);
-    m_window = std::make_unique<nfceui::TfrmListaNFCe>(*m_console);
-    m_window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    bool reached = false, closed = false;
-    QString refusedAmount, refusal, student, items, total, focusAfterRefusal;
-    QStringList tabbed;
-    int payment = -1;
-    QTimer::singleShot(0, [&] {
-        auto* screen = qobject_cast<nfceui::TfrmNFCeEscolar*>(QApplication::activeModalWidget());
-        if (!screen)
-            return;
-        reached = true;
-        screen->activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([screen] { return QApplication::activeWindow() == screen; }, 3000));
-        EXPECT_EQ(screen->focusWidget(), screen->edtMatricula);
-        const auto fee = [&](const QString& enrolment, const QString& month, const QString& amount) {
-            responder->clear();
+    for (const bool withNotes : {false, true}) {
+        SCOPED_TRACE(withNotes ? "a database with notes" : "a new database");
+        if (withNotes)
+            insertRow(u"tbNFCe"_s, {{u"DOC_EMIT"_s, nfcetest::kIssuer}, {u"AMBIENTE"_s, u"HOMOLOGAÇÃO"_s}, {u"SERIE"_s, u"001"_s},
+                                    {u"NUMNFCe"_s, u"000000041"_s}, {u"SITUACAO"_s, u"Autorizado o uso da NF-e"_s},
+                                    {u"DATA"_s, QDateTime(m_day, QTime(8, 0))}});
+        const QString next = m_console->GetNextNFCeNumber(m_console->environment(), m_console->settings.emitter.series);
+        EXPECT_EQ(next, withNotes ? u"000000042"_s : u"000000001"_s);
+        QString opened;
+        m_window = std::make_unique<nfceui::TfrmListaNFCe>(*m_console);
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        bool reached = false, closed = false;
+        QString refusedAmount, refusal, student, items, total, focusAfterRefusal;
+        QStringList tabbed;
+        int payment = -1;
+        QTimer::singleShot(0, [&] {
+            auto* screen = qobject_cast<nfceui::TfrmNFCeEscolar*>(QApplication::activeModalWidget());
+            if (!screen)
+                return;
+            reached = true;
+            screen->activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([screen] { return QApplication::activeWindow() == screen; }, 3000));
+            EXPECT_EQ(screen->focusWidget(), screen->edtMatricula);
+            opened = screen->edtNFCe->text();
+            const auto fee = [&](const QString& enrolment, const QString& month, const QString& amount) {
+                responder->clear();
+                formkeys::focusField(screen->edtMatricula);
+                QTest::keyClicks(screen->focusWidget(), enrolment);
+                QTest::keyClick(screen->focusWidget(), Qt::Key_Return);
+                QTest::keyClick(screen->focusWidget(), Qt::Key_Home);
+                QTest::keyClicks(screen->focusWidget(), month);
+                QTest::keyClick(screen->focusWidget(), Qt::Key_Return);
+                QTest::keyClicks(screen->focusWidget(), amount);
+                QTest::keyClick(screen->focusWidget(), Qt::Key_Return);   // to "Incluir"
+                QTest::keyClick(screen->focusWidget(), Qt::Key_Return);   // presses it
+            };
+            fee(u"000123"_s, u"032024"_s, u"1.234,56"_s);
+            refusedAmount = screen->edtValor->text();
+            refusal = responder->lastText();
+            focusAfterRefusal = screen->focusWidget() ? screen->focusWidget()->objectName() : QString();
+            fee(u"000123"_s, u"032024"_s, u"150"_s);
+            fee(u"000124"_s, u"042024"_s, u"150.5"_s);
+            items = screen->lblItens->text();
+            total = screen->lblTotal->text();
+            // Tab walks every box and button of the screen
             formkeys::focusField(screen->edtMatricula);
-            QTest::keyClicks(screen->focusWidget(), enrolment);
-            QTest::keyClick(screen->focusWidget(), Qt::Key_Return);
-            QTest::keyClick(screen->focusWidget(), Qt::Key_Home);
-            QTest::keyClicks(screen->focusWidget(), month);
-            QTest::keyClick(screen->focusWidget(), Qt::Key_Return);
-            QTest::keyClicks(screen->focusWidget(), amount);
-            QTest::keyClick(screen->focusWidget(), Qt::Key_Return);   // to "Incluir"
-            QTest::keyClick(screen->focusWidget(), Qt::Key_Return);   // presses it
-        };
-        fee(u"000123"_s, u"032024"_s, u"1.234,56"_s);
-        refusedAmount = screen->edtValor->text();
-        refusal = responder->lastText();
-        focusAfterRefusal = screen->focusWidget() ? screen->focusWidget()->objectName() : QString();
-        fee(u"000123"_s, u"032024"_s, u"150"_s);
-        fee(u"000124"_s, u"042024"_s, u"150.5"_s);
-        items = screen->lblItens->text();
-        total = screen->lblTotal->text();
-        // Tab walks every box and button of the screen
-        formkeys::focusField(screen->edtMatricula);
-        for (int i = 0; i < 60; ++i) {
-            QWidget* f = screen->focusWidget();
-            if (f && !f->objectName().isEmpty() && !tabbed.contains(f->objectName()))
-                tabbed << f->objectName();
-            QTest::keyClick(f ? f : screen, Qt::Key_Tab);
-        }
-        // a letter clicks its button a moment later, as a click shows
-        QTest::keyClick(screen->focusWidget(), Qt::Key_B, Qt::AltModifier);   // "Dé&bito"
-        QTest::qWait(300);
-        payment = screen->rgPagamento->checkedId();
-        QTest::keyClick(screen->focusWidget(), Qt::Key_G, Qt::AltModifier);   // "&Gerar NFCe"
-        closed = QTest::qWaitFor([screen] { return !screen->isVisible(); }, 20000);
-        if (screen->isVisible())
-            screen->reject();
-    });
-    m_window->btnNovo->click();
-    ASSERT_TRUE(reached);
-    EXPECT_EQ(refusedAmount, u"1,234,56"_s);
-    EXPECT_EQ(refusal, u"Você precisa informar corretamente o VALOR da Mensalidade!!!"_s);
-    EXPECT_EQ(focusAfterRefusal, u"edtValor"_s);
-    EXPECT_EQ(items, u"Itens: 2"_s);
-    EXPECT_EQ(total, u"300,50"_s);
-    // (and on from "&Gerar NFCe" to the number, never back to the button)
-    for (const char* name : {"edtMatricula", "edtMensalidade", "edtValor", "btnIncluir", "btnLimpar", "grdItens", "btnImpostos",
-                             "BtnGerarNFCe", "edtNFCe"})
-        EXPECT_TRUE(tabbed.contains(QString::fromLatin1(name))) << name << " " << tabbed.join(u","_s).toStdString();
-    EXPECT_EQ(payment, 2);
-    EXPECT_TRUE(closed) << responder->texts().join(u" | "_s).toStdString();
-    const QString number = value(u"select max(NUMNFCe) from tbNFCe"_s).toString();
-    ASSERT_FALSE(number.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
-    EXPECT_EQ(rowValue(number, u"TIPO"_s), u"NORMAL"_s);
-    EXPECT_EQ(rowValue(number, u"FINALIDADE"_s), u"NORMAL"_s);
-    EXPECT_EQ(Money::fromDb(value(u"select VLR_LIQUIDO from tbNFCe where NUMNFCe = ?"_s, {number})), Money::fromCents(30050));
-    EXPECT_EQ(Money::fromDb(value(u"select VLR_BRUTO from tbNFCe where NUMNFCe = ?"_s, {number})), Money::fromCents(30050));
-    EXPECT_EQ(value(u"select count(*) from tbNFCeItem where NUMNFCe = ?"_s, {number}).toInt(), 2);
-    EXPECT_EQ(rowValue(number, u"SITUACAO"_s), u"Autorizado o uso da NF-e"_s) << responder->texts().join(u" | "_s).toStdString();
-    const std::string xml = fileText(rowValue(number, u"PATH"_s));
-    EXPECT_EQ(tag(xml, "tPag"), "04");
-    EXPECT_EQ(tag(xml, "vPag"), "300.50");
-    EXPECT_EQ(tags(xml, "cListServ").size(), 2u);
-    EXPECT_EQ(tag(xml, "NCM"), "99");
-    EXPECT_EQ(tag(xml, "vTotTrib"), "18.63");
+            for (int i = 0; i < 60; ++i) {
+                QWidget* f = screen->focusWidget();
+                if (f && !f->objectName().isEmpty() && !tabbed.contains(f->objectName()))
+                    tabbed << f->objectName();
+                QTest::keyClick(f ? f : screen, Qt::Key_Tab);
+            }
+            // a letter clicks its button a moment later, as a click shows
+            QTest::keyClick(screen->focusWidget(), Qt::Key_B, Qt::AltModifier);   // "Dé&bito"
+            QTest::qWait(300);
+            payment = screen->rgPagamento->checkedId();
+            QTest::keyClick(screen->focusWidget(), Qt::Key_G, Qt::AltModifier);   // "&Gerar NFCe"
+            closed = QTest::qWaitFor([screen] { return !screen->isVisible(); }, 20000);
+            if (screen->isVisible())
+                screen->reject();
+        });
+        m_window->btnNovo->click();
+        ASSERT_TRUE(reached);
+        EXPECT_EQ(refusedAmount, u"1,234,56"_s);
+        EXPECT_EQ(refusal, u"Você precisa informar corretamente o VALOR da Mensalidade!!!"_s);
+        EXPECT_EQ(focusAfterRefusal, u"edtValor"_s);
+        EXPECT_EQ(items, u"Itens: 2"_s);
+        EXPECT_EQ(total, u"300,50"_s);
+        // (and on from "&Gerar NFCe" to the number, never back to the button)
+        for (const char* name : {"edtMatricula", "edtMensalidade", "edtValor", "btnIncluir", "btnLimpar", "grdItens", "btnImpostos",
+                                 "BtnGerarNFCe", "edtNFCe"})
+            EXPECT_TRUE(tabbed.contains(QString::fromLatin1(name))) << name << " " << tabbed.join(u","_s).toStdString();
+        EXPECT_EQ(payment, 2);
+        EXPECT_TRUE(closed) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(opened, next);
+        const QString number = value(u"select max(NUMNFCe) from tbNFCe"_s).toString();
+        EXPECT_EQ(number, next);
+        ASSERT_FALSE(number.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(rowValue(number, u"TIPO"_s), u"NORMAL"_s);
+        EXPECT_EQ(rowValue(number, u"FINALIDADE"_s), u"NORMAL"_s);
+        EXPECT_EQ(Money::fromDb(value(u"select VLR_LIQUIDO from tbNFCe where NUMNFCe = ?"_s, {number})), Money::fromCents(30050));
+        EXPECT_EQ(Money::fromDb(value(u"select VLR_BRUTO from tbNFCe where NUMNFCe = ?"_s, {number})), Money::fromCents(30050));
+        EXPECT_EQ(value(u"select count(*) from tbNFCeItem where NUMNFCe = ?"_s, {number}).toInt(), 2);
+        EXPECT_EQ(rowValue(number, u"SITUACAO"_s), u"Autorizado o uso da NF-e"_s) << responder->texts().join(u" | "_s).toStdString();
+        const std::string xml = fileText(rowValue(number, u"PATH"_s));
+        EXPECT_EQ(tag(xml, "tPag"), "04");
+        EXPECT_EQ(tag(xml, "vPag"), "300.50");
+        EXPECT_EQ(tags(xml, "cListServ").size(), 2u);
+        EXPECT_EQ(tag(xml, "NCM"), "99");
+        EXPECT_EQ(tag(xml, "vTotTrib"), "18.63");
+        db::exec(db(), u"delete from tbNFCeItem"_s);
+        db::exec(db(), u"delete from tbNFCe where NUMNFCe = ?"_s, {number});
+        responder->clear();
+    }
 }
 
 // A fee note above 10.000,00 needs the recipient's document: "&Gerar
