@@ -25,6 +25,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 using namespace nfcetest;
@@ -38,16 +39,18 @@ protected:
         m_console->LoadConfiguration();
         startSefaz({}, true);
     }
-    // "&Novo" on the console's list; `drive` runs on the NFC-e screen once
-    // it is up, and the screen is closed afterwards when still open.
-    void onNewScreen(const std::function<void(nfceui::TfrmNFCe&)>& drive)
+    // "&Novo" on the console's list; `drive` runs on the NFC-e screen (the
+    // school-fee screen at a school) once it is up, and the screen is
+    // closed afterwards when still open.
+    template <class Screen = nfceui::TfrmNFCe>
+    void onNewScreen(const std::type_identity_t<std::function<void(Screen&)>>& drive)
     {
         m_window = std::make_unique<nfceui::TfrmListaNFCe>(*m_console);
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         bool reached = false;
         QTimer::singleShot(0, [&] {
-            auto* screen = qobject_cast<nfceui::TfrmNFCe*>(QApplication::activeModalWidget());
+            auto* screen = qobject_cast<Screen*>(QApplication::activeModalWidget());
             if (!screen)
                 return;
             reached = true;
@@ -390,20 +393,12 @@ TEST_F(NFCeScreen, TheSchoolFeesNoteKeyedFromNovo)
         const QString next = m_console->GetNextNFCeNumber(m_console->environment(), m_console->settings.emitter.series);
         EXPECT_EQ(next, withNotes ? u"000000042"_s : u"000000001"_s);
         QString opened;
-        m_window = std::make_unique<nfceui::TfrmListaNFCe>(*m_console);
-        m_window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        bool reached = false, closed = false;
+        bool closed = false;
         QString refusedAmount, refusal, student, items, total, focusAfterRefusal;
         QStringList tabbed;
         int payment = -1;
-        QTimer::singleShot(0, [&] {
-            auto* screen = qobject_cast<nfceui::TfrmNFCeEscolar*>(QApplication::activeModalWidget());
-            if (!screen)
-                return;
-            reached = true;
-            screen->activateWindow();
-            EXPECT_TRUE(QTest::qWaitFor([screen] { return QApplication::activeWindow() == screen; }, 3000));
+        onNewScreen<nfceui::TfrmNFCeEscolar>([&](nfceui::TfrmNFCeEscolar& shown) {
+            nfceui::TfrmNFCeEscolar* screen = &shown;
             EXPECT_EQ(screen->focusWidget(), screen->edtMatricula);
             opened = screen->edtNFCe->text();
             const auto fee = [&](const QString& enrolment, const QString& month, const QString& amount) {
@@ -440,11 +435,7 @@ TEST_F(NFCeScreen, TheSchoolFeesNoteKeyedFromNovo)
             payment = screen->rgPagamento->checkedId();
             QTest::keyClick(screen->focusWidget(), Qt::Key_G, Qt::AltModifier);   // "&Gerar NFCe"
             closed = QTest::qWaitFor([screen] { return !screen->isVisible(); }, 20000);
-            if (screen->isVisible())
-                screen->reject();
         });
-        m_window->btnNovo->click();
-        ASSERT_TRUE(reached);
         EXPECT_EQ(refusedAmount, u"1,234,56"_s);
         EXPECT_EQ(refusal, u"Você precisa informar corretamente o VALOR da Mensalidade!!!"_s);
         EXPECT_EQ(focusAfterRefusal, u"edtValor"_s);
@@ -487,18 +478,10 @@ TEST_F(NFCeScreen, TheSchoolFeesNoteAboveTheLimitAsksForTheDocument)
     db::exec(db(), u"update Empresas set AliquotaISS = ? where Codemp = '0001'"_s, {QVariant::fromValue(Money::fromUnits(2))});
     insertRow(u"Clientes"_s, {{u"Codcli"_s, u"000123"_s}, {u"Nomcli"_s, u"JOAO DA SILVA"_s}});
     startSefaz({}, true);
-    m_window = std::make_unique<nfceui::TfrmListaNFCe>(*m_console);
-    m_window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    bool reached = false, stillOpen = false;
+    bool stillOpen = false;
     QString said, page, focus;
-    QTimer::singleShot(0, [&] {
-        auto* screen = qobject_cast<nfceui::TfrmNFCeEscolar*>(QApplication::activeModalWidget());
-        if (!screen)
-            return;
-        reached = true;
-        screen->activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([screen] { return QApplication::activeWindow() == screen; }, 3000));
+    onNewScreen<nfceui::TfrmNFCeEscolar>([&](nfceui::TfrmNFCeEscolar& shown) {
+        nfceui::TfrmNFCeEscolar* screen = &shown;
         QTest::keyClicks(screen->edtMatricula, u"000123"_s);
         QTest::keyClick(screen->edtMatricula, Qt::Key_Return);
         QTest::keyClick(screen->focusWidget(), Qt::Key_Home);
@@ -515,10 +498,7 @@ TEST_F(NFCeScreen, TheSchoolFeesNoteAboveTheLimitAsksForTheDocument)
         page = screen->pages->tabText(screen->pages->currentIndex());
         focus = screen->focusWidget() ? screen->focusWidget()->objectName() : QString();
         stillOpen = screen->isVisible();
-        screen->reject();
     });
-    m_window->btnNovo->click();
-    ASSERT_TRUE(reached);
     EXPECT_EQ(said, u"Digite apenas algarismos numéricos no campo Documento do Destinatário"_s);
     EXPECT_EQ(page, u"&Destinatário"_s);
     EXPECT_EQ(focus, u"edtDestDoc"_s);
