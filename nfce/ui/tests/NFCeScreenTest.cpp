@@ -505,3 +505,23 @@ TEST_F(NFCeScreen, TheSchoolFeesNoteAboveTheLimitAsksForTheDocument)
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 0);
 }
+
+// Tab leaves the sale screen's item list for the next box (the list does
+// not keep it moving from cell to cell).
+TEST_F(NFCeScreen, TabLeavesTheItemList)
+{
+    addSale(u"000200"_s, m_day);
+    startSefaz({}, true);
+    QString after;
+    onNewScreen([&](nfceui::TfrmNFCe& screen) {
+        QTest::keyClick(screen.edtDataPedido, Qt::Key_Return);
+        typeAndEnter(screen, u"200"_s);
+        ASSERT_GT(screen.grdItens->rowCount(), 1);
+        screen.grdItens->setFocus(Qt::TabFocusReason);
+        screen.grdItens->setCurrentCell(0, 0);
+        QTest::keyClick(screen.grdItens, Qt::Key_Tab);
+        after = screen.focusWidget() ? screen.focusWidget()->objectName() : QString();
+    });
+    EXPECT_NE(after, u"grdItens"_s);
+    EXPECT_FALSE(after.isEmpty());
+}
