@@ -61,6 +61,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -936,4 +938,166 @@ TEST_F(TactivoScreen, AStartUpWithAFiscalPrinterPreparesThePrintersRateTable)
     ASSERT_TRUE(m_startup->Run({})) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(FiscalCouponRequest::PrinterRateCode(Money::fromUnits(18)), std::optional<QString>(u"T18"_s));
     EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+}
+
+// The screen as the salesperson meets it on a till whose shift was left
+// open yesterday: the stale shift closed with today's date and a new one
+// forced; the function keys of the code box on an empty sale (the discount
+// and the return refused, the last-line function idle), Esc and End without
+// lines asking no right; then three products keyed by Enter, the up and
+// down buttons and the wheel moving over them, the remove cell of the
+// middle one; the rights Esc and End ask only with lines on a checkout; a
+// price table to choose before the search, switched by function 25; a
+// search kind without a window; the status panels and the window's size.
+TEST_F(TactivoScreen, TheCodeBoxKeysAndButtonsWalkTheSaleAsTheSalespersonMeetsThem)
+{
+    sellerParameters();
+    setParameter(u"modoCaixa"_s, 0);
+    setParameter(u"modoCheckOut"_s, 0);
+    setParameter(u"pedirSenhaCancelamento"_s, 1);
+    setParameter(u"F2"_s, u"2"_s);
+    setParameter(u"F3"_s, u"41"_s);
+    setParameter(u"F4"_s, u"3"_s);
+    setParameter(u"F5"_s, u"25"_s);
+    saleNature();
+    threeProducts();
+    // yesterday's shift on this till, never closed
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00002"_s}, {u"Nomfun"_s, u"BRUNO LIMA"_s}, {u"Nomabv"_s, u"BRUNO"_s}});
+    insertRow(u"tbLogOperadorCaixa"_s, {{u"Codemp"_s, u"00"_s + nucleo().parametro().GetIdEstoqueAcabado()}, {u"IDCaixa"_s, u"01"_s},
+                                        {u"CodCaixa"_s, u"00002"_s}, {u"Dtaabt"_s, yesterday.startOfDay()}, {u"Horabt"_s, u"08:00:00"_s},
+                                        {u"Respabt"_s, u"BRUNO"_s}});
+    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
+    ASSERT_TRUE(m_startup->Run({}));
+    tactivoui::TfrmOrcamento& screen = touchScreen();
+    screen.show();
+    screen.resize(1366, 768);
+    driveDialogs();
+    ASSERT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
+    m_driver.stop();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    EXPECT_EQ(m_seen, (QStringList{u"login"_s, u"shift"_s, u"date"_s})) << responder->texts().join(u" | "_s).toStdString();
+    const auto stale = db::fetchOne(db(), u"select Dtafch, Horfch from tbLogOperadorCaixa where CodCaixa = '00002'"_s);
+    ASSERT_TRUE(stale);
+    EXPECT_EQ(db::toDateTime(stale->value(0)).date(), QDate::currentDate());
+    EXPECT_FALSE(stale->value(1).toString().isEmpty());
+    EXPECT_EQ(value(u"select count(*) from tbLogOperadorCaixa where Horfch is null"_s).toInt(), 1);
+    EXPECT_EQ(screen.lblData->text(), QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+    EXPECT_EQ(screen.statusPanel[3]->text(), u"  SE2  ..::..  B150  "_s);
+    EXPECT_TRUE(screen.statusPanel[2]->text().endsWith(u"- Nature of the operation: [VENDA]"_s)) << screen.statusPanel[2]->text().toStdString();
+    EXPECT_TRUE(screen.txtcod->hasFocus());
+
+    QStringList rights;
+    bool grant = false;
+    screen.requestAccess = [&](int, int, const QString& right) {
+        rights << right;
+        return grant;
+    };
+    // the function keys on an empty sale
+    responder->clear();
+    QTest::keyClick(screen.txtcod, Qt::Key_F2);
+    QTest::keyClick(screen.txtcod, Qt::Key_F3);
+    QTest::keyClick(screen.txtcod, Qt::Key_F4);
+    EXPECT_EQ(responder->texts(), (QStringList{u"Invalid discount function,\rCAUSE: Sale empty!"_s,
+                                               u"FOR THIS FUNCTION IT IS MANDATORY TO ADD GRID ITEMS"_s}));
+    EXPECT_TRUE(screen.txtcod->hasFocus());
+    // Esc, the clear button and End without lines: no right, Esc and End ask
+    responder->clear();
+    responder->no();
+    QTest::keyClick(screen.txtcod, Qt::Key_Escape);
+    screen.btnLimpar->click();
+    responder->no();
+    QTest::keyClick(screen.txtcod, Qt::Key_End);
+    EXPECT_TRUE(rights.isEmpty()) << rights.join(u" | "_s).toStdString();
+    EXPECT_EQ(responder->texts(), (QStringList{u"Are you sure delete this Budget?"_s, u"Close this program?"_s}));
+    EXPECT_TRUE(screen.isVisible());
+
+    // three products keyed by their codes and Enter
+    for (const QString& code : {u"101"_s, u"102"_s, u"103"_s}) {
+        QTest::keyClicks(screen.txtcod, code);
+        QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    }
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 3) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(screen.TotalCupom->text(), u"28,94"_s);
+    EXPECT_TRUE(screen.txtcod->text().isEmpty());
+    auto current = [&] { return screen.grOrcamento->currentRow(); };
+    EXPECT_EQ(current(), 2);
+    screen.btnUp->click();
+    screen.btnUp->click();
+    screen.btnUp->click();   // stays on the first line
+    EXPECT_EQ(current(), 0);
+    screen.tbnDown->click();
+    EXPECT_EQ(current(), 1);
+    // the wheel turned down over the grid is the down button
+    {
+        QWidget* viewport = screen.grOrcamento->viewport();
+        QWheelEvent wheel(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+    EXPECT_EQ(current(), 2);
+    // the remove cell of the sugar, the second line
+    touch(1, tactivoui::TfrmOrcamento::ColExc);
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 2);
+    EXPECT_EQ(screen.grOrcamento->item(0, tactivoui::TfrmOrcamento::ColProduto)->text(), u"CAFE TORRADO 500G"_s);
+    EXPECT_EQ(screen.grOrcamento->item(1, tactivoui::TfrmOrcamento::ColProduto)->text(), u"LEITE INTEGRAL 1L"_s);
+    EXPECT_EQ(screen.TotalCupom->text(), u"24,19"_s);
+    // F4 (function 3) goes to the last line and into the grid
+    screen.grOrcamento->setCurrentCell(0, 0);
+    QTest::keyClick(screen.txtcod, Qt::Key_F4);
+    EXPECT_EQ(current(), 1);
+    EXPECT_TRUE(screen.grOrcamento->hasFocus());
+    screen.txtcod->setFocus();
+
+    // with lines on a checkout, Esc and End ask their rights; refused, nothing else
+    rights.clear();
+    responder->clear();
+    QTest::keyClick(screen.txtcod, Qt::Key_Escape);
+    QTest::keyClick(screen.txtcod, Qt::Key_End);
+    EXPECT_EQ(rights, (QStringList{u"AtendimentoAbandonarCotacao"_s, u"AtendimentoEncerrarAplicativo"_s}));
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 2);
+    EXPECT_TRUE(screen.isVisible());
+    // on a pre-sale workstation Esc asks no right; the clear button asks its own question
+    setParameter(u"modoCheckOut"_s, 1);
+    rights.clear();
+    responder->clear();
+    responder->no();
+    QTest::keyClick(screen.txtcod, Qt::Key_Escape);
+    EXPECT_TRUE(rights.isEmpty());
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 2);
+    responder->yes();
+    screen.btnLimpar->click();
+    EXPECT_EQ(responder->texts(), (QStringList{u"Are you sure delete this Budget?"_s, u"Are you sure delete this Budget"_s}));
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+    EXPECT_EQ(value(u"select count(*) from Orc2 where Sessao = ?"_s, {m_startup->session()}).toInt(), 0);
+
+    // a price table to choose first: the search is refused until F5 (function 25) chooses one
+    setParameter(u"GeralSelecionarTabeladePrecos"_s, 1);
+    screen.StartNewSale();
+    coreuitesting::WindowWatcher watcher(&screen);
+    responder->clear();
+    screen.btnProducts->click();
+    EXPECT_EQ(responder->texts(), QStringList{u"WARNING\r\n\r\nYOU SHOULD SELECT A SALES PLAN FIRST\r\nWHICH WILL BE USED TO DEFINE THE "
+                                              "PRICES OF THE PRODUCTS.\r\n\r\nIN CASE OF DOUBT CONTACT THE TECHNICAL SUPPORT."_s});
+    QTest::keyClick(screen.txtcod, Qt::Key_F5);
+    EXPECT_TRUE(screen.windowTitle().endsWith(u"TABELA: VAREJO"_s)) << screen.windowTitle().toStdString();
+    QTest::keyClick(screen.txtcod, Qt::Key_F5);
+    EXPECT_TRUE(screen.windowTitle().endsWith(u"TABELA: ATACADO"_s)) << screen.windowTitle().toStdString();
+    QTest::keyClick(screen.txtcod, Qt::Key_F5);
+    EXPECT_TRUE(screen.windowTitle().endsWith(u"TABELA: VAREJO"_s)) << screen.windowTitle().toStdString();
+    // a search kind without a touch window: the Products button opens nothing
+    setParameter(u"tipoPesquisaProduto"_s, 4);
+    watcher.clearOpened();
+    responder->clear();
+    screen.btnProducts->click();
+    EXPECT_TRUE(watcher.opened().isEmpty()) << watcher.opened().join(u" | "_s).toStdString();
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    watcher.stop();
+
+    // the whole screen inside 1366 x 768
+    EXPECT_LE(screen.minimumSizeHint().width(), 1366);
+    EXPECT_LE(screen.minimumSizeHint().height(), 768);
+    EXPECT_FALSE(screen.grOrcamento->horizontalScrollBar()->isVisible());
 }
