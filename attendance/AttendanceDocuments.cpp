@@ -886,8 +886,10 @@ AttendanceConfirmation::Outcome AttendanceConfirmation::cmdconfirmarClick(QStrin
     // 6.
     if (!ValidateBeforeConfirm())
         return Outcome::Refused;
-    // 7. the question and the rights
-    if (!m_state.exchangeMode && m_state.natureCode != u"VENDA"_s && !sale()) {
+    // 7. the question and the rights; the touch screen asks it of every
+    // sale whose nature code is not "VENDA" (a sale nature's code is its
+    // CFOP), the keyboard screen only of the natures that are no sale
+    if (!m_state.exchangeMode && m_state.natureCode != u"VENDA"_s && (m_state.touch || !sale())) {
         QString question = m_state.natureCode == u"ORC"_s ? u"Tem Certeza de Efetuar Este Orcamento?"_s
                                                           : u"Tem Certeza de Efetuar Esta "_s + m_state.natureName.trimmed() + u" ?"_s;
         if (m_state.touch)

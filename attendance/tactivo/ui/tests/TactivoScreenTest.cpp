@@ -30,6 +30,7 @@
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "backoffice/testing/RecordingPageOutput.h"
 #include "core/Tconexao.h"
+#include "core/Tmsn.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginHost.h"
 #include "core/access/LoginSession.h"
@@ -1100,4 +1101,103 @@ TEST_F(TactivoScreen, TheCodeBoxKeysAndButtonsWalkTheSaleAsTheSalespersonMeetsTh
     EXPECT_LE(screen.minimumSizeHint().width(), 1366);
     EXPECT_LE(screen.minimumSizeHint().height(), 768);
     EXPECT_FALSE(screen.grOrcamento->horizontalScrollBar()->isVisible());
+}
+
+// Confirm on a touch sale of the sale nature (code 5102, not "VENDA") asks
+// "Are you sure you want to do this SALE ?" under the program's title; No
+// writes nothing and keeps the lines, Yes records the pre-sale.
+TEST_F(TactivoScreen, ConfirmAsksWhetherToDoTheSaleAndNoKeepsTheLines)
+{
+    sellerParameters();
+    setParameter(u"pedirComfirmacaoImprimir"_s, 0);
+    setParameter(u"IndentificaCliente"_s, 0);
+    ASSERT_NO_FATAL_FAILURE(coffeeOnAPresale());
+    tactivoui::TfrmOrcamento& screen = *m_screen;
+    const std::shared_ptr<RecordingPageOutput> output = recordPrints();
+    responder->clear();
+    responder->no();
+    screen.btnConfirmaVenda->click();
+    ASSERT_FALSE(responder->shown().isEmpty());
+    EXPECT_EQ(responder->shown().first().text, u"Are you sure you want to do this SALE ?"_s);
+    EXPECT_EQ(responder->shown().first().caption, Tmsn::defaultCaption());
+    EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), 0);
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 1);
+    responder->clear();
+    responder->yes();
+    screen.btnConfirmaVenda->click();
+    EXPECT_EQ(responder->texts(), QStringList{u"Are you sure you want to do this SALE ?"_s});
+    EXPECT_EQ(value(u"select count(*) from Notven where Status = 1"_s).toInt(), 1) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+}
+
+// An exchange that leaves money to the customer, confirmed on a checkout
+// touch screen: the customer (a new contact by phone) is credited the
+// amount given back and, with GeralAbaterDevolucaoCaixa, the same amount
+// leaves the store cash; the exchange's right, no payment entry.
+TEST_F(TactivoScreen, AnExchangeGivingMoneyBackCreditsTheCustomerAndTakesItOutOfTheCash)
+{
+    sellerParameters();
+    setParameter(u"pedirComfirmacaoImprimir"_s, 0);
+    setParameter(u"IndentificaCliente"_s, 0);
+    setParameter(u"PedirSenhaDevolverItem"_s, 0);
+    setParameter(u"GeralAbaterDevolucaoCaixa"_s, 1);
+    setParameter(u"GeralCreditarAutomaticoTrocaDevolucao"_s, 1);
+    setParameter(u"pesquisaCliente"_s, 3);
+    product(u"000102"_s, u"ACUCAR CRISTAL 1KG"_s, 475);
+    product(u"000103"_s, u"LEITE INTEGRAL 1L"_s, 529);
+    ASSERT_NO_FATAL_FAILURE(startCoffeeSale());
+    tactivoui::TfrmOrcamento& screen = *m_screen;
+    setParameter(u"modoCheckOut"_s, 0);
+    recordPrints();
+    // the customer: a new contact by phone
+    m_seen.clear();
+    m_driver.start();
+    screen.btnCliente->click();
+    m_driver.stop();
+    ASSERT_EQ(screen.lblCliente->text(), u"PAULA REIS"_s) << responder->texts().join(u" | "_s).toStdString();
+    const QString customer = value(u"select Codcli from Clientes where Fon1 = '(11)98765-4321'"_s).toString();
+    // the returned milk (5,29) and the new sugar (4,75): 0,54 back
+    QStringList rights;
+    screen.requestAccess = [&](int, int, const QString& right) {
+        rights << right;
+        return true;
+    };
+    QStringList shown;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        shown << QString::fromLatin1(d.metaObject()->className()).section(u"::"_s, -1);
+        if (auto* returned = qobject_cast<TfrmInformarItemDevolvido*>(&d)) {
+            returned->edit->setText(u"103"_s);
+            QTest::keyClick(returned->edit, Qt::Key_Return);
+            d.reject();
+        }
+    };
+    screen.btnDevolverItem->click();
+    screen.txtcod->setFocus();
+    QTest::keyClicks(screen.txtcod, u"102"_s);
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 2) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(screen.TotalCupom->text(), u"-0,54"_s);
+    const int movementsBefore = value(u"select count(*) from tbMovCaixaLoja"_s).toInt();
+    shown.clear();
+    rights.clear();
+    responder->clear();
+    screen.btnConfirmaVenda->click();
+    pickers::shower() = previous;
+    EXPECT_FALSE(shown.contains(u"TfrmPagamento"_s)) << shown.join(u" | "_s).toStdString();
+    EXPECT_TRUE(rights.contains(u"AtendimentoRegistrarTrocas"_s)) << rights.join(u" | "_s).toStdString();
+    const QString number = value(u"select Numnfi from Notven"_s).toString();
+    ASSERT_FALSE(number.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    const auto bonus = db::fetchOne(db(), u"select vlrCredito, Descricao, idCliente from tbClienteBonus"_s);
+    ASSERT_TRUE(bonus) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(Money::fromDb(bonus->value(0)), Money::fromCents(54));
+    EXPECT_EQ(bonus->value(1).toString(), u"Crédito Referente a Documento de Troca/Devolução"_s);
+    EXPECT_EQ(bonus->value(2).toString().trimmed(), customer);
+    ASSERT_EQ(value(u"select count(*) from tbMovCaixaLoja"_s).toInt(), movementsBefore + 1);
+    const auto out = db::fetchOne(db(), u"select Valor, Tipmov, Observacao from tbMovCaixaLoja where Observacao like 'Devolu%'"_s);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(Money::fromDb(out->value(0)), Money::fromCents(54));
+    EXPECT_EQ(out->value(1).toString().trimmed(), u"S"_s);
+    EXPECT_EQ(out->value(2).toString(), u"Devolução de Produtos - Nota: "_s + number);
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
 }
