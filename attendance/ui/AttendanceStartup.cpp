@@ -16,6 +16,7 @@
 #include "core/access/ui/TfrmLogin.h"
 #include "backoffice/general/WorkSessions.h"
 #include "backoffice/general/ProgramValues.h"
+#include "backoffice/general/SaleState.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
 #include "backoffice/shell/ui/Tfabertura.h"
 #include "backoffice/stock/TdtmInventario.h"
@@ -156,6 +157,11 @@ bool AttendanceStartup::Run(const QStringList& arguments)
     g_running = this;
     attendance::Carrega_Parametros_Atendimento(arguments, attendance::AttendanceSettings::instance(), &progress);
     g_running = nullptr;
+    // the seller pickers ask the seller's password and commission as the
+    // workstation's [PREVENDA] keys say
+    SaleState& sale = SaleState::instance();
+    sale.askSalespersonPassword = attendance::AttendanceSettings::instance().askSellerPassword;
+    sale.enterCommission = attendance::AttendanceSettings::instance().askSellerCommission;
     // a workstation with a fiscal printer prints its coupons with the
     // printer's rate codes of the local work database, prepared here as the
     // till prepares it; when it cannot be made (after its message) the

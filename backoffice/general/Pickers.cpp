@@ -176,7 +176,7 @@ QList<QSqlRecord> OpenSalespeople(TNucleo& nucleo, const QString& systemName, co
                         {systemName == u"WJX"_s ? u"%%"_s : workstationStore});
 }
 
-bool ChooseSalesperson(TNucleo& nucleo, const QSqlRecord& row, SaleState& state)
+bool ChooseSalesperson(TNucleo& nucleo, const QSqlRecord& row, SaleState& state, const QString& deniedText)
 {
     bool granted = true;
     if (state.askSalespersonPassword) {
@@ -188,7 +188,7 @@ bool ChooseSalesperson(TNucleo& nucleo, const QSqlRecord& row, SaleState& state)
         Prompt p;
         p.icon = Prompt::Icon::Warning;
         p.buttons = Prompt::Buttons::Cancel;
-        p.text = SalespersonAccessDeniedText();
+        p.text = deniedText.isEmpty() ? SalespersonAccessDeniedText() : deniedText;
         prompts::ask(p);
         return false;
     }

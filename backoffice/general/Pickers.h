@@ -107,8 +107,10 @@ QList<QSqlRecord> OpenSalespeople(TNucleo& nucleo, const QString& systemName, co
 // Enter on a row: with the password switch on, the row's password asked
 // (checked by SalespersonPasswordMatches); granted, the salesperson kept
 // (and the commission shown "0.0000" when its switch is on); refused,
-// "DIREITO DE ACESSO NEGADO". Esc clears them.
-bool ChooseSalesperson(TNucleo& nucleo, const QSqlRecord& row, SaleState& state = SaleState::instance());
+// "DIREITO DE ACESSO NEGADO" (deniedText: the touch picker's English
+// "ACCESS DENIED"). Esc clears them.
+bool ChooseSalesperson(TNucleo& nucleo, const QSqlRecord& row, SaleState& state = SaleState::instance(),
+                       const QString& deniedText = QString());
 void ClearSalesperson(SaleState& state = SaleState::instance());
 
 // The cash operators ("%CAIXA%" posts) of every store, by short name.

@@ -75,7 +75,7 @@ void TfrmListaVendedores::ItemClick(int index)
 {
     if (index < 0 || index >= m_rows.size())
         return;
-    if (!ChooseSalesperson(m_nucleo, m_rows.at(index), m_state))
+    if (!ChooseSalesperson(m_nucleo, m_rows.at(index), m_state, u"ACCESS DENIED"_s))
         return;
     m_chosen = true;
     if (m_state.enterCommission) {

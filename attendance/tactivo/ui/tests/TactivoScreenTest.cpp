@@ -30,7 +30,9 @@
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "backoffice/testing/RecordingPageOutput.h"
 #include "core/Tconexao.h"
+#include "core/Scrambler.h"
 #include "core/Tmsn.h"
+#include "backoffice/general/SaleState.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginHost.h"
 #include "core/access/LoginSession.h"
@@ -1200,4 +1202,77 @@ TEST_F(TactivoScreen, AnExchangeGivingMoneyBackCreditsTheCustomerAndTakesItOutOf
     EXPECT_EQ(out->value(1).toString().trimmed(), u"S"_s);
     EXPECT_EQ(out->value(2).toString(), u"Devolução de Produtos - Nota: "_s + number);
     EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+}
+
+// The seller picker of a workstation whose config.ini asks the seller's
+// password and commission ([PREVENDA] PEDESENHAVENDEDOR and
+// PEDECOMISSAOVENDEDOR "SIM"): the third picture touched asks its seller's
+// password; refused, "ACCESS DENIED" and the sale's seller unchanged; given,
+// the commission box shows the seller's commission and Enter keeps the one
+// typed. Back clears the seller.
+TEST_F(TactivoScreen, TheSellerPictureAsksThePasswordAndTheCommissionWhereTheWorkstationAsksThem)
+{
+    sellerParameters();
+    setParameter(u"vendedorPadrao"_s, 0);
+    writeConfig(u"[PREVENDA]\nPEDESENHAVENDEDOR=SIM\nPEDECOMISSAOVENDEDOR=SIM\n"_s);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    insertRow(u"cCargo"_s, {{u"Codcar"_s, u"001"_s}, {u"Descar"_s, u"VENDEDOR"_s}});
+    sql(u"update tbFuncionarios set Codcar = '001', Codloj = ? where Codfun = '00001'"_s, {store});
+    for (const auto& [code, name, cents] : {std::tuple{u"00002"_s, u"BRUNO"_s, 250}, std::tuple{u"00003"_s, u"CARLA"_s, 375}})
+        insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, code}, {u"Nomfun"_s, name}, {u"Nomabv"_s, name}, {u"Codcar"_s, u"001"_s},
+                                        {u"Codloj"_s, store}, {u"Senha"_s, scrambler::EncodeScrambledText(name.toLower())},
+                                        {u"ComissaoVenda"_s, Money::fromCents(cents).toDb()}});
+    ASSERT_NO_FATAL_FAILURE(startCoffeeSale());
+    tactivoui::TfrmOrcamento& screen = *m_screen;
+    ASSERT_TRUE(screen.lblVendedor->text().isEmpty());
+    int pictures = -1;
+    QString commissionShown;
+    bool commissionVisible = false;
+    std::function<void(tactivoui::TfrmListaVendedores&)> drive;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* sellers = qobject_cast<tactivoui::TfrmListaVendedores*>(&d)) {
+            pictures = sellers->gdImgList->count();
+            commissionVisible = sellers->edComissao->isVisibleTo(sellers);
+            drive(*sellers);
+        }
+    };
+    auto touchPicture = [](tactivoui::TfrmListaVendedores& sellers, int i) {
+        const QRect r = sellers.gdImgList->visualItemRect(sellers.gdImgList->item(i));
+        QTest::mouseClick(sellers.gdImgList->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    // a wrong password, then the password window left: refused
+    drive = [&](tactivoui::TfrmListaVendedores& sellers) {
+        sellers.show();
+        responder->type(u"bruno"_s).ok().cancel().ok();
+        touchPicture(sellers, 2);
+        sellers.reject();
+    };
+    responder->clear();
+    screen.btnVendedor->click();
+    EXPECT_EQ(pictures, 3);
+    EXPECT_TRUE(commissionVisible);
+    EXPECT_TRUE(responder->texts().contains(u"Senha Inválida!"_s)) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(responder->lastText(), u"ACCESS DENIED"_s);
+    EXPECT_TRUE(screen.lblVendedor->text().isEmpty());
+    // the third seller's own password: her commission, 3,75, typed over with 4,10
+    drive = [&](tactivoui::TfrmListaVendedores& sellers) {
+        sellers.show();
+        responder->type(u"carla"_s);
+        touchPicture(sellers, 2);
+        commissionShown = sellers.edComissao->text();
+        EXPECT_TRUE(sellers.isVisible());
+        sellers.edComissao->setText(u"4,10"_s);
+        QTest::keyClick(sellers.edComissao, Qt::Key_Return);
+    };
+    screen.btnVendedor->click();
+    EXPECT_EQ(commissionShown, u"3,75"_s);
+    EXPECT_EQ(screen.lblVendedor->text(), u"CARLA"_s);
+    EXPECT_EQ(screen.rules().state().salespersonCode, u"00003"_s);
+    EXPECT_EQ(SaleState::instance().salespersonCommission, Money::fromCents(410));
+    // Back: no seller
+    drive = [&](tactivoui::TfrmListaVendedores& sellers) { sellers.btnBack->click(); };
+    screen.btnVendedor->click();
+    EXPECT_TRUE(screen.lblVendedor->text().isEmpty());
+    pickers::shower() = previous;
 }
