@@ -50,6 +50,7 @@
 #include <QApplication>
 #include <QMap>
 #include <QButtonGroup>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -1275,4 +1276,51 @@ TEST_F(TactivoScreen, TheSellerPictureAsksThePasswordAndTheCommissionWhereTheWor
     screen.btnVendedor->click();
     EXPECT_TRUE(screen.lblVendedor->text().isEmpty());
     pickers::shower() = previous;
+}
+
+// The rankings as the Sellers Rank button and function 21 open them: the
+// seller ranking on today, an end before the start refused on Enter with
+// the start focused again, Esc on a date closing it; the replenishment list
+// on today and tomorrow from 00:00 to 24:00, of the workstation's store.
+TEST_F(TactivoScreen, TheRankingsOpenOnTheirPeriodsAndTheSellerRankingRefusesAnEndBeforeTheStart)
+{
+    sellerParameters();
+    ASSERT_NO_FATAL_FAILURE(startCoffeeSale());
+    tactivoui::TfrmOrcamento& screen = *m_screen;
+    attendance::AttendanceSettings::instance().askPassword = true;
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    const QDate today = QDate::currentDate();
+    QList<QDate> dates;
+    QStringList hours;
+    QString store;
+    bool focusedBack = false, closedByEsc = false;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* sellers = qobject_cast<tactivoui::TfrmRankVendedores*>(&d)) {
+            sellers->show();
+            dates << sellers->edInicio->date() << sellers->edFim->date();
+            responder->clear();
+            sellers->edFim->setFocus();
+            sellers->edFim->setDate(today.addDays(-1));
+            QTest::keyClick(sellers->edFim, Qt::Key_Return);
+            focusedBack = sellers->edInicio->hasFocus() || !sellers->isActiveWindow();
+            QTest::keyClick(sellers->edInicio, Qt::Key_Escape);
+            closedByEsc = !sellers->isVisible();
+        } else if (auto* items = qobject_cast<tactivoui::TfrmRankProdutos*>(&d)) {
+            items->show();
+            dates << items->edInicio->date() << items->edFim->date();
+            hours << items->edHIni->text() << items->edHFim->text();
+            store = items->edtLoja->text();
+            items->reject();
+        }
+    };
+    screen.btnRankVendedores->click();
+    EXPECT_EQ(responder->texts(), QStringList{tactivo::TouchRankings::InvalidPeriodText()});
+    EXPECT_TRUE(focusedBack);
+    EXPECT_TRUE(closedByEsc);
+    screen.ExecuteFunction(21);
+    pickers::shower() = previous;
+    EXPECT_EQ(dates, (QList<QDate>{today, today, today, today.addDays(1)}));
+    EXPECT_EQ(hours, (QStringList{u"00:00"_s, u"24:00"_s}));
+    EXPECT_EQ(store, nucleo().parametro().GetIdEstoqueAcabado());
 }
