@@ -501,3 +501,44 @@ TEST_F(TouchSales, TwoTillsCancellingOneDocumentAtOnceCancelItOnceAndBackKeepsIt
         EXPECT_EQ(count(u"tbContasReceber"_s, u"Numnfi = ?"_s, {number}), c.acting ? 0 : 1);
     }
 }
+
+// Cancelling from the Sales tab a sale of yesterday asks the sale's right,
+// warns that the movement is closed and asks the previous day's right;
+// refused, nothing is written. The Pending footer counts, sums and averages
+// the open pre-sales; a store code of one character filters as a pattern.
+TEST_F(TouchSales, AYesterdaysSaleNeedsTheSecondRightAndThePendingFooterAveragesTheOpenPreSales)
+{
+    const QDate yesterday = today().addDays(-1);
+    sale(u"000091"_s, yesterday, u"09:00:00"_s, {{u"000601"_s, units(1), units(10)}}, {{u"001"_s, units(10), Money()}});
+    sale(u"000092"_s, today(), u"09:30:00"_s, {{u"000601"_s, units(1), units(10)}}, {}, u"00001"_s, 0);
+    sale(u"000093"_s, today(), u"09:40:00"_s, {{u"000601"_s, units(1), Money::fromCents(1550)}}, {}, u"00001"_s, 0);
+    const Money stock = Money::fromDb(value(u"SELECT Atual FROM Estoq WHERE Codprd = '000601' AND Codloj = '01'"_s));
+    tactivo::TouchSalesList list(nucleo(), *m_log);
+    QStringList rights;
+    list.requestAccess = [&](int, int, const QString& right) {
+        rights << right;
+        return right == u"GeralListadeNotasCancelarVenda"_s;
+    };
+    list.reason = [] { return std::optional<QString>(u"ERRO"_s); };
+    const QList<QSqlRecord> sales = list.Load(tactivo::TouchSalesList::Sales, yesterday, today());
+    ASSERT_EQ(sales.size(), 1);
+    responder->clear();
+    responder->yes();
+    EXPECT_FALSE(list.Cancel(tactivo::TouchSalesList::Sales, sales.first()));
+    EXPECT_EQ(rights, (QStringList{u"GeralListadeNotasCancelarVenda"_s, u"GeralCancelarDocDiaAnterior"_s}));
+    EXPECT_EQ(responder->texts(), (QStringList{tactivo::TouchSalesList::QuestionText(), tactivo::TouchSalesList::ClosedMovementText(),
+                                               tactivo::TouchSalesList::DeniedText()}));
+    EXPECT_EQ(value(u"SELECT Cancelado FROM Notven WHERE Numnfi = '000091'"_s).toInt(), 0);
+    EXPECT_EQ(count(u"tbMovEstoq"_s, u"Tipdoc = 'ESTORNO VENDA'"_s), 0);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Atual FROM Estoq WHERE Codprd = '000601' AND Codloj = '01'"_s)), stock);
+    EXPECT_EQ(count(u"Notven3"_s, u"Numnfi = '000091'"_s), 1);
+
+    const QList<QSqlRecord> pending = list.Load(tactivo::TouchSalesList::Pending, today(), today());
+    ASSERT_EQ(pending.size(), 2);
+    EXPECT_EQ(tactivo::TouchSalesList::TotalsText(pending), u"Notes: 2 Amount: 25,50 Average Value: 12,75 "_s);
+    EXPECT_EQ(tactivo::TouchSalesList::TotalsText({}), u"Notes: 0 Amount: 0,00 Average Value: 0,00 "_s);
+    // the workstation's store as "1": the pattern "%1%" finds store 01's
+    setParameter(u"idEstoqueAcabado"_s, u"1"_s);
+    EXPECT_EQ(list.Load(tactivo::TouchSalesList::Pending, today(), today()).size(), 2);
+    EXPECT_EQ(list.Load(tactivo::TouchSalesList::Sales, yesterday, today()).size(), 1);
+}
