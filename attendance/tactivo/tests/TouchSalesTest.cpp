@@ -542,3 +542,37 @@ TEST_F(TouchSales, AYesterdaysSaleNeedsTheSecondRightAndThePendingFooterAverages
     EXPECT_EQ(list.Load(tactivo::TouchSalesList::Pending, today(), today()).size(), 2);
     EXPECT_EQ(list.Load(tactivo::TouchSalesList::Sales, yesterday, today()).size(), 1);
 }
+
+// Three items of a listed sale chosen for return, the middle one returned
+// before: the first and the third come into the touch sale as returned
+// lines, the already-returned message is shown once.
+TEST_F(TouchSales, OfThreeItemsChosenTheOneReturnedBeforeIsSkippedWithItsMessageOnce)
+{
+    product(u"000511"_s, units(5), units(5), units(5), units(20));
+    product(u"000512"_s, units(6), units(6), units(6), units(20));
+    product(u"000513"_s, units(7), units(7), units(7), units(20));
+    const QDate day = today().addDays(-2);
+    sale(u"000075"_s, day, u"10:00:00"_s,
+         {{u"000511"_s, units(1), units(5)}, {u"000512"_s, units(1), units(6)}, {u"000513"_s, units(1), units(7)}},
+         {{u"001"_s, units(18), Money()}});
+    // the earlier return of the middle item
+    insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000080"_s}, {u"DTASAI"_s, today().startOfDay()}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 6},
+                            {u"ITENS"_s, 1}, {u"codigopadrao"_s, u"000512"_s}, {u"Codprd"_s, u"000512"_s}, {u"entsai"_s, u"E"_s},
+                            {u"idpedidodevolvido"_s, u"000075"_s}, {u"dtpedidodevolvido"_s, day.startOfDay()},
+                            {u"ljpedidodevolvido"_s, u"01"_s}});
+    tactivo::TouchReturnedItems screen(m_touch->rules());
+    noteitems::NoteItemsView view(nucleo(), u"ANA"_s);
+    view.SetReturnReceiver(&screen);
+    ASSERT_EQ(view.Open(u"000075"_s, u"01"_s, day.startOfDay(), 1), 3);
+    responder->clear();
+    responder->yes();
+    EXPECT_EQ(view.ReturnSelected({0, 1, 2}), 2);
+    EXPECT_EQ(responder->texts().filter(u"ITEM JÁ DEVOLVIDO ANTERIORMENTE"_s).size(), 1) << responder->texts().join(u" | "_s).toStdString();
+    const QList<QSqlRecord> rows =
+        db::fetchAll(db(), u"SELECT codprd, troca FROM Orc2 WHERE Sessao = ? AND Deletado = 0 ORDER BY item"_s, {m_touchSession});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0).value(0).toString(), u"000511"_s);
+    EXPECT_EQ(rows.at(1).value(0).toString(), u"000513"_s);
+    EXPECT_EQ(rows.at(1).value(1).toString(), u"E"_s);
+    EXPECT_EQ(m_touch->state().returnedNumber, u"000075"_s);
+}
