@@ -506,6 +506,10 @@ bool DocumentRecovery::AddRecoveredItem(const QString& code, const QString& inOu
     l.multiplo = multiple.isZero() ? Money::fromUnits(1) : multiple;
     l.preco1 = money("PrecoVenda");
     l.precoped = price;
+    // the discount the line was recorded with, not the product's default:
+    // a pre-sale brought back to be changed keeps the price the customer
+    // was given (taking the default instead would drop every line discount
+    // and raise the total when it is confirmed again)
     l.ndesc = discount;
     l.nacres = surcharge;
     // the product's rate, or the document's when the product has none

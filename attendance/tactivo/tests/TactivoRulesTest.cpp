@@ -17,6 +17,8 @@
 #include "pos/PendingPresales.h"
 #include "attendance/tactivo/TouchFiscal.h"
 
+#include <QScopeGuard>
+
 #include <QTime>
 
 TEST_F(TactivoTest, SessionsAreUniqueAndKeepTheirLinesApart)
@@ -462,6 +464,12 @@ TEST_F(TactivoTest, ATouchSaleWithDiscountAndTwoPaymentsIsConfirmedAndRetrievedU
     attendance::DocumentRecovery recovery(nucleo(), *m_venda, m_touch->rules().lines(), m_touch->rules().totals(), m_touch->state());
     const auto found = pending.documents().first();
     EXPECT_EQ(recovery.RecoverDocument(number, u"01"_s, 1, db::toDateTime(found.value(u"Dtanfi"_s)).date()), 3);
+    // each line brought back keeps the discount it was recorded with (its
+    // product has no default discount)
+    QList<Money> recovered;
+    for (const QuoteLine& l : m_touch->rules().lines().lines())
+        recovered << l.ndesc;
+    EXPECT_EQ(recovered, discounts);
     key(u"201"_s);
     confirm.hooks.requestAccess = [](int, int, const QString&) { return true; };
     m_touch->state().confirming = false;
@@ -666,4 +674,123 @@ TEST_F(TactivoTest, FiscalPrinterStartsAndClosesOnlyWhereConfigured)
         EXPECT_EQ(printer.ClosePortOnExit(), c.closed);
     }
     EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+}
+
+// The touch loader's line from the product found, as the code box and the
+// search key it: a box bar code sells the box's units (not with 0 units a
+// box), the description of line, reference, colour, size and brand, the
+// price cut or rounded to cents, the wholesale table without a dialog, the
+// base-price dialog's titles and complement, and the sale-unit choice only
+// for a product found by another code.
+TEST_F(TactivoTest, TheLoadersLineTakesTheBoxTheDescriptionTheCentsAndTheTypedPrice)
+{
+    setParameter(u"acumulativoItem"_s, 0);
+    auto newSale = [&] {
+        m_touch->StartNewSale();
+        m_touch->state().salespersonCode = u"00001"_s;
+    };
+    product(u"000601"_s, units(10), units(9), units(8), units(100),
+            {{u"CodbarraCaixa"_s, u"7891000000011"_s}, {u"QtdCaixa"_s, units(12).toDb()}});
+    product(u"000602"_s, units(10), units(9), units(8), units(100),
+            {{u"CodbarraCaixa"_s, u"7891000000028"_s}, {u"QtdCaixa"_s, Money().toDb()}});
+    QStringList conversions;
+    m_touch->rules().loader().dialogs.unitConversion = [&](const QString& product) {
+        conversions << product;
+        return true;
+    };
+    struct BoxCase {
+        const char* code;
+        const char* product;
+        Money qtdped;
+        bool otherCode;
+    } boxes[] = {{"7891000000011", "000601", units(12), true},
+                 {"601", "000601", units(1), false},
+                 {"7891000000028", "000602", units(1), true}};
+    for (const BoxCase& c : boxes) {
+        SCOPED_TRACE(c.code);
+        newSale();
+        conversions.clear();
+        key(QString::fromLatin1(c.code));
+        EXPECT_EQ(touchLine(QString::fromLatin1(c.product)).qtdped, c.qtdped) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(conversions, c.otherCode ? QStringList{QString::fromLatin1(c.product)} : QStringList());
+    }
+
+    // the description: line, reference without its trailing blanks, colour,
+    // size and, with GeralIncluirMarcaDescVenda, the brand, cut at 100
+    // characters (the products of
+    // models: ten-digit codes, [MARLUNE] PRODUTO 1)
+    setParameter(u"GeralIncluirMarcaDescVenda"_s, 1);
+    attendance::AttendanceSettings& settings = attendance::AttendanceSettings::instance();
+    const int kind = std::exchange(settings.productCodeKind, 1);
+    auto restore = qScopeGuard([&] { settings.productCodeKind = kind; });
+    insertRow(u"Marcas"_s, {{u"Codmar"_s, u"002"_s}, {u"Descri"_s, u"XPTO"_s}});
+    struct Described {
+        const char* code;
+        QString line, colour, size, description;
+    } described[] = {{"000611", u"CAMISA"_s, u"AZUL"_s, u"M"_s, u"CAMISA A1 AZUL M (XPTO)"_s},
+                     {"000612", u"CAMISA"_s, QString(), QString(), u"CAMISA A1 (XPTO)"_s},
+                     {"000613", QString(96, u'X'), QString(), QString(), QString(96, u'X') + u" A1 "_s}};
+    for (const Described& c : described) {
+        const QString code = QString::fromLatin1(c.code);
+        SCOPED_TRACE(c.code);
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, code}, {u"Codprd"_s, code}, {u"Nomlin"_s, c.line}, {u"Und"_s, u"UN"_s}, {u"Codmar"_s, u"002"_s}});
+        insertRow(u"Modelo"_s, {{u"Codmod"_s, code}, {u"Codlin"_s, code}, {u"Reffab"_s, u"A1  "_s}, {u"Descor"_s, c.colour}});
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, code}, {u"Codlin"_s, code}, {u"Cod_Produto"_s, u"0000"_s + code}, {u"CodMod"_s, code},
+                                {u"Codtam"_s, c.size}, {u"DescMaximo"_s, units(50).toDb()}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, code}, {u"Cod_Produto"_s, code}, {u"Atual"_s, units(10).toDb()},
+                               {u"PrecoVenda"_s, units(10).toDb()}});
+        newSale();
+        key(u"0000"_s + code);
+        EXPECT_EQ(touchLine(code).desprd.toStdString(), c.description.toStdString()) << responder->texts().join(u" | "_s).toStdString();
+    }
+    restore.dismiss();
+    settings.productCodeKind = kind;
+    setParameter(u"GeralIncluirMarcaDescVenda"_s, 0);
+
+    // 10,129: cut to 10,12 with GeralBalancaTruncarValor, else rounded to 10,13
+    product(u"000621"_s, Money::fromRatio(10129, 1000), units(9), units(8), units(100));
+    for (const auto& [truncate, price] : {std::pair{1, Money::fromCents(1012)}, std::pair{0, Money::fromCents(1013)}}) {
+        SCOPED_TRACE(truncate);
+        setParameter(u"GeralBalancaTruncarValor"_s, truncate);
+        newSale();
+        key(u"621"_s);
+        EXPECT_EQ(touchLine(u"000621"_s).precoped, price);
+    }
+    setParameter(u"GeralBalancaTruncarValor"_s, 0);
+
+    // the wholesale table switched (function 25) and a product from the
+    // search, with ativaAtacado off: the wholesale price, no dialog
+    setParameter(u"ativaAtacado"_s, 0);
+    int choices = 0;
+    m_touch->rules().loader().dialogs.priceChoice = [&](const QSqlRecord&) { ++choices; };
+    newSale();
+    EXPECT_EQ(m_touch->SwitchPriceTable(), u"ATACADO"_s);
+    m_touch->rules().entry().EnterItemCode(u"000601"_s, u"S"_s, units(1));
+    EXPECT_EQ(touchLine(u"000601"_s).precoped, units(9));
+    EXPECT_EQ(touchLine(u"000601"_s).tipoVenda, u"ATACADO"_s);
+    EXPECT_EQ(choices, 0);
+
+    // a base product's and a service's typed price, the complement after "-"
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000631"_s}, {u"Codprd"_s, u"000631"_s}, {u"Nomlin"_s, QString(68, u'B')}, {u"Und"_s, u"UN"_s},
+                            {u"Codmar"_s, u"001"_s}, {u"tpBase"_s, 1}});
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"000631"_s}, {u"Codlin"_s, u"000631"_s}, {u"Cod_Produto"_s, u"000631"_s},
+                            {u"DescMaximo"_s, units(50).toDb()}});
+    insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"000631"_s}, {u"Cod_Produto"_s, u"000631"_s},
+                           {u"Atual"_s, units(10).toDb()}, {u"PrecoVenda"_s, units(30).toDb()}});
+    product(u"000632"_s, units(40), units(40), units(40), units(10), {{u"Servico"_s, 1}});
+    QStringList titles;
+    m_touch->rules().loader().dialogs.basePrice = [&](const QString& title, Money) {
+        titles << title;
+        return std::optional<attendance::TypedPrice>(attendance::TypedPrice{units(35), u"SOB MEDIDA"_s, QString()});
+    };
+    newSale();
+    key(u"631"_s);
+    key(u"632"_s);
+    EXPECT_EQ(titles, (QStringList{u"PREÇO DE VENDA"_s, u"PREÇO DA FÓRMULA"_s}));
+    const QuoteLine base = touchLine(u"000631"_s);
+    EXPECT_EQ(base.precoped, units(35));
+    EXPECT_TRUE(base.tpBase);
+    EXPECT_EQ(base.desprd.toStdString(), (QString(68, u'B') + u"-SOB MEDIDA"_s).left(70).toStdString());
+    EXPECT_EQ(touchLine(u"000632"_s).desprd, u"PRODUTO 000632-SOB MEDIDA"_s);
+    EXPECT_TRUE(touchLine(u"000632"_s).tpBase);
 }
