@@ -1324,3 +1324,70 @@ TEST_F(TactivoScreen, TheRankingsOpenOnTheirPeriodsAndTheSellerRankingRefusesAnE
     EXPECT_EQ(hours, (QStringList{u"00:00"_s, u"24:00"_s}));
     EXPECT_EQ(store, nucleo().parametro().GetIdEstoqueAcabado());
 }
+
+// The shift dialog from the closing function (28) of a workstation in the
+// US number form (GeralPadraoConfigWin 1): the value starts "0.00"; an
+// operator without an open shift is refused and the dialog stays for
+// another code; the one who opened it closes it with 20.00, withdrawn from
+// the workstation's till as an "S" movement. The cancel button of the
+// opening function (27) ends the whole program.
+TEST_F(TactivoScreen, TheClosingDialogKeepsAnotherOperatorOutAndItsCancelEndsTheProgram)
+{
+    sellerParameters();
+    ASSERT_NO_FATAL_FAILURE(startCoffeeSale());
+    tactivoui::TfrmOrcamento& screen = *m_screen;
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00002"_s}, {u"Nomfun"_s, u"BRUNO LIMA"_s}, {u"Nomabv"_s, u"BRUNO"_s}});
+    setParameter(u"GeralPadraoConfigWin"_s, 1);
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    QString startValue;
+    bool stayedOpen = false;
+    int step = 0;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* shift = qobject_cast<tactivoui::TfrmDlgMovCaixaLoja*>(QApplication::activeModalWidget());
+        if (!shift || step >= 3)
+            return;
+        const int now = step++;
+        QTimer::singleShot(0, shift, [&, shift, now] {
+            auto keyOperator = [&](const char* code) {
+                QTest::mouseClick(shift->edOperador, Qt::LeftButton);
+                shift->edOperador->clear();
+                QTest::keyClicks(shift->edOperador, QString::fromLatin1(code));
+                QTest::keyClick(shift->edOperador, Qt::Key_Return);
+            };
+            if (now == 0) {
+                startValue = shift->edValor->text();
+                keyOperator("2");
+                shift->btnConfirmar->click();
+                stayedOpen = shift->isVisible();
+                keyOperator("1");
+                shift->edValor->selectAll();
+                QTest::keyClicks(shift->edValor, u"20.00"_s);
+                QTest::keyClick(shift->edValor, Qt::Key_Return);
+                shift->btnConfirmar->click();
+            } else {
+                shift->btnCancelar->click();
+            }
+        });
+    });
+    driver.start();
+    responder->clear();
+    screen.ExecuteFunction(28);
+    EXPECT_EQ(startValue, u"0.00"_s);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(responder->texts(), (QStringList{u"This operator is not the same one who accessed the cashier!!\r\n "_s,
+                                               u"The cashier was successfully shutdown.!\r\nThe program should be finalized. "_s}));
+    const auto out = db::fetchOne(db(), u"select Valor, Codcaixa from tbMovCaixaLoja where Tipmov = 'S'"_s);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(Money::fromDb(out->value(0)), Money::fromUnits(20));
+    EXPECT_EQ(out->value(1).toString(), u"01"_s);
+    EXPECT_EQ(value(u"select count(*) from tbLogOperadorCaixa where Horfch is null"_s).toInt(), 0);
+    EXPECT_FALSE(nucleo().TerminationRequested());
+    EXPECT_TRUE(screen.isVisible());
+    // the opening function's dialog cancelled: the program ends
+    screen.ExecuteFunction(27);
+    driver.stop();
+    EXPECT_TRUE(nucleo().TerminationRequested());
+    EXPECT_FALSE(screen.isVisible());
+}
