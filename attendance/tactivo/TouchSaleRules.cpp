@@ -136,6 +136,7 @@ QString TouchSaleRules::SwitchPriceTable()
 {
     attendance::AttendanceState& s = m_rules.state();
     s.currentPriceTable = s.currentPriceTable == u"VAREJO" ? u"ATACADO"_s : u"VAREJO"_s;
+    m_tableSwitched = true;
     return s.currentPriceTable;
 }
 
@@ -149,14 +150,15 @@ bool TouchSaleRules::AbandonNeedsPermission()
 attendance::TotalsTexts TouchSaleRules::StartNewSale()
 {
     m_rules.totals().Limpa_Tabelas_Trabalho();
+    m_tableSwitched = false;
     return m_rules.ResetSale();
 }
 
 QString TouchSaleRules::CaptionText()
 {
     Tparametro& p = m_nucleo.parametro();
-    return u"Tactivo - "_s + p.GetCompanyNomfan() + u" ("_s + m_rules.state().terminal + u") - TABELA: "_s
-           + m_rules.state().currentPriceTable;
+    const QString caption = u"Tactivo - "_s + p.GetCompanyNomfan() + u" ("_s + m_rules.state().terminal + u")"_s;
+    return m_tableSwitched ? caption + u" - TABELA: "_s + m_rules.state().currentPriceTable : caption;
 }
 
 } // namespace tactivo

@@ -69,7 +69,8 @@ public:
     // Cancela: the session's lines, payments and titles deleted, a new sale.
     attendance::TotalsTexts StartNewSale();
     // The window's caption: the checkout title, " - ", the store's trade
-    // name, then " (" + the terminal + ") - TABELA: " + the table.
+    // name and " (" + the terminal + ")"; once function 25 switched the
+    // table, followed by " - TABELA: " + the table until the next sale.
     QString CaptionText();
     // The operator and opening labels: shift code + "-" + operator,
     // opening date + "-" + time.
@@ -81,6 +82,7 @@ private:
     TdtmVenda& m_venda;
     Tdm2& m_carts;
     attendance::AttendanceScreenRules m_rules;
+    bool m_tableSwitched = false;
 };
 
 } // namespace tactivo

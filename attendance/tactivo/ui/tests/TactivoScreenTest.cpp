@@ -989,6 +989,9 @@ TEST_F(TactivoScreen, TheCodeBoxKeysAndButtonsWalkTheSaleAsTheSalespersonMeetsTh
     EXPECT_EQ(value(u"select count(*) from tbLogOperadorCaixa where Horfch is null"_s).toInt(), 1);
     EXPECT_EQ(screen.lblData->text(), QDate::currentDate().toString(u"dd/MM/yyyy"_s));
     EXPECT_EQ(screen.statusPanel[3]->text(), u"  SE2  ..::..  B150  "_s);
+    // the caption names the table only once function 25 switched it
+    const QString caption = u"Tactivo - "_s + nucleo().parametro().GetCompanyNomfan() + u" ("_s + screen.rules().state().terminal + u")"_s;
+    EXPECT_EQ(screen.windowTitle(), caption);
     EXPECT_TRUE(screen.statusPanel[2]->text().endsWith(u"- Nature of the operation: [VENDA]"_s)) << screen.statusPanel[2]->text().toStdString();
     EXPECT_TRUE(screen.txtcod->hasFocus());
 
@@ -1091,6 +1094,9 @@ TEST_F(TactivoScreen, TheCodeBoxKeysAndButtonsWalkTheSaleAsTheSalespersonMeetsTh
     EXPECT_TRUE(screen.windowTitle().endsWith(u"TABELA: ATACADO"_s)) << screen.windowTitle().toStdString();
     QTest::keyClick(screen.txtcod, Qt::Key_F5);
     EXPECT_TRUE(screen.windowTitle().endsWith(u"TABELA: VAREJO"_s)) << screen.windowTitle().toStdString();
+    screen.StartNewSale();
+    EXPECT_EQ(screen.windowTitle(), caption);
+    QTest::keyClick(screen.txtcod, Qt::Key_F5);
     // a search kind without a touch window: the Products button opens nothing
     setParameter(u"tipoPesquisaProduto"_s, 4);
     watcher.clearOpened();
