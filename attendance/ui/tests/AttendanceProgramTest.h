@@ -8,6 +8,7 @@
 
 #include "attendance/AttendanceSettings.h"
 #include "attendance/ui/AttendanceStartup.h"
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/testing/BackOfficeFixture.h"
@@ -162,6 +163,20 @@ protected:
             return false;
         }
         return true;
+    }
+    // A shower of the screens' windows that notes each one's class in shown
+    // and answers the returned-item window with code and Enter (then closes it).
+    static pickers::Shower returnedItemShower(QStringList& shown, const QString& code)
+    {
+        using namespace Qt::Literals::StringLiterals;
+        return [&shown, code](QDialog& d) {
+            shown << QString::fromLatin1(d.metaObject()->className()).section(u"::"_s, -1);
+            if (auto* returned = qobject_cast<TfrmInformarItemDevolvido*>(&d)) {
+                returned->edit->setText(code);
+                QTest::keyClick(returned->edit, Qt::Key_Return);
+                d.reject();
+            }
+        };
     }
     // Confirming a one-line walk-in sale that asks for the name and the
     // card: the first confirmation shows the name window, the second the

@@ -806,14 +806,7 @@ TEST_F(AttendanceScreen, AnExchangeGivingMoneyBackTakesItOutOfTheStoreCash)
     };
     QStringList shown;
     const pickers::Shower previous = pickers::shower();
-    pickers::shower() = [&](QDialog& d) {
-        shown << QString::fromLatin1(d.metaObject()->className()).section(u"::"_s, -1);
-        if (auto* returned = qobject_cast<TfrmInformarItemDevolvido*>(&d)) {
-            returned->edit->setText(u"103"_s);
-            QTest::keyClick(returned->edit, Qt::Key_Return);
-            d.reject();
-        }
-    };
+    pickers::shower() = returnedItemShower(shown, u"103"_s);
     // the returned milk (5,29) and the new sugar (4,75): 0,54 back
     screen.ExecuteFunction(46);
     screen.txtcod->setFocus();

@@ -236,19 +236,27 @@ protected:
                                                               m_startup->clientes(), m_startup->finance(), m_startup->session());
         return *m_screen;
     }
+    // The program started and its touch screen shown at size (none: as it
+    // is made), the shift opened by the start-up's dialogs.
+    void showTouchScreen(const QSize& size = QSize())
+    {
+        m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
+        ASSERT_TRUE(m_startup->Run({}));
+        tactivoui::TfrmOrcamento& screen = touchScreen();
+        screen.show();
+        if (size.isValid())
+            screen.resize(size);
+        driveDialogs();
+        ASSERT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
+        m_driver.stop();
+    }
     // A new shop's touch screen shown, its shift opened by the start-up's
     // dialogs, with the sale nature and one product (000101, 18,90).
     void startCoffeeSale()
     {
         saleNature();
         product(u"000101"_s, u"CAFE TORRADO 500G"_s, 1890);
-        m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
-        ASSERT_TRUE(m_startup->Run({}));
-        tactivoui::TfrmOrcamento& screen = touchScreen();
-        screen.show();
-        driveDialogs();
-        ASSERT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
-        m_driver.stop();
+        showTouchScreen();
     }
     // The coffee keyed into a touch attendance whose confirmation records a
     // pre-sale for the till (the shift open at the start).
@@ -971,14 +979,8 @@ TEST_F(TactivoScreen, TheCodeBoxKeysAndButtonsWalkTheSaleAsTheSalespersonMeetsTh
     insertRow(u"tbLogOperadorCaixa"_s, {{u"Codemp"_s, u"00"_s + nucleo().parametro().GetIdEstoqueAcabado()}, {u"IDCaixa"_s, u"01"_s},
                                         {u"CodCaixa"_s, u"00002"_s}, {u"Dtaabt"_s, yesterday.startOfDay()}, {u"Horabt"_s, u"08:00:00"_s},
                                         {u"Respabt"_s, u"BRUNO"_s}});
-    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
-    ASSERT_TRUE(m_startup->Run({}));
-    tactivoui::TfrmOrcamento& screen = touchScreen();
-    screen.show();
-    screen.resize(1366, 768);
-    driveDialogs();
-    ASSERT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
-    m_driver.stop();
+    ASSERT_NO_FATAL_FAILURE(showTouchScreen(QSize(1366, 768)));
+    tactivoui::TfrmOrcamento& screen = *m_screen;
     screen.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
     EXPECT_EQ(m_seen, (QStringList{u"login"_s, u"shift"_s, u"date"_s})) << responder->texts().join(u" | "_s).toStdString();
@@ -1173,14 +1175,7 @@ TEST_F(TactivoScreen, AnExchangeGivingMoneyBackCreditsTheCustomerAndTakesItOutOf
     };
     QStringList shown;
     const pickers::Shower previous = pickers::shower();
-    pickers::shower() = [&](QDialog& d) {
-        shown << QString::fromLatin1(d.metaObject()->className()).section(u"::"_s, -1);
-        if (auto* returned = qobject_cast<TfrmInformarItemDevolvido*>(&d)) {
-            returned->edit->setText(u"103"_s);
-            QTest::keyClick(returned->edit, Qt::Key_Return);
-            d.reject();
-        }
-    };
+    pickers::shower() = returnedItemShower(shown, u"103"_s);
     screen.btnDevolverItem->click();
     screen.txtcod->setFocus();
     QTest::keyClicks(screen.txtcod, u"102"_s);
