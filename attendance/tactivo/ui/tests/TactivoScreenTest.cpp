@@ -269,6 +269,14 @@ protected:
         m_screen->AddProductByCode(u"000101"_s);
         ASSERT_EQ(m_screen->grOrcamento->rowCount(), 1) << responder->texts().join(u" | "_s).toStdString();
     }
+    // The same for a walk-in customer, recorded without asking to print.
+    void walkInCoffeeOnAPresale()
+    {
+        sellerParameters();
+        setParameter(u"pedirComfirmacaoImprimir"_s, 0);
+        setParameter(u"IndentificaCliente"_s, 0);
+        coffeeOnAPresale();
+    }
     // A touch in the middle of a cell of the pre-sale grid.
     void touch(int row, int column)
     {
@@ -852,10 +860,7 @@ TEST_F(TactivoScreen, ACustomerRegisteredFromTheIdentificationIsTheSales)
 // sheet names the document: "VENDA:" and its number.
 TEST_F(TactivoScreen, AConfirmedSaleOnASheetIsPreviewedUnderItsLabelAndNumber)
 {
-    sellerParameters();
-    setParameter(u"pedirComfirmacaoImprimir"_s, 0);
-    setParameter(u"IndentificaCliente"_s, 0);
-    ASSERT_NO_FATAL_FAILURE(coffeeOnAPresale());
+    ASSERT_NO_FATAL_FAILURE(walkInCoffeeOnAPresale());
     tactivoui::TfrmOrcamento& screen = *m_screen;
     // the pre-sale printed on a sheet
     const std::shared_ptr<RecordingPageOutput> output = recordPrints();
@@ -1119,10 +1124,7 @@ TEST_F(TactivoScreen, TheCodeBoxKeysAndButtonsWalkTheSaleAsTheSalespersonMeetsTh
 // writes nothing and keeps the lines, Yes records the pre-sale.
 TEST_F(TactivoScreen, ConfirmAsksWhetherToDoTheSaleAndNoKeepsTheLines)
 {
-    sellerParameters();
-    setParameter(u"pedirComfirmacaoImprimir"_s, 0);
-    setParameter(u"IndentificaCliente"_s, 0);
-    ASSERT_NO_FATAL_FAILURE(coffeeOnAPresale());
+    ASSERT_NO_FATAL_FAILURE(walkInCoffeeOnAPresale());
     tactivoui::TfrmOrcamento& screen = *m_screen;
     const std::shared_ptr<RecordingPageOutput> output = recordPrints();
     responder->clear();
