@@ -411,8 +411,8 @@ const Walk kWalks[] = {
     // its discount pad, its payment pad, the confirmation refused without a
     // customer, a customer registered from the identification as the
     // attendance's, the sale confirmed past its pre-sale card (the first
-    // sale's, finished, is free again, but a card of its own is typed), its
-    // change, the evaluation, its printing asked and its document on a
+    // sale's, finished, is free again, but a card of its own is typed) and
+    // its question whether to do the sale, its change, the evaluation, its printing asked and its document on a
     // sheet now, in its preview named "VENDA:" and its number; and its
     // questions on leaving the (empty) sale and the program not confirmed
     {"tactivo", true,
@@ -459,6 +459,7 @@ const Walk kWalks[] = {
      "^tactivoui::TfrmOrcamento \\|(?=.*JOSE DA SILVA).* / 14,00 /\t{Enter}\n"
      "^TfrmPedeIDPrevenda \\| Pré-Venda \\|\t1002{Enter}\n"
      "^tactivoui::TfrmOrcamento \\|(?=.*JOSE DA SILVA)(?=.* / 1002 /).* / 14,00 /\t{Enter}\n"
+     "^QMessageBox \\| WJX - Quorvel \\|.*Are you sure you want to do this SALE \\?\t{Alt+S}\n"
      "^QMessageBox \\| Aviso \\|.*OBRIGADO PELA PREFERÊNCIA TROCO 6,00\t{Enter}\n"
      "^TfrmAvaliacaoVendedor \\|.*AVALIAÇÃO DO ATENDIMENTO\t10{Enter}\n"
      "^QMessageBox \\| Quorvel Marlune \\|.*Issue Document SALE \\[\\d{6}\\] \\?\t{Alt+S}\n"
