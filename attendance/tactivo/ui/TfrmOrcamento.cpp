@@ -133,7 +133,10 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
         scale::installedDevice() = m_scale.get();
     }
     // the errors no window handles: a lost connection is reconnected under
-    // the program's own name; any other is logged and shown
+    // the program's own name, the one it connected and registered the
+    // workstation with (reconnecting as "Atendimento" would register this
+    // touch workstation in tbComputador as the keyboard attendance); any
+    // other is logged and shown
     m_errorHandler = std::make_unique<errors::ErrorHandler>(m_nucleo, m_log);
     m_errorHandler->reconnect = [this] { return m_nucleo.conexao().Connect(u"Tactivo"_s, QString(), true, QString()); };
     m_errorHandler->systemName = [] { return login::session().systemName; };
