@@ -8,6 +8,7 @@
 #include "attendance/AttendanceTotals.h"
 #include "attendance/QuoteLines.h"
 #include "backoffice/general/CurrentSale.h"
+#include "backoffice/general/SaleState.h"
 #include "backoffice/sales/documents/DocumentOutput.h"
 #include "backoffice/sales/documents/RollDocuments.h"
 #include "backoffice/sales/documents/RollLayouts.h"
@@ -71,6 +72,8 @@ WriterContext WriterContext::of(TNucleo& nucleo, const AttendanceState& state)
     c.numbering = p.GetModoCaixa();
     c.padrao = p.GetGeralPadraoConfigWin() == 1;
     c.askCommission = AttendanceSettings::instance().askSellerCommission;
+    if (c.askCommission)
+        c.sellerCommission = SaleState::instance().salespersonCommission;
     c.tableIds = AttendanceSettings::instance().customerDocumentId;
     return c;
 }
@@ -215,8 +218,12 @@ QVariantMap DocumentWriter::values(int status, const QString& number, const QStr
         {u"KmVeiculo"_s, m(s.vehicleKm)},
         {u"RespCancel"_s, m_ctx.user.left(50)},
         {u"ITEPAG"_s, u"S"_s},
-        {u"lPede_Comissao_Vendedor"_s, m_ctx.askCommission},
-        {u"rComissao_Vendedor"_s, m(Money())},
+        // each item's commission: the seller's, as the seller picker took
+        // it, where the workstation asks it, else the item's line's (the
+        // procedure writes rComissao_Vendedor when lPede_Comissao_Vendedor
+        // is 0 and the line's commission otherwise)
+        {u"lPede_Comissao_Vendedor"_s, !m_ctx.askCommission},
+        {u"rComissao_Vendedor"_s, m(m_ctx.sellerCommission)},
         {u"idpedidodevolvido"_s, status == 6 ? QVariant(s.returnedNumber) : QVariant()},
         {u"dtpedidodevolvido"_s, status == 6 && s.returnedDate.isValid() ? QVariant(s.returnedDate.startOfDay()) : QVariant()},
         {u"ljpedidodevolvido"_s, status == 6 ? QVariant(s.returnedStore) : QVariant()},

@@ -46,6 +46,7 @@ struct WriterContext {
     int numbering = 1;      // modoCaixa: 0 the terminal's sequence, otherwise the store's
     bool padrao = false;
     bool askCommission = false;   // PREVENDA PEDECOMISSAOVENDEDOR
+    Money sellerCommission;       // the one the seller picker took, when asked
     bool tableIds = false;        // PREVENDA GERARIDBRIVANT: a made-effective document takes a free table
     static WriterContext of(TNucleo& nucleo, const AttendanceState& state);
 };

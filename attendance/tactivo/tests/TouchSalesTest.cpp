@@ -576,3 +576,22 @@ TEST_F(TouchSales, OfThreeItemsChosenTheOneReturnedBeforeIsSkippedWithItsMessage
     EXPECT_EQ(rows.at(1).value(1).toString(), u"E"_s);
     EXPECT_EQ(m_touch->state().returnedNumber, u"000075"_s);
 }
+
+// A touch quote's items carry their lines' commission (the product's
+// segment) where the workstation does not ask the seller's.
+TEST_F(TouchSales, AQuotesItemsCarryTheirLinesCommission)
+{
+    setParameter(u"clienteOrcamento"_s, 0);
+    openShiftRow(u"00001"_s, today());
+    insertRow(u"Segmento"_s, {{u"Codseg"_s, u"07"_s}, {u"Nomseg"_s, u"CAMISARIA"_s}, {u"VlrComissao"_s, units(5).toDb()}});
+    product(u"000821"_s, units(30), units(30), units(30), units(10));
+    sql(u"UPDATE Linhas SET Codseg = '07' WHERE Codlin = '000821'"_s);
+    attendance::AttendanceConfirmation confirm(nucleo(), *m_venda, m_touch->rules().lines(), m_touch->rules().totals(), m_touch->state());
+    attendance::DocumentRecovery recovery(nucleo(), *m_venda, m_touch->rules().lines(), m_touch->rules().totals(), m_touch->state());
+    tactivo::TouchRecordedDocuments documents(nucleo(), m_touch->rules(), confirm, recovery);
+    key(u"821"_s);
+    responder->yes().no();
+    const QString quote = documents.RecordQuote();
+    ASSERT_FALSE(quote.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Comissao FROM Iteven WHERE Numnfi = ? AND Status = 5"_s, {quote})), units(5));
+}

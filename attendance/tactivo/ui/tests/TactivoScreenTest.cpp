@@ -1274,6 +1274,14 @@ TEST_F(TactivoScreen, TheSellerPictureAsksThePasswordAndTheCommissionWhereTheWor
     EXPECT_EQ(screen.lblVendedor->text(), u"CARLA"_s);
     EXPECT_EQ(screen.rules().state().salespersonCode, u"00003"_s);
     EXPECT_EQ(SaleState::instance().salespersonCommission, Money::fromCents(410));
+    // the commission typed goes with the items the seller records (a quote, 29)
+    setParameter(u"clienteOrcamento"_s, 0);
+    screen.AddProductByCode(u"000101"_s);
+    responder->clear();
+    responder->yes().no();
+    screen.ExecuteFunction(29);
+    EXPECT_EQ(Money::fromDb(value(u"select Comissao from Iteven where Status = 5"_s)), Money::fromCents(410))
+        << responder->texts().join(u" | "_s).toStdString();
     // Back: no seller
     drive = [&](tactivoui::TfrmListaVendedores& sellers) { sellers.btnBack->click(); };
     screen.btnVendedor->click();
