@@ -910,7 +910,9 @@ bool NFCeConsole::ReprintCurrent(bool preview)
         return false;
     }
     report::PageOutput* out = report::installedPageOutput();
-    const bool star = TillParameters(m_nucleo).GetCheckoutModeloImpNFBematech().trimmed().compare(u"STAR"_s, Qt::CaseInsensitive) == 0;
+    // a Star receipt printer (the receipt printer's model code 99: its name
+    // exactly as the configuration writes it) prints the PDF at once
+    const bool star = TillParameters(m_nucleo).GetBematechPrinterModelCode() == 99;
     if (!preview || star || !out || notes.Count() == 0)
         return printLoadedNote();
     Printout p(*m_component, settings.general);

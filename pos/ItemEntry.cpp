@@ -467,7 +467,10 @@ void SaleScreenRules::ChecaCodigo(const QString& typed, const QString& kind, Mon
         }
         descriptionMax = 30;
     } else if (found == 0) {
-        // 6. nothing of that code
+        // 6. nothing of that code. A short code that is no number went to
+        // the product search, which the till shows until the cashier leaves
+        // it (picking a product there sells it): no "not found" follows it,
+        // which would deny the product just sold
         if (!m_sale.searchScreenOpen)
             notice(QStringLiteral("Produto Não Localizado!"), 18);
         closing();

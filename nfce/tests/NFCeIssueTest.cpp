@@ -1220,9 +1220,15 @@ TEST_F(NFCeIssue, ThePrintButtonPreviewsTheDanfceButAStarGetsItsPdf)
     EXPECT_EQ(recorder->previews.size(), 1);
     EXPECT_EQ(spooled.size(), 1);
 
+    // the model's name is compared exactly: "star" names no Star printer
+    setParameter(u"checkoutModeloImpNFBematech"_s, u"star"_s);
+    EXPECT_TRUE(m_console->ReprintCurrent(true));
+    EXPECT_EQ(recorder->previews.size(), 2);
+    EXPECT_EQ(spooled.size(), 1);
+
     setParameter(u"checkoutModeloImpNFBematech"_s, u"STAR"_s);
     EXPECT_TRUE(m_console->ReprintCurrent(true));
-    EXPECT_EQ(recorder->previews.size(), 1);
+    EXPECT_EQ(recorder->previews.size(), 2);
     ASSERT_EQ(spooled.size(), 2);
     EXPECT_TRUE(spooled[1].last().contains(u"NFCE/Temp"_s, Qt::CaseInsensitive)) << spooled[1].last().toStdString();
     report::installPageOutput(previous);

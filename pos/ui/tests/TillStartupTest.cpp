@@ -38,6 +38,7 @@
 #include "devices/tef/tests/TefManagerPeer.h"
 #include "backoffice/sales/NoteItems.h"
 #include "pos/SaleFinalisation.h"
+#include "pos/ScaleReading.h"
 #include "pos/SaleScreenRules.h"
 #include "pos/TillGeneral.h"
 #include "pos/TillCart.h"
@@ -4565,4 +4566,110 @@ TEST_F(TillFiscalDay, ANoteCancelledWhileItsCouponStandsMakesTheDayRefusedAndNot
     responder->clear();
     EXPECT_EQ(sintegraFile(sintegraPath), QStringList{QStringLiteral("ARQUIVO ANTERIOR")});
     EXPECT_TRUE(refused()) << said();
+}
+
+namespace {
+
+// The counter scale's readings as a test gives them, in the place of the
+// serial scale the sale screen installs when none is.
+struct ScriptedScale : scale::Device {
+    QList<double> readings;
+    int reads = 0;
+    bool on = false;
+    bool active() const override { return on; }
+    void setActive(bool a) override { on = a; }
+    void configure(const scale::LineSettings&) override {}
+    double read(int) override
+    {
+        ++reads;
+        return readings.isEmpty() ? scale::kNoWeight : readings.takeFirst();
+    }
+};
+
+} // namespace
+
+// The code box as the cashier keys it: a quantity with a fraction for a
+// product sold whole is refused and kept for the next code; a short code
+// that is no number opens the product search and nothing else; a weighed
+// product takes the scale's weight confirmed by Enter, and a weight left by
+// Esc or a scale that answers nothing adds no line and gives the quantity
+// back at 1.
+TEST_F(TillStartup, TheCodeBoxSellsByTheScaleAndRefusesAFractionOfAWholeProduct)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    setParameter(QStringLiteral("GeralBalancaModelo"), 1);
+    ScriptedScale device;
+    scale::Device* previousDevice = scale::installedDevice();
+    scale::installedDevice() = &device;
+    const auto previousPause = scale::pause();
+    scale::pause() = [](int) {};
+    const pickers::Shower previous = pickers::shower();
+    const auto restore = qScopeGuard([&] {
+        scale::installedDevice() = previousDevice;
+        scale::pause() = previousPause;
+        pickers::shower() = previous;
+    });
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    sql(QStringLiteral("update Prodto set Fracionado = 0 where Codprd = '001234'"));
+    sql(QStringLiteral("update Prodto set Balanca = 1 where Codprd = '000123'"));
+    const QString session = TillSettings::instance().sessionId;
+    auto lines = [&] { return value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(); };
+    auto key = [&](const QString& text, Qt::Key end = Qt::Key_Return) {
+        QTest::keyClicks(screen->txtcod, text);
+        QTest::keyClick(screen->txtcod, end);
+    };
+    QStringList shown;
+    pickers::shower() = [&](QDialog& d) { shown << QString::fromLatin1(d.metaObject()->className()); };
+
+    key(QStringLiteral("2,5"), Qt::Key_Asterisk);
+    EXPECT_EQ(screen->Qde->text(), QStringLiteral("2,5X"));
+    responder->clear();
+    key(QStringLiteral("1234"));
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("VENDA FRACIONADA NÃO PERMITIDA PARA ESTE PRODUTO!!!\r\n\r\n"
+                                                             "ALTERE ESTA QUANTIDADE PARA UM VALOR VÁLIDO")});
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(screen->Qde->text(), QStringLiteral("2,5X"));
+    EXPECT_EQ(screen->sale().nextItemQuantity, Money::fromRatio(25, 10));
+
+    // a short code beginning with a digit that is no number: the search
+    responder->clear();
+    key(QStringLiteral("12A"));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("TfrmPesquisa")});
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(lines(), 0);
+
+    // the weighed coffee: an unstable reading, then 1,250 kg confirmed
+    device.readings = {scale::kUnstable, 1.25};
+    responder->clear();
+    responder->ok();
+    key(QStringLiteral("1"), Qt::Key_Asterisk);
+    key(QStringLiteral("123"));
+    EXPECT_EQ(device.reads, 2);
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("PESO: 1,250")});
+    ASSERT_EQ(lines(), 1);
+    EXPECT_EQ(Money::fromDb(value(QStringLiteral("select qtdped from Orc2 where sessao = ?"), {session})), Money::fromRatio(125, 100));
+    EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("13,13"));
+    EXPECT_EQ(screen->Qde->text(), QStringLiteral("1X"));
+
+    // 0,500 kg left by Esc: nothing, and the quantity typed before is gone
+    device.readings = {0.5};
+    responder->clear();
+    responder->cancel();
+    key(QStringLiteral("3"), Qt::Key_Asterisk);
+    key(QStringLiteral("123"));
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("PESO: 0,500")});
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(screen->Qde->text(), QStringLiteral("1X"));
+    EXPECT_EQ(screen->sale().nextItemQuantity, Money::fromUnits(1));
+
+    // a scale that answers nothing: eleven readings and the time-out box
+    device.reads = 0;
+    responder->clear();
+    key(QStringLiteral("123"));
+    EXPECT_EQ(device.reads, 11);
+    EXPECT_EQ(responder->lastText(), QStringLiteral("TimeOut!\r\nColoque o produto sobre a Balança!\r\nTente Nova Leitura."));
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("13,13"));
 }
