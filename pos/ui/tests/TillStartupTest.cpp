@@ -39,6 +39,7 @@
 #include "backoffice/sales/NoteItems.h"
 #include "pos/SaleFinalisation.h"
 #include "pos/ScaleReading.h"
+#include "pos/ui/TillCartDialogs.h"
 #include "pos/SaleScreenRules.h"
 #include "pos/TillGeneral.h"
 #include "pos/TillCart.h"
@@ -4672,4 +4673,65 @@ TEST_F(TillStartup, TheCodeBoxSellsByTheScaleAndRefusesAFractionOfAWholeProduct)
     EXPECT_EQ(responder->lastText(), QStringLiteral("TimeOut!\r\nColoque o produto sobre a Balança!\r\nTente Nova Leitura."));
     EXPECT_EQ(lines(), 1);
     EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("13,13"));
+}
+
+// A product whose price is keyed at the till, typed into the code box: the
+// base-price dialog asks its value and a reference, and the line is the
+// product's with the reference in its description; a line refused by the
+// item limit gives its number to the next one.
+TEST_F(TillStartup, AKeyedPriceProductsLineTakesThePriceAndReferenceTypedAtTheTill)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    setParameter(QStringLiteral("ECFValorMaximoporItem"), Money::fromUnits(100).toDb());
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    sql(QStringLiteral("update Linhas set tpBase = 1, Reffab = 'REF1' where Codlin = '001234'"));
+    const QString session = TillSettings::instance().sessionId;
+    auto key = [&](const QString& text, Qt::Key end = Qt::Key_Return) {
+        QTest::keyClicks(screen->txtcod, text);
+        QTest::keyClick(screen->txtcod, end);
+    };
+    QStringList titles;
+    const pickers::Shower previous = pickers::shower();
+    const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
+    pickers::shower() = [&](QDialog& d) {
+        auto* price = qobject_cast<TFrmPrecoBase*>(&d);
+        ASSERT_TRUE(price) << d.metaObject()->className();
+        d.show();
+        titles << price->Titulo->text();
+        QTest::keyClicks(price->Vlrbase, QStringLiteral("7.5"));
+        QTest::keyClick(price->Vlrbase, Qt::Key_Return);
+        QTest::keyClicks(price->edrefBase, QStringLiteral("abc"));
+        QTest::keyClick(price->edrefBase, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+    };
+    key(QStringLiteral("123"));
+    key(QStringLiteral("1234"));
+    EXPECT_EQ(titles, QStringList{QStringLiteral("PREÇO DE VENDA")});
+    const auto line = db::fetchOne(db(), QStringLiteral("select desprd, Precoped, vlrtot, tpBase, referencia, TipoVenda from Orc2 "
+                                                        "where sessao = ? and item = 2"),
+                                   {session});
+    ASSERT_TRUE(line) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(line->value(0).toString(), QStringLiteral("QUEIJO MINAS REF1   ABC"));
+    EXPECT_EQ(Money::fromDb(line->value(1)), Money::fromCents(750));
+    EXPECT_EQ(Money::fromDb(line->value(2)), Money::fromCents(750));
+    EXPECT_NE(line->value(3).toInt(), 0);
+    EXPECT_EQ(line->value(4).toString(), QStringLiteral("ABC"));
+    EXPECT_EQ(line->value(5).toString(), QStringLiteral("VAREJO"));
+    EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("18,00"));
+
+    // 20 x 10,50 is above the item limit: the line goes and its number is
+    // the next line's
+    responder->clear();
+    key(QStringLiteral("20"), Qt::Key_Asterisk);
+    key(QStringLiteral("123"));
+    EXPECT_TRUE(responder->lastText().startsWith(QStringLiteral("ATENÇÃO!\r\nITEM COM VALOR TOTAL ACIMA DO PERMITIDO\r\n  TOTAL DO ITEM: 210,00")))
+        << responder->lastText().toStdString();
+    key(QStringLiteral("123"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 3);
+    EXPECT_EQ(value(QStringLiteral("select codprd from Orc2 where sessao = ? and item = 3"), {session}).toString().trimmed(),
+              QStringLiteral("000123"));
+    EXPECT_EQ(screen->fiscal().printer().load().items.size(), 3u);
+    EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("28,50"));
 }
