@@ -609,7 +609,9 @@ bool SaleFinalisation::Busca_Prevenda(const QString& typedNumber)
                           Tmsn::defaultCaption());
             return false;
         }
-        // 4. the document
+        // 4. the document, with the console's automatic sending at rest
+        if (stopNfceSending)
+            stopNfceSending();
         auto load = [&] {
             return m_nucleo.conexao()
                 .CallProcedure(QStringLiteral("Sp_Ver_Pedido"), {{QStringLiteral("NumBoleto"), number},

@@ -121,6 +121,9 @@ public:
     std::function<void(const QDate& from, const QDate& to)> showPendingNfce;
     // The NFC-e list's environment (0 production, 1 homologation).
     std::function<int()> nfceEnvironment;
+    // Stops the NFC-e console's automatic sending while a pre-sale is
+    // brought in (the reset after the sale starts it again).
+    std::function<void()> stopNfceSending;
 
     // ---- the pre-sale
     bool Busca_Prevenda(const QString& typedNumber);

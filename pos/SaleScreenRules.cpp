@@ -359,8 +359,11 @@ void SaleScreenRules::LimpaOrcamento()
     m_sale.lineColour = TillSale::LineColour::Normal;
     // the next sale reads the workstation's values anew
     m_sale.lineSettings.reset();
-    // 8. the nature of the next document: the workstation's CFOP of sale
-    // (an unregistered one is told of once, as the sale goes to its payment)
+    // 8. the nature of the next document: the workstation's CFOP of sale.
+    // An unregistered one is told of once, as the sale goes to its payment
+    // (PreparePayment), not here: the reset follows every finalisation, the
+    // automatic mode's too, which runs on its timer with nobody at the till
+    // to answer a box, and the screen's closing, where nobody can act on it
     LoadSaleNature();
     SaleWorkRecord& w = currentSale().WorkRecord;
     w.seIcmFonte = false;
@@ -374,6 +377,8 @@ void SaleScreenRules::LimpaOrcamento()
     QFile::remove(QDir(apppaths::findCaseInsensitive(apppaths::dataFolder(), QStringLiteral("Temp"))).filePath(QStringLiteral("PDOXUSRS.LCK")));
     // 10.-12.
     m_carts.OpenCartLines(m_terminal, m_session);
+    if (restartNfceSending)
+        restartNfceSending();
     setStatus(AvailableText());
 }
 

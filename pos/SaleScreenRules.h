@@ -196,6 +196,9 @@ public:
     // (true). Pre-sale mode: with a coupon open an item code, else the
     // pre-sale's number (handed to presaleLookup).
     bool EnterCode(const QString& text);
+    // Starts the NFC-e console's automatic sending again (the reset leaves
+    // the till free); set by the sale screen.
+    std::function<void()> restartNfceSending;
     // Looks a pre-sale up by its number and brings it to the till; true when
     // it did (set by the pre-sale recovery).
     std::function<bool(const QString& number)> presaleLookup;

@@ -144,8 +144,10 @@ public:
     void btnConfirmaEmailClick();
     void btnFecharEmailClick();
     void importFolder();
-    // The automatic-processing timer, by the send mode.
+    // The automatic-processing timer, by the send mode; stopped until it is
+    // started again.
     void startSendTimer();
+    void stopSendTimer();
     QTimer* sendTimer() const { return m_sendTimer; }
 
 protected:

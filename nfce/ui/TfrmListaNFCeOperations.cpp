@@ -127,6 +127,12 @@ void TfrmListaNFCe::startSendTimer()
     }
 }
 
+void TfrmListaNFCe::stopSendTimer()
+{
+    if (m_sendTimer)
+        m_sendTimer->stop();
+}
+
 void TfrmListaNFCe::voidingDialog()
 {
     if (!m_console.RequestMaintenanceRight())

@@ -40,6 +40,10 @@ void TillNfceHost::ShowHosted(const QDate& from, const QDate& to) { m_list->Show
 
 bool TillNfceHost::CheckServiceStatus() { return m_console->CheckServiceStatus(); }
 
+void TillNfceHost::StopSendTimer() { m_list->stopSendTimer(); }
+
+void TillNfceHost::StartSendTimer() { m_list->startSendTimer(); }
+
 bool TillNfceHost::CancelNFCe(const QString& series, const QString& number, const QString& issuerDoc, const QString& path)
 {
     return m_console->CancelNFCe(series, number, issuerDoc, path);

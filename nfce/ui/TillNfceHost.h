@@ -30,6 +30,8 @@ public:
     void ShowHosted(const QDate& from, const QDate& to) override;
     bool CheckServiceStatus() override;
     bool CancelNFCe(const QString& series, const QString& number, const QString& issuerDoc, const QString& path) override;
+    void StopSendTimer() override;
+    void StartSendTimer() override;
 
     // The console window the till hosts.
     TfrmListaNFCe& list() { return *m_list; }

@@ -385,6 +385,8 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
                 openFiscalMenu();
         });
     };
+    m_finalisation->stopNfceSending = [this] { stopNfceSending(); };
+    m_rules->restartNfceSending = [this] { startNfceSending(); };
     m_finalisation->chooseSalesperson = [this] {
         pickers::ShowSalespeopleList(m_nucleo, login::session().systemName, this);
         m_sale.salespersonCode = SaleState::instance().salespersonCode;
@@ -1157,8 +1159,25 @@ void TfrmOrcamento::showPendingPresales()
 
 void TfrmOrcamento::RunFunction(int n)
 {
+    // no NFC-e is sent on the console's timer while a function runs; a till
+    // left free by it sends again
+    stopNfceSending();
     runFunction(n);
+    if (label(Label::Aviso) == availableText())
+        startNfceSending();
     txtcod->setFocus();
+}
+
+void TfrmOrcamento::stopNfceSending()
+{
+    if (nfceList)
+        nfceList->StopSendTimer();
+}
+
+void TfrmOrcamento::startNfceSending()
+{
+    if (nfceList)
+        nfceList->StartSendTimer();
 }
 
 bool TfrmOrcamento::runFunction(int n)
@@ -1799,6 +1818,11 @@ bool TfrmOrcamento::eventFilter(QObject* watched, QEvent* e)
     if (watched == txtcod && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         tmrDescansoTela->stop();
+        // the console's automatic sending rests while the cashier keys: a key
+        // other than Enter typed while the till is free lets it run again
+        stopNfceSending();
+        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter && label(Label::Aviso) == availableText())
+            startNfceSending();
         bool taken = true;
         switch (k->key()) {
         case Qt::Key_Return:

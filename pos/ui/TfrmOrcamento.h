@@ -221,6 +221,10 @@ private:
     // unsent): true when the till may go on; each shows its own notice.
     bool saleStartChecksPass();
     void onEnter();
+    // The hosted NFC-e console's automatic sending, stopped while the till
+    // is busy and started again when it is free.
+    void stopNfceSending();
+    void startNfceSending();
     void onQuantity();
     void onEscape();
     void onEnd();

@@ -29,6 +29,11 @@ public:
     virtual bool CheckServiceStatus() = 0;
     // Cancels the authorised note; false when the SEFAZ did not register it.
     virtual bool CancelNFCe(const QString& series, const QString& number, const QString& issuerDoc, const QString& path) = 0;
+    // The console's automatic sending of the validated notes: it rests while
+    // the till keys, brings in or finalises a sale, and runs again when the
+    // till is free.
+    virtual void StopSendTimer() = 0;
+    virtual void StartSendTimer() = 0;
 };
 
 using TillNfceMaker = std::function<std::unique_ptr<TillNfce>(TNucleo& nucleo, TfrmOrcamento& screen)>;

@@ -4735,3 +4735,137 @@ TEST_F(TillStartup, AKeyedPriceProductsLineTakesThePriceAndReferenceTypedAtTheTi
     EXPECT_EQ(screen->fiscal().printer().load().items.size(), 3u);
     EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("28,50"));
 }
+
+// The NFC-e list the till hosts sends the validated notes on its timer only
+// while the till is free: a key in the code box stops it, so no sending runs
+// beside a sale (nor beside its NFC-e, whose answer the till waits for with
+// the events running); the screen's reset after the sale starts it again,
+// and a key typed while the till is free leaves it running.
+TEST_F(TillSaleEnd, TheNFCeAutomaticSendingRestsWhileASaleIsKeyed)
+{
+    WriteIniValues(TWinini::ResolveIniPath(QStringLiteral("config.ini")), {{QStringLiteral("Geral"), QStringLiteral("Processamento"), QStringLiteral("1")}});
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    auto* host = dynamic_cast<nfceui::TillNfceHost*>(m_startup->nfce());
+    ASSERT_TRUE(host);
+    QTimer* sending = host->list().sendTimer();
+    ASSERT_TRUE(sending);
+    EXPECT_TRUE(sending->isActive());
+    QTest::keyClick(screen->txtcod, Qt::Key_1);
+    EXPECT_TRUE(sending->isActive());
+    QTest::keyClick(screen->txtcod, Qt::Key_Backspace);
+    key(screen, QStringLiteral("123"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO"));
+    EXPECT_FALSE(sending->isActive());
+    QTest::keyClick(screen->txtcod, Qt::Key_2);
+    EXPECT_FALSE(sending->isActive());
+    QTest::keyClick(screen->txtcod, Qt::Key_Backspace);
+    // a function run during the sale leaves it resting: the product search
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [](QDialog&) {};
+    screen->RunFunction(5);
+    pickers::shower() = previous;
+    EXPECT_FALSE(sending->isActive());
+    payAtTheForm(screen, QStringLiteral("10,50"));
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(sending->isActive());
+}
+
+TEST_F(TillSaleEnd, ProbeSalesperson)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    setParameter(QStringLiteral("ECFInformarVendedornaVenda"), 1);
+    insertRow(QStringLiteral("tbFuncionarios"), {{QStringLiteral("Codfun"), QStringLiteral("00002")},
+                                                 {QStringLiteral("Nomabv"), QStringLiteral("BETO")},
+                                                 {QStringLiteral("NomFun"), QStringLiteral("BETO LIMA")}});
+    insertRow(QStringLiteral("cCargo"), {{QStringLiteral("Codcar"), QStringLiteral("001")}, {QStringLiteral("Descar"), QStringLiteral("VENDEDOR")}});
+    sql(QStringLiteral("update tbFuncionarios set Codcar = '001', Codloj = ?"), {nucleo().parametro().GetIdEstoqueAcabado()});
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    auto key = [&](const QString& text, Qt::Key end = Qt::Key_Return) {
+        QTest::keyClicks(screen->txtcod, text);
+        QTest::keyClick(screen->txtcod, end);
+    };
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        std::cerr << "shown " << d.metaObject()->className() << " title " << d.windowTitle().toStdString() << "\n";
+        if (auto* l = qobject_cast<TfrmListaVendedores*>(&d)) {
+            d.show();
+            std::cerr << "rows " << l->grid->rowCount() << " current " << l->grid->currentRow() << "\n";
+            for (int r = 0; r < l->grid->rowCount(); ++r) {
+                QStringList f; for (int c = 0; c < l->grid->columnCount(); ++c) f << (l->grid->item(r,c) ? l->grid->item(r,c)->text() : "");
+                std::cerr << "  " << f.join(" | ").toStdString() << "\n";
+            }
+            QTest::keyClick(l->grid, Qt::Key_Down);
+            QTest::keyClick(l->grid, Qt::Key_Return);
+            std::cerr << "visible after " << d.isVisible() << "\n";
+            if (d.isVisible()) d.close();
+            return;
+        }
+        previous(d);
+    };
+    key(QStringLiteral("123"));
+    responder->clear();
+    key(QString());
+    std::cerr << "texts: " << responder->texts().join(" | ").toStdString() << "\n vendedor " << screen->lblVendedor->text().toStdString() << " code " << screen->sale().salespersonCode.toStdString() << "\n";
+    responder->clear();
+    key(QString());
+    std::cerr << "texts2: " << responder->texts().join(" | ").toStdString() << "\n";
+    pickers::shower() = previous;
+    tilldriving::pay(screen, folder(), QStringLiteral("1"), QString());
+    std::cerr << "after pay: " << responder->texts().join(" | ").toStdString() << " status " << screen->lblAviso->text().toStdString() << "\n";
+    const auto head = db::fetchAll(db(), QStringLiteral("select Numnfi, Codven, Vlrnfi from Notven"));
+    for (const auto& r : head) std::cerr << r.value(0).toString().toStdString() << " codven=" << r.value(1).toString().toStdString() << " " << r.value(2).toString().toStdString() << "\n";
+}
+
+TEST_F(TillSaleEnd, ProbeFinalisation)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    setParameter(QStringLiteral("emiteCupomNaoFiscal"), 1);
+    setParameter(QStringLiteral("PerguntaImpCNFnoCaixa"), 1);
+    setParameter(QStringLiteral("abriGaveta"), 1);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    int printed = 0;
+    screen->finalisation().printNonFiscalCoupon = [&](const QString&, const QString&, const QDate&, bool) { ++printed; };
+    key(screen, QStringLiteral("123"));
+    responder->clear();
+    responder->ok().no();
+    AvisoPaints painted(screen->lblAviso);
+    payAtTheForm(screen, QStringLiteral("30,00"));
+    std::cerr << "texts: " << responder->texts().join(" | ").toStdString() << "\nprinted " << printed << "\n";
+    for (const auto& p : responder->shown()) std::cerr << "  shown '" << p.text.toStdString() << "' font " << p.fontSize << " caption " << p.caption.toStdString() << "\n";
+    std::cerr << painted.texts.join("|").toStdString() << "\n";
+    const auto pay = db::fetchAll(db(), QStringLiteral("select Vlrpag, Troco from Notven3"));
+    for (const auto& r : pay) std::cerr << r.value(0).toString().toStdString() << " troco " << r.value(1).toString().toStdString() << "\n";
+    std::cerr << "drawer opens " << screen->fiscal().printer().load().drawerOpenings << "\n";
+}
+
+TEST_F(TillSaleEnd, ProbePresaleDiscount)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 1);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    const QDate today = QDate::currentDate();
+    preSale15(store, today);
+    sql(QStringLiteral("update Iteven set DescItem = ?, PrecoTotal = ? where Numnfi = '000015'"), {Money::fromUnits(1).toDb(), Money::fromUnits(20).toDb()});
+    sql(QStringLiteral("update Notven set Vlrnfi = ?, Descon = ? where Numnfi = '000015'"), {Money::fromUnits(20).toDb(), Money::fromUnits(1).toDb()});
+    AvisoPaints painted(screen->lblAviso);
+    key(screen, QStringLiteral("15"));
+    std::cerr << "status " << screen->lblAviso->text().toStdString() << " total " << screen->TotalCupom->text().toStdString() << " texts " << responder->texts().join(" | ").toStdString() << "\n";
+    std::cerr << screen->reLinha->toPlainText().toStdString() << "\n" << painted.texts.join("|").toStdString() << "\n";
+    auto p = screen->fiscal().printer().load();
+    for (const auto& i : p.items) std::cerr << "item " << i.total.format(u"0.00").toStdString() << " disc " << i.discount.format(u"0.00").toStdString() << "\n";
+    responder->clear();
+    payAtTheForm(screen, QStringLiteral("20,00"));
+    std::cerr << "after pay status " << screen->lblAviso->text().toStdString() << " texts " << responder->texts().join(" | ").toStdString() << "\n";
+    p = screen->fiscal().printer().load();
+    std::cerr << "open " << p.couponOpen << " payments " << p.payments.size() << "\n";
+    for (const auto& x : p.payments) std::cerr << " pay " << x.value.format(u"0.00").toStdString() << "\n";
+}
