@@ -118,8 +118,10 @@ void RotinasECF::LeituraMemoriaFiscalECF()
     m_request = zdialogs::askFiscalMemoryReading();
     if (!m_request.confirmed)
         return;
+    // the readings of models 1 to 5 and of 7 (the Bematech's second code);
+    // the Elgin (6) and the models without a printer read none
     const int m = model();
-    if (m < 1 || m > 5)
+    if (m < 1 || m > 7 || m == 6)
         return;
     const bool complete = m_request.readingKind == 1;
     if (complete && m == 2)

@@ -129,6 +129,15 @@ TEST_F(Dispatcher, FiscalMemoryReadingFollowsTheQuestion)
     ecf.LeituraMemoriaFiscalECF();
     EXPECT_EQ(lib.log().calls().back(), (MakerCall{QStringLiteral("Bematech_FI_LeituraMemoriaFiscalReducao"),
                                                    {QStringLiteral("0001"), QStringLiteral("0010")}}));
+    // model 7, the other Bematech code, reads the same way
+    model = 7;
+    lib.log().clear();
+    answers->type(QStringLiteral("1")).type(QStringLiteral("0")).type(QStringLiteral("0001")).type(QStringLiteral("0010"));
+    ecf.LeituraMemoriaFiscalECF();
+    ASSERT_FALSE(lib.log().calls().empty());
+    EXPECT_EQ(lib.log().calls().back(), (MakerCall{QStringLiteral("Bematech_FI_LeituraMemoriaFiscalReducao"),
+                                                   {QStringLiteral("0001"), QStringLiteral("0010")}}));
+    model = 1;
     // cancelled: nothing runs
     lib.log().clear();
     answers->cancel();
