@@ -680,6 +680,8 @@ bool SaleFinalisation::Busca_Prevenda(const QString& typedNumber)
         if (head->value(2).toInt() > 0) {
             m_sale.delivery = true;
             m_sale.deliveryStatus = 1;
+            m_sale.deliveryDate = db::toDateTime(head->value(3)).date();
+            m_sale.deliveryTime = head->value(4).toString();
             m_sale.deliveryAddress = head->value(6).toString();
             m_sale.deliveryDistrict = head->value(7).toString();
             m_sale.deliveryReference = head->value(8).toString();
@@ -691,6 +693,11 @@ bool SaleFinalisation::Busca_Prevenda(const QString& typedNumber)
             db::scalar(d, QStringLiteral("SELECT Nomabv FROM tbFuncionarios WHERE Codfun = ?"), {m_sale.salespersonCode}).toString().trimmed();
         if (!m_sale.salespersonName.isEmpty())
             m_screen.view().setLabel(SaleView::Label::Vendedor, QStringLiteral("VENDEDOR: ") + m_sale.salespersonName);
+        m_sale.delivererCode = head->value(5).toString().trimmed();
+        m_sale.delivererName =
+            m_sale.delivererCode.isEmpty()
+                ? QString()
+                : db::scalar(d, QStringLiteral("SELECT Nomabv FROM tbFuncionarios WHERE Codfun = ?"), {m_sale.delivererCode}).toString().trimmed();
         // 17. the customer
         const QString customer = head->value(14).toString().trimmed();
         const auto c = db::fetchOne(d,

@@ -330,6 +330,10 @@ void SaleScreenRules::LimpaOrcamento()
     m_sale.deliveryAddress.clear();
     m_sale.deliveryDistrict.clear();
     m_sale.deliveryReference.clear();
+    m_sale.deliveryDate = QDate();
+    m_sale.deliveryTime.clear();
+    m_sale.delivererCode.clear();
+    m_sale.delivererName.clear();
     m_sale.customerRegistration.clear();
     for (QString& t : m_sale.additionalInfo)
         t.clear();

@@ -993,6 +993,13 @@ void TillCart::RegisterSaleOrder(QString& number, bool replacePresale)
         {QStringLiteral("ljpedidodevolvido"), QString()},
         {QStringLiteral("dtpedidodevolvido"), QVariant()},
         {QStringLiteral("Ano"), QString::number(r.today.year())},
+        // a pre-sale brought in keeps the delivery it was planned with: a
+        // till that adds items registers it anew, and today's date, the
+        // time and no deliverer would replace the day promised to the
+        // customer
+        {QStringLiteral("DatEntrega"), m_sale.deliveryDate.isValid() ? m_sale.deliveryDate : r.today},
+        {QStringLiteral("HorEntrega"), m_sale.deliveryTime.isEmpty() ? r.now : m_sale.deliveryTime},
+        {QStringLiteral("IDEntregador"), m_sale.delivererCode},
         {QStringLiteral("Checkout"), checkout},
         {QStringLiteral("Prevenda"), !checkout},
         {QStringLiteral("Automatico"), false},

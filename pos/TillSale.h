@@ -118,6 +118,10 @@ struct TillSale {
     QString returnCustomerCode, returnDocumentNumber, returnStoreCode;
     QDate returnDocumentDate;
     QString deliveryAddress, deliveryDistrict, deliveryReference;
+    // the delivery day and time and the deliverer a pre-sale brought in was
+    // planned with (none for a sale keyed at the till)
+    QDate deliveryDate;
+    QString deliveryTime, delivererCode, delivererName;
     std::array<QString, 3> additionalInfo;
     QString storeName;                   // the report headers' store name
 

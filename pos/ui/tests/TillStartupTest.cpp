@@ -4773,99 +4773,47 @@ TEST_F(TillSaleEnd, TheNFCeAutomaticSendingRestsWhileASaleIsKeyed)
     EXPECT_TRUE(sending->isActive());
 }
 
-TEST_F(TillSaleEnd, ProbeSalesperson)
-{
-    setParameter(QStringLiteral("ECF"), 1);
-    setParameter(QStringLiteral("modoCaixa"), 0);
-    setParameter(QStringLiteral("ECFInformarVendedornaVenda"), 1);
-    insertRow(QStringLiteral("tbFuncionarios"), {{QStringLiteral("Codfun"), QStringLiteral("00002")},
-                                                 {QStringLiteral("Nomabv"), QStringLiteral("BETO")},
-                                                 {QStringLiteral("NomFun"), QStringLiteral("BETO LIMA")}});
-    insertRow(QStringLiteral("cCargo"), {{QStringLiteral("Codcar"), QStringLiteral("001")}, {QStringLiteral("Descar"), QStringLiteral("VENDEDOR")}});
-    sql(QStringLiteral("update tbFuncionarios set Codcar = '001', Codloj = ?"), {nucleo().parametro().GetIdEstoqueAcabado()});
-    TfrmOrcamento* screen = startSelling();
-    ASSERT_TRUE(screen);
-    auto key = [&](const QString& text, Qt::Key end = Qt::Key_Return) {
-        QTest::keyClicks(screen->txtcod, text);
-        QTest::keyClick(screen->txtcod, end);
-    };
-    const pickers::Shower previous = pickers::shower();
-    pickers::shower() = [&](QDialog& d) {
-        std::cerr << "shown " << d.metaObject()->className() << " title " << d.windowTitle().toStdString() << "\n";
-        if (auto* l = qobject_cast<TfrmListaVendedores*>(&d)) {
-            d.show();
-            std::cerr << "rows " << l->grid->rowCount() << " current " << l->grid->currentRow() << "\n";
-            for (int r = 0; r < l->grid->rowCount(); ++r) {
-                QStringList f; for (int c = 0; c < l->grid->columnCount(); ++c) f << (l->grid->item(r,c) ? l->grid->item(r,c)->text() : "");
-                std::cerr << "  " << f.join(" | ").toStdString() << "\n";
-            }
-            QTest::keyClick(l->grid, Qt::Key_Down);
-            QTest::keyClick(l->grid, Qt::Key_Return);
-            std::cerr << "visible after " << d.isVisible() << "\n";
-            if (d.isVisible()) d.close();
-            return;
-        }
-        previous(d);
-    };
-    key(QStringLiteral("123"));
-    responder->clear();
-    key(QString());
-    std::cerr << "texts: " << responder->texts().join(" | ").toStdString() << "\n vendedor " << screen->lblVendedor->text().toStdString() << " code " << screen->sale().salespersonCode.toStdString() << "\n";
-    responder->clear();
-    key(QString());
-    std::cerr << "texts2: " << responder->texts().join(" | ").toStdString() << "\n";
-    pickers::shower() = previous;
-    tilldriving::pay(screen, folder(), QStringLiteral("1"), QString());
-    std::cerr << "after pay: " << responder->texts().join(" | ").toStdString() << " status " << screen->lblAviso->text().toStdString() << "\n";
-    const auto head = db::fetchAll(db(), QStringLiteral("select Numnfi, Codven, Vlrnfi from Notven"));
-    for (const auto& r : head) std::cerr << r.value(0).toString().toStdString() << " codven=" << r.value(1).toString().toStdString() << " " << r.value(2).toString().toStdString() << "\n";
-}
-
-TEST_F(TillSaleEnd, ProbeFinalisation)
-{
-    setParameter(QStringLiteral("ECF"), 1);
-    setParameter(QStringLiteral("modoCaixa"), 0);
-    setParameter(QStringLiteral("emiteCupomNaoFiscal"), 1);
-    setParameter(QStringLiteral("PerguntaImpCNFnoCaixa"), 1);
-    setParameter(QStringLiteral("abriGaveta"), 1);
-    TfrmOrcamento* screen = startSelling();
-    ASSERT_TRUE(screen);
-    int printed = 0;
-    screen->finalisation().printNonFiscalCoupon = [&](const QString&, const QString&, const QDate&, bool) { ++printed; };
-    key(screen, QStringLiteral("123"));
-    responder->clear();
-    responder->ok().no();
-    AvisoPaints painted(screen->lblAviso);
-    payAtTheForm(screen, QStringLiteral("30,00"));
-    std::cerr << "texts: " << responder->texts().join(" | ").toStdString() << "\nprinted " << printed << "\n";
-    for (const auto& p : responder->shown()) std::cerr << "  shown '" << p.text.toStdString() << "' font " << p.fontSize << " caption " << p.caption.toStdString() << "\n";
-    std::cerr << painted.texts.join("|").toStdString() << "\n";
-    const auto pay = db::fetchAll(db(), QStringLiteral("select Vlrpag, Troco from Notven3"));
-    for (const auto& r : pay) std::cerr << r.value(0).toString().toStdString() << " troco " << r.value(1).toString().toStdString() << "\n";
-    std::cerr << "drawer opens " << screen->fiscal().printer().load().drawerOpenings << "\n";
-}
-
-TEST_F(TillSaleEnd, ProbePresaleDiscount)
+// A pre-sale for delivery brought to a till that may add items to it is
+// registered anew with the cart: its delivery day, time and deliverer, as
+// the attendance program planned them, stay the document's.
+TEST_F(TillSaleEnd, APreSaleRegisteredAnewKeepsItsPlannedDelivery)
 {
     setParameter(QStringLiteral("ECF"), 1);
     setParameter(QStringLiteral("modoCaixa"), 1);
+    setParameter(QStringLiteral("ECFPermiteIncluirItemnaPrevenda"), 1);
     TfrmOrcamento* screen = startSelling();
     ASSERT_TRUE(screen);
     const QString store = nucleo().parametro().GetIdEstoqueAcabado();
     const QDate today = QDate::currentDate();
     preSale15(store, today);
-    sql(QStringLiteral("update Iteven set DescItem = ?, PrecoTotal = ? where Numnfi = '000015'"), {Money::fromUnits(1).toDb(), Money::fromUnits(20).toDb()});
-    sql(QStringLiteral("update Notven set Vlrnfi = ?, Descon = ? where Numnfi = '000015'"), {Money::fromUnits(20).toDb(), Money::fromUnits(1).toDb()});
-    AvisoPaints painted(screen->lblAviso);
+    sql(QStringLiteral("update Notven set StatusEntrega = 1, DataEntrega = ?, HoraEntrega = '15:00', IDEntregador = '00001', "
+                       "EndEntrega = 'RUA A, 1', BaiEntrega = 'CENTRO', RefEntrega = 'PORTAO AZUL' where Numnfi = '000015'"),
+        {today.addDays(5).startOfDay()});
     key(screen, QStringLiteral("15"));
-    std::cerr << "status " << screen->lblAviso->text().toStdString() << " total " << screen->TotalCupom->text().toStdString() << " texts " << responder->texts().join(" | ").toStdString() << "\n";
-    std::cerr << screen->reLinha->toPlainText().toStdString() << "\n" << painted.texts.join("|").toStdString() << "\n";
-    auto p = screen->fiscal().printer().load();
-    for (const auto& i : p.items) std::cerr << "item " << i.total.format(u"0.00").toStdString() << " disc " << i.discount.format(u"0.00").toStdString() << "\n";
-    responder->clear();
-    payAtTheForm(screen, QStringLiteral("20,00"));
-    std::cerr << "after pay status " << screen->lblAviso->text().toStdString() << " texts " << responder->texts().join(" | ").toStdString() << "\n";
-    p = screen->fiscal().printer().load();
-    std::cerr << "open " << p.couponOpen << " payments " << p.payments.size() << "\n";
-    for (const auto& x : p.payments) std::cerr << " pay " << x.value.format(u"0.00").toStdString() << "\n";
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    key(screen, QStringLiteral("1234"));
+    payAtTheForm(screen, QStringLiteral("31,00"));
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    const auto note = db::fetchOne(db(), QStringLiteral("select StatusEntrega, DataEntrega, HoraEntrega, IDEntregador, EndEntrega, BaiEntrega, "
+                                                        "RefEntrega, Cupom, Vlrnfi from Notven where Numnfi = '000015'"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->value(0).toInt(), 1);
+    EXPECT_EQ(db::toDateTime(note->value(1)).date(), today.addDays(5));
+    EXPECT_EQ(note->value(2).toString(), QStringLiteral("15:00"));
+    EXPECT_EQ(note->value(3).toString().trimmed(), QStringLiteral("00001"));
+    EXPECT_EQ(note->value(4).toString(), QStringLiteral("RUA A, 1"));
+    EXPECT_EQ(note->value(5).toString(), QStringLiteral("CENTRO"));
+    EXPECT_EQ(note->value(6).toString(), QStringLiteral("PORTAO AZUL"));
+    EXPECT_EQ(note->value(7).toInt(), 1);
+    EXPECT_EQ(Money::fromDb(note->value(8)), Money::fromUnits(31));
+
+    // the next sale, keyed at the till, is delivered today as it is keyed
+    sql(QStringLiteral("update Notven set StatusEntrega = 0"));
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    key(screen, QStringLiteral("123"));
+    payAtTheForm(screen, QStringLiteral("10,50"));
+    const auto next = db::fetchOne(db(), QStringLiteral("select DataEntrega, IDEntregador from Notven where Numnfi <> '000015'"));
+    ASSERT_TRUE(next) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(db::toDateTime(next->value(0)).date(), today);
+    EXPECT_TRUE(next->value(1).toString().trimmed().isEmpty());
 }
