@@ -4817,3 +4817,51 @@ TEST_F(TillSaleEnd, APreSaleRegisteredAnewKeepsItsPlannedDelivery)
     EXPECT_EQ(db::toDateTime(next->value(0)).date(), today);
     EXPECT_TRUE(next->value(1).toString().trimmed().isEmpty());
 }
+
+// A till whose sales need a salesperson: Enter on the empty code box asks
+// for one and opens the salespeople of the store; the one chosen there by
+// the arrow and Enter is the sale's, and the confirmation then asks for the
+// payment, after which the sale is registered with that salesperson.
+TEST_F(TillSaleEnd, TheConfirmationAsksTheSalespersonFromTheStoresListByKeys)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    setParameter(QStringLiteral("ECFInformarVendedornaVenda"), 1);
+    insertRow(QStringLiteral("cCargo"), {{QStringLiteral("Codcar"), QStringLiteral("001")}, {QStringLiteral("Descar"), QStringLiteral("VENDEDOR")}});
+    insertRow(QStringLiteral("tbFuncionarios"), {{QStringLiteral("Codfun"), QStringLiteral("00002")},
+                                                 {QStringLiteral("Nomabv"), QStringLiteral("BETO")},
+                                                 {QStringLiteral("NomFun"), QStringLiteral("BETO LIMA")}});
+    sql(QStringLiteral("update tbFuncionarios set Codcar = '001', Codloj = ?"), {nucleo().parametro().GetIdEstoqueAcabado()});
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    QStringList listed;
+    const pickers::Shower previous = pickers::shower();
+    const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
+    pickers::shower() = [&](QDialog& d) {
+        auto* list = qobject_cast<TfrmListaVendedores*>(&d);
+        if (!list) {
+            previous(d);
+            return;
+        }
+        d.show();
+        for (int r = 0; r < list->grid->rowCount(); ++r)
+            listed << list->grid->item(r, 1)->text();
+        QTest::keyClick(list->grid, Qt::Key_Down);
+        QTest::keyClick(list->grid, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+    };
+    key(screen, QStringLiteral("123"));
+    responder->clear();
+    key(screen, QString());
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("ANA"), QStringLiteral("BETO")}));
+    EXPECT_EQ(responder->texts(), (QStringList{QStringLiteral("Você precisa definir Vendedor para esta Venda!!!"),
+                                               QStringLiteral("Pressione F7 para Definir a Forma de Pagamento!!!")}));
+    EXPECT_EQ(screen->lblVendedor->text(), QStringLiteral("VENDEDOR: 00002-BETO"));
+    // chosen once: the next Enter asks only for the payment
+    responder->clear();
+    key(screen, QString());
+    EXPECT_EQ(responder->texts(), QStringList{QStringLiteral("Pressione F7 para Definir a Forma de Pagamento!!!")});
+    payAtTheForm(screen, QStringLiteral("10,50"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select Codven from Notven")).toString().trimmed(), QStringLiteral("00002"));
+}
