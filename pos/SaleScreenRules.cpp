@@ -193,6 +193,8 @@ bool SaleScreenRules::ChecaNivel(int level, int requiredLevel)
 
 QStringList SaleScreenRules::FunctionKeyCaptions()
 {
+    // each caption begins with its key ("F1 - "): the screen's key panel has
+    // no picture of the key beside its label, so the label names it
     TillParameters p(m_nucleo);
     QStringList out;
     for (int key = 1; key <= 12; ++key)
