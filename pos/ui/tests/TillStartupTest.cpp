@@ -4865,3 +4865,39 @@ TEST_F(TillSaleEnd, TheConfirmationAsksTheSalespersonFromTheStoresListByKeys)
     EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(value(QStringLiteral("select Codven from Notven")).toString().trimmed(), QStringLiteral("00002"));
 }
+
+// The coupon on the screen at the sale's end: after the items its total,
+// each payment, the change when there is one and the footer. The screen's
+// reset then clears it.
+TEST_F(TillSaleEnd, TheCouponViewEndsWithTheTotalThePaymentsTheChangeAndTheFooter)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    QStringList finished;
+    QObject::connect(screen->reLinha, &QTextEdit::textChanged, screen, [&] {
+        const QString t = screen->reLinha->toPlainText();
+        if (t.endsWith(QStringLiteral("      WJXECF - QUORVEL  ")))
+            finished = t.split(QLatin1Char('\n'));
+    });
+    const auto pad = [](const char* text, int width, int cut) { return SaleScreenRules::Padded(QString::fromUtf8(text), width, cut); };
+    const QStringList footer{QString(12, QLatin1Char(' ')), QString(38, QLatin1Char('-')), QStringLiteral("      WJXECF - QUORVEL  ")};
+
+    key(screen, QStringLiteral("123"));
+    payAtTheForm(screen, QStringLiteral("20,00"));
+    ASSERT_EQ(finished.size(), 8) << finished.join(u'|').toStdString();
+    EXPECT_EQ(finished.mid(1), QStringList({QString(), pad("TOTAL: ", 33, 12) + QStringLiteral("10,50"),
+                                            pad("DINHEIRO", 30, 15) + QStringLiteral("20,00"),
+                                            pad("TROCO R$", 30, 15) + QStringLiteral("9,50")})
+                                   + footer);
+    EXPECT_TRUE(screen->reLinha->toPlainText().isEmpty());
+
+    // paid exactly: no change line
+    finished.clear();
+    key(screen, QStringLiteral("1234"));
+    payAtTheForm(screen, QStringLiteral("10,00"));
+    EXPECT_EQ(finished.mid(1), QStringList({QString(), pad("TOTAL: ", 33, 12) + QStringLiteral("10,00"),
+                                            pad("DINHEIRO", 30, 15) + QStringLiteral("10,00")})
+                                   + footer);
+}
