@@ -16,6 +16,7 @@
 #include "core/TdtmSistema.h"
 #include "core/access/LoginSession.h"
 #include "pos/ScaleReading.h"
+#include "pos/tests/ScriptedScale.h"
 #include "pos/tests/TillTestSupport.h"
 #include "schema/procedures/Procedures.h"
 
@@ -31,20 +32,7 @@ inline Money units(int n) { return Money::fromUnits(n); }
 inline Money cents(int n) { return Money::fromCents(n); }
 
 // A counter scale that answers the readings it was given, then nothing.
-class FakeScale : public scale::Device {
-public:
-    QList<double> readings;
-    int reads = 0;
-    bool on = false;
-    bool active() const override { return on; }
-    void setActive(bool a) override { on = a; }
-    void configure(const scale::LineSettings&) override {}
-    double read(int) override
-    {
-        ++reads;
-        return readings.isEmpty() ? scale::kNoWeight : readings.takeFirst();
-    }
-};
+using FakeScale = ScriptedScale;
 
 } // namespace attendancetesting
 

@@ -39,6 +39,7 @@
 #include "backoffice/sales/NoteItems.h"
 #include "pos/SaleFinalisation.h"
 #include "pos/ScaleReading.h"
+#include "pos/tests/ScriptedScale.h"
 #include "pos/ui/TillCartDialogs.h"
 #include "pos/SaleScreenRules.h"
 #include "pos/TillGeneral.h"
@@ -4568,26 +4569,6 @@ TEST_F(TillFiscalDay, ANoteCancelledWhileItsCouponStandsMakesTheDayRefusedAndNot
     EXPECT_EQ(sintegraFile(sintegraPath), QStringList{QStringLiteral("ARQUIVO ANTERIOR")});
     EXPECT_TRUE(refused()) << said();
 }
-
-namespace {
-
-// The counter scale's readings as a test gives them, in the place of the
-// serial scale the sale screen installs when none is.
-struct ScriptedScale : scale::Device {
-    QList<double> readings;
-    int reads = 0;
-    bool on = false;
-    bool active() const override { return on; }
-    void setActive(bool a) override { on = a; }
-    void configure(const scale::LineSettings&) override {}
-    double read(int) override
-    {
-        ++reads;
-        return readings.isEmpty() ? scale::kNoWeight : readings.takeFirst();
-    }
-};
-
-} // namespace
 
 // The code box as the cashier keys it: a quantity with a fraction for a
 // product sold whole is refused and kept for the next code; a short code
