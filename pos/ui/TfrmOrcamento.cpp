@@ -1735,6 +1735,12 @@ bool TfrmOrcamento::saleStartChecksPass()
 
 void TfrmOrcamento::onEnter()
 {
+    // an Enter that started nothing (an empty box, a pre-sale not found, a
+    // sale that may not start) leaves the till free: the console sends again
+    const auto free = qScopeGuard([this] {
+        if (label(Label::Aviso) == availableText())
+            startNfceSending();
+    });
     // a new sale starts only within the cash cap and with the NFC-e sent
     if (!saleStartChecksPass()) {
         txtcod->clear();

@@ -4737,6 +4737,9 @@ TEST_F(TillSaleEnd, TheNFCeAutomaticSendingRestsWhileASaleIsKeyed)
     QTest::keyClick(screen->txtcod, Qt::Key_1);
     EXPECT_TRUE(sending->isActive());
     QTest::keyClick(screen->txtcod, Qt::Key_Backspace);
+    // an Enter on the empty box of a free till starts nothing
+    QTest::keyClick(screen->txtcod, Qt::Key_Return);
+    EXPECT_TRUE(sending->isActive());
     key(screen, QStringLiteral("123"));
     EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO"));
     EXPECT_FALSE(sending->isActive());
