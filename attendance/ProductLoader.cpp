@@ -7,6 +7,7 @@
 #include "attendance/RowValues.h"
 #include "attendance/QuoteLines.h"
 #include "backoffice/registers/TdtmEmpresa.h"
+#include "backoffice/sales/NoteItems.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -280,11 +281,7 @@ bool ProductLoader::RetypeLinePrice(int row, bool serviceOnly)
 
 std::optional<QString> ProductLoader::ExecutorName(const QString& code)
 {
-    const std::optional<QSqlRecord> row =
-        db::fetchOne(m_nucleo.conexao().GetAdoConnection(), u"Select Codfun, Nomabv from tbFuncionarios where Codfun = ?"_s, {code});
-    if (!row)
-        return std::nullopt;
-    return row->value(1).toString().trimmed();
+    return noteitems::ExecutorCode::LookUp(m_nucleo, code);
 }
 
 } // namespace attendance

@@ -119,32 +119,43 @@ int NoteItemsView::ChangeExecutor(const QList<int>& selected, const ExecutorChoi
     return changed;
 }
 
-std::optional<QString> ExecutorCode::Leave(const QString& typed)
+ExecutorCode::Checked ExecutorCode::Check(const QString& typed, const Lookup& lookup)
 {
+    Checked checked;
     bool ok = false;
-    const QString t = typed.trimmed();
-    const int n = t.toInt(&ok);
+    const int n = typed.trimmed().toInt(&ok);
     if (!ok || n < 0) {
-        prompts::warning(u"Você precisa informar um código número válido."_s);
-        return std::nullopt;
+        checked.refusal = NotANumberText();
+        return checked;
     }
-    const QString code = QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'));
-    const std::optional<QString> name = LookUpExecutor(code);
+    checked.code = QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'));
+    const std::optional<QString> name = lookup ? lookup(checked.code) : std::nullopt;
     if (!name) {
-        prompts::warning(u"Código não Localizado bo Cadastro de Funcionários"_s);
-        return std::nullopt;
+        checked.refusal = UnknownText();
+        return checked;
     }
-    m_code = code;
-    m_name = *name;
-    return code;
+    checked.name = *name;
+    return checked;
 }
 
-std::optional<QString> ExecutorCode::LookUpExecutor(const QString& code)
+std::optional<QString> ExecutorCode::LookUp(TNucleo& nucleo, const QString& code)
 {
-    const auto row = db::fetchOne(m_nucleo.conexao().GetAdoConnection(), u"SELECT Nomabv FROM tbFuncionarios WHERE Codfun = ?"_s, {code});
+    const auto row = db::fetchOne(nucleo.conexao().GetAdoConnection(), u"SELECT Nomabv FROM tbFuncionarios WHERE Codfun = ?"_s, {code});
     if (!row)
         return std::nullopt;
-    return row->value(0).toString();
+    return row->value(0).toString().trimmed();
+}
+
+std::optional<QString> ExecutorCode::Leave(const QString& typed)
+{
+    const Checked checked = Check(typed, [this](const QString& code) { return LookUpExecutor(code); });
+    if (!checked.accepted()) {
+        prompts::warning(checked.refusal);
+        return std::nullopt;
+    }
+    m_code = checked.code;
+    m_name = checked.name;
+    return m_code;
 }
 
 TfrmTroco& TfrmTroco::instance()

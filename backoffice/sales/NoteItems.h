@@ -79,16 +79,34 @@ private:
     Clock m_clock;
 };
 
-// "INFORME O EXECUTOR": the code typed for the new executor of a line.
+// "INFORME O EXECUTOR": the code typed for the new executor of a line. The
+// check of a typed executor code is this one routine wherever an executor
+// is keyed (here and in the attendance's price dialog).
 class ExecutorCode {
 public:
     explicit ExecutorCode(TNucleo& nucleo) : m_nucleo(nucleo) {}
     static QString Title() { return QStringLiteral("INFORME O EXECUTOR"); }
+    static QString NotANumberText() { return QStringLiteral("Você precisa informar um código número válido."); }
+    static QString UnknownText() { return QStringLiteral("Código não Localizado bo Cadastro de Funcionários"); }
+
+    // A typed code checked: the code written with five digits (empty when
+    // it is no number), the employee's short name, and the refusal's text
+    // (empty when the code is an employee's).
+    struct Checked {
+        QString code, name, refusal;
+        bool accepted() const { return refusal.isEmpty(); }
+    };
+    using Lookup = std::function<std::optional<QString>(const QString& code)>;
+    static Checked Check(const QString& typed, const Lookup& lookup);
+    // The short name of the employee with the five-digit code, trimmed, or
+    // nothing when no employee has it.
+    static std::optional<QString> LookUp(TNucleo& nucleo, const QString& code);
+
     // Leaving the code field: the code as five digits and the employee's
     // short name, or nothing after the warning that says why.
     std::optional<QString> Leave(const QString& typed);
     // The employee's short name, or nothing when no employee has the code.
-    std::optional<QString> LookUpExecutor(const QString& code);
+    std::optional<QString> LookUpExecutor(const QString& code) { return LookUp(m_nucleo, code); }
     QString code() const { return m_code; }
     QString shortName() const { return m_name; }
 

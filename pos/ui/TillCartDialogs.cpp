@@ -2,6 +2,7 @@
 
 #include "backoffice/general/Pickers.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/sales/NoteItems.h"
 #include "core/Prompt.h"
 
 #include <QApplication>
@@ -72,26 +73,26 @@ void TFrmPrecoBase::UseExecutor(ExecutorLookup lookup)
         Titulo->setText(QStringLiteral("PREÇO DO PRODUTO/SERVIÇO"));
 }
 
+QString TFrmPrecoBase::ExecutorNotANumberText() { return noteitems::ExecutorCode::NotANumberText(); }
+
+QString TFrmPrecoBase::ExecutorUnknownText() { return noteitems::ExecutorCode::UnknownText(); }
+
 bool TFrmPrecoBase::leaveExecutor()
 {
-    bool number = false;
-    const int code = edExecutor->text().trimmed().toInt(&number);
-    if (!number || code < 0) {
-        prompts::cancelBox(Prompt::Icon::Warning, ExecutorNotANumberText());
+    const noteitems::ExecutorCode::Checked checked = noteitems::ExecutorCode::Check(edExecutor->text(), m_lookup);
+    if (!checked.code.isEmpty())
+        edExecutor->setText(checked.code);
+    if (!checked.accepted()) {
+        prompts::cancelBox(Prompt::Icon::Warning, checked.refusal);
+        if (!checked.code.isEmpty()) {
+            m_executor.clear();
+            NomeExecutor->clear();
+        }
         edExecutor->setFocus();
         return false;
     }
-    edExecutor->setText(QStringLiteral("%1").arg(code, 5, 10, QLatin1Char('0')));
-    const std::optional<QString> name = m_lookup ? m_lookup(edExecutor->text()) : std::nullopt;
-    if (!name) {
-        prompts::cancelBox(Prompt::Icon::Warning, ExecutorUnknownText());
-        m_executor.clear();
-        NomeExecutor->clear();
-        edExecutor->setFocus();
-        return false;
-    }
-    m_executor = edExecutor->text();
-    NomeExecutor->setText(*name);
+    m_executor = checked.code;
+    NomeExecutor->setText(checked.name);
     Vlrbase->setFocus();
     return true;
 }

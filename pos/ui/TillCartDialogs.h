@@ -36,8 +36,9 @@ public:
     void UseExecutor(ExecutorLookup lookup);
     QLineEdit* edExecutor = nullptr;
     QLabel* NomeExecutor = nullptr;
-    static QString ExecutorNotANumberText() { return QStringLiteral("Você precisa informar um código número válido."); }
-    static QString ExecutorUnknownText() { return QStringLiteral("Código não Localizado bo Cadastro de Funcionários"); }
+    // the refusals of the executor's code, those of the sale note's
+    static QString ExecutorNotANumberText();
+    static QString ExecutorUnknownText();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
