@@ -197,6 +197,8 @@ void TfrmClienteVAREJO::buildAccountTabs()
                                          {"Débito", "vlrDebito", Shown::Amount}, {"Saldo", "vlrFinal", Shown::Amount}});
     fl->addWidget(grdFidelidade);
     fl->addLayout(customerui::keyButtons(tabFidelidade, {{&cmdInserirFidelidade, QStringLiteral("INS - Inserir Lançamento")}}));
+    // its letter is the I: Alt+F is "&Fechar" alone, which an ambiguous
+    // letter would only focus instead of pressing
     tabs->addTab(tabFidelidade, QStringLiteral("F&idelidade"));
     grdFidelidade->installEventFilter(this);
     connect(cmdInserirFidelidade, &QPushButton::clicked, this, [this] { insertLoyaltyEntry(); });
@@ -207,6 +209,7 @@ void TfrmClienteVAREJO::buildAccountTabs()
     prl->addWidget(new QLabel(QStringLiteral("TABELA DE PREÇOS"), tabPrecos));
     grdPrecos = grid(tabPrecos, {{"Código", "Codlin"}, {"Descrição", "Nomlin"}, {"Venda", "PrecoVenda", Shown::Amount}});
     prl->addWidget(grdPrecos);
+    // its letter is the R: Alt+P is "&Pagamentos" alone, one press one page
     tabs->addTab(tabPrecos, QStringLiteral("P&reços"));
 
     // ---- vehicles

@@ -1,0 +1,151 @@
+// The customer registers opened from the back office's menu and driven by
+// keys as the office staff do: the tabs of the retail register reached by
+// their letters, the period and the store walked by Enter, the keys of the
+// grids pressed on a row that is not the first.
+
+#include "backoffice/registers/ui/TfrmClienteTDM.h"
+#include "backoffice/registers/ui/TfrmClienteVAREJO.h"
+#include "backoffice/registers/TfrmClienteVAREJOTabs.h"
+#include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/shell/ui/BuiltScreens.h"
+#include "core/Db.h"
+#include "core/Money.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class CustomerRegisterByKeys : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+        m_menu->refreshAvailability();
+        setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+        logIn(u"000"_s);
+    }
+
+    // A customer with two purchases: one inside the default period (ten
+    // days ago) and one before it (forty days ago).
+    void customerWithPurchases()
+    {
+        const QDate today = QDate::currentDate();
+        insertRow(u"Clientes"_s, {{u"Codcli"_s, kCode}, {u"Nomcli"_s, u"JOSE DA SILVA"_s}, {u"Tipcli"_s, 0},
+                                  {u"Limite"_s, QVariant::fromValue(Money::fromUnits(100))}});
+        const struct { const char* number; int daysAgo; int cents; } sales[] = {{"000001", 40, 1000}, {"000002", 10, 2550}};
+        for (const auto& s : sales)
+            insertRow(u"Notven"_s, {{u"Numnfi"_s, QString::fromLatin1(s.number)}, {u"Dtanfi"_s, today.addDays(-s.daysAgo).startOfDay()},
+                                    {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1}, {u"Cupom"_s, 1}, {u"Cancelado"_s, 0}, {u"Codcli"_s, kCode},
+                                    {u"Vlrnfi"_s, QVariant::fromValue(Money::fromCents(s.cents))}});
+    }
+
+    static void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+
+    const QString kCode = u"0100000001"_s;
+};
+
+TEST_F(CustomerRegisterByKeys, ThePurchasesTabIsReachedByItsLetterAndItsPeriodWalkedByEnter)
+{
+    customerWithPurchases();
+    const QDate today = QDate::currentDate();
+    const bool opened = fromMenu<TfrmClienteVAREJO>(2001, [&](TfrmClienteVAREJO& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_LE(f.frameGeometry().height(), 768);
+        EXPECT_LE(f.frameGeometry().width(), 1366);
+        QTest::keyClick(&f, Qt::Key_O, Qt::AltModifier);
+        ASSERT_EQ(f.tabs->currentWidget(), f.tabCompras);
+        // the last 30 days: the sale of ten days ago only
+        EXPECT_EQ(f.txtDtInicio->text(), today.addDays(-30).toString(u"dd/MM/yyyy"_s));
+        EXPECT_EQ(f.txtDtFim->text(), today.toString(u"dd/MM/yyyy"_s));
+        ASSERT_EQ(f.grdCompras->rowCount(), 1);
+        EXPECT_EQ(f.grdCompras->item(0, 0)->text(), u"000002"_s);
+        EXPECT_EQ(f.lblSaldos[1][0]->text(), u"100,00"_s);
+
+        // a period typed from the start: Enter walks to the store, whose
+        // Enter lists the period and goes on to the purchases
+        f.txtDtInicio->setFocus();
+        f.txtDtInicio->selectAll();
+        QTest::keyClicks(f.txtDtInicio, today.addDays(-60).toString(u"ddMMyyyy"_s));
+        enter();
+        EXPECT_EQ(QApplication::focusWidget(), f.txtDtFim);
+        enter();
+        EXPECT_EQ(QApplication::focusWidget(), f.txtLoja);
+        enter();
+        EXPECT_EQ(QApplication::focusWidget(), f.grdCompras);
+        EXPECT_EQ(f.grdCompras->rowCount(), 2);
+        EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    });
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(CustomerRegisterByKeys, EveryAccountTabAnswersItsOwnLetter)
+{
+    customerWithPurchases();
+    const bool opened = fromMenu<TfrmClienteVAREJO>(2001, [&](TfrmClienteVAREJO& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        const struct { Qt::Key key; QWidget* page; } letters[] = {
+            {Qt::Key_O, f.tabCompras}, {Qt::Key_P, f.tabPagamentos}, {Qt::Key_B, f.tabBonus}, {Qt::Key_I, f.tabFidelidade},
+            {Qt::Key_R, f.tabPrecos},  {Qt::Key_V, f.tabVeiculos}};
+        for (const auto& l : letters) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, l.key, Qt::AltModifier);
+            EXPECT_EQ(f.tabs->currentWidget(), l.page) << char(l.key);
+        }
+        // Alt+F is the window's "&Fechar" alone: it closes the register
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(!f.isVisible());
+    });
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(CustomerRegisterByKeys, ExcluirOnTheVehiclesTabTakesTheChosenVehicle)
+{
+    customerWithPurchases();
+    int id = 0;
+    for (const char* plate : {"AAA1111", "BBB2222", "CCC3333"})
+        insertRow(u"tbClienteVeiculo"_s, {{u"idVeiculo"_s, ++id}, {u"idCliente"_s, kCode}, {u"PlacaVeiculo"_s, QString::fromLatin1(plate)},
+                                          {u"idUF"_s, u"SP"_s}, {u"MarcaVeiculo"_s, u"FIAT"_s}, {u"ModeloVeiculo"_s, u"UNO"_s},
+                                          {u"CorVeiculo"_s, u"AZUL"_s}, {u"AnoModeloVeiculo"_s, 2015}, {u"AnoFabricacaoVeiculo"_s, 2014}});
+    const auto plates = [this] {
+        QStringList list;
+        for (const QSqlRecord& r : db::fetchAll(db(), u"select PlacaVeiculo from tbClienteVeiculo order by PlacaVeiculo"_s))
+            list << r.value(0).toString();
+        return list;
+    };
+    const bool opened = fromMenu<TfrmClienteVAREJO>(2001, [&](TfrmClienteVAREJO& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(&f, Qt::Key_V, Qt::AltModifier);
+        ASSERT_EQ(f.tabs->currentWidget(), f.tabVeiculos);
+        ASSERT_EQ(f.grdVeiculos->rowCount(), 3);
+        f.grdVeiculos->setFocus();
+        f.grdVeiculos->setCurrentCell(0, 0);
+        QTest::keyClick(f.grdVeiculos, Qt::Key_Down);
+        EXPECT_EQ(f.grdVeiculos->currentRow(), 1);
+        // answered No: nothing goes, the list read again
+        responder->no();
+        f.cmdExcluirVeiculo->setFocus();
+        QTest::keyClick(f.cmdExcluirVeiculo, Qt::Key_Return);
+        EXPECT_EQ(responder->lastText(), u"Deseja Realmente Excluir Este Veículo?"_s);
+        EXPECT_EQ(plates(), (QStringList{u"AAA1111"_s, u"BBB2222"_s, u"CCC3333"_s}));
+        f.grdVeiculos->setFocus();
+        f.grdVeiculos->setCurrentCell(1, 0);
+        responder->yes();
+        f.cmdExcluirVeiculo->setFocus();
+        QTest::keyClick(f.cmdExcluirVeiculo, Qt::Key_Return);
+        EXPECT_EQ(plates(), (QStringList{u"AAA1111"_s, u"CCC3333"_s}));
+        EXPECT_EQ(f.grdVeiculos->rowCount(), 2);
+    });
+    EXPECT_TRUE(opened);
+}
