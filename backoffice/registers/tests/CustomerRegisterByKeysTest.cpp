@@ -149,3 +149,40 @@ TEST_F(CustomerRegisterByKeys, ExcluirOnTheVehiclesTabTakesTheChosenVehicle)
     });
     EXPECT_TRUE(opened);
 }
+
+TEST_F(CustomerRegisterByKeys, TheChildrensRegisterIsKeyedByEnterFromNovoToConfirmar)
+{
+    setParameter(u"WJXClienteTipoCadastro"_s, 1);
+    customerWithPurchases();
+    const QDate today = QDate::currentDate();
+    const bool opened = fromMenu<TfrmClienteTDM>(2001, [&](TfrmClienteTDM& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_EQ(f.windowTitle(), u"CADASTRO DE CRIANÇAS"_s);
+        EXPECT_LE(f.frameGeometry().height(), 768);
+        // opened with no code: the first customer, and all its purchases
+        EXPECT_EQ(f.txtCodigo->text(), kCode);
+        EXPECT_EQ(f.grdCompras->rowCount(), 2);
+        QTest::keyClick(&f, Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.txtResponsavel));
+        EXPECT_EQ(f.txtCodigo->text(), u"0100000002"_s);
+        QTest::keyClicks(f.txtResponsavel, u"MARIA DE SOUZA"_s);
+        const QList<QWidget*> walk{f.txtcpf, f.txtFone1, f.txtFone2, f.txtEmail, f.txtDia, f.txtMes, f.txtAno, f.cmdSalvar};
+        for (QWidget* next : walk) {
+            enter();
+            ASSERT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString()
+                                                         << " got " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+            if (next == f.txtDia)
+                QTest::keyClicks(f.txtDia, u"5"_s);
+            if (next == f.txtMes)
+                QTest::keyClicks(f.txtMes, u"1"_s);
+        }
+        enter();
+        EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_FALSE(f.cmdSalvar->isEnabled());
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(value(u"select Nomfan from Clientes where Codcli = '0100000002'"_s).toString(), u"MARIA DE SOUZA"_s);
+    EXPECT_EQ(value(u"select Diaanv from Clientes where Codcli = '0100000002'"_s).toString().toInt(), 5);
+    EXPECT_EQ(db::toDate(value(u"select Dtacad from Clientes where Codcli = '0100000002'"_s)), today);
+}
