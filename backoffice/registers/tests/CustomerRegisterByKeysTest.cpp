@@ -5,6 +5,7 @@
 
 #include "backoffice/registers/ui/TfrmClienteTDM.h"
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
+#include "backoffice/registers/ui/TfrmVeiculoCliente.h"
 #include "backoffice/registers/TfrmClienteVAREJOTabs.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
@@ -12,6 +13,7 @@
 #include "core/Money.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -185,4 +187,64 @@ TEST_F(CustomerRegisterByKeys, TheChildrensRegisterIsKeyedByEnterFromNovoToConfi
     EXPECT_EQ(value(u"select Nomfan from Clientes where Codcli = '0100000002'"_s).toString(), u"MARIA DE SOUZA"_s);
     EXPECT_EQ(value(u"select Diaanv from Clientes where Codcli = '0100000002'"_s).toString().toInt(), 5);
     EXPECT_EQ(db::toDate(value(u"select Dtacad from Clientes where Codcli = '0100000002'"_s)), today);
+}
+
+// Criar on the vehicles tab: a plate already registered under the state is
+// refused as the state box is left, the same plate under another state is
+// saved.
+TEST_F(CustomerRegisterByKeys, CriarRefusesAPlateOfTheStateAsTheStateBoxIsLeft)
+{
+    customerWithPurchases();
+    for (const char* uf : {"SP", "RJ"})
+        if (value(u"select count(*) from tbMunicipio where SiglaUF = ?"_s, {QString::fromLatin1(uf)}).toInt() == 0)
+            insertRow(u"tbMunicipio"_s, {{u"UF"_s, uf[0] == 'S' ? u"35"_s : u"33"_s}, {u"Munic"_s, u"00001"_s}, {u"SiglaUF"_s, QString::fromLatin1(uf)},
+                                         {u"NomeMunic"_s, u"CIDADE"_s}});
+    insertRow(u"tbClienteVeiculo"_s, {{u"idVeiculo"_s, 1}, {u"idCliente"_s, kCode}, {u"PlacaVeiculo"_s, u"ABC1234"_s}, {u"idUF"_s, u"SP"_s},
+                                      {u"MarcaVeiculo"_s, u"FIAT"_s}, {u"ModeloVeiculo"_s, u"UNO"_s}, {u"CorVeiculo"_s, u"AZUL"_s},
+                                      {u"AnoModeloVeiculo"_s, 2015}, {u"AnoFabricacaoVeiculo"_s, 2014}});
+    bool formShown = false;
+    const bool opened = fromMenu<TfrmClienteVAREJO>(2001, [&](TfrmClienteVAREJO& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(&f, Qt::Key_V, Qt::AltModifier);
+        const bool shown = driveModal<TfrmVeiculoCliente>([&] { f.cmdCriarVeiculo->click(); }, [&](TfrmVeiculoCliente& w) {
+            formShown = true;
+            QApplication::setActiveWindow(&w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            w.txtPlaca->setFocus();
+            w.txtPlaca->setCursorPosition(0);
+            QTest::keyClicks(w.txtPlaca, u"abc1234"_s);
+            QTest::keyClick(w.txtPlaca, Qt::Key_Return);
+            ASSERT_EQ(QApplication::focusWidget(), w.cbUF);
+            w.cbUF->setCurrentIndex(w.cbUF->findText(u"SP"_s));
+            responder->clear();
+            QTest::keyClick(w.cbUF, Qt::Key_Tab);
+            EXPECT_EQ(responder->lastText(), u"Veículo já cadastrado em nossa base de dados"_s);
+            EXPECT_EQ(QApplication::focusWidget(), w.txtPlaca);
+            w.cbUF->setFocus();
+            w.cbUF->setCurrentIndex(w.cbUF->findText(u"RJ"_s));
+            responder->clear();
+            QTest::keyClick(w.cbUF, Qt::Key_Return);
+            EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), w.txtMarca);
+            for (QLineEdit* box : {w.txtMarca, w.txtModelo, w.txtPotencia, w.txtCor, w.txtCombustivel}) {
+                QTest::keyClicks(box, u"x"_s);
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+            QTest::keyClicks(w.txtAnoModelo, u"2015"_s);
+            QTest::keyClick(w.txtAnoModelo, Qt::Key_Return);
+            QTest::keyClicks(w.txtAnoFab, u"2014"_s);
+            QTest::keyClick(w.txtAnoFab, Qt::Key_Return);
+            QTest::keyClicks(w.txtAro, u"14"_s);
+            QTest::keyClick(w.txtAro, Qt::Key_Return);
+            ASSERT_EQ(QApplication::focusWidget(), w.btnSalvar);
+            QTest::keyClick(w.btnSalvar, Qt::Key_Return);
+            EXPECT_FALSE(w.isVisible()) << responder->texts().join(u" | "_s).toStdString();
+        });
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(f.grdVeiculos->rowCount(), 2);
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(formShown);
+    EXPECT_EQ(value(u"select count(*) from tbClienteVeiculo where PlacaVeiculo = 'ABC1234' and idUF = 'RJ' and idCliente = ?"_s, {kCode}).toInt(), 1);
 }
