@@ -18,6 +18,7 @@
 #include "backoffice/registers/ui/BoxBehaviour.h"
 #include "core/TNucleo.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -57,6 +58,8 @@ TfrmIDCliente::TfrmIDCliente(TNucleo& nucleo, Tdmclientes& customers, QWidget* p
     : QDialog(parent), m_rules(nucleo, customers)
 {
     auto* layout = new QVBoxLayout(this);
+    lblTitulo = new QLabel(this);
+    layout->addWidget(lblTitulo);
     auto* boxes = new QGridLayout;
     lblFone = new QLabel(this);
     lblEmpresa = new QLabel(this);
@@ -85,7 +88,8 @@ TfrmIDCliente::TfrmIDCliente(TNucleo& nucleo, Tdmclientes& customers, QWidget* p
     }
     layout->addWidget(new QLabel(u"ENTER - Selecionar   INS - Ins. Cliente   F2 - Editar Cliente   F3 - Compras em Convênio   F4 - Histórico de Compras"_s, this));
     layout->addWidget(new QLabel(u"F5 - Vencimentos em Aberto   F10 - Nova Pesquisa"_s, this));
-    setWindowTitle(u"Marlune - Consulta LOCAL"_s);
+    // the program's own name: the till and the attendance open it too
+    setWindowTitle(QCoreApplication::applicationName() + u" - Consulta LOCAL"_s);
     resize(760, 480);
 
     InstallSaleChoiceHooks(m_rules, nucleo, customers, this);
@@ -116,6 +120,7 @@ void TfrmIDCliente::showEvent(QShowEvent* e)
     const CurrentSale& s = currentSale();
     m_mode = s.IdentificationMode >= 0 && s.IdentificationMode <= 2 ? s.IdentificationMode : 0;
     const auto texts = TfrmIDClienteRules::modeTexts(m_mode);
+    lblTitulo->setText(texts.title);
     lblFone->setText(texts.firstCaption);
     lblEmpresa->setText(texts.thirdCaption);
     GridFone->setVisible(m_mode == 0);

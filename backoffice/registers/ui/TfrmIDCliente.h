@@ -32,6 +32,8 @@ public:
     std::function<void(const QString&, const QString&)> openPurchaseHistory;
     std::function<void(const QString&)> openDueInstalments;
 
+    // the mode's title ("CLIENTES CADASTRADOS", ...) above the boxes
+    QLabel* lblTitulo = nullptr;
     QLabel *lblFone = nullptr, *lblEmpresa = nullptr;
     QLineEdit *txtFone = nullptr, *txtCodigo = nullptr, *txtCNPJ = nullptr, *txtNome = nullptr, *txtEmpresa = nullptr;
     QTableWidget *GridFone = nullptr, *GridConv = nullptr, *GridVeiculo = nullptr;

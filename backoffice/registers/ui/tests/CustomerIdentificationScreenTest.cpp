@@ -230,3 +230,50 @@ TEST_F(IdentificationScreen, AfterAChoiceTheLoyaltyNoticeAndTheCustomerData)
         EXPECT_EQ(opened, expected) << c.name;
     }
 }
+
+// Each mode's title above the boxes, the program's own name in the window's
+// caption (the till and the attendance open it too); Enter walks the boxes
+// to the search and a row below the first is the one chosen.
+TEST_F(IdentificationScreen, EachModeShowsItsTitleAndTheProgramsNameAndEnterWalksToTheSecondRow)
+{
+    const struct {
+        int mode;
+        const char* title;
+    } modes[] = {{0, "CLIENTES CADASTRADOS"}, {1, "CLIENTES CONVENIADOS"}, {2, "VEÍCULOS CADASTRADOS"}};
+    for (const auto& m : modes) {
+        currentSale() = CurrentSale();
+        QString title, caption;
+        QList<QWidget*> walked;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<TfrmIDCliente*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            title = w->lblTitulo->text();
+            caption = w->windowTitle();
+            if (m.mode == 0) {
+                QApplication::setActiveWindow(w);
+                QTest::keyClicks(w->txtFone, u"8"_s);
+                for (int i = 0; i < 4; ++i) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    walked << QApplication::focusWidget();
+                }
+                QTest::keyClicks(w->txtNome, u"mar"_s);
+                QTest::keyClick(w->txtEmpresa, Qt::Key_Return);
+                walked << QApplication::focusWidget();
+                EXPECT_EQ(walked, (QList<QWidget*>{w->txtCodigo, w->txtCNPJ, w->txtNome, w->txtEmpresa, w->GridFone}));
+                // both phones have an 8; the second row, MARIO, by the Down key
+                if (w->GridFone->rowCount() == 2) {
+                    QTest::keyClick(w->GridFone, Qt::Key_Down);
+                    QTest::keyClick(w->GridFone, Qt::Key_Return);
+                }
+            }
+            if (w->isVisible())
+                w->reject();
+        });
+        IdentifyCustomer(nucleo(), *m_customers, m.mode, false);
+        EXPECT_EQ(title, QString::fromUtf8(m.title)) << m.mode;
+        EXPECT_EQ(caption, QCoreApplication::applicationName() + u" - Consulta LOCAL"_s) << m.mode;
+        if (m.mode == 0) {
+            EXPECT_EQ(currentSale().SaleCustomerName, u"MARIO LIMA"_s);
+        }
+    }
+}
