@@ -6,11 +6,13 @@
 #include "backoffice/registers/ui/TfrmClienteTDM.h"
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 #include "backoffice/registers/ui/TfrmVeiculoCliente.h"
+#include "backoffice/registers/ui/TfrmcCargo.h"
 #include "backoffice/registers/TfrmClienteVAREJOTabs.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "core/Db.h"
 #include "core/Money.h"
+#include "core/ui/FormKeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -247,4 +249,46 @@ TEST_F(CustomerRegisterByKeys, CriarRefusesAPlateOfTheStateAsTheStateBoxIsLeft)
     EXPECT_TRUE(opened);
     EXPECT_TRUE(formShown);
     EXPECT_EQ(value(u"select count(*) from tbClienteVeiculo where PlacaVeiculo = 'ABC1234' and idUF = 'RJ' and idCliente = ?"_s, {kCode}).toInt(), 1);
+}
+
+// The job roles by keys: Novo by its letter, a blank description refused
+// and kept in editing, a typed one confirmed by Enter; Excluir on the role
+// shown after moving off the first.
+TEST_F(CustomerRegisterByKeys, JobRolesAreKeyedByTheirLettersAndEnter)
+{
+    sql(u"insert into cCargo (Codcar, Descar, VLRCOM) values ('001', 'VENDEDOR', 0)"_s);
+    sql(u"insert into cCargo (Codcar, Descar, VLRCOM) values ('002', 'CAIXA', 0)"_s);
+    const bool opened = fromMenu<TfrmcCargo>(2003, [&](TfrmcCargo& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_LE(f.frameGeometry().height(), 768);
+        QTest::keyClick(&f, Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.txtDESCAR));
+        // nothing typed: refused, still editing
+        responder->clear();
+        QTest::keyClick(&f, Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(!responder->shown().isEmpty());
+        EXPECT_EQ(responder->lastText(), u"O campo Desccrição do Cargo tem o preenchimento obrigatório"_s);
+        EXPECT_TRUE(f.btnConfirmar->isEnabled());
+        formkeys::focusField(f.txtDESCAR);
+        QTest::keyClicks(f.txtDESCAR, u"gerente d'agua"_s);
+        QTest::keyClick(f.txtDESCAR, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.btnConfirmar);
+        QTest::keyClick(f.btnConfirmar, Qt::Key_Return);
+        EXPECT_FALSE(f.btnConfirmar->isEnabled());
+        EXPECT_EQ(f.txtCODCAR->text(), u"003"_s);
+        EXPECT_EQ(f.txtDESCAR->text(), u"GERENTE D'AGUA"_s);
+        // the second role, reached from the first, is the one deleted
+        f.btnPrimeiro->click();
+        f.btnProximo->click();
+        EXPECT_EQ(f.txtCODCAR->text(), u"002"_s);
+        responder->yes();
+        QTest::keyClick(&f, Qt::Key_E, Qt::AltModifier);
+        QTRY_COMPARE(value(u"select count(*) from cCargo where Codcar = '002'"_s).toInt(), 0);
+        EXPECT_EQ(f.txtCODCAR->text(), u"001"_s);
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(value(u"select count(*) from cCargo"_s).toInt(), 2);
+    EXPECT_EQ(auditRows(u"Ins. Cargo: 003;GERENTE D'AGUA"_s), 1);
+    EXPECT_EQ(auditRows(u"Exc. Cargo: 002;CAIXA"_s), 1);
 }
