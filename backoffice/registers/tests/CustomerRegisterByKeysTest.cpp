@@ -7,6 +7,7 @@
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 #include "backoffice/registers/ui/TfrmVeiculoCliente.h"
 #include "backoffice/registers/ui/TfrmcCargo.h"
+#include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
 #include "backoffice/registers/TfrmClienteVAREJOTabs.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
@@ -23,6 +24,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -291,4 +294,52 @@ TEST_F(CustomerRegisterByKeys, JobRolesAreKeyedByTheirLettersAndEnter)
     EXPECT_EQ(value(u"select count(*) from cCargo"_s).toInt(), 2);
     EXPECT_EQ(auditRows(u"Ins. Cargo: 003;GERENTE D'AGUA"_s), 1);
     EXPECT_EQ(auditRows(u"Exc. Cargo: 002;CAIXA"_s), 1);
+}
+
+// The employees' search page walked by Enter to the search, the second hit
+// chosen by Enter; the salary type takes its three letters only.
+TEST_F(CustomerRegisterByKeys, EmployeesAreFoundByEnterAndTheSalaryTypeTakesItsLetters)
+{
+    sql(u"delete from Empresas"_s);
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}, {u"Nomfan"_s, u"CENTRO"_s}});
+    for (const auto& [code, name, nick] : {std::tuple{"00001", "ANA PAULA", "ANA"}, std::tuple{"00002", "BRUNO ALVES", "BRUNO"},
+                                           std::tuple{"00003", "CARLA ALVES", "CARLA"}})
+        insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, QString::fromLatin1(code)}, {u"Nomfun"_s, QString::fromLatin1(name)},
+                                        {u"Nomabv"_s, QString::fromLatin1(nick)}, {u"Codloj"_s, u"01"_s}});
+    const bool opened = fromMenu<Tfrmcadfuncionarios>(2002, [&](Tfrmcadfuncionarios& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_LE(f.frameGeometry().height(), 768);
+        f.pages->setCurrentIndex(2);
+        formkeys::focusField(f.txtCodigo);
+        QTest::keyClick(f.txtCodigo, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.txtNome);
+        QTest::keyClicks(f.txtNome, u"alves"_s);
+        QTest::keyClick(f.txtNome, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.txtApelido);
+        QTest::keyClick(f.txtApelido, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.txtEmpresa);
+        QTest::keyClick(f.txtEmpresa, Qt::Key_Return);
+        ASSERT_EQ(f.GridFuncionarios->rowCount(), 2);
+        formkeys::focusField(f.GridFuncionarios);
+        f.GridFuncionarios->setCurrentCell(0, 0);
+        QTest::keyClick(f.GridFuncionarios, Qt::Key_Down);
+        QTest::keyClick(f.GridFuncionarios, Qt::Key_Return);
+        EXPECT_EQ(f.lblCodigo->text(), u"00003"_s);
+        EXPECT_EQ(f.edNome->text(), u"CARLA ALVES"_s);
+
+        f.btnEditar->click();
+        f.pages->setCurrentIndex(1);
+        formkeys::focusField(f.edTipSal);
+        f.edTipSal->clear();
+        QTest::keyClicks(f.edTipSal, u"x7h"_s);
+        EXPECT_EQ(f.edTipSal->text(), u"H"_s);
+        QTest::keyClick(f.edTipSal, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), f.edSalario);
+        // what was typed is thrown away after the base form's question
+        responder->yes();
+        f.btnCancelar->click();
+        EXPECT_TRUE(f.btnNovo->isEnabled());
+    });
+    EXPECT_TRUE(opened);
 }
