@@ -8,6 +8,7 @@
 #include "backoffice/registers/ui/TfrmVeiculoCliente.h"
 #include "backoffice/registers/ui/TfrmcCargo.h"
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
+#include "backoffice/registers/ui/TfrmTransportadora.h"
 #include "backoffice/registers/TfrmClienteVAREJOTabs.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
@@ -340,6 +341,37 @@ TEST_F(CustomerRegisterByKeys, EmployeesAreFoundByEnterAndTheSalaryTypeTakesItsL
         responder->yes();
         f.btnCancelar->click();
         EXPECT_TRUE(f.btnNovo->isEnabled());
+    });
+    EXPECT_TRUE(opened);
+}
+
+// A new carrier by keys: nothing typed reports the trade name alone and
+// leads to its box; Enter walks the address page's boxes and lists.
+TEST_F(CustomerRegisterByKeys, ANewCarrierIsKeyedByEnterAndABlankNameLeadsToItsBox)
+{
+    sql(u"insert into Transportadora (Codtrans, Razsoc, Nomfan, TipTransp, idPais, idEstado, idCidade) "
+        "values ('001', 'RAPIDO LTDA', 'RAPIDO', 1, 1058, '35', '50308')"_s);
+    const bool opened = fromMenu<TfrmTransportadora>(1004, [&](TfrmTransportadora& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_LE(f.frameGeometry().height(), 768);
+        QTest::keyClick(&f, Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.edtRazSoc));
+        responder->clear();
+        QTest::keyClick(&f, Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(!responder->shown().isEmpty());
+        EXPECT_EQ(responder->texts(), QStringList{u"VOCÊ PRECISA INFORMAR O NOME FANTASIA"_s});
+        EXPECT_EQ(QApplication::focusWidget(), f.edtNomFan);
+        QStringList walked;
+        formkeys::focusField(f.edtRazSoc);
+        for (int i = 0; i < 20 && QApplication::focusWidget() != f.btnConfirmar; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            walked << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_TRUE(walked.contains(u"edtNomFan"_s) && walked.contains(u"edtNumTrans"_s) && walked.contains(u"edtEMail"_s))
+            << walked.join(u' ').toStdString();
+        responder->yes();
+        f.btnCancelar->click();
     });
     EXPECT_TRUE(opened);
 }
