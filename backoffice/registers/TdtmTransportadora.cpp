@@ -200,6 +200,9 @@ bool TfrmTransportadoraRules::Confirmar()
         focusField = carrier.focusField();
         return false;
     }
+    // a document typed is checked, a blank one passes: the carrier is named
+    // with its CNPJ or CPF and state registration in the transport group of
+    // every NF-e that carries it, where SEFAZ refuses a wrong check digit
     const QString document = legal ? regfamily::cnpjProblem(box("Documento")) : regfamily::cpfProblem(box("Documento"));
     const QString ie = document.isEmpty() ? regfamily::stateRegistrationProblem(box("Inscest"), box("idEstado")) : QString();
     if (!document.isEmpty() || !ie.isEmpty()) {

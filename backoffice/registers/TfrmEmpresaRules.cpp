@@ -109,6 +109,9 @@ bool TfrmEmpresaRules::Confirmar()
     for (const auto& r : required)
         if (m_record.text(QString::fromLatin1(r.column)).trimmed().isEmpty())
             return refuse(QString::fromLatin1(r.column), r.message);
+    // a CNPJ or state registration typed is checked, blank ones pass: the
+    // store is the issuer of its NF-e, NFC-e, SPED and Sintegra files, and
+    // SEFAZ and the validators refuse every file of a wrong check digit
     const QString cnpj = regfamily::cnpjProblem(m_record.text(QStringLiteral("CODCGC")));
     if (!cnpj.isEmpty())
         return refuse(QStringLiteral("CODCGC"), cnpj);

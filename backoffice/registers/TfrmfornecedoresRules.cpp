@@ -102,6 +102,9 @@ bool TfrmfornecedoresRules::Confirmar()
     for (const char* c : {"Razsoc", "Nomfan"})
         if (m_record.text(QString::fromLatin1(c)).trimmed().isEmpty())
             return refuse(QString::fromLatin1(c), nameText());
+    // a document typed is checked, a blank one passes: the supplier is the
+    // participant of its purchase notes in the SPED file (record 0150),
+    // whose validator refuses a wrong CNPJ, CPF or state registration
     const bool natural = m_record.text(QStringLiteral("TipForn")) == QLatin1String("0");
     const QString problem = natural ? regfamily::cpfProblem(m_record.text(QStringLiteral("CPF")))
                                     : regfamily::cnpjProblem(m_record.text(QStringLiteral("Cgc")));
