@@ -2,6 +2,7 @@
 
 #include "backoffice/general/TillShifts.h"
 #include "backoffice/general/SheetExport.h"
+#include "backoffice/sales/TdtmVenda.h"
 #include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -373,16 +374,10 @@ void DocumentList::WriteSheet(Page page, const QString& path, const QString& hea
 
 QList<QSqlRecord> DocumentList::CustomerSales()
 {
-    QVariantList p = db::wholeDays(m_filters.from, m_filters.to);
-    p << Pattern(m_filters.store, 2);
-    return db::fetchAll(database(m_nucleo),
-                        u"SELECT c.Nomcli AS Cliente, c.fon1 AS Telefone, n.Codloj AS Loja, n.Dtanfi AS Data, n.Horven AS Hora, "
-                        "n.Numnfi AS Numero, n.Vlrnfi AS Valor, f.Nomabv AS Vendedor, "
-                        "CASE WHEN COALESCE(n.TROCA, 0) = 1 THEN 'TROCA' ELSE 'VENDA' END AS Tipo FROM Notven n "
-                        "JOIN Clientes c ON c.Codcli = n.Codcli LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven "
-                        "WHERE COALESCE(n.Cancelado, 0) = 0 AND n.Cupom = 1 AND n.Status = 1 AND n.Dtanfi >= ? AND n.Dtanfi < ? "
-                        "AND n.Codloj LIKE ? ESCAPE '\\' ORDER BY n.Dtanfi, n.Numnfi"_s,
-                        p);
+    // the sales module's listing of the confirmed sales with a customer
+    TdtmVenda venda(m_nucleo);
+    venda.OpenCustomersWithSales(m_filters.store, m_filters.from.toString(u"dd/MM/yyyy"_s), m_filters.to.toString(u"dd/MM/yyyy"_s));
+    return venda.qry().rows;
 }
 
 namespace {

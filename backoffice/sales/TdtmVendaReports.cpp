@@ -28,6 +28,11 @@ QDate dateOf(const QString& text)
 }
 
 // A store or till code matches exactly; an empty text (or "%") matches all.
+// Not the older patterns ("%" + code + "%" below two characters, "%0" + code
+// + "%" for the receivables' store): with them a one-character "1" listed
+// stores 01, 10 and 11 together, and "every store" (empty) left out every
+// store without a zero in its code, so a chain's store 11 fell out of the
+// cash summary of all stores.
 QString exactOrAll(const QString& column, const QString& value, QVariantList& params)
 {
     const QString v = value.trimmed();

@@ -636,3 +636,39 @@ TEST_F(DocumentListScreen, TheFiscalListSheetsCarryTheirHeadings)
 }
 
 } // namespace
+
+namespace {
+
+// F11 on the confirmed sales exports, through the sales module's one
+// listing, the sales of the period that name a customer: its columns and
+// the customer's sale, not the one without a customer.
+TEST_F(DocumentListScreen, F11ExportsTheConfirmedSalesThatNameACustomer)
+{
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000077"_s}, {u"Nomcli"_s, u"CLIENTE DA LISTA"_s}, {u"Fon1"_s, u"1133334444"_s}});
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000077"_s}, {u"Dtanfi"_s, noteDate}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Vlrnfi"_s, Money::fromUnits(9).toDb()}, {u"Cupom"_s, 1}, {u"Cancelado"_s, 0}, {u"Codcli"_s, u"0100000077"_s},
+                            {u"CodCaixa"_s, u"01"_s}, {u"Horven"_s, u"23:00:00"_s}});
+    QTemporaryDir dir;
+    window->chooseFolder = [&] { return dir.path(); };
+    showDay(*window);
+    key(window->grids[documentlist::Confirmed], Qt::Key_F11);
+    const QString path = dir.filePath(u"CLIENTES_VENDAS_CONFIRMADAS.xlsx"_s);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    QProcess reader;
+    reader.start(u"/usr/bin/python3"_s, {u"-c"_s,
+                                         u"import openpyxl,sys\n"
+                                         "for r in openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True):\n"
+                                         "    print('|'.join('' if v is None else str(v) for v in r))"_s,
+                                         path});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).trimmed().split(u'\n');
+    ASSERT_GE(lines.size(), 3) << lines.join(u" / "_s).toStdString();
+    EXPECT_TRUE(lines.at(0).startsWith(u"LISTA DE CLIENTES COM VENDAS CONFIRMADAS - PERÍODO: "_s)) << lines.at(0).toStdString();
+    EXPECT_TRUE(lines.at(1).startsWith(u"Cliente|Fone|Loja|Data|Hora|Pedido|Valor|Vendedor|Operacao"_s)) << lines.at(1).toStdString();
+    const QString last = lines.last();
+    EXPECT_TRUE(last.startsWith(u"CLIENTE DA LISTA|1133334444|01|"_s)) << last.toStdString();
+    EXPECT_TRUE(last.contains(u"|000077|"_s) && last.endsWith(u"|VENDA"_s)) << last.toStdString();
+}
+
+} // namespace
