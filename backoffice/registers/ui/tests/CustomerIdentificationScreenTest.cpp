@@ -2,6 +2,7 @@
 
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TfrmLancCreditoFidelidadeRules.h"
+#include "backoffice/registers/ui/TfrmConsultaConvenio.h"
 #include "backoffice/registers/ui/TfrmExibeDadosCliente.h"
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "backoffice/testing/BackOfficeFixture.h"
@@ -276,4 +277,38 @@ TEST_F(IdentificationScreen, EachModeShowsItsTitleAndTheProgramsNameAndEnterWalk
             EXPECT_EQ(currentSale().SaleCustomerName, u"MARIO LIMA"_s);
         }
     }
+}
+
+// F3 on a row below the first opens that customer's agreement purchases;
+// without agreement sales it says so and its totals stay at "R$ 0,00", and
+// Esc in its grid closes it back to the list.
+TEST_F(IdentificationScreen, F3OnTheSecondRowOpensThatCustomersAgreementPurchases)
+{
+    auto w = open(0);
+    QApplication::setActiveWindow(w.get());
+    typeAndSearch(*w, u"mar"_s);
+    ASSERT_EQ(w->GridFone->rowCount(), 2);
+    w->GridFone->setCurrentCell(0, 0);
+    QTest::keyClick(w->GridFone, Qt::Key_Down);
+    QString caption, limit, customer;
+    bool closedByEsc = false;
+    QTimer::singleShot(0, [&] {
+        auto* c = qobject_cast<TfrmConsultaConvenio*>(QApplication::activeModalWidget());
+        ASSERT_NE(c, nullptr);
+        caption = c->windowTitle();
+        limit = c->lblLimite->text();
+        customer = c->rules().CustomerCode;
+        QTest::keyClick(c->grdFaturas, Qt::Key_Escape);
+        closedByEsc = !c->isVisible();
+        if (c->isVisible())
+            c->reject();
+    });
+    responder->clear();
+    QTest::keyClick(w->GridFone, Qt::Key_F3);
+    EXPECT_EQ(caption, u"CONSULTA DE COMPRAS EM CONVÊNIO"_s);
+    EXPECT_EQ(limit, u"R$ 0,00"_s);
+    EXPECT_EQ(customer, u"0100000002"_s);
+    EXPECT_TRUE(closedByEsc);
+    EXPECT_EQ(responder->texts(), QStringList{u"Não Existem Vendas a serem Faturadas para este cliente neste período"_s});
+    EXPECT_TRUE(w->isVisible());
 }
