@@ -2,12 +2,15 @@
 
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TfrmLancCreditoFidelidadeRules.h"
+#include "backoffice/registers/CustomerNoticeRules.h"
+#include "backoffice/registers/ui/TfrmAvisoAniversarioCliente.h"
 #include "backoffice/registers/ui/TfrmConsultaConvenio.h"
 #include "backoffice/registers/ui/TfrmExibeDadosCliente.h"
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -311,4 +314,40 @@ TEST_F(IdentificationScreen, F3OnTheSecondRowOpensThatCustomersAgreementPurchase
     EXPECT_TRUE(closedByEsc);
     EXPECT_EQ(responder->texts(), QStringList{u"Não Existem Vendas a serem Faturadas para este cliente neste período"_s});
     EXPECT_TRUE(w->isVisible());
+}
+
+// A customer whose birthday falls in this month, chosen by Enter: the
+// birthday notice with the name and "dd/mm", the missing picture said with
+// its path first; Esc closes the notice.
+TEST_F(IdentificationScreen, ChoosingABirthdayCustomerOfThisMonthShowsTheNotice)
+{
+    const QDate today = QDate::currentDate();
+    sql(u"update Clientes set Diaanv = '5', MesAnv = ? where Codcli = '0100000002'"_s, {QString::number(today.month())});
+    const QString picture = QDir(folder()).filePath(u"aniversario.png"_s);
+    setParameter(u"GeralImagemAniversario"_s, picture);
+    currentSale() = CurrentSale();
+    QString name, date;
+    bool closedByEsc = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TfrmIDCliente*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        typeAndSearch(*w, u"mario"_s);
+        QTimer::singleShot(0, [&] {
+            if (auto* n = qobject_cast<TfrmAvisoAniversarioCliente*>(QApplication::activeModalWidget())) {
+                name = n->lblNome->text();
+                date = n->lblData->text();
+                QTest::keyClick(n, Qt::Key_Escape);
+                closedByEsc = !n->isVisible();
+                if (n->isVisible())
+                    n->reject();
+            }
+        });
+        QTest::keyClick(w->GridFone, Qt::Key_Return);
+    });
+    IdentifyCustomer(nucleo(), *m_customers, 0, false);
+    EXPECT_EQ(name, u"MARIO LIMA"_s);
+    EXPECT_EQ(date, u"05/"_s + QStringLiteral("%1").arg(today.month(), 2, 10, QLatin1Char('0')));
+    EXPECT_TRUE(closedByEsc);
+    EXPECT_TRUE(responder->texts().contains(birthdaynotice::missingPictureText(picture))) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(currentSale().CustomerChosen);
 }
