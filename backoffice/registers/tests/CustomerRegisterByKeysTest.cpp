@@ -93,6 +93,13 @@ TEST_F(CustomerRegisterByKeys, ThePurchasesTabIsReachedByItsLetterAndItsPeriodWa
         EXPECT_EQ(QApplication::focusWidget(), f.grdCompras);
         EXPECT_EQ(f.grdCompras->rowCount(), 2);
         EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+        // F5 on the purchases: the customer's open instalments, the back
+        // office having installed their screen
+        EXPECT_TRUE(f.cmdVencimentos->isEnabled());
+        QString opened;
+        EXPECT_TRUE(driveModal<QDialog>([&] { QTest::keyClick(f.grdCompras, Qt::Key_F5); },
+                                        [&](QDialog& d) { opened = QString::fromLatin1(d.metaObject()->className()); }));
+        EXPECT_EQ(opened, u"TfrmInfVencCliente"_s);
     });
     EXPECT_TRUE(opened);
 }
