@@ -10,8 +10,7 @@
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
 #include "backoffice/registers/ui/TfrmTransportadora.h"
 #include "backoffice/registers/TfrmClienteVAREJOTabs.h"
-#include "backoffice/shell/tests/ShellTestSupport.h"
-#include "backoffice/shell/ui/BuiltScreens.h"
+#include "backoffice/registers/tests/RegisterScreensFixture.h"
 #include "core/Db.h"
 #include "core/Money.h"
 #include "core/ui/FormKeys.h"
@@ -30,15 +29,13 @@
 
 using namespace Qt::StringLiterals;
 
-class CustomerRegisterByKeys : public ShellTest {
+class CustomerRegisterByKeys : public RegisterScreens {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
+        RegisterScreens::SetUp();
         if (HasFatalFailure())
             return;
-        RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
-        m_menu->refreshAvailability();
         setParameter(u"idEstoqueAcabado"_s, u"01"_s);
         logIn(u"000"_s);
     }
