@@ -728,8 +728,12 @@ void TfrmListaNotas::ExportCustomers()
     readFilters();
     writeFile(u"CLIENTES_VENDAS_CONFIRMADAS.xlsx"_s, [this](const QString& path) {
         const QList<QSqlRecord> rows = m_list.CustomerSales();
-        sheets::WriteSheet(path, {m_list.SheetHeading(u"LISTA DE CLIENTES COM VENDAS CONFIRMADAS"_s)}, sheets::AllFields(rows, {u"Valor"_s}),
-                           rows);
+        // the columns named as the listing names them: the shop server
+        // gives its fields' names in small letters
+        QList<sheets::Column> columns;
+        for (const QString& f : {u"Cliente"_s, u"Fone"_s, u"Loja"_s, u"Data"_s, u"Hora"_s, u"Pedido"_s, u"Valor"_s, u"Vendedor"_s, u"Operacao"_s})
+            columns.append({f, QString(), f == u"Valor"_s});
+        sheets::WriteSheet(path, {m_list.SheetHeading(u"LISTA DE CLIENTES COM VENDAS CONFIRMADAS"_s)}, columns, rows);
     });
 }
 
