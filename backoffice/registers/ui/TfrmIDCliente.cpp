@@ -17,6 +17,7 @@
 #include "core/access/ui/TfrmLogin.h"
 #include "backoffice/registers/ui/BoxBehaviour.h"
 #include "core/TNucleo.h"
+#include "core/ui/NucleoWidgets.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -88,8 +90,14 @@ TfrmIDCliente::TfrmIDCliente(TNucleo& nucleo, Tdmclientes& customers, QWidget* p
     }
     layout->addWidget(new QLabel(u"ENTER - Selecionar   INS - Ins. Cliente   F2 - Editar Cliente   F3 - Compras em Convênio   F4 - Histórico de Compras"_s, this));
     layout->addWidget(new QLabel(u"F5 - Vencimentos em Aberto   F10 - Nova Pesquisa"_s, this));
-    // the program's own name: the till and the attendance open it too
-    setWindowTitle(QCoreApplication::applicationName() + u" - Consulta LOCAL"_s);
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(u"StatusBar1"_s);
+    bar->setSizeGripEnabled(false);
+    layout->addWidget(bar);
+    nucleoui::ShowFormInStatusBar(nucleo, bar, this);
+    // the running program's product name: the till and the attendance open
+    // it too
+    setWindowTitle(nucleoui::ProductName(QCoreApplication::applicationName()) + u" - Consulta LOCAL"_s);
     resize(760, 480);
 
     InstallSaleChoiceHooks(m_rules, nucleo, customers, this);

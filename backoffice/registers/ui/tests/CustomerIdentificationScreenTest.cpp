@@ -8,6 +8,7 @@
 #include "backoffice/registers/ui/TfrmExibeDadosCliente.h"
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/ui/NucleoWidgets.h"
 
 #include <QApplication>
 #include <QDir>
@@ -246,13 +247,15 @@ TEST_F(IdentificationScreen, EachModeShowsItsTitleAndTheProgramsNameAndEnterWalk
     } modes[] = {{0, "CLIENTES CADASTRADOS"}, {1, "CLIENTES CONVENIADOS"}, {2, "VEÍCULOS CADASTRADOS"}};
     for (const auto& m : modes) {
         currentSale() = CurrentSale();
-        QString title, caption;
+        QString title, caption, status;
         QList<QWidget*> walked;
         QTimer::singleShot(0, [&] {
             auto* w = qobject_cast<TfrmIDCliente*>(QApplication::activeModalWidget());
             ASSERT_NE(w, nullptr);
             title = w->lblTitulo->text();
             caption = w->windowTitle();
+            if (auto* panel = w->findChild<QLabel*>(u"panel0"_s))
+                status = panel->text();
             if (m.mode == 0) {
                 QApplication::setActiveWindow(w);
                 QTest::keyClicks(w->txtFone, u"8"_s);
@@ -276,6 +279,8 @@ TEST_F(IdentificationScreen, EachModeShowsItsTitleAndTheProgramsNameAndEnterWalk
         IdentifyCustomer(nucleo(), *m_customers, m.mode, false);
         EXPECT_EQ(title, QString::fromUtf8(m.title)) << m.mode;
         EXPECT_EQ(caption, QCoreApplication::applicationName() + u" - Consulta LOCAL"_s) << m.mode;
+        EXPECT_EQ(status, nucleoui::DatabaseStatusText(nucleo())) << m.mode;
+        EXPECT_FALSE(status.isEmpty());
         if (m.mode == 0) {
             EXPECT_EQ(currentSale().SaleCustomerName, u"MARIO LIMA"_s);
         }
