@@ -252,11 +252,15 @@ QList<QSqlRecord> DocumentList::confirmed()
     // documents by their key (PostgreSQL, which cannot tell how many
     // documents a store's month holds, hashed the groups against the
     // documents for minutes).
-    const QString services = u"COALESCE(pr.Servico, 0) = 1"_s, products = u"COALESCE(pr.Servico, 0) = 0"_s;
+    // A line is a service's when its product is one, a product's when its
+    // product is no service (or is gone), as the product's own row says;
+    // told by the catalogue's services and non-products, each read once,
+    // not by looking every line's product up.
+    const QString services = u"i.Codprd IN (SELECT sv.Codprd FROM Prodto sv WHERE sv.Servico = 1)"_s;
+    const QString products = u"i.Codprd NOT IN (SELECT np.Codprd FROM Prodto np WHERE COALESCE(np.Servico, 0) <> 0)"_s;
     const QString sums = u"SUM(CASE WHEN "_s + services + u" THEN i.PrecoTotal ELSE 0 END) AS services, SUM(CASE WHEN "_s + products
                          + u" THEN i.PrecoTotal ELSE 0 END) AS products, SUM(CASE WHEN "_s + products
-                         + u" THEN i.prccus * i.Quanti / 10000 ELSE 0 END) AS cost, COUNT(*) AS lines "
-                           "FROM Iteven i LEFT JOIN Prodto pr ON pr.Codprd = i.Codprd "_s;
+                         + u" THEN i.prccus * i.Quanti / 10000 ELSE 0 END) AS cost, COUNT(*) AS lines FROM Iteven i "_s;
     QString lines;
     if (db::Dialect::of(d).isPostgres()) {
         lines = u" LEFT JOIN LATERAL (SELECT "_s + sums
