@@ -66,6 +66,8 @@ void fillRollDatasets(TFscNFeFRClass& fr, const TNFe& n) {
     fr.FillIssuer();
 }
 
+Money moneyOf(const TDataset& ds, int record, const char* name) { return ds.value(record, QString::fromLatin1(name)).value<Money>(); }
+
 // The blank space the roll leaves at its end.
 RollLine finalSpace(const TFscNFeDANFCEClass& roll) {
     RollLine space;
@@ -128,10 +130,15 @@ int RollPaperWidthMm(int pixels) {
     return mm;
 }
 
-QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s, const TFscNFeDANFCEClass* rollSettings) {
+QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s, const TFscNFeDANFCEClass* rollSettings,
+                            TFscNFeFRClass* engine) {
     const TFscNFeDANFCEClass& roll = rollSettingsOf(n, rollSettings);
-    TFscNFeFRClass fr(s);
+    TFscNFeFRClass own(s);
+    TFscNFeFRClass& fr = engine ? *engine : own;
     fillRollDatasets(fr, n);
+    fr.FillTaxTotals();
+    fr.FillServiceTax();
+    fr.FillPayments();
     const TDataset& id = fr.Identificacao;
     const TDataset& em = fr.Emitente;
 
@@ -193,21 +200,26 @@ QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s, const
         out << separator();
     }
 
-    // Totals and payments.
-    const auto& t = n.total.ICMSTot;
+    // Totals and payments, from the note's totals and payments datasets:
+    // one payment record a payment line, in order, then the change record.
+    const TDataset& tot = fr.CalculoImposto;
+    const TDataset& pay = fr.Pagamento;
+    auto t = [&](const char* name) { return moneyOf(tot, 0, name); };
     out << columns(QStringLiteral("QTD. TOTAL DE ITENS"), QString::number(n.det.Count()).rightJustified(3, QLatin1Char('0')), true);
-    out << columns(QStringLiteral("VALOR TOTAL R$"), MoneyText(t.vProd + n.total.ISSQNtot.vServ), true);
-    const Money extras = t.vFrete + t.vSeg + t.vOutro;
+    out << columns(QStringLiteral("VALOR TOTAL R$"), MoneyText(t("VProd") + moneyOf(fr.ISSQN, 0, "vSERV")), true);
+    const Money extras = t("VFrete") + t("VSeg") + t("VOutro");
     if (extras.isPositive())
         out << columns(QStringLiteral("Acréscimos R$"), QStringLiteral("+") + MoneyText(extras));
-    if (t.vDesc.isPositive())
-        out << columns(QStringLiteral("Descontos R$"), QStringLiteral("-") + MoneyText(t.vDesc));
-    if (extras.isPositive() || t.vDesc.isPositive())
-        out << columns(QStringLiteral("VALOR A PAGAR R$"), MoneyText(t.vNF), true);
+    if (t("VDesc").isPositive())
+        out << columns(QStringLiteral("Descontos R$"), QStringLiteral("-") + MoneyText(t("VDesc")));
+    if (extras.isPositive() || t("VDesc").isPositive())
+        out << columns(QStringLiteral("VALOR A PAGAR R$"), MoneyText(t("ValorApagar")), true);
     out << columns(QStringLiteral("FORMA DE PAGAMENTO"), QStringLiteral("Valor Pago"));
-    for (int i = 0; i < n.pag.Count(); ++i)
-        out << columns(roll.GetPaymentDescription(n.pag[i]).trimmed(), MoneyText(n.pag[i].vPag));
-    Money change = n.pag.vTroco.value_or(Money());
+    // The roll names each payment by its own description settings (kind,
+    // brand, authorisation) of the same payment line.
+    for (int i = 0; i < n.pag.Count() && i < pay.recordCount(); ++i)
+        out << columns(roll.GetPaymentDescription(n.pag[i]).trimmed(), MoneyText(moneyOf(pay, i, "vPag")));
+    Money change = t("vTroco");
     if (change.isZero())
         change = roll.ValorTroco;
     if (change.isPositive())
@@ -278,8 +290,8 @@ QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s, const
                                    "Municipal R$ %4")
                         .arg(MoneyText(federal + state + city), MoneyText(federal), MoneyText(state), MoneyText(city)),
                     Align::Center, false, true);
-    else if (s.ImprimeTributos != trbNenhum && t.vTotTrib.value_or(Money()).isPositive())
-        out << text(QStringLiteral("Tributos Totais Incidentes(Lei Federal 12.741/12): R$ ") + MoneyText(*t.vTotTrib),
+    else if (s.ImprimeTributos != trbNenhum && t("VTotTrib").isPositive())
+        out << text(QStringLiteral("Tributos Totais Incidentes(Lei Federal 12.741/12): R$ ") + MoneyText(t("VTotTrib")),
                     Align::Center, false, true);
     QStringList notes;
     for (int i = 0; i < n.infAdic.obsCont.Count(); ++i)
@@ -450,8 +462,8 @@ void ApplyDanfceLayout(DanfceLayout layout, TDanfeDatasetSettings& s, TFscNFeDAN
 }
 
 report::Document DanfceDocument(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
-                                const TFscNFeDANFCEClass* roll) {
-    return rollDocument(DanfceLines(n, s, roll), n, s, width, roll);
+                                const TFscNFeDANFCEClass* roll, TFscNFeFRClass* engine) {
+    return rollDocument(DanfceLines(n, s, roll, engine), n, s, width, roll);
 }
 
 QString WriteDanfcePdf(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
@@ -462,8 +474,8 @@ QString WriteDanfcePdf(const TNFe& n, const TDanfeDatasetSettings& s, report::Ro
 }
 
 QByteArray DanfceEscPos(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
-                        const TFscNFeDANFCEClass* roll) {
-    return rollEscPos(DanfceLines(n, s, roll), width);
+                        const TFscNFeDANFCEClass* roll, TFscNFeFRClass* engine) {
+    return rollEscPos(DanfceLines(n, s, roll, engine), width);
 }
 
 QList<RollLine> DanfceCancellationLines(const TNFe& n, const TDanfeDatasetSettings& s, const TFscNFeDANFCEClass* rollSettings) {

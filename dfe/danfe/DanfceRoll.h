@@ -41,10 +41,13 @@ DanfceLayout DanfceLayoutOf(int printoutType);
 void ApplyDanfceLayout(DanfceLayout layout, TDanfeDatasetSettings& settings, TFscNFeDANFCEClass& roll);
 
 // The lines of the DANFCe of the note, in printing order; `roll` gives the
-// roll's own settings (a DANFCe base of its defaults when none). Throws
-// std::invalid_argument when the note is not an NFC-e (model 65).
+// roll's own settings (a DANFCe base of its defaults when none). The totals
+// and payments are drawn from the note's datasets, those of `engine` when
+// one is given (the printout component's, which keeps them after the
+// printout), else a passing engine's. Throws std::invalid_argument when the
+// note is not an NFC-e (model 65).
 QList<RollLine> DanfceLines(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings,
-                            const TFscNFeDANFCEClass* roll = nullptr);
+                            const TFscNFeDANFCEClass* roll = nullptr, TFscNFeFRClass* engine = nullptr);
 
 // The paper width in whole millimetres of a roll `pixels` wide at 96 per
 // inch (302 gives 80); a width that leaves no room for the lines (under
@@ -55,14 +58,15 @@ int RollPaperWidthMm(int pixels);
 // without it the `width` given.
 report::Document DanfceDocument(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings,
                                 report::RollWidth width = report::RollWidth::Mm80,
-                                const TFscNFeDANFCEClass* roll = nullptr);
+                                const TFscNFeDANFCEClass* roll = nullptr, TFscNFeFRClass* engine = nullptr);
 // Writes the PDF into the settings' PDF folder as the access key followed by
 // "-nfe.pdf" (or as the settings' NomeDocumento when one is set); returns
 // the file name.
 QString WriteDanfcePdf(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings,
                        report::RollWidth width = report::RollWidth::Mm80, const TFscNFeDANFCEClass* roll = nullptr);
 QByteArray DanfceEscPos(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings,
-                        report::RollWidth width = report::RollWidth::Mm80, const TFscNFeDANFCEClass* roll = nullptr);
+                        report::RollWidth width = report::RollWidth::Mm80, const TFscNFeDANFCEClass* roll = nullptr,
+                        TFscNFeFRClass* engine = nullptr);
 
 // The cancellation layout of the roll: issuer, "DOCUMENTO CANCELADO", the
 // taxpayer's message, consumer, number and copy, consultation and key (or

@@ -309,8 +309,9 @@ QString contingencyLine(const TNFe& n) {
     return QStringLiteral("Data / Hora da entrada em contingência: 00/00/0000 00:00:00  Motivo: ");
 }
 
-report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const Sheet& sheet) {
-    TFscNFeFRClass fr(s);
+report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const Sheet& sheet, TFscNFeFRClass* engine) {
+    TFscNFeFRClass own(s);
+    TFscNFeFRClass& fr = engine ? *engine : own;
     fr.note = &n;
     fr.FillParameters();
     fr.FillIdentification();
@@ -318,12 +319,14 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
     fr.FillRecipient();
     fr.FillPickupPlace();
     fr.FillDeliveryPlace();
+    fr.FillTaxTotals();
     fr.FillServiceTax();
     fr.FillCarrier();
     fr.FillVehicle();
     fr.FillVolumes();
     fr.FillInvoice();
     fr.FillDuplicates();
+    fr.FillPayments();
     fr.FillAdditionalInfo();
     fr.FillItems();
     const TDataset& id = fr.Identificacao;
@@ -558,9 +561,10 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
     };
 
     auto taxes = [&](Page& p, const Box& b, double& y) {
-        const auto& t = n.total.ICMSTot;
+        const TDataset& tot = fr.CalculoImposto;
+        auto t = [&](const char* name) { return moneyOf(tot, 0, name); };
         boxTitle(p, b, y, 2 * A, QStringLiteral("CÁLCULO DO IMPOSTO"), QStringLiteral("CÁLCULO\nDO IMPOSTO"));
-        const Money trib = t.vTotTrib.value_or(Money());
+        const Money trib = t("VTotTrib");
         const bool withTrib = trib.isPositive();
         // The first row's boundaries, with and without the approximate taxes.
         const QList<double> lines = !L ? (withTrib ? QList<double>{0, 112, 228, 344, 460, 573, 740} : QList<double>{0, 141, 285, 429, 573, 740})
@@ -569,20 +573,20 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
         QList<QString> captions1{QStringLiteral("BASE DE CÁLCULO DO ICMS"), QStringLiteral("VALOR DO ICMS"),
                                  L ? QStringLiteral("BASE CÁLC. ICMS SUBSTITUIÇÃO") : QStringLiteral("BASE CÁLC. ICMS SUBST."),
                                  L ? QStringLiteral("VALOR DO ICMS SUBSTITUIÇÃO") : QStringLiteral("VALOR DO ICMS SUBST.")};
-        QList<Money> values1{t.vBC, t.vICMS, t.vBCST, t.vST};
+        QList<Money> values1{t("VBC"), t("VICMS"), t("VBCST"), t("VST")};
         if (withTrib) {
             captions1 << (L ? QStringLiteral("VALOR APROXIMADO DOS TRIBUTOS") : QStringLiteral("VALOR APROX. DOS TRIBUTOS"));
             values1 << trib;
         }
         captions1 << QStringLiteral("VALOR TOTAL DOS PRODUTOS");
-        values1 << t.vProd;
+        values1 << t("VProd");
         for (int i = 0; i < captions1.size(); ++i)
             field(p, b.x(lines[i]), y, b.w(lines[i], lines[i + 1]), A, captions1[i], MoneyText(values1[i]), Align::Right);
         const QList<double> lines2 = !L ? QList<double>{0, 112, 228, 344, 460, 573, 740} : QList<double>{32, 182, 334, 486, 638, 789, 997};
         const QString captions2[] = {QStringLiteral("VALOR DO FRETE"), QStringLiteral("VALOR DO SEGURO"), QStringLiteral("DESCONTO"),
                                      L ? QStringLiteral("OUTRAS DESPESAS ACESSÓRIAS") : QStringLiteral("OUTRAS DESP. ACESS."),
                                      QStringLiteral("VALOR DO IPI"), QStringLiteral("VALOR TOTAL DA NOTA")};
-        const Money values2[] = {t.vFrete, t.vSeg, t.vDesc, t.vOutro, t.vIPI, t.vNF};
+        const Money values2[] = {t("VFrete"), t("VSeg"), t("VDesc"), t("VOutro"), t("VIPI"), t("VNF")};
         for (int i = 0; i < 6; ++i) {
             if (i == 5)
                 p.frame(QRectF(b.x(lines2[i]), y + A, b.w(lines2[i], lines2[i + 1]), A), 0.2, true);
@@ -637,7 +641,7 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
                                 ? s.TextoResumoCanhoto
                                 : QStringLiteral("EMISSÃO: ") + DateText(n.ide.dEmi) + QStringLiteral("  -  ") + QStringLiteral("DEST. / REM.: ")
                                       + q(n.dest.xNome) + QStringLiteral("  -  ") + QStringLiteral("VALOR TOTAL: R$ ")
-                                      + MoneyText(n.total.ICMSTot.vNF);
+                                      + MoneyText(moneyOf(fr.CalculoImposto, 0, "VNF"));
 
     // The landscape stub: a strip of the first sheet's full height beside
     // the boxes, its texts sideways, and the dotted cut line.
@@ -1014,14 +1018,14 @@ void FitToMargins(report::Document& doc, const QRectF& drawn, const TDanfeDatase
         p.fit(drawn, area);
 }
 
-report::Document DanfeDocument(const TNFe& n, const TDanfeDatasetSettings& s) {
+report::Document DanfeDocument(const TNFe& n, const TDanfeDatasetSettings& s, TFscNFeFRClass* engine) {
     if (n.ide.mod != 55)
         throw std::invalid_argument("o DANFE em folha é impresso somente para NF-e (modelo 55)");
     if (s.TipoDANFE() == tiSimplificado)
         return s.LayoutSimplificado == TDanfeDatasetSettings::lsConsoleNFCe ? ConsoleSimplifiedDanfeDocument(n, s)
                                                                             : SimplifiedDanfeDocument(n, s);
     const Sheet& sheet = s.TipoDANFE() == tiPaisagem ? LandscapeSheet : PortraitSheet;
-    report::Document doc = sheetDanfe(n, s, sheet);
+    report::Document doc = sheetDanfe(n, s, sheet, engine);
     applyLetters(doc, s);
     // the watermark picture, behind what each sheet draws
     if (const QImage mark = s.MarcadAgua.isEmpty() ? QImage() : QImage(s.MarcadAgua); !mark.isNull())

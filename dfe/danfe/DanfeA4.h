@@ -16,7 +16,11 @@
 
 namespace fscDANFE {
 
-report::Document DanfeDocument(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings);
+// The datasets the sheets are drawn from are those of `engine` when one is
+// given (the printout component's, which keeps them after the printout),
+// else a passing engine's.
+report::Document DanfeDocument(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings,
+                               TFscNFeFRClass* engine = nullptr);
 // The additional information broken into lines of at most `width`
 // characters for a box of `boxLines` lines: each CR LF of the text is a ";",
 // a line ends after a ";" or at the last blank of its `width` characters

@@ -23,12 +23,15 @@ bool TFscNFeDANFEFR::escPosRoll(const TNFe& note) const {
     return note.ide.mod == 65 && !ImpressoraEscPos.trimmed().isEmpty();
 }
 
-report::Document TFscNFeDANFEFR::noteDocument(const TNFe& note) const {
+report::Document TFscNFeDANFEFR::noteDocument(const TNFe& note) {
+    // The sheets and the roll are drawn from this component's engine, whose
+    // datasets hold the last note printed.
     if (note.ide.mod == 55)
-        return DanfeDocument(note, *this);
+        return DanfeDocument(note, *this, &m_engine);
     if (note.ide.mod == 65)
         // A cancelled run prints the roll's cancellation layout.
-        return NFeCancelada ? DanfceCancellationDocument(note, *this, Bobina, &DANFCe) : DanfceDocument(note, *this, Bobina, &DANFCe);
+        return NFeCancelada ? DanfceCancellationDocument(note, *this, Bobina, &DANFCe)
+                            : DanfceDocument(note, *this, Bobina, &DANFCe, &m_engine);
     throw EFscNFeDANFEFR(QStringLiteral("Modelo de documento %1 não tem DANFE.").arg(note.ide.mod));
 }
 
@@ -58,7 +61,8 @@ void TFscNFeDANFEFR::ImprimirDANFE(const TNFe* nfe) {
             continue;
         }
         m_engine.note = n;
-        rolls += NFeCancelada ? DanfceCancellationEscPos(*n, *this, Bobina, &DANFCe) : DanfceEscPos(*n, *this, Bobina, &DANFCe);
+        rolls += NFeCancelada ? DanfceCancellationEscPos(*n, *this, Bobina, &DANFCe)
+                              : DanfceEscPos(*n, *this, Bobina, &DANFCe, &m_engine);
     }
     const Report r = notesReport(onPaper);
     QList<report::Document> docs;

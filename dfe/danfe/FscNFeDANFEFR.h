@@ -84,7 +84,7 @@ public:
 
 private:
     bool escPosRoll(const fscNFe::TNFe& note) const;
-    report::Document noteDocument(const fscNFe::TNFe& note) const;
+    report::Document noteDocument(const fscNFe::TNFe& note);
     // The notes' report: sheets and rolls apart, each in list order, with
     // the last note of each.
     struct Report {

@@ -40,7 +40,7 @@ void aboutNote(report::Document& doc, const QString& what, const TNFe& note, boo
 report::Document TFscNFeDANFeRL::danfeOf(const TNFe& note) {
     m_engine.note = &note;
     // DanfeDocument draws the layout TipoDANFE names
-    report::Document doc = DanfeDocument(note, *this);
+    report::Document doc = DanfeDocument(note, *this, &m_engine);
     aboutNote(doc, QStringLiteral("DANFE"), note, true);
     doc.creator = Sistema;
     return doc;

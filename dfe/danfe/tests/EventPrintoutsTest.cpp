@@ -544,6 +544,58 @@ TEST_F(DanfeComponent, PdfsOfTheListUnderTheirKeys) {
     EXPECT_TRUE(c.ArquivoPDF.isEmpty());
 }
 
+// The component's engine holds the totals and payments of the note it
+// printed, and the sheet and the roll draw them from there.
+TEST_F(DanfeComponent, PrintingFillsTheTotalsAndPaymentsDatasets) {
+    Output out;
+    c.Saida = &out;
+    c.MostraPreview = true;
+    const TDataset& tot = c.Engine().CalculoImposto;
+    const TDataset& pay = c.Engine().Pagamento;
+    auto money = [](const QVariant& v) { return v.value<Money>(); };
+    auto texts = [](const report::Document& doc) {
+        QStringList all;
+        for (const report::Page& p : doc.pages)
+            for (const report::Item& i : p.items)
+                if (i.kind == report::Item::Text)
+                    all << i.text;
+        return all;
+    };
+
+    // The NFC-e: 67,87 paid with 20,00 in cash and 50,00 by card, 2,13 back.
+    c.ImprimirDANFE(&nfce);
+    ASSERT_EQ(out.calls.size(), 1);
+    ASSERT_EQ(tot.recordCount(), 1);
+    EXPECT_EQ(money(tot.value("VNF")), fixtures::m("67.87"));
+    EXPECT_EQ(money(tot.value("ValorApagar")), fixtures::m("67.87"));
+    EXPECT_EQ(money(tot.value("VICMS")), fixtures::m("7.20"));
+    EXPECT_EQ(money(tot.value("vTroco")), fixtures::m("2.13"));
+    EXPECT_EQ(money(tot.value("vTotPago")), fixtures::m("70.00"));
+    ASSERT_EQ(pay.recordCount(), 3);
+    EXPECT_EQ(pay.text(0, "tPag"), QStringLiteral("Dinheiro"));
+    EXPECT_EQ(money(pay.value(0, "vPag")), fixtures::m("20.00"));
+    EXPECT_EQ(pay.text(1, "tPag"), QStringLiteral("Cartão de Crédito"));
+    EXPECT_EQ(pay.text(1, "tBand"), QStringLiteral("MasterCard"));
+    EXPECT_EQ(pay.text(1, "cAut"), QStringLiteral("A1B2C3"));
+    EXPECT_EQ(pay.text(2, "tPag"), QStringLiteral("Troco R$"));
+    EXPECT_EQ(money(pay.value(2, "vPag")), fixtures::m("2.13"));
+    const QStringList roll = texts(out.calls[0].doc);
+    for (const char* shown : {"67,87", "20,00", "50,00", "Troco R$", "2,13"})
+        EXPECT_TRUE(roll.contains(QString::fromUtf8(shown))) << shown;
+
+    // The NF-e: its totals replace the NFC-e's, one payment and no change.
+    out.calls.clear();
+    c.ImprimirDANFE(&nfe);
+    ASSERT_EQ(out.calls.size(), 1);
+    ASSERT_EQ(tot.recordCount(), 1);
+    EXPECT_EQ(money(tot.value("VNF")), nfe.total.ICMSTot.vNF);
+    EXPECT_TRUE(tot.value("vTroco").isNull());
+    EXPECT_EQ(money(tot.value("vTotPago")), nfe.total.ICMSTot.vNF);
+    ASSERT_EQ(pay.recordCount(), nfe.pag.Count());
+    EXPECT_EQ(money(pay.value(0, "vPag")), nfe.pag.Items(0).vPag);
+    EXPECT_TRUE(texts(out.calls[0].doc).contains(MoneyText(nfe.total.ICMSTot.vNF)));
+}
+
 TEST_F(DanfeComponent, PrintsOrPreviewsAndSendsRollsAsEscPos) {
     Output out;
     c.Saida = &out;
