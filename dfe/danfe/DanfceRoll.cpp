@@ -66,8 +66,6 @@ void fillRollDatasets(TFscNFeFRClass& fr, const TNFe& n) {
     fr.FillIssuer();
 }
 
-Money moneyOf(const TDataset& ds, int record, const char* name) { return ds.value(record, QString::fromLatin1(name)).value<Money>(); }
-
 // The blank space the roll leaves at its end.
 RollLine finalSpace(const TFscNFeDANFCEClass& roll) {
     RollLine space;

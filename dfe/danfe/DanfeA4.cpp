@@ -77,7 +77,6 @@ void row(Page& p, const Box& b, double y, std::initializer_list<Cell> cells, dou
         field(p, b.x(c.from), y, b.w(c.from, c.to), h, c.caption, c.value, c.align, c.bold);
 }
 
-Money moneyOf(const TDataset& ds, int record, const char* name) { return ds.value(record, QString::fromLatin1(name)).value<Money>(); }
 QString weightText(Money v) { return v.format(u"###,###,##0.000", NumberSeparators{}); }
 
 }  // namespace

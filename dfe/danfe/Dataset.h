@@ -52,5 +52,10 @@ private:
     QList<QVariantList> m_records;
 };
 
+// A number field of a record as money; null (never written) is zero.
+inline Money moneyOf(const TDataset& ds, int record, const char* field) {
+    return ds.value(record, QString::fromLatin1(field)).value<Money>();
+}
+
 }  // namespace fscDANFE
 
