@@ -10,6 +10,7 @@
 #include "core/access/ui/TfrmSenha.h"
 #include "core/access/ui/TfrmSenhasLista.h"
 #include "core/access/ui/TfrmUsuarios.h"
+#include "core/Tmsn.h"
 #include "core/Tparametro.h"
 #include "core/ui/ScreenFit.h"
 
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -113,7 +115,8 @@ TEST_F(ShopScreenWindows, TheUsersListShowsItsColumnsWhole)
 }
 
 // "Ajuste de Estoque", Insert: the counting screen (CONFERÊNCIA DE ESTOQUE)
-// opens centred at its own size with room for its lines; a product counted
+// opens centred at its own size, under the suite's caption with its name in
+// its title line, with room for its lines; a product counted
 // by its bar code shows its code and long description whole. On a database
 // without a company, leaving the empty company by Tab is refused once and
 // Esc closes the screen without a word.
@@ -157,6 +160,11 @@ TEST_F(ShopScreenWindows, TheStockCountOpensCentredWithItsLinesWhole)
                 steps << (QApplication::focusWidget() == count->cbEmpresas ? u"back on the company"_s : u"elsewhere"_s);
             }
             found = misses(count);
+            // the suite's caption over the screen's own title line
+            if (count->windowTitle() != Tmsn::defaultCaption())
+                found << u"caption %1"_s.arg(count->windowTitle());
+            if (auto* title = count->findChild<QLabel*>(u"lblTitulo"_s); !title || title->text() != u"CONFERÊNCIA DE ESTOQUE"_s)
+                found << u"no title line"_s;
             // the counting screen's size, with room for its lines
             if (count->height() < 643 || count->width() < 1000)
                 found << u"counting screen %1x%2"_s.arg(count->width()).arg(count->height());

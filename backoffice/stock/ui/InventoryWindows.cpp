@@ -6,6 +6,7 @@
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
+#include "core/Tmsn.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
 #include "core/Tparametro.h"
@@ -96,7 +97,10 @@ TfrmContaProdutos::TfrmContaProdutos(TNucleo& nucleo, TdtmInventario& inventory,
     : QDialog(parent), m_nucleo(nucleo), m_inv(inventory), m_system(system), m_user(user)
 {
     setObjectName(u"TfrmContaProdutos"_s);
-    setWindowTitle(u"CONFERÊNCIA DE ESTOQUE"_s);
+    // the suite's caption, as its message boxes carry; the screen's name
+    // stands in its title line
+    setWindowTitle(Tmsn::defaultCaption());
+    setWindowFlag(Qt::Tool);
     openFile = openOnDesktop;
     cbEmpresas = new QComboBox(this);
     for (const QSqlRecord& r :
@@ -213,6 +217,7 @@ TfrmContaProdutos::TfrmContaProdutos(TNucleo& nucleo, TdtmInventario& inventory,
     }
     totals->addStretch();
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(stockui::titleLabel(this, u"CONFERÊNCIA DE ESTOQUE"_s));
     layout->addLayout(top);
     layout->addWidget(grdInv);
     layout->addWidget(pnlFiltro);
