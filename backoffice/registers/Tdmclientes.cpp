@@ -595,6 +595,10 @@ int Tdmclientes::OpenAgreementPurchases(const QDate& due, const QString& agreeme
 
 int Tdmclientes::OpenNoteProducts(const QString& number, const QDate& date, const QString& store, int status)
 {
+    // A note number keeps up to 10 characters; cutting a longer one to its
+    // first 6 would read the items of another note ("0000071" would find
+    // "000007") and print them under this note's header, so such a number
+    // is refused instead.
     if (number.size() > 6)
         throw std::invalid_argument("número de nota com mais de 6 caracteres: " + number.toStdString());
     QSqlDatabase d = connection();
