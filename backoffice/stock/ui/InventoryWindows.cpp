@@ -100,7 +100,6 @@ TfrmContaProdutos::TfrmContaProdutos(TNucleo& nucleo, TdtmInventario& inventory,
     // the suite's caption, as its message boxes carry; the screen's name
     // stands in its title line
     setWindowTitle(Tmsn::defaultCaption());
-    setWindowFlag(Qt::Tool);
     openFile = openOnDesktop;
     cbEmpresas = new QComboBox(this);
     for (const QSqlRecord& r :
