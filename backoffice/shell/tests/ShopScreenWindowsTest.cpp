@@ -14,6 +14,8 @@
 #include "core/Tparametro.h"
 #include "core/ui/ScreenFit.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -117,7 +119,8 @@ TEST_F(ShopScreenWindows, TheUsersListShowsItsColumnsWhole)
 // "Ajuste de Estoque", Insert: the counting screen (CONFERÊNCIA DE ESTOQUE)
 // opens centred at its own size, under the suite's caption with its name in
 // its title line, with room for its lines; a product counted
-// by its bar code shows its code and long description whole. On a database
+// by its bar code shows its code and long description whole, and F2 on its
+// line sets the counted quantity through a dialog under the suite's caption. On a database
 // without a company, leaving the empty company by Tab is refused once and
 // Esc closes the screen without a word.
 TEST_F(ShopScreenWindows, TheStockCountOpensCentredWithItsLinesWhole)
@@ -154,12 +157,23 @@ TEST_F(ShopScreenWindows, TheStockCountOpensCentredWithItsLinesWhole)
                 QTest::keyClicks(count->edCodigo, u"7891000100103"_s);
                 QTest::keyClick(count->edCodigo, Qt::Key_Return);
                 steps << QString::number(count->grdInv->rowCount());
+                // F2 on the line: the quantity dialog under the suite's caption
+                // sets the counted quantity
+                responder->type(u"3"_s);
+                count->grdInv->setFocus();
+                QTest::keyClick(count->grdInv, Qt::Key_F2);
+                const QList<Prompt> asked = responder->shown();
+                const auto quantity = std::find_if(asked.begin(), asked.end(), [](const Prompt& p) { return p.text == u"Quantidade"_s; });
+                if (quantity == asked.end() || quantity->caption != Tmsn::defaultCaption())
+                    found << u"quantity asked under %1"_s.arg(quantity == asked.end() ? u"nothing"_s : quantity->caption);
+                steps << count->grdInv->item(0, 3)->text();
+                count->edCodigo->setFocus();
             } else {
                 count->cbEmpresas->setFocus();
                 QTest::keyClick(count->cbEmpresas, Qt::Key_Tab);
                 steps << (QApplication::focusWidget() == count->cbEmpresas ? u"back on the company"_s : u"elsewhere"_s);
             }
-            found = misses(count);
+            found += misses(count);
             // the suite's caption over the screen's own title line
             if (count->windowTitle() != Tmsn::defaultCaption())
                 found << u"caption %1"_s.arg(count->windowTitle());
@@ -176,7 +190,7 @@ TEST_F(ShopScreenWindows, TheStockCountOpensCentredWithItsLinesWhole)
                 count->reject();
         });
         QTest::keyClick(list->dbgrdListaInventarios, Qt::Key_Insert);
-        EXPECT_EQ(steps, (QStringList{u"opened"_s, company ? u"1"_s : u"back on the company"_s}))
+        EXPECT_EQ(steps, company ? (QStringList{u"opened"_s, u"1"_s, u"3"_s}) : (QStringList{u"opened"_s, u"back on the company"_s}))
             << responder->texts().join(u" | "_s).toStdString();
         EXPECT_TRUE(closed);
         EXPECT_EQ(responder->texts().filter(filial).size(), company ? 0 : 1) << responder->texts().join(u" | "_s).toStdString();

@@ -533,7 +533,8 @@ bool TfrmContaProdutos::gridKey(int key)
     case Qt::Key_F2:
         if (!barcode.isEmpty()) {
             QString text = Money::parseOr(grdInv->item(row, 3)->text(), Money()).format(u"0.###");
-            if (prompts::input(u"Quantidade"_s, u"Quantidade"_s, text)) {
+            // the quantity dialog carries the suite's caption over "Quantidade"
+            if (prompts::input(Tmsn::defaultCaption(), u"Quantidade"_s, text)) {
                 if (const auto v = Money::parse(text)) {
                     m_inv.SetCountedQuantity(company(), number(), *v, barcode);
                     log(u"Alterando qtd do item no inventario - Emp:"_s + company() + u";Inv:"_s + number() + u";Barras:"_s +
