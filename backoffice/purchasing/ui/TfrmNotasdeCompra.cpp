@@ -772,7 +772,6 @@ bool TfrmNotasdeCompra::cmdsalvarClick()
     m_saving = true;
     takeHeader();
     const PurchaseNote::SaveResult r = m_rules.Salvar();
-    m_saving = false;
     QWidget* focus = nullptr;
     switch (r) {
     case PurchaseNote::SaveResult::NoStore:
@@ -788,6 +787,7 @@ bool TfrmNotasdeCompra::cmdsalvarClick()
         focus = cbTransportador;
         break;
     case PurchaseNote::SaveResult::Locked:
+        m_saving = false;
         showHeader();
         showTotals();
         showItems();
@@ -796,8 +796,11 @@ bool TfrmNotasdeCompra::cmdsalvarClick()
     default:
         break;
     }
+    // the cursor put on the box the refusal names (the checks of the box it
+    // leaves, the nature's among them, are not called while it goes)
     if (focus && !m_closing)
         focus->setFocus();
+    m_saving = false;
     if (r != PurchaseNote::SaveResult::Saved)
         return false;
     showHeader();
@@ -1252,7 +1255,8 @@ bool TfrmNotasdeCompra::eventFilter(QObject* watched, QEvent* e)
             if (!m_rules.EntryDateLeft())
                 edDtanfi->setFocus();
         } else if (watched == cbNatureza) {
-            if (noteparts::BoxLeft(cbNatureza, {Button4, cmdSair}) && cbNatureza->currentIndex() < 0 && isVisible()) {
+            // (for "&Salvar" the save's own check names the nature)
+            if (noteparts::BoxLeft(cbNatureza, {Button4, cmdSair, cmdsalvar}) && cbNatureza->currentIndex() < 0 && isVisible()) {
                 Prompt p;
                 p.icon = Prompt::Icon::Warning;
                 p.text = purchase::texts::CfopMissing;

@@ -8,8 +8,10 @@
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/purchasing/tests/PurchaseFixture.h"
 #include "backoffice/purchasing/ui/PurchaseItemDialogs.h"
+#include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
+#include "core/access/LoginSession.h"
 #include "core/ui/EnterWalk.h"
 #include "core/ui/FormKeys.h"
 
@@ -461,4 +463,60 @@ TEST_F(PurchaseNoteScreen, EscClosesTheNoteAsSairDoes)
     QTest::keyClick(note.edDVenc[1], Qt::Key_Escape);
     EXPECT_TRUE(note.isVisible());
     EXPECT_TRUE(note.edDVenc[1]->text().remove(u'/').trimmed().isEmpty()) << note.edDVenc[1]->text().toStdString();
+}
+
+// "&Salvar" pressed, by the mouse or by Alt+S, from an empty nature of
+// operation of a note opened from the list by Insert: the save's refusal
+// alone is said and the cursor goes to the box it names (the nature's own
+// check on leaving it does not add its warning nor pull the cursor back).
+TEST_F(PurchaseNoteScreen, TheSavesRefusalLeadsToItsBoxWhenPressedFromAnEmptyNature)
+{
+    login::session().profileCode = u"000"_s;
+    PurchaseEditorOptions options;
+    QPointer<TfrmListaNotasdeCompra> list = new TfrmListaNotasdeCompra(nucleo(), options);
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    list->show();
+    list->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+    QTest::keyClick(list->grListaNotas, Qt::Key_Insert);
+    QPointer<TfrmNotasdeCompra> note = list->editor;
+    ASSERT_TRUE(note) << responder->texts().join(u" | "_s).toStdString();
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(note);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(note));
+    const struct {
+        bool withSupplier;
+        QString said;
+        QWidget* box;
+    } cases[] = {
+        {false, purchase::texts::NoSupplier, note->cbforn},
+        {true, purchase::texts::NoCfop, note->cbNatureza},
+    };
+    for (const auto& c : cases) {
+        if (c.withSupplier)
+            choose(note->cbforn, u"0007"_s);
+        for (const bool byKey : {false, true}) {
+            SCOPED_TRACE(std::string(c.withSupplier ? "with supplier" : "no supplier") + (byKey ? ", Alt+S" : ", click"));
+            formkeys::focusField(note->cbNatureza);
+            ASSERT_EQ(QApplication::focusWidget(), note->cbNatureza)
+                << QApplication::focusWidget()->metaObject()->className() << responder->texts().join(u" | "_s).toStdString();
+            responder->clear();
+            if (byKey)
+                QTest::keyClick(note, Qt::Key_S, Qt::AltModifier);
+            else
+                QTest::mouseClick(note->cmdsalvar, Qt::LeftButton);
+            QTest::qWait(250);   // (the letter's click comes after its press is shown)
+            EXPECT_EQ(responder->texts(), QStringList{c.said}) << responder->texts().join(u" | "_s).toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), c.box) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+        }
+    }
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Status = 3"_s).toInt(), 0);
+    // leaving the empty nature for another box still warns, and keeps the cursor
+    formkeys::focusField(note->cbNatureza);
+    responder->clear();
+    QTest::keyClick(note->cbNatureza, Qt::Key_Return);
+    EXPECT_EQ(responder->texts(), QStringList{purchase::texts::CfopMissing}) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), note->cbNatureza);
+    responder->clear();
+    list->close();
 }
