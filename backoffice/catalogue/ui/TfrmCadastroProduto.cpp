@@ -790,6 +790,16 @@ bool TfrmCadastroProduto::eventFilter(QObject* watched, QEvent* e)
                 focusField(back);
                 m_busy = false;
             });
+        } else if (field == Field::Ncm && m_rules.focus() == Field::Origin) {
+            // an NCM taken (and with it the CEST and the fiscal defaults of
+            // its last product) leads on to the origin, selected whole,
+            // unless something else took the focus meanwhile
+            const QPointer<QWidget> went = QApplication::focusWidget();
+            QTimer::singleShot(0, this, [this, went] {
+                if (QApplication::focusWidget() != went || !isVisible())
+                    return;
+                focusField(Field::Origin);
+            });
         }
         m_busy = false;
     }

@@ -1017,3 +1017,123 @@ TEST_F(ProductScreens, FilterByKeysFromTheList)
     press(list->grid(), Qt::Key_F6);
     EXPECT_TRUE(purchaseAgain);
 }
+
+// A user whose profile lacks the rights to edit prices and taxes opens an
+// existing product from the list by F2 with every price box and every tax
+// box disabled (no refusal said); a new product opened by Insert keeps them
+// all enabled.
+TEST_F(ProductScreens, TheRightsToEditPricesAndTaxesLockTheirBoxesOfAnExistingProduct)
+{
+    saveRice();
+    profile(u"005"_s, {u"WjxListaProdutoAcessar"_s, u"WJXListaProdutoInserir"_s, u"WJXListaProdutoEditar"_s});
+    logIn(u"005"_s);
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+    const QList<Field> prices{Field::Cost, Field::Margin, Field::Price, Field::Commission, Field::DiscountPercent,
+                              Field::DiscountValue, Field::Margin2, Field::Price2, Field::Commission2, Field::Margin3,
+                              Field::Price3, Field::Commission3, Field::Margin4, Field::Price4, Field::Commission4};
+    const QList<Field> taxes{Field::Ncm, Field::Cest, Field::Origin, Field::CstIcms, Field::Icms, Field::BaseReduction,
+                             Field::Ii, Field::CstIpi, Field::Ipi, Field::CstPis, Field::Pis, Field::CstCofins,
+                             Field::Cofins, Field::Csosn, Field::Simples, Field::Iss};
+    const auto enabledOf = [](TfrmCadastroProduto& f, const QList<Field>& fields) {
+        QStringList on;
+        for (Field fd : fields)
+            if (f.edit(fd)->isEnabled())
+                on << f.edit(fd)->objectName();
+        return on.join(u", "_s).toStdString();
+    };
+    for (const bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "F2 on the rice" : "Insert");
+        bool opened = false;
+        onRegister([&](TfrmCadastroProduto& f) {
+            opened = true;
+            EXPECT_EQ(f.focusWidget(), f.edit(Field::Description));
+            if (existing) {
+                EXPECT_EQ(enabledOf(f, prices), "");
+                EXPECT_EQ(enabledOf(f, taxes), "");
+                EXPECT_FALSE(f.costButton()->isEnabled());
+                EXPECT_FALSE(f.ncmButton()->isEnabled());
+                EXPECT_TRUE(f.edit(Field::Description)->isEnabled());
+            } else {
+                for (Field fd : prices + taxes)
+                    EXPECT_TRUE(f.edit(fd)->isEnabled()) << f.edit(fd)->objectName().toStdString();
+                EXPECT_TRUE(f.costButton()->isEnabled());
+                EXPECT_TRUE(f.ncmButton()->isEnabled());
+            }
+            EXPECT_EQ(responder->texts(), QStringList());
+        });
+        responder->clear();
+        list->grid()->setCurrentCell(0, 0);
+        press(list->grid(), existing ? Qt::Key_F2 : Qt::Key_Insert);
+        EXPECT_TRUE(opened);
+    }
+}
+
+// The NCM typed by keys on a new product and left by Enter or by Tab: the
+// last product of that NCM gives the empty CST of ICMS with its rate, and
+// the cursor goes on to the origin with its text selected whole (the CEST,
+// filled from the NCM, is passed over). An NCM refused keeps the cursor.
+// A service's ISS then makes the ICMS CST "41" with no rate.
+TEST_F(ProductScreens, TheNcmTakenLeadsToTheOriginWithTheDefaultsOfItsLastProduct)
+{
+    saveRice();
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Tab");
+        bool driven = false;
+        onRegister([&](TfrmCadastroProduto& f) {
+            driven = true;
+            QApplication::setActiveWindow(&f);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            f.edit(Field::Description)->setText(u"FEIJAO"_s);
+            f.edit(Field::Reference)->setText(u"SACO 1KG"_s);
+            f.unitBox()->setCurrentText(u"UN"_s);
+            pick(f.brandBox(), u"0001"_s);
+            pick(f.departmentBox(), u"001"_s);
+            pick(f.sectionBox(), u"0101"_s);
+            QLineEdit* ncm = f.edit(Field::Ncm);
+            formkeys::focusField(ncm);
+            ASSERT_EQ(QApplication::focusWidget(), ncm);
+            responder->clear();
+            QTest::keyClicks(ncm, u"0101"_s);
+            QTest::keyClick(ncm, key);
+            QTest::qWait(50);
+            EXPECT_EQ(responder->texts(), QStringList{u"CÓDIGO NCM INCOMPLETO. VOCÊ PRECISA INFORMAR O NCM CORRETAMENTE"_s});
+            EXPECT_EQ(QApplication::focusWidget(), ncm);
+            responder->clear();
+            QTest::keyClick(ncm, Qt::Key_End);
+            QTest::keyClicks(ncm, u"2100"_s);
+            QTest::keyClick(ncm, key);
+            QTest::qWait(50);
+            EXPECT_EQ(responder->texts(), QStringList());
+            EXPECT_EQ(f.edit(Field::CstIcms)->text(), u"00"_s);
+            EXPECT_EQ(f.edit(Field::Icms)->text(), u"7,00"_s);
+            QLineEdit* origin = f.edit(Field::Origin);
+            EXPECT_EQ(QApplication::focusWidget(), origin)
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+            QTest::keyClicks(origin, u"0"_s);
+            EXPECT_EQ(origin->text(), u"0"_s);
+            // a service: ISS 5 on leaving it clears the ICMS
+            QLineEdit* iss = f.edit(Field::Iss);
+            formkeys::focusField(iss);
+            QTest::keyClicks(iss, u"5"_s);
+            QTest::keyClick(iss, Qt::Key_Return);
+            QTest::qWait(50);
+            EXPECT_EQ(f.edit(Field::CstIcms)->text(), u"41"_s);
+            EXPECT_EQ(f.edit(Field::Icms)->text(), u"0,00"_s);
+            // (a situation without ICMS takes its rate of 0: the ICMS box
+            // left again says nothing)
+            formkeys::focusField(f.edit(Field::Icms));
+            responder->clear();
+            QTest::keyClick(f.edit(Field::Icms), Qt::Key_Tab);
+            QTest::qWait(50);
+            EXPECT_EQ(responder->texts(), QStringList());
+            EXPECT_EQ(QApplication::focusWidget(), f.edit(Field::Ii));
+            responder->clear();
+        });
+        press(list->grid(), Qt::Key_Insert);
+        EXPECT_TRUE(driven);
+    }
+}
