@@ -818,13 +818,18 @@ QString ProductRegister::barcodeOwnerLine(const QString& barcode, QString* descr
 {
     const std::optional<QSqlRecord> r =
         db::fetchOne(m_nucleo.conexao().GetAdoConnection(),
-                     u"SELECT P.Codlin, L.Nomlin FROM Prodto P LEFT JOIN Linhas L ON L.Codlin = P.Codlin "
+                     u"SELECT P.Codlin, L.Nomlin, P.Codprd FROM Prodto P LEFT JOIN Linhas L ON L.Codlin = P.Codlin "
                      "WHERE P.Codprd = ? OR P.Cod_Produto = ? ORDER BY P.Codlin LIMIT 1"_s,
                      {barcode, barcode});
     if (!r)
         return QString();
-    if (description)
-        *description = r->value(1).toString().trimmed();
+    if (description) {
+        // the other product as the catalogue describes a bar code (line,
+        // reference, material, colour and size); its line's name when a
+        // part of it is missing
+        const QString full = TdmProdutos(m_nucleo, m_produto).OpenModelSizeList(r->value(2).toString());
+        *description = full.trimmed().isEmpty() ? r->value(1).toString().trimmed() : full;
+    }
     return r->value(0).toString().trimmed();
 }
 

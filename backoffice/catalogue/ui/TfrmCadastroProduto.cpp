@@ -365,6 +365,8 @@ void TfrmCadastroProduto::build()
     m_tabs->addTab(spec, u"Especificações Tecnicas"_s);
 
     m_observation = new QPlainTextEdit;
+    m_observation->setObjectName(u"edObsLinha"_s);
+    m_observation->installEventFilter(this);
     m_tabs->addTab(m_observation, u"Observação"_s);
     // the product's record is keyed on "Dados do produto" (its tab order
     // ends at SALVAR); the specification and the observation are opened
@@ -689,6 +691,11 @@ bool TfrmCadastroProduto::eventFilter(QObject* watched, QEvent* e)
         return QDialog::eventFilter(watched, e);
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
+        // the observation is one paragraph: Enter leads on to SALVAR
+        if (watched == m_observation && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            formkeys::focusField(m_save);
+            return true;
+        }
         if (watched == m_kitCode && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
             m_kitAdd->click();
             return true;

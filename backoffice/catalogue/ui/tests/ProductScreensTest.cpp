@@ -15,6 +15,7 @@
 #include "schema/procedures/Procedures.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -1136,4 +1137,63 @@ TEST_F(ProductScreens, TheNcmTakenLeadsToTheOriginWithTheDefaultsOfItsLastProduc
         press(list->grid(), Qt::Key_Insert);
         EXPECT_TRUE(driven);
     }
+}
+
+// A new product keyed from the list: the bar code of the rice typed in its
+// box and left names the rice as the catalogue describes it (line and
+// reference) and keeps the cursor; the observation takes one paragraph,
+// its Enter leading on to SALVAR, whose Enter saves the observation typed.
+TEST_F(ProductScreens, AnotherProductsBarcodeNamesItAndTheObservationsEnterLeadsToSalvar)
+{
+    saveRice();
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    bool driven = false;
+    onRegister([&](TfrmCadastroProduto& f) {
+        driven = true;
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.edit(Field::Description)->setText(u"FEIJAO"_s);
+        f.edit(Field::Reference)->setText(u"SACO 1KG"_s);
+        f.unitBox()->setCurrentText(u"UN"_s);
+        pick(f.brandBox(), u"0001"_s);
+        pick(f.departmentBox(), u"001"_s);
+        pick(f.sectionBox(), u"0101"_s);
+        set(f, Field::Ncm, u"01012100"_s);
+        set(f, Field::CstIcms, u"00"_s);
+        set(f, Field::Icms, u"7,00"_s);
+        set(f, Field::Cost, u"4,00"_s);
+        set(f, Field::Price, u"8,00"_s);
+        QLineEdit* barcode = f.edit(Field::Barcode);
+        const QString own = barcode->text();
+        formkeys::focusField(barcode);
+        QTest::keyClicks(barcode, u"2000000000015"_s);
+        responder->clear();
+        QTest::keyClick(barcode, Qt::Key_Return);
+        QTest::qWait(50);
+        ASSERT_EQ(responder->texts().size(), 1);
+        EXPECT_TRUE(responder->texts().first().contains(u"PRODUTO: ARROZ SACO 5KG"_s)) << responder->texts().first().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), barcode);
+        QTest::keyClick(barcode, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(barcode, own);
+        responder->clear();
+        QTest::keyClick(barcode, Qt::Key_Return);
+        QTest::qWait(50);
+        EXPECT_EQ(responder->texts(), QStringList());
+
+        f.tabs()->setCurrentIndex(f.tabs()->indexOf(f.findChild<QPlainTextEdit*>(u"edObsLinha"_s)));
+        auto* memo = f.findChild<QPlainTextEdit*>(u"edObsLinha"_s);
+        ASSERT_TRUE(memo);
+        formkeys::focusField(memo);
+        QTest::keyClicks(memo, u"GRAO TIPO 1"_s);
+        QTest::keyClick(memo, Qt::Key_Return);
+        EXPECT_EQ(memo->toPlainText(), u"GRAO TIPO 1"_s);
+        EXPECT_EQ(QApplication::focusWidget(), f.saveButton());
+        QTest::keyClick(f.saveButton(), Qt::Key_Return);
+        QTest::qWait(50);
+        EXPECT_FALSE(f.isVisible()) << responder->texts().join(u" | "_s).toStdString();
+    });
+    press(list->grid(), Qt::Key_Insert);
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(value(u"SELECT ObsLinha FROM Linhas WHERE Nomlin = 'FEIJAO'"_s).toString(), u"GRAO TIPO 1"_s);
 }
