@@ -16,7 +16,8 @@ BulkPriceAdjustment::BulkPriceAdjustment(TNucleo& nucleo, TdtmProduto& produto, 
 
 int BulkPriceAdjustment::OpenPreview()
 {
-    return m_produto.OpenPriceAdjustPreview(Kind::AddAmount, Money(), filter, m_nucleo.parametro().GetIdEstoqueAcabado());
+    // the products as they stand: new price and margin are the stored ones
+    return m_produto.OpenPriceAdjustPreview(Kind::AddAmount, Money(), filter, m_nucleo.parametro().GetIdEstoqueAcabado(), true);
 }
 
 QString BulkPriceAdjustment::ChooseKind(QChar kind)

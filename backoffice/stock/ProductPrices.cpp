@@ -134,13 +134,19 @@ TdtmProduto::Rows TdtmProduto::priceFilterRows(const PriceFilter& f, const QStri
          around(f.colour)});
 }
 
-int TdtmProduto::OpenPriceAdjustPreview(PriceAdjustment kind, Money amount, const PriceFilter& f, const QString& store)
+int TdtmProduto::OpenPriceAdjustPreview(PriceAdjustment kind, Money amount, const PriceFilter& f, const QString& store,
+                                        bool asStored)
 {
     m_qryFiltroAlteraPrecos = priceFilterRows(f, u"= ?"_s, store, true);
     for (QSqlRecord& r : m_qryFiltroAlteraPrecos) {
         if (r.isNull(u"codloj"_s)) {
             setRecordValue(r, u"novopreco"_s, QVariant());
             setRecordValue(r, u"novamargem"_s, QVariant());
+            continue;
+        }
+        if (asStored) {
+            setRecordValue(r, u"novopreco"_s, r.value(u"precovenda"_s));
+            setRecordValue(r, u"novamargem"_s, r.value(u"margem"_s));
             continue;
         }
         const Money cost = Money::fromDb(r.value(u"precocompra"_s));

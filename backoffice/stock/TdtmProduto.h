@@ -311,8 +311,10 @@ public:
     // Margin of a price over a purchase price (0 when the purchase price is 0).
     static Money MarginOver(Money purchasePrice, Money salePrice);
     // The active products of the filter with the store's prices and the new
-    // price and margin (qryFiltroAlteraPrecos).
-    int OpenPriceAdjustPreview(PriceAdjustment kind, Money amount, const PriceFilter& f, const QString& store);
+    // price and margin (qryFiltroAlteraPrecos); asStored: no change chosen
+    // yet, the new price and margin are the ones stored.
+    int OpenPriceAdjustPreview(PriceAdjustment kind, Money amount, const PriceFilter& f, const QString& store,
+                               bool asStored = false);
     // In one transaction: each stock row of the filter in the stores like
     // the pattern gets the new retail price and margin and a price-change
     // log row; the products' Dtaatu is stamped. Returns the stock rows

@@ -3,6 +3,7 @@
 
 #include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/catalogue/ui/TfrmFiltroAjustedePreco.h"
 #include "backoffice/catalogue/ui/TfrmExibeUndProdutos.h"
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
 #include "backoffice/general/ui/PickerDialogs.h"
@@ -15,6 +16,7 @@
 #include "schema/procedures/Procedures.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QComboBox>
 #include <QDir>
@@ -1196,4 +1198,82 @@ TEST_F(ProductScreens, AnotherProductsBarcodeNamesItAndTheObservationsEnterLeads
     press(list->grid(), Qt::Key_Insert);
     EXPECT_TRUE(driven);
     EXPECT_EQ(value(u"SELECT ObsLinha FROM Linhas WHERE Nomlin = 'FEIJAO'"_s).toString(), u"GRAO TIPO 1"_s);
+}
+
+// The bulk price adjustment opened by F4 and keyed: the filter boxes walked
+// by Enter (letters upper-cased); leaving "Setor" previews the products as
+// they stand (the new price and margin are the stored ones, the rice's
+// stored margin 0 beside its price of 20 over a cost of 10); F2 with 10%
+// previews 22,00 and 120,00; a fixed price in percent is refused with the
+// panel kept, Esc hides it; Salvar by Enter, answered Yes twice, writes the
+// new price.
+TEST_F(ProductScreens, TheBulkAdjustmentIsKeyedFromF4)
+{
+    saveRice();
+    saveProduct(u"CAFE"_s, u"PACOTE 500G"_s);
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TfrmFiltroAjustedePreco*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        driven = true;
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        EXPECT_EQ(d->windowTitle(), u"FILTRO DE CADASTRO DE PRODUTOS"_s);
+        EXPECT_EQ(QApplication::focusWidget(), d->filterBox(u"Descrição"_s));
+        QTest::keyClicks(QApplication::focusWidget(), u"arr"_s);
+        EXPECT_EQ(d->filterBox(u"Descrição"_s)->text(), u"ARR"_s);
+        for (int i = 0; i < 7; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), d->filterBox(u"Setor"_s));
+        EXPECT_EQ(d->grid()->rowCount(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(d->grid()->rowCount(), 1);
+        auto row = [d] {
+            QStringList c;
+            for (int k = 2; k < d->grid()->columnCount(); ++k)
+                c << d->grid()->item(0, k)->text();
+            return c.join(u" | "_s).toStdString();
+        };
+        EXPECT_EQ(d->grid()->item(0, 0)->text(), u"2000000000015"_s);
+        EXPECT_EQ(row(), "10,00 | 0,00 | 20,00 | 0,00 | 20,00");
+        formkeys::focusField(d->grid());
+        QTest::keyClick(d->grid(), Qt::Key_F2);
+        ASSERT_EQ(QApplication::focusWidget(), d->valueBox());
+        QTest::keyClicks(d->valueBox(), u"10%"_s);
+        QTest::keyClick(d->valueBox(), Qt::Key_Return);
+        EXPECT_EQ(row(), "10,00 | 0,00 | 20,00 | 120,00 | 22,00");
+        EXPECT_EQ(QApplication::focusWidget(), d->grid());
+        QTest::keyClick(d->grid(), Qt::Key_F4);
+        QTest::keyClicks(d->valueBox(), u"5%"_s);
+        responder->clear();
+        QTest::keyClick(d->valueBox(), Qt::Key_Return);
+        EXPECT_EQ(responder->texts(), QStringList{u"REAJUSTE PERCENTUAL INVÁLIDO PARA ESTA OPÇÃO"_s});
+        EXPECT_EQ(QApplication::focusWidget(), d->valueBox());
+        QTest::keyClick(d->valueBox(), Qt::Key_Escape);
+        EXPECT_EQ(QApplication::focusWidget(), d->grid());
+        EXPECT_TRUE(d->isVisible());
+        QTest::keyClick(d->grid(), Qt::Key_F2);
+        QTest::keyClicks(d->valueBox(), u"10%"_s);
+        QTest::keyClick(d->valueBox(), Qt::Key_Return);
+        responder->clear();
+        responder->yes().yes();
+        QPushButton* save = nullptr;
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == u"&Salvar"_s)
+                save = b;
+        ASSERT_TRUE(save);
+        formkeys::focusField(save);
+        QTest::keyClick(save, Qt::Key_Return);
+        EXPECT_EQ(responder->lastText(), u"Preços alterados com sucesso"_s);
+        EXPECT_TRUE(d->isVisible());
+        d->close();
+    });
+    press(list->grid(), Qt::Key_F4);
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codprd = '2000000000015' AND Codloj = '01'"_s)),
+              Money::fromUnits(22));
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codprd = '2000000000022' AND Codloj = '01'"_s)),
+              Money::fromUnits(20));
 }
