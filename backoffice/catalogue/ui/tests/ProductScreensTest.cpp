@@ -11,6 +11,7 @@
 #include "backoffice/catalogue/tests/CatalogueFixture.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
+#include "backoffice/shell/ui/GeneralSettings.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/Screens.h"
 #include "schema/procedures/Procedures.h"
@@ -1276,4 +1277,79 @@ TEST_F(ProductScreens, TheBulkAdjustmentIsKeyedFromF4)
               Money::fromUnits(22));
     EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codprd = '2000000000022' AND Codloj = '01'"_s)),
               Money::fromUnits(20));
+}
+
+// The grain dealers' register, opened from the list by Insert while the
+// register kind is 2 and keyed by a user without the price and tax rights
+// (whom this register does not ask): the weights take four decimals on
+// Enter, a stock of 2,4 is shown whole on leaving it, a cost of 0 left says
+// its refusal yet the product saves with cost and price 0 (SALVAR by its
+// letter); F2 shows the weights stored.
+TEST_F(ProductScreens, TheGrainDealersRegisterIsKeyedFromTheList)
+{
+    setParameter(u"GeralProdutoTipoCadastro"_s, 2);
+    GeneralSettings& settings = GeneralSettings::instance();
+    const bool stockEditable = settings.stockEditable;
+    settings.stockEditable = true;
+    profile(u"005"_s, {u"WjxListaProdutoAcessar"_s, u"WJXListaProdutoInserir"_s, u"WJXListaProdutoEditar"_s});
+    logIn(u"005"_s);
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    bool driven = false;
+    onRegister([&](TfrmCadastroProduto& f) {
+        driven = true;
+        EXPECT_EQ(f.objectName(), u"frmCadastroProdutoCerealista"_s);
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_TRUE(f.edit(Field::Cost)->isEnabled());
+        EXPECT_TRUE(f.edit(Field::Ncm)->isEnabled());
+        f.edit(Field::Description)->setText(u"MILHO"_s);
+        f.edit(Field::Reference)->setText(u"SACA 60KG"_s);
+        f.unitBox()->setCurrentText(u"UN"_s);
+        pick(f.brandBox(), u"0001"_s);
+        pick(f.departmentBox(), u"001"_s);
+        pick(f.sectionBox(), u"0101"_s);
+        set(f, Field::Ncm, u"01012100"_s);
+        set(f, Field::CstIcms, u"00"_s);
+        set(f, Field::Icms, u"7,00"_s);
+        const auto key = [&](Field fd, const QString& text, Qt::Key k) {
+            QLineEdit* e = f.edit(fd);
+            formkeys::focusField(e);
+            QTest::keyClicks(e, text);
+            QTest::keyClick(e, k);
+            QTest::qWait(30);
+            return e->text();
+        };
+        EXPECT_EQ(key(Field::GrossWeight, u"25.5"_s, Qt::Key_Return), u"25,5000"_s);
+        EXPECT_EQ(key(Field::NetWeight, u"25"_s, Qt::Key_Return), u"25,0000"_s);
+        EXPECT_EQ(key(Field::Stock, u"2,4"_s, Qt::Key_Tab), u"2"_s);
+        responder->clear();
+        key(Field::Cost, QString(), Qt::Key_Tab);
+        EXPECT_EQ(responder->texts(), QStringList{u"VALOR DE COMPRA INVÁLIDO. VOCÊ PRECISA INFORMAR UM NÚMERO MAIOR QUE ZERO"_s});
+        ASSERT_EQ(QApplication::focusWidget(), f.edit(Field::Cost));
+        // SALVAR by its letter from the cost: the save refuses nothing
+        responder->clear();
+        QTest::keyClick(&f, Qt::Key_S, Qt::AltModifier);
+        QTest::qWait(250);
+        EXPECT_FALSE(f.isVisible()) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_FALSE(responder->texts().join(u"|"_s).contains(u"VALOR DE VENDA"_s));
+    });
+    press(list->grid(), Qt::Key_Insert);
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PesoBruto FROM Prodto P JOIN Linhas L ON L.Codlin = P.Codlin WHERE L.Nomlin = 'MILHO'"_s)),
+              Money::fromCents(2550));
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Atual FROM Estoq E JOIN Linhas L ON L.Codprd = E.Codprd WHERE L.Nomlin = 'MILHO' AND E.Codloj = '01'"_s)),
+              Money::fromUnits(2));
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+    list->grid()->setCurrentCell(0, 0);
+    driven = false;
+    onRegister([&](TfrmCadastroProduto& f) {
+        driven = true;
+        EXPECT_EQ(f.edit(Field::GrossWeight)->text(), u"25,5000"_s);
+        EXPECT_EQ(f.edit(Field::NetWeight)->text(), u"25,0000"_s);
+        EXPECT_TRUE(f.edit(Field::Price)->isEnabled());
+    });
+    press(list->grid(), Qt::Key_F2);
+    EXPECT_TRUE(driven);
+    settings.stockEditable = stockEditable;
 }
