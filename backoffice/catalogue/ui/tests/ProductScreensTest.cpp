@@ -1353,3 +1353,75 @@ TEST_F(ProductScreens, TheGrainDealersRegisterIsKeyedFromTheList)
     EXPECT_TRUE(driven);
     settings.stockEditable = stockEditable;
 }
+
+// The NCM picker opened from the register's "...": the description typed
+// and left lists the NCMs containing it; Enter on the second row writes
+// that NCM in the register. The inactive list of F8: F2 on the second of
+// two inactive lines reactivates that one.
+TEST_F(ProductScreens, TheNcmPickerAndTheInactiveListActOnTheRowChosen)
+{
+    saveRice();
+    saveProduct(u"CAFE"_s, u"PACOTE 500G"_s);
+    saveProduct(u"ACUCAR"_s, u"KG"_s);
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    const QList<QSqlRecord> ncms = db::fetchAll(db(), u"SELECT NCM, descricao FROM tbFiscalNCM ORDER BY NCM LIMIT 400"_s);
+    ASSERT_GE(ncms.size(), 2);
+    // a word shared by at least two NCMs
+    QString word, second;
+    QHash<QString, QStringList> byWord;
+    for (const QSqlRecord& r : ncms)
+        for (const QString& w : r.value(1).toString().split(u' ', Qt::SkipEmptyParts))
+            if (w.size() >= 6)
+                byWord[w.toUpper()] << r.value(0).toString().trimmed();
+    for (auto it = byWord.cbegin(); it != byWord.cend() && word.isEmpty(); ++it)
+        if (it.value().size() >= 2)
+            word = it.key();
+    ASSERT_FALSE(word.isEmpty());
+    bool driven = false;
+    onRegister([&](TfrmCadastroProduto& f) {
+        QTimer::singleShot(0, [&] {
+            auto* picker = qobject_cast<TfrmListaNCM*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(picker);
+            driven = true;
+            QApplication::setActiveWindow(picker);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(picker));
+            EXPECT_EQ(picker->windowTitle(), u"LISTA DE NCM"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // the code, empty
+            QTest::keyClicks(QApplication::focusWidget(), word.toLower());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // the description left
+            ASSERT_GE(picker->grid()->rowCount(), 2);
+            for (int r = 0; r < picker->grid()->rowCount(); ++r)
+                EXPECT_TRUE(picker->grid()->item(r, 1)->text().toUpper().contains(word)) << picker->grid()->item(r, 1)->text().toStdString();
+            second = picker->grid()->item(1, 0)->text().trimmed();
+            formkeys::focusField(picker->grid());
+            picker->grid()->setCurrentCell(1, 0);
+            QTest::keyClick(picker->grid(), Qt::Key_Return);
+        });
+        f.ncmButton()->click();
+        EXPECT_FALSE(second.isEmpty());
+        EXPECT_EQ(f.edit(Field::Ncm)->text(), second);
+    });
+    press(list->grid(), Qt::Key_Insert);
+    EXPECT_TRUE(driven);
+
+    sql(u"UPDATE Linhas SET Nomlin = '*' || Nomlin WHERE Nomlin IN ('CAFE', 'ACUCAR')"_s);
+    driven = false;
+    QTimer::singleShot(0, [&] {
+        auto* inactive = qobject_cast<TfrmListaProdutosInativos*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(inactive);
+        driven = true;
+        ASSERT_EQ(inactive->grid()->rowCount(), 2);
+        const QString chosen = inactive->grid()->item(1, 1)->text();
+        formkeys::focusField(inactive->grid());
+        inactive->grid()->setCurrentCell(1, 0);
+        responder->yes();
+        QTest::keyClick(inactive->grid(), Qt::Key_F2);
+        EXPECT_EQ(inactive->grid()->rowCount(), 1);
+        EXPECT_NE(inactive->grid()->item(0, 1)->text(), chosen);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM Linhas WHERE Nomlin = ?"_s, {chosen.mid(1)}).toInt(), 1);
+        inactive->close();
+    });
+    press(list->grid(), Qt::Key_F8);
+    EXPECT_TRUE(driven);
+}
