@@ -82,6 +82,32 @@ protected:
 
     static void set(TfrmCadastroProduto& f, Field field, const QString& text) { f.edit(field)->setText(text); }
     static void pick(QComboBox* box, const QString& code) { box->setCurrentIndex(box->findData(code)); }
+    // The modal window of that kind now shown, made the active one (null
+    // when another is shown).
+    template <class Window>
+    static Window* shownModal()
+    {
+        auto* w = qobject_cast<Window*>(QApplication::activeModalWidget());
+        if (w) {
+            QApplication::setActiveWindow(w);
+            if (!QTest::qWaitForWindowActive(w))
+                return nullptr;
+        }
+        return w;
+    }
+    // The register made the active window, its header and classification as
+    // a clerk leaves them: the rice's unit, brand, department and section.
+    static void describe(TfrmCadastroProduto& f, const QString& description, const QString& reference)
+    {
+        QApplication::setActiveWindow(&f);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.edit(Field::Description)->setText(description);
+        f.edit(Field::Reference)->setText(reference);
+        f.unitBox()->setCurrentText(QStringLiteral("UN"));
+        pick(f.brandBox(), QStringLiteral("0001"));
+        pick(f.departmentBox(), QStringLiteral("001"));
+        pick(f.sectionBox(), QStringLiteral("0101"));
+    }
 
     void press(QWidget* w, int key)
     {
@@ -1089,14 +1115,7 @@ TEST_F(ProductScreens, TheNcmTakenLeadsToTheOriginWithTheDefaultsOfItsLastProduc
         bool driven = false;
         onRegister([&](TfrmCadastroProduto& f) {
             driven = true;
-            QApplication::setActiveWindow(&f);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-            f.edit(Field::Description)->setText(u"FEIJAO"_s);
-            f.edit(Field::Reference)->setText(u"SACO 1KG"_s);
-            f.unitBox()->setCurrentText(u"UN"_s);
-            pick(f.brandBox(), u"0001"_s);
-            pick(f.departmentBox(), u"001"_s);
-            pick(f.sectionBox(), u"0101"_s);
+            describe(f, u"FEIJAO"_s, u"SACO 1KG"_s);
             QLineEdit* ncm = f.edit(Field::Ncm);
             formkeys::focusField(ncm);
             ASSERT_EQ(QApplication::focusWidget(), ncm);
@@ -1154,14 +1173,7 @@ TEST_F(ProductScreens, AnotherProductsBarcodeNamesItAndTheObservationsEnterLeads
     bool driven = false;
     onRegister([&](TfrmCadastroProduto& f) {
         driven = true;
-        QApplication::setActiveWindow(&f);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-        f.edit(Field::Description)->setText(u"FEIJAO"_s);
-        f.edit(Field::Reference)->setText(u"SACO 1KG"_s);
-        f.unitBox()->setCurrentText(u"UN"_s);
-        pick(f.brandBox(), u"0001"_s);
-        pick(f.departmentBox(), u"001"_s);
-        pick(f.sectionBox(), u"0101"_s);
+        describe(f, u"FEIJAO"_s, u"SACO 1KG"_s);
         set(f, Field::Ncm, u"01012100"_s);
         set(f, Field::CstIcms, u"00"_s);
         set(f, Field::Icms, u"7,00"_s);
@@ -1216,11 +1228,9 @@ TEST_F(ProductScreens, TheBulkAdjustmentIsKeyedFromF4)
     ASSERT_NE(list, nullptr);
     bool driven = false;
     QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<TfrmFiltroAjustedePreco*>(QApplication::activeModalWidget());
+        auto* d = shownModal<TfrmFiltroAjustedePreco>();
         ASSERT_TRUE(d);
         driven = true;
-        QApplication::setActiveWindow(d);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
         EXPECT_EQ(d->windowTitle(), u"FILTRO DE CADASTRO DE PRODUTOS"_s);
         EXPECT_EQ(QApplication::focusWidget(), d->filterBox(u"Descrição"_s));
         QTest::keyClicks(QApplication::focusWidget(), u"arr"_s);
@@ -1299,16 +1309,9 @@ TEST_F(ProductScreens, TheGrainDealersRegisterIsKeyedFromTheList)
     onRegister([&](TfrmCadastroProduto& f) {
         driven = true;
         EXPECT_EQ(f.objectName(), u"frmCadastroProdutoCerealista"_s);
-        QApplication::setActiveWindow(&f);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
         EXPECT_TRUE(f.edit(Field::Cost)->isEnabled());
         EXPECT_TRUE(f.edit(Field::Ncm)->isEnabled());
-        f.edit(Field::Description)->setText(u"MILHO"_s);
-        f.edit(Field::Reference)->setText(u"SACA 60KG"_s);
-        f.unitBox()->setCurrentText(u"UN"_s);
-        pick(f.brandBox(), u"0001"_s);
-        pick(f.departmentBox(), u"001"_s);
-        pick(f.sectionBox(), u"0101"_s);
+        describe(f, u"MILHO"_s, u"SACA 60KG"_s);
         set(f, Field::Ncm, u"01012100"_s);
         set(f, Field::CstIcms, u"00"_s);
         set(f, Field::Icms, u"7,00"_s);
@@ -1381,11 +1384,9 @@ TEST_F(ProductScreens, TheNcmPickerAndTheInactiveListActOnTheRowChosen)
     bool driven = false;
     onRegister([&](TfrmCadastroProduto& f) {
         QTimer::singleShot(0, [&] {
-            auto* picker = qobject_cast<TfrmListaNCM*>(QApplication::activeModalWidget());
+            auto* picker = shownModal<TfrmListaNCM>();
             ASSERT_TRUE(picker);
             driven = true;
-            QApplication::setActiveWindow(picker);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(picker));
             EXPECT_EQ(picker->windowTitle(), u"LISTA DE NCM"_s);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // the code, empty
             QTest::keyClicks(QApplication::focusWidget(), word.toLower());
