@@ -1,5 +1,7 @@
 #include "backoffice/registers/TdtmEmpresa.h"
 
+#include "backoffice/stock/TdtmProduto.h"
+
 #include "core/Counters.h"
 #include "core/Db.h"
 #include "core/StatementCache.h"
@@ -80,21 +82,15 @@ int TdtmEmpresa::NextCompanyCode()
 
 bool TdtmEmpresa::HasMovements(const QString& companyCode)
 {
-    QSqlDatabase d = connection();
-    const QString store = companyCode.mid(2, 2);
-    const int sales = CountStoreReferences(companyCode);
-    const int stock = db::scalar(d, QStringLiteral("SELECT (SELECT COUNT(*) FROM tbInventarioEstoque WHERE Codloj = ?) "
-                                                   "+ (SELECT COUNT(*) FROM tbInventario02 WHERE CODEMP = ?) "
-                                                   "+ (SELECT COUNT(*) FROM tbPedidos01 WHERE CODEMP = ?) "
-                                                   "+ (SELECT COUNT(*) FROM tbMovEstoq WHERE CODEMP = ?)"),
-                                 {store, companyCode, companyCode, companyCode})
-                          .toInt();
-    const int finance = db::scalar(d, QStringLiteral("SELECT (SELECT COUNT(*) FROM Duppag WHERE CODEMP = ?) "
-                                                     "+ (SELECT COUNT(*) FROM tbContas01 WHERE Codemp = ?) "
-                                                     "+ (SELECT COUNT(*) FROM tbMovCaixaEmpresa WHERE Codemp = ?)"),
+    // the store's documents and staff, its stock history (the product
+    // module's count) and its finance rows (counted here: the finance
+    // module stands above this one)
+    const int finance = db::scalar(connection(), QStringLiteral("SELECT (SELECT COUNT(*) FROM Duppag WHERE CODEMP = ?) "
+                                                                "+ (SELECT COUNT(*) FROM tbContas01 WHERE Codemp = ?) "
+                                                                "+ (SELECT COUNT(*) FROM tbMovCaixaEmpresa WHERE Codemp = ?)"),
                                    {companyCode, companyCode, companyCode})
                             .toInt();
-    return sales + stock + finance > 0;
+    return CountStoreReferences(companyCode) + TdtmProduto(m_nucleo).CountStoreStockHistory(companyCode) + finance > 0;
 }
 
 int TdtmEmpresa::CountStoreReferences(const QString& companyCode)

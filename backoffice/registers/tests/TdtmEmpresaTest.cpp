@@ -54,6 +54,11 @@ TEST_F(Companies, History)
     EXPECT_FALSE(dm.HasMovements(QStringLiteral("0002")));
     insertRow(QStringLiteral("Duppag"), {{QStringLiteral("CODEMP"), QStringLiteral("0002")}});
     EXPECT_TRUE(dm.HasMovements(QStringLiteral("0002")));
+    // the stock side alone
+    company(QStringLiteral("0003"), QStringLiteral("Sul"));
+    EXPECT_FALSE(dm.HasMovements(QStringLiteral("0003")));
+    insertRow(QStringLiteral("tbMovEstoq"), {{QStringLiteral("CODEMP"), QStringLiteral("0003")}});
+    EXPECT_TRUE(dm.HasMovements(QStringLiteral("0003")));
 }
 
 TEST_F(Companies, AuthorisedPartiesAndCertificates)
