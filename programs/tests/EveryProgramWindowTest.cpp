@@ -162,7 +162,7 @@ const Walk kWalks[] = {
      "^Tfrmcadauxiliares \\| .* Código / Seção\t{Alt+N}CAFES{Enter}{Enter}{Enter}\n"
      "^Tfrmcadauxiliares \\| .* Código / Seção\t{Alt+F}\n"
      "^TfrmCadastroProduto\tCAFES{Enter}\n"
-     "^TfrmCadastroProduto\t{Enter}{Enter}{Enter}{Enter}{Enter}09012100{Enter}{Enter}0{Enter}00{Enter}18{Enter}{Enter}99{Enter}{Enter}99{Enter}{Enter}99{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}10,00{Enter}{Enter}15,00{Enter}{Alt+S}\n"
+     "^TfrmCadastroProduto\t{Enter}{Enter}{Enter}{Enter}{Enter}09012100{Enter}0{Enter}00{Enter}18{Enter}{Enter}99{Enter}{Enter}99{Enter}{Enter}99{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}10,00{Enter}{Enter}15,00{Enter}{Alt+S}\n"
      "^TfrmMenu \\|.* CADASTRO DE PRODUTOS -.* Total: 1 /\t{Esc}\n"
      "^TfrmMenu \\|\t{Alt+E}CA\n"
      "^TfrmMenu \\|.*LISTA DE INVENTÁRIOS\t{Ins}\n"

@@ -108,7 +108,7 @@ const Walk kRegisters = {
     "^TfrmMenu \\|\t{Alt+E}CP\n"
     "^TfrmMenu \\|.* CADASTRO DE PRODUTOS -\t{Ins}\n"
     "^TfrmCadastroProduto\tCAFE TORRADO{Enter}PACOTE 500G{Enter}UN{Enter}BOM DIA{Enter}MERCEARIA{Enter}CAFES{Enter}7891000100103{Enter}"
-    "{Enter}{Enter}{Enter}{Enter}09012100{Enter}{Enter}0{Enter}00{Enter}18{Enter}{Enter}99{Enter}{Enter}99{Enter}{Enter}99{Enter}{Enter}"
+    "{Enter}{Enter}{Enter}{Enter}09012100{Enter}0{Enter}00{Enter}18{Enter}{Enter}99{Enter}{Enter}99{Enter}{Enter}99{Enter}{Enter}"
     "{Enter}{Enter}{Enter}{Enter}10,00{Enter}{Enter}15,00{Enter}{Alt+S}\n"
     "^TfrmMenu \\|.* CADASTRO DE PRODUTOS -.* Total: 1 /\t{Esc}\n"
     // its stock, counted and posted

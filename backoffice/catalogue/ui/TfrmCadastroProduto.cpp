@@ -741,8 +741,14 @@ bool TfrmCadastroProduto::eventFilter(QObject* watched, QEvent* e)
             pull();
             const bool ok = m_rules.enter(field);
             push();
-            if (ok)
+            if (ok) {
+                m_toOrigin = false;
                 formkeys::focusNext(this);
+                if (m_toOrigin) {
+                    m_toOrigin = false;
+                    focusField(Field::Origin);
+                }
+            }
             return true;
         }
         // (a shortcut, Ctrl+A and the like, is no character typed)
@@ -801,10 +807,14 @@ bool TfrmCadastroProduto::eventFilter(QObject* watched, QEvent* e)
             // an NCM taken (and with it the CEST and the fiscal defaults of
             // its last product) leads on to the origin, selected whole,
             // unless something else took the focus meanwhile
+            // (by Enter at once, below; by Tab or the mouse once the focus
+            // has arrived)
+            m_toOrigin = true;
             const QPointer<QWidget> went = QApplication::focusWidget();
             QTimer::singleShot(0, this, [this, went] {
-                if (QApplication::focusWidget() != went || !isVisible())
+                if (!m_toOrigin || QApplication::focusWidget() != went || !isVisible())
                     return;
+                m_toOrigin = false;
                 focusField(Field::Origin);
             });
         }

@@ -76,6 +76,7 @@ private:
 
     ProductRegister m_rules;
     bool m_busy = false, m_built = false;
+    bool m_toOrigin = false;   // an NCM taken: the origin is next
     QHash<ProductRegister::Field, QLineEdit*> m_edits;
     QHash<QLineEdit*, ProductRegister::Field> m_fieldOf;
     QHash<QLineEdit*, QString ProductRegister::Fields::*> m_member;

@@ -17,6 +17,9 @@
 #include "schema/procedures/Procedures.h"
 
 #include <QApplication>
+#include <QMap>
+#include <QSet>
+#include <QRegularExpression>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QComboBox>
@@ -1370,13 +1373,15 @@ TEST_F(ProductScreens, TheNcmPickerAndTheInactiveListActOnTheRowChosen)
     ASSERT_NE(list, nullptr);
     const QList<QSqlRecord> ncms = db::fetchAll(db(), u"SELECT NCM, descricao FROM tbFiscalNCM ORDER BY NCM LIMIT 400"_s);
     ASSERT_GE(ncms.size(), 2);
-    // a word shared by at least two NCMs
+    // a word of plain letters shared by at least two NCMs (the first such, in
+    // alphabetical order)
     QString word, second;
-    QHash<QString, QStringList> byWord;
+    QMap<QString, QSet<QString>> byWord;
+    const QRegularExpression plain(u"^[A-Za-z]{6,}$"_s);
     for (const QSqlRecord& r : ncms)
         for (const QString& w : r.value(1).toString().split(u' ', Qt::SkipEmptyParts))
-            if (w.size() >= 6)
-                byWord[w.toUpper()] << r.value(0).toString().trimmed();
+            if (plain.match(w).hasMatch())
+                byWord[w.toUpper()].insert(r.value(0).toString());
     for (auto it = byWord.cbegin(); it != byWord.cend() && word.isEmpty(); ++it)
         if (it.value().size() >= 2)
             word = it.key();
