@@ -308,9 +308,8 @@ QString contingencyLine(const TNFe& n) {
     return QStringLiteral("Data / Hora da entrada em contingência: 00/00/0000 00:00:00  Motivo: ");
 }
 
-report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const Sheet& sheet, TFscNFeFRClass* engine) {
-    TFscNFeFRClass own(s);
-    TFscNFeFRClass& fr = engine ? *engine : own;
+// Pours the note into every dataset of the engine the page layouts draw from.
+void fillNoteDatasets(TFscNFeFRClass& fr, const TNFe& n) {
     fr.note = &n;
     fr.FillParameters();
     fr.FillIdentification();
@@ -328,6 +327,12 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
     fr.FillPayments();
     fr.FillAdditionalInfo();
     fr.FillItems();
+}
+
+report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const Sheet& sheet, TFscNFeFRClass* engine) {
+    TFscNFeFRClass own(s);
+    TFscNFeFRClass& fr = engine ? *engine : own;
+    fillNoteDatasets(fr, n);
     const TDataset& id = fr.Identificacao;
     const TDataset& em = fr.Emitente;
     const TDataset& de = fr.Destinatario;
@@ -1021,8 +1026,8 @@ report::Document DanfeDocument(const TNFe& n, const TDanfeDatasetSettings& s, TF
     if (n.ide.mod != 55)
         throw std::invalid_argument("o DANFE em folha é impresso somente para NF-e (modelo 55)");
     if (s.TipoDANFE() == tiSimplificado)
-        return s.LayoutSimplificado == TDanfeDatasetSettings::lsConsoleNFCe ? ConsoleSimplifiedDanfeDocument(n, s)
-                                                                            : SimplifiedDanfeDocument(n, s);
+        return s.LayoutSimplificado == TDanfeDatasetSettings::lsConsoleNFCe ? ConsoleSimplifiedDanfeDocument(n, s, engine)
+                                                                            : SimplifiedDanfeDocument(n, s, engine);
     const Sheet& sheet = s.TipoDANFE() == tiPaisagem ? LandscapeSheet : PortraitSheet;
     report::Document doc = sheetDanfe(n, s, sheet, engine);
     applyLetters(doc, s);
@@ -1116,8 +1121,15 @@ namespace {
 
 // The simplified layout on its sheet; consoleItems: the NFC-e console's own
 // item band, one line an item without the CFOP and the CST/CSOSN.
-report::Document simplifiedDocument(const TNFe& n, const TDanfeDatasetSettings& s, const simplified::Sheet& g, bool consoleItems) {
+report::Document simplifiedDocument(const TNFe& n, const TDanfeDatasetSettings& s, const simplified::Sheet& g, bool consoleItems,
+                                    TFscNFeFRClass* engine) {
     using namespace simplified;
+    TFscNFeFRClass own(s);
+    TFscNFeFRClass& fr = engine ? *engine : own;
+    fillNoteDatasets(fr, n);
+    // The total and the approximate taxes come from the note's tax totals.
+    const Money vNF = moneyOf(fr.CalculoImposto, 0, "VNF");
+    const Money trib = moneyOf(fr.CalculoImposto, 0, "VTotTrib");
     const double Left = g.left, Width = g.width, Top = g.top, Bottom = g.bottom;
     const auto& prot = n.procNFe;
     const QString key = q(n.infNFe.Id.size() > 3 ? n.infNFe.Id.substr(3) : n.infNFe.Id);
@@ -1293,7 +1305,7 @@ report::Document simplifiedDocument(const TNFe& n, const TDanfeDatasetSettings& 
         p.text(QRectF(Left, y + 1, Width * 0.6, 4.3), QStringLiteral("Qtde Total de Itens"), big);
         p.text(QRectF(Left + Width * 0.6, y + 1, Width * 0.4, 4.3), QString::number(n.det.Count()), bigRight);
         p.text(QRectF(Left, y + 5.3, Width * 0.6, 4.3), QStringLiteral("Valor Total"), big);
-        p.text(QRectF(Left + Width * 0.6, y + 5.3, Width * 0.4, 4.3), MoneyText(n.total.ICMSTot.vNF), bigRight);
+        p.text(QRectF(Left + Width * 0.6, y + 5.3, Width * 0.4, 4.3), MoneyText(vNF), bigRight);
     }
 
     // The invoice.
@@ -1355,8 +1367,6 @@ report::Document simplifiedDocument(const TNFe& n, const TDanfeDatasetSettings& 
 
     // The approximate taxes and the closing rule.
     {
-        const Money trib = n.total.ICMSTot.vTotTrib.value_or(Money());
-        const Money vNF = n.total.ICMSTot.vNF;
         const Money share = vNF.isZero() ? Money() : trib.mul(Money::fromUnits(100)).div(vNF).round2();
         double y = 0;
         Page& p = flow.place(6, y);
@@ -1372,12 +1382,12 @@ report::Document simplifiedDocument(const TNFe& n, const TDanfeDatasetSettings& 
 
 }  // namespace
 
-report::Document SimplifiedDanfeDocument(const TNFe& n, const TDanfeDatasetSettings& s) {
-    return simplifiedDocument(n, s, simplified::Narrow, false);
+report::Document SimplifiedDanfeDocument(const TNFe& n, const TDanfeDatasetSettings& s, TFscNFeFRClass* engine) {
+    return simplifiedDocument(n, s, simplified::Narrow, false, engine);
 }
 
-report::Document ConsoleSimplifiedDanfeDocument(const TNFe& n, const TDanfeDatasetSettings& s) {
-    return simplifiedDocument(n, s, simplified::A4, true);
+report::Document ConsoleSimplifiedDanfeDocument(const TNFe& n, const TDanfeDatasetSettings& s, TFscNFeFRClass* engine) {
+    return simplifiedDocument(n, s, simplified::A4, true, engine);
 }
 
 }  // namespace fscDANFE

@@ -28,14 +28,17 @@ report::Document DanfeDocument(const fscNFe::TNFe& note, const TDanfeDatasetSett
 // from the lines; at most ceil(length / width) + 20 lines are taken (21 for
 // a text shorter than the box's line count), what is left is not printed.
 QStringList SplitIntoLines(const QString& text, int width, int boxLines);
-// The simplified DANFE, whatever the settings' TipoDANFE.
-report::Document SimplifiedDanfeDocument(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings);
+// The simplified DANFE, whatever the settings' TipoDANFE; its total and
+// approximate taxes are drawn from the datasets, as DanfeDocument's.
+report::Document SimplifiedDanfeDocument(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings,
+                                         TFscNFeFRClass* engine = nullptr);
 // The NFC-e console's simplified DANFE: the simplified layout's bands on an
 // A4 sheet, each item on one line of seven columns (no CFOP, no CST/CSOSN):
 // the item number ("000"), the code and description as the component
 // chooses them, the commercial unit, the quantity and unit value in the
 // component's formats and the item total as money.
-report::Document ConsoleSimplifiedDanfeDocument(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings);
+report::Document ConsoleSimplifiedDanfeDocument(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings,
+                                                TFscNFeFRClass* engine = nullptr);
 // Writes the PDF into the settings' PDF folder as the access key followed by
 // "-nfe.pdf" (or the settings' NomeDocumento); returns the file name.
 QString WriteDanfePdf(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings);

@@ -800,6 +800,10 @@ void TFscNFeFRClass::FillDuplicates() {
     }
 }
 
+// A payment that names no card brand (cash, a cheque, a card whose brand
+// the till did not capture) leaves tBand empty. The card brands start at
+// Visa, and reading "no brand" as the first of them would print a card
+// brand on a cash payment: a plainly wrong receipt.
 void TFscNFeFRClass::FillPayments() {
     TDataset& ds = Pagamento;
     ds.clear();

@@ -596,6 +596,54 @@ TEST_F(DanfeComponent, PrintingFillsTheTotalsAndPaymentsDatasets) {
     EXPECT_TRUE(texts(out.calls[0].doc).contains(MoneyText(nfe.total.ICMSTot.vNF)));
 }
 
+// The simplified DANFE, the narrow one and the NFC-e console's A4 one, of
+// the till's printout and of the NF-e issuer's, fills the datasets as the
+// other layouts do and draws its total and approximate taxes from them.
+TEST_F(DanfeComponent, SimplifiedPrintoutFillsAndDrawsFromTheDatasets) {
+    nfe.pag.vTroco = fixtures::m("2.13");
+    nfe.total.ICMSTot.vTotTrib = fixtures::m("9.10");
+    auto texts = [](const report::Document& doc) {
+        QStringList all;
+        for (const report::Page& p : doc.pages)
+            for (const report::Item& i : p.items)
+                if (i.kind == report::Item::Text)
+                    all << i.text;
+        return all;
+    };
+    const QString total = MoneyText(nfe.total.ICMSTot.vNF);
+    const QString taxes = QStringLiteral("Valor aprox. dos tributos: 9,10(")
+                          + MoneyText(fixtures::m("9.10").mul(Money::fromUnits(100)).div(nfe.total.ICMSTot.vNF).round2())
+                          + QStringLiteral("%)(Fonte: IBPT)");
+    TFscNFeDANFeRL rl;
+    rl.FscNFe = &link;
+    const struct {
+        TDanfePrintout* printout;
+        TDanfeDatasetSettings::TLayoutSimplificado layout;
+    } cases[] = {{&c, TDanfeDatasetSettings::lsPadrao}, {&c, TDanfeDatasetSettings::lsConsoleNFCe},
+                 {&rl, TDanfeDatasetSettings::lsPadrao}};
+    for (const auto& k : cases) {
+        TDanfePrintout& printout = *k.printout;
+        Output out;
+        printout.Saida = &out;
+        printout.MostraPreview = true;
+        printout.SetTipoDANFE(tiSimplificado);
+        printout.LayoutSimplificado = k.layout;
+        printout.ImprimirDANFE(&nfe);
+        ASSERT_EQ(out.calls.size(), 1);
+        const TDataset& tot = printout.Engine().CalculoImposto;
+        const TDataset& pay = printout.Engine().Pagamento;
+        ASSERT_EQ(tot.recordCount(), 1) << k.layout;
+        EXPECT_EQ(tot.value("VNF").value<Money>(), nfe.total.ICMSTot.vNF);
+        EXPECT_EQ(tot.value("VTotTrib").value<Money>(), fixtures::m("9.10"));
+        EXPECT_EQ(tot.value("vTroco").value<Money>(), fixtures::m("2.13"));
+        ASSERT_EQ(pay.recordCount(), nfe.pag.Count() + 1) << k.layout;
+        EXPECT_EQ(pay.text(nfe.pag.Count(), "tPag"), QStringLiteral("Troco R$"));
+        const QStringList shown = texts(out.calls[0].doc);
+        EXPECT_TRUE(shown.contains(total)) << k.layout;
+        EXPECT_TRUE(shown.contains(taxes)) << k.layout << shown.join(u'|').toStdString();
+    }
+}
+
 TEST_F(DanfeComponent, PrintsOrPreviewsAndSendsRollsAsEscPos) {
     Output out;
     c.Saida = &out;
