@@ -149,6 +149,16 @@ void written(TNFe& n, int model) {
 
 QString keyOf(const TNFe& n) { return QString::fromStdString(n.infNFe.Id.substr(3)); }
 
+// Every text a document draws, page by page.
+QStringList documentTexts(const report::Document& doc) {
+    QStringList all;
+    for (const report::Page& p : doc.pages)
+        for (const report::Item& i : p.items)
+            if (i.kind == report::Item::Text)
+                all << i.text;
+    return all;
+}
+
 // A written NF-e with its correction letter and cancellation, and a voiding,
 // all reached through one link.
 struct EventsAtHand {
@@ -553,14 +563,6 @@ TEST_F(DanfeComponent, PrintingFillsTheTotalsAndPaymentsDatasets) {
     const TDataset& tot = c.Engine().CalculoImposto;
     const TDataset& pay = c.Engine().Pagamento;
     auto money = [](const QVariant& v) { return v.value<Money>(); };
-    auto texts = [](const report::Document& doc) {
-        QStringList all;
-        for (const report::Page& p : doc.pages)
-            for (const report::Item& i : p.items)
-                if (i.kind == report::Item::Text)
-                    all << i.text;
-        return all;
-    };
 
     // The NFC-e: 67,87 paid with 20,00 in cash and 50,00 by card, 2,13 back.
     c.ImprimirDANFE(&nfce);
@@ -579,7 +581,7 @@ TEST_F(DanfeComponent, PrintingFillsTheTotalsAndPaymentsDatasets) {
     EXPECT_EQ(pay.text(1, "cAut"), QStringLiteral("A1B2C3"));
     EXPECT_EQ(pay.text(2, "tPag"), QStringLiteral("Troco R$"));
     EXPECT_EQ(money(pay.value(2, "vPag")), fixtures::m("2.13"));
-    const QStringList roll = texts(out.calls[0].doc);
+    const QStringList roll = documentTexts(out.calls[0].doc);
     for (const char* shown : {"67,87", "20,00", "50,00", "Troco R$", "2,13"})
         EXPECT_TRUE(roll.contains(QString::fromUtf8(shown))) << shown;
 
@@ -593,7 +595,7 @@ TEST_F(DanfeComponent, PrintingFillsTheTotalsAndPaymentsDatasets) {
     EXPECT_EQ(money(tot.value("vTotPago")), nfe.total.ICMSTot.vNF);
     ASSERT_EQ(pay.recordCount(), nfe.pag.Count());
     EXPECT_EQ(money(pay.value(0, "vPag")), nfe.pag.Items(0).vPag);
-    EXPECT_TRUE(texts(out.calls[0].doc).contains(MoneyText(nfe.total.ICMSTot.vNF)));
+    EXPECT_TRUE(documentTexts(out.calls[0].doc).contains(MoneyText(nfe.total.ICMSTot.vNF)));
 }
 
 // The simplified DANFE, the narrow one and the NFC-e console's A4 one, of
@@ -602,14 +604,6 @@ TEST_F(DanfeComponent, PrintingFillsTheTotalsAndPaymentsDatasets) {
 TEST_F(DanfeComponent, SimplifiedPrintoutFillsAndDrawsFromTheDatasets) {
     nfe.pag.vTroco = fixtures::m("2.13");
     nfe.total.ICMSTot.vTotTrib = fixtures::m("9.10");
-    auto texts = [](const report::Document& doc) {
-        QStringList all;
-        for (const report::Page& p : doc.pages)
-            for (const report::Item& i : p.items)
-                if (i.kind == report::Item::Text)
-                    all << i.text;
-        return all;
-    };
     const QString total = MoneyText(nfe.total.ICMSTot.vNF);
     const QString taxes = QStringLiteral("Valor aprox. dos tributos: 9,10(")
                           + MoneyText(fixtures::m("9.10").mul(Money::fromUnits(100)).div(nfe.total.ICMSTot.vNF).round2())
@@ -638,7 +632,7 @@ TEST_F(DanfeComponent, SimplifiedPrintoutFillsAndDrawsFromTheDatasets) {
         EXPECT_EQ(tot.value("vTroco").value<Money>(), fixtures::m("2.13"));
         ASSERT_EQ(pay.recordCount(), nfe.pag.Count() + 1) << k.layout;
         EXPECT_EQ(pay.text(nfe.pag.Count(), "tPag"), QStringLiteral("Troco R$"));
-        const QStringList shown = texts(out.calls[0].doc);
+        const QStringList shown = documentTexts(out.calls[0].doc);
         EXPECT_TRUE(shown.contains(total)) << k.layout;
         EXPECT_TRUE(shown.contains(taxes)) << k.layout << shown.join(u'|').toStdString();
     }
