@@ -536,11 +536,13 @@ Tfrmdlgnotafiscal::Tfrmdlgnotafiscal(TNucleo& nucleo, const agreements::NotaFisc
     }
 }
 
-void Tfrmdlgnotafiscal::IssueListNote(TNucleo& nucleo, const QSqlRecord& row, QWidget* parent)
+void Tfrmdlgnotafiscal::IssueListNote(TNucleo& nucleo, const QSqlRecord& row, QWidget* parent, const QString& operationType)
 {
     agreements::NotaFiscalOpening o;
     o.mode = 1;
-    o.recipientKind = 1;
+    o.operationType = operationType == u"E"_s ? u"E"_s : u"S"_s;
+    // an entry note goes to the supplier of the purchase
+    o.recipientKind = o.operationType == u"E"_s ? 3 : 1;
     o.recipientCode = row.value(u"Codcli"_s).toString().trimmed();
     o.productsTotal = Money::fromDb(row.value(u"Vlrnfi"_s)).format(u"###,###,##0.00");
     o.note = {row.value(u"Numnfi"_s).toString().trimmed(), row.value(u"Codloj"_s).toString().trimmed(),

@@ -102,10 +102,11 @@ class Tfrmdlgnotafiscal : public QDialog {
 public:
     Tfrmdlgnotafiscal(TNucleo& nucleo, const agreements::NotaFiscalOpening& opening, QWidget* parent = nullptr);
 
-    // The products note of a row of a sale-notes list (a note sold on
-    // credit whose items were just shown): the dialog with the row's
-    // customer, total and amounts, shown modally.
-    static void IssueListNote(TNucleo& nucleo, const QSqlRecord& row, QWidget* parent);
+    // The products note of a row of a notes list, shown modally with the
+    // row's recipient, total and amounts: operation "S" a sale-notes list's
+    // note (sold on credit, its items just shown) to its customer, "E" a
+    // purchase-notes list's note to its supplier.
+    static void IssueListNote(TNucleo& nucleo, const QSqlRecord& row, QWidget* parent, const QString& operationType = QStringLiteral("S"));
 
     agreements::NotaFiscalData& rules() { return m_rules; }
     // The fields as typed (amounts that are no number read 0).

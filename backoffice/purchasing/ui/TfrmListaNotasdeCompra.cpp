@@ -2,6 +2,7 @@
 
 #include "backoffice/purchasing/PurchaseNote.h"
 
+#include "backoffice/finance/ui/AgreementWindows.h"
 #include "backoffice/general/Pickers.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/purchasing/PurchasePrintouts.h"
@@ -131,6 +132,9 @@ TfrmListaNotasdeCompra::TfrmListaNotasdeCompra(TNucleo& nucleo, const PurchaseEd
         divider(MenuF7);
         MenuF7->addAction(u"Nota com Departamento"_s, this, [printCurrent] { printCurrent(PurchasePrint::Department); });
     }
+    // the shop's own entry nota fiscal of the note, on its text-printer form
+    divider(MenuF7);
+    MenuF7->addAction(u"Nota &Fiscal"_s, this, &TfrmListaNotasdeCompra::IssueNotaFiscal);
 }
 
 TfrmListaNotasdeCompra::~TfrmListaNotasdeCompra()
@@ -214,6 +218,17 @@ void TfrmListaNotasdeCompra::PrintMenu()
         return;
     }
     MenuF7->popup(grListaNotas->mapToGlobal(QPoint(0, 0)));
+}
+
+void TfrmListaNotasdeCompra::IssueNotaFiscal()
+{
+    const QSqlRecord* row = m_rules.currentRow();
+    if (!row)
+        return;
+    const QSqlRecord note = *row;
+    Tfrmdlgnotafiscal::IssueListNote(m_nucleo, note, this, u"E"_s);
+    // the note now carries the number printed
+    reloadOnCurrent();
 }
 
 void TfrmListaNotasdeCompra::PrintGeneralList()

@@ -2,10 +2,10 @@
 // "LISTA DE NOTAS DE COMPRA": the purchase-notes list's window over
 // purchaselist::PurchaseNotesList and PurchaseOperations. INS and F2 open
 // the note in its editor (non-modal, owned by the list), F3 the list
-// reports, F4 confirms, F5 searches, F6 filters, F7 prints the note, F8
-// checks it in item by item, F9 starts the supplier-XML importer, F10
-// reverses, DEL cancels or deletes, Esc closes. Each key asks its right
-// first. The search and filter dialogs live here too.
+// reports, F4 confirms, F5 searches, F6 filters, F7 prints the note or
+// issues its entry nota fiscal, F8 checks it in item by item, F9 starts
+// the supplier-XML importer, F10 reverses, DEL cancels or deletes, Esc
+// closes. Each key asks its right first. The search and filter dialogs live here too.
 
 #include "backoffice/general/ui/NoteListWindow.h"
 #include "backoffice/purchasing/PurchaseNoteOperations.h"
@@ -62,6 +62,9 @@ public:
     void PrintGeneralList();
     void PrintBySupplier();
     void PrintFiscalList();
+    // F7's "Nota Fiscal": the nota-fiscal dialog for the current note as an
+    // entry (operation "E").
+    void IssueNotaFiscal();
 
     QTableWidget* grListaNotas = nullptr;
     QLabel *lblHint1 = nullptr, *lblHint2 = nullptr, *lblHint3 = nullptr;

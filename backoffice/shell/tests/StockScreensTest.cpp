@@ -15,7 +15,10 @@
 #include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
 #include "backoffice/registers/ui/TfrmTransportadora.h"
+#include "backoffice/finance/ui/AgreementWindows.h"
+#include "core/AppPaths.h"
 #include "core/ui/FormKeys.h"
+#include "textprint/TextPrinter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,7 +31,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
@@ -314,6 +319,125 @@ TEST_F(StockScreens, APurchaseNoteLineOpensTheStandardProductRegister)
     QTest::keyClick(editor->DBGrid0, Qt::Key_F8);
     EXPECT_EQ(opened.toStdString(), "frmCadastroProduto");
     editor->close();
+    list->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The entry nota fiscal of a purchase note, from the list the menu opens:
+// on the second of two notes F7's "Nota Fiscal" (its letter F) opens the
+// nota-fiscal dialog for that note as an entry, typed by keys; "&OK" marks
+// that note and the form of model 13 prints it to its supplier with the
+// entry box marked.
+TEST_F(StockScreens, ThePurchaseListsPrintMenuIssuesTheEntryNotaFiscalOfTheChosenNote)
+{
+    logIn(u"000"_s, u"ANA"_s);
+    nucleo().SetUserName(u"ANA"_s);
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"CENTRO"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}});
+    insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"0007"_s}, {u"Razsoc"_s, u"DISTRIBUIDORA SUL LTDA"_s}, {u"CGC"_s, u"11222333000181"_s},
+                                    {u"InscEst"_s, u"110042490114"_s}, {u"End1"_s, u"RUA DAS PALMEIRAS 10"_s}, {u"idEstado"_s, u"35"_s},
+                                    {u"idCidade"_s, u"50308"_s}});
+    sql(u"DELETE FROM Natureza WHERE CFOP = '1102'"_s);
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"1102"_s}, {u"natureza"_s, u"COMPRA PARA COMERCIALIZACAO"_s}, {u"TIPO"_s, u"E"_s}, {u"EMITIRNF"_s, 1}});
+    insertRow(u"Transportadora"_s, {{u"Codtrans"_s, u"001"_s}, {u"Razsoc"_s, u"TRANSPORTES RAPIDO LTDA"_s}, {u"Endtrans"_s, u"AV BRASIL 5"_s},
+                                    {u"Cgc"_s, u"11444777000161"_s}, {u"Inscest"_s, u"110042490114"_s}, {u"idEstado"_s, u"35"_s},
+                                    {u"idCidade"_s, u"50308"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000101"_s}, {u"Nomlin"_s, u"CAFE TORRADO"_s}, {u"Und"_s, u"UN"_s}, {u"NCM"_s, u"09012100"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000101"_s}, {u"Codlin"_s, u"000101"_s}});
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"000101"_s}, {u"Cod_Produto"_s, u"000101"_s}, {u"Codlin"_s, u"000101"_s},
+                            {u"Codmod"_s, u"000101"_s}, {u"CSTICMS"_s, u"00"_s}});
+    insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"000101"_s}, {u"Cod_Produto"_s, u"000101"_s}, {u"Codlin"_s, u"000101"_s},
+                           {u"PrecoCompra"_s, Money::fromUnits(5).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(10).toDb()}});
+    // two notes through the note's rules, of 3 and 4 units
+    QStringList numbers;
+    for (int units : {3, 4}) {
+        PurchaseNote note(nucleo(), u"WJX"_s, false);
+        ASSERT_TRUE(note.LoadByMode(0));
+        note.header().supplier = u"0007"_s;
+        note.header().cfop = u"1102"_s;
+        note.header().carrier = u"001"_s;
+        note.header().invoiceNumber = u"445"_s + QString::number(units);
+        ASSERT_EQ(note.Salvar(), purchase::SaveResult::Saved);
+        PurchaseItemEntry entry(nucleo(), note.Key());
+        ASSERT_EQ(entry.ReadCode(u"000101"_s), purchaseentry::Lookup::Found);
+        responder->yes();
+        ASSERT_EQ(entry.Register(Money::fromUnits(units), Money::fromUnits(5), Money::fromUnits(50),
+                                 purchaseentry::PriceOf(Money::fromUnits(5), Money::fromUnits(50)), u"09012100"_s),
+                  purchaseentry::Registered::Written);
+        numbers << note.CurrentNumber();
+    }
+
+    // the shop's text printer and form model in config.ini; its NOTAS folder
+    const QString printer = QDir(folder()).filePath(u"nf.prn"_s);
+    const textprint::Settings kept = textprint::Settings::instance();
+    const auto restore = qScopeGuard([kept] { textprint::Settings::instance() = kept; });
+    writeConfig(u"[Orcamento]\nPATH_PRINT=file:"_s + printer + u"\n[NOTA FISCAL]\nMODELO=13\n"_s);
+    ASSERT_TRUE(startup().FormShow()) << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_TRUE(QDir(apppaths::dataFolder()).mkpath(u"NOTAS"_s));
+    m_menu->ShowMaximised();
+    m_menu->menuAction(1006)->trigger();
+    QCoreApplication::processEvents();
+    auto* list = qobject_cast<TfrmListaNotasdeCompra*>(m_menu->dispatcher().singleList(1006));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->grListaNotas->rowCount(), 2) << responder->texts().join(u"|"_s).toStdString();
+    list->grListaNotas->setFocus();
+    QTest::keyClick(list->grListaNotas, Qt::Key_Down);
+    ASSERT_TRUE(list->rules().currentRow());
+    ASSERT_EQ(list->rules().currentRow()->value(u"Numnfi"_s).toString().trimmed(), numbers[1]);
+
+    bool shown = false;
+    const pickers::Shower previous = pickers::shower();
+    const auto restoreShower = qScopeGuard([previous] { pickers::shower() = previous; });
+    pickers::shower() = [&](QDialog& dialog) {
+        auto* d = qobject_cast<Tfrmdlgnotafiscal*>(&dialog);
+        ASSERT_TRUE(d) << dialog.objectName().toStdString();
+        shown = true;
+        d->show();
+        QApplication::setActiveWindow(d);
+        QApplication::processEvents();
+        // the entry operations
+        ASSERT_NE(d->cbNatureza->findData(u"1102"_s), -1);
+        ASSERT_EQ(d->cbNatureza->currentIndex(), 0);
+        for (const auto& [box, text] : {std::pair{d->NF, u"1301"_s}, std::pair{d->Selo, u"41"_s}}) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClicks(box, text);
+        }
+        // the operation chosen by the arrows from the empty first line
+        d->cbNatureza->setFocus();
+        while (d->cbNatureza->currentIndex() < d->cbNatureza->findData(u"1102"_s))
+            QTest::keyClick(d->cbNatureza, Qt::Key_Down);
+        EXPECT_EQ(d->cbNatureza->currentData().toString(), u"1102"_s);
+        d->rgTipo[0]->setFocus();
+        QTest::keyClick(d->rgTipo[0], Qt::Key_Space);
+        responder->clear();
+        (*responder).no().yes();
+        d->ok->setFocus();
+        QTest::keyClick(d->ok, Qt::Key_Return);
+        d->close();
+    };
+    QTest::keyClick(list->grListaNotas, Qt::Key_F7);
+    ASSERT_TRUE(list->MenuF7->isVisible());
+    QTest::keyClick(list->MenuF7, Qt::Key_F);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shown);
+    // the form kept in NOTAS, not sent now; the issue confirmed
+    EXPECT_EQ(responder->texts(), (QStringList{u"Deseja Imprimir a Nota Fiscal Agora?"_s, u"Nota Fiscal Emitida Corretamente?"_s}));
+
+    // the chosen note carries the number, the other does not
+    EXPECT_EQ(value(u"SELECT NumeroNF FROM Notven WHERE Status = 3 AND Numnfi = ?"_s, {numbers[1]}).toString().trimmed(), u"001301"_s)
+        << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"SELECT NumeroNF FROM Notven WHERE Status = 3 AND Numnfi = ?"_s, {numbers[0]}).toString().trimmed(), u"4453"_s);
+    QFile form(textprint::DocumentPath(textprint::Folder::Notas, u"001301.Txt"_s));
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly)) << responder->texts().join(u" | "_s).toStdString();
+    const QStringList lines = QString::fromLatin1(form.readAll()).split(u"\r\n"_s);
+    ASSERT_GT(lines.size(), 24);
+    // the mark in the entry box at column 101, the form's number at 124
+    EXPECT_EQ(lines[4], QString(QChar(15)) + QString(100, u' ') + u"X"_s + QString(22, u' ') + u"001301-001"_s);
+    // to the supplier, the second note's 4 units
+    EXPECT_TRUE(lines[14].contains(u"DISTRIBUIDORA SUL LTDA"_s)) << lines[14].toStdString();
+    EXPECT_TRUE(lines[24].contains(u"CAFE TORRADO"_s)) << lines[24].toStdString();
+    EXPECT_TRUE(lines[24].contains(u"         4"_s)) << lines[24].toStdString();
     list->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -257,7 +257,7 @@ TEST_F(PurchaseListScreen, TheClothingEditionsListFiltersByIssueDateAndSendsTheN
     EXPECT_EQ(captions(list->MenuF3), (QStringList{u"Lista de Compras"_s, u"-"_s, u"Agrupado por Fornecedor"_s, u"-"_s, u"Listagem Fiscal"_s}));
     EXPECT_EQ(captions(list->MenuF7),
               (QStringList{u"Nota Resumida"_s, u"-"_s, u"Nota Somente Preço de Custo"_s, u"-"_s, u"Nota Somente com Preço de Venda"_s, u"-"_s,
-                           u"Nota com Preço de Custo e Venda"_s, u"-"_s, u"Nota com Departamento"_s}));
+                           u"Nota com Preço de Custo e Venda"_s, u"-"_s, u"Nota com Departamento"_s, u"-"_s, u"Nota &Fiscal"_s}));
 
     // F6: "DATA" unticked lists every date; the filter then reads as off
     bool filtered = false;
