@@ -53,6 +53,17 @@ protected:
         GeneralSettings::instance() = GeneralSettings();
         GeneralSettings::instance().codebarPrintPath = folder() + u"/etiquetas.prn"_s;
     }
+    // The product 000101 (CAFE TORRADO) with its stock record in store 01,
+    // bought at 5,00 and sold at 10,00.
+    void coffeeInStoreOne()
+    {
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000101"_s}, {u"Nomlin"_s, u"CAFE TORRADO"_s}, {u"Und"_s, u"UN"_s}, {u"NCM"_s, u"09012100"_s}});
+        insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000101"_s}, {u"Codlin"_s, u"000101"_s}});
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, u"000101"_s}, {u"Cod_Produto"_s, u"000101"_s}, {u"Codlin"_s, u"000101"_s},
+                                {u"Codmod"_s, u"000101"_s}, {u"CSTICMS"_s, u"00"_s}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"000101"_s}, {u"Cod_Produto"_s, u"000101"_s}, {u"Codlin"_s, u"000101"_s},
+                               {u"PrecoCompra"_s, Money::fromUnits(5).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(10).toDb()}});
+    }
 };
 
 TEST_F(StockScreens, LabelsOpenFromTheirEntryWithTheRightAndPrint)
@@ -276,12 +287,7 @@ TEST_F(StockScreens, APurchaseNoteLineOpensTheStandardProductRegister)
     sql(u"DELETE FROM Natureza WHERE CFOP = '1102'"_s);
     insertRow(u"Natureza"_s, {{u"CFOP"_s, u"1102"_s}, {u"natureza"_s, u"COMPRA PARA COMERCIALIZACAO"_s}, {u"TIPO"_s, u"E"_s}});
     insertRow(u"Transportadora"_s, {{u"Codtrans"_s, u"001"_s}, {u"Razsoc"_s, u"TRANSPORTES RAPIDO LTDA"_s}});
-    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000101"_s}, {u"Nomlin"_s, u"CAFE TORRADO"_s}, {u"Und"_s, u"UN"_s}, {u"NCM"_s, u"09012100"_s}});
-    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000101"_s}, {u"Codlin"_s, u"000101"_s}});
-    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"000101"_s}, {u"Cod_Produto"_s, u"000101"_s}, {u"Codlin"_s, u"000101"_s},
-                            {u"Codmod"_s, u"000101"_s}, {u"CSTICMS"_s, u"00"_s}});
-    insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"000101"_s}, {u"Cod_Produto"_s, u"000101"_s}, {u"Codlin"_s, u"000101"_s},
-                           {u"PrecoCompra"_s, Money::fromUnits(5).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(10).toDb()}});
+    coffeeInStoreOne();
     // a note of one line, through the note's rules
     PurchaseNote note(nucleo(), u"WJX"_s, false);
     ASSERT_TRUE(note.LoadByMode(0));
@@ -341,12 +347,7 @@ TEST_F(StockScreens, ThePurchaseListsPrintMenuIssuesTheEntryNotaFiscalOfTheChose
     insertRow(u"Transportadora"_s, {{u"Codtrans"_s, u"001"_s}, {u"Razsoc"_s, u"TRANSPORTES RAPIDO LTDA"_s}, {u"Endtrans"_s, u"AV BRASIL 5"_s},
                                     {u"Cgc"_s, u"11444777000161"_s}, {u"Inscest"_s, u"110042490114"_s}, {u"idEstado"_s, u"35"_s},
                                     {u"idCidade"_s, u"50308"_s}});
-    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000101"_s}, {u"Nomlin"_s, u"CAFE TORRADO"_s}, {u"Und"_s, u"UN"_s}, {u"NCM"_s, u"09012100"_s}});
-    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000101"_s}, {u"Codlin"_s, u"000101"_s}});
-    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"000101"_s}, {u"Cod_Produto"_s, u"000101"_s}, {u"Codlin"_s, u"000101"_s},
-                            {u"Codmod"_s, u"000101"_s}, {u"CSTICMS"_s, u"00"_s}});
-    insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"000101"_s}, {u"Cod_Produto"_s, u"000101"_s}, {u"Codlin"_s, u"000101"_s},
-                           {u"PrecoCompra"_s, Money::fromUnits(5).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(10).toDb()}});
+    coffeeInStoreOne();
     // two notes through the note's rules, of 3 and 4 units
     QStringList numbers;
     for (int units : {3, 4}) {
