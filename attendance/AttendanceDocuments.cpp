@@ -85,6 +85,12 @@ DocumentWriter::DocumentWriter(TNucleo& nucleo, QSqlDatabase db, WriterContext c
 {
 }
 
+void DocumentWriter::takeLineCommission(const QuoteLines& lines)
+{
+    const int current = lines.currentIndex();
+    m_ctx.lineCommission = current >= 0 && current < lines.count() ? lines.lines().at(current).comissao : Money();
+}
+
 int DocumentWriter::Define_Status_Nota(const QString& natureName)
 {
     const QString head = natureName.trimmed().left(5).toUpper();
@@ -173,7 +179,9 @@ QVariantMap DocumentWriter::values(int status, const QString& number, const QStr
         {u"Codven"_s, s.salespersonCode},
         {u"Codcai"_s, m_ctx.operatorCode},
         {u"idCliente"_s, s.customer.code},
-        {u"Percen"_s, m(Money())},
+        // the seller's commission where the workstation asks it, else the
+        // current line's
+        {u"Percen"_s, m(m_ctx.askCommission ? m_ctx.sellerCommission : m_ctx.lineCommission)},
         {u"Numpar"_s, 0},
         {u"Descon"_s, m(f.saleDiscount + f.itemDiscounts)},
         {u"Acrescimo"_s, m(f.saleSurcharge + f.itemSurcharges + f.extraSurcharge)},
@@ -755,6 +763,7 @@ QString DocumentRecovery::RegisterReturn(const WriterContext& context)
     m_state.exchangeMode = false;
     const Money returned = Money() - m_state.figures.netTotal();
     DocumentWriter writer(m_nucleo, m_venda.connection(), context, m_state);
+    writer.takeLineCommission(m_lines);
     const QString number = writer.RecordDocument(6);
     // the returned amount lowers what the customer still owes on the order
     if (!m_state.returnedNumber.isEmpty())
@@ -867,6 +876,38 @@ bool AttendanceConfirmation::ValidateBeforeConfirm()
     return true;
 }
 
+// What an exchange or return gives back (a negative net total): the
+// customer's credit and, at a checkout, the money out of the store cash.
+// Runs inside the document's transaction, on its connection.
+void AttendanceConfirmation::RecordMoneyBack(const QString& recorded, int mode)
+{
+    const Money back = Money() - m_state.figures.netTotal();
+    if (!back.isPositive())
+        return;
+    const QString store = m_state.store;
+    const QString day = m_nucleo.GetServerDate().toString(u"dd/MM/yyyy"_s);
+    if (m_nucleo.parametro().GetGeralCreditarAutomaticoTrocaDevolucao() && !m_state.customer.code.isEmpty())
+        TdmDataAccess::InsertCustomerBonus(m_venda.connection(), store, m_state.customer.code, recorded, day,
+                                           u"Crédito Referente a Documento de Troca/Devolução"_s, back, Money());
+    if (mode == 0 && TillParameters(m_nucleo).GetGeralAbaterDevolucaoCaixa()) {
+        TdmFinanceiro finance(m_nucleo, m_venda.connection());
+        StoreCashMovement c;
+        c.company = u"00"_s + store;
+        c.date = m_nucleo.GetServerDate();
+        c.time = QTime::currentTime().toString(u"hh:mm:ss"_s);
+        c.operatorId = tillcore::GetOpenShiftField(m_nucleo, 1, u"00"_s + store, m_nucleo.parametro().GetCaixa());
+        // the shift's operator, as the till's own movements name him; the user is the responsible
+        c.operatorName = tillcore::GetOpenShiftField(m_nucleo, 10, u"00"_s + store, m_nucleo.parametro().GetCaixa()).trimmed();
+        c.type = u"S"_s;
+        c.paymentForm = u"001"_s;
+        c.value = back.round2();
+        c.responsible = m_nucleo.GetUserName();
+        c.till = m_nucleo.parametro().GetCaixa();
+        c.note = u"Devolução de Produtos - Nota: "_s + recorded;
+        finance.PostStoreCashMovement(c);
+    }
+}
+
 AttendanceConfirmation::Outcome AttendanceConfirmation::cmdconfirmarClick(QString* number)
 {
     // 1.
@@ -897,10 +938,10 @@ AttendanceConfirmation::Outcome AttendanceConfirmation::cmdconfirmarClick(QStrin
     // 6.
     if (!ValidateBeforeConfirm())
         return Outcome::Refused;
-    // 7. the question and the rights; the touch screen asks it of every
-    // sale whose nature code is not "VENDA" (a sale nature's code is its
-    // CFOP), the keyboard screen only of the natures that are no sale
-    if (!m_state.exchangeMode && m_state.natureCode != u"VENDA"_s && (m_state.touch || !sale())) {
+    // 7. the question and the rights: both screens ask it of every nature
+    // whose code is not "VENDA" (a sale nature's code is its CFOP, so a
+    // sale is asked too)
+    if (!m_state.exchangeMode && m_state.natureCode != u"VENDA"_s) {
         QString question = m_state.natureCode == u"ORC"_s ? u"Tem Certeza de Efetuar Este Orcamento?"_s
                                                           : u"Tem Certeza de Efetuar Esta "_s + m_state.natureName.trimmed() + u" ?"_s;
         if (m_state.touch)
@@ -925,17 +966,22 @@ AttendanceConfirmation::Outcome AttendanceConfirmation::cmdconfirmarClick(QStrin
         m_venda.SetLastPaymentChange(change);
     }
     // 10. the document; in checkout mode the reseller's loyalty credit and
-    // the fiscal coupon number go with it, in the same transaction
+    // the fiscal coupon number go with it, and what an exchange or return
+    // gives back (12.) too: all in the document's one transaction, so a
+    // failure leaves neither an exchange without its credit nor a credit
+    // without its exchange
     DocumentWriter writer(m_nucleo, m_venda.connection(), WriterContext::of(m_nucleo, m_state), m_state);
+    writer.takeLineCommission(m_lines);
     const bool resellerCredit = mode == 0 && m_nucleo.parametro().GetGeralCreditoRevendedor();
     writer.beforeCommit = [&](const QString& recordedNumber, int) {
-        if (mode != 0)
-            return;
-        const QString reseller = m_venda.GetCartReseller(m_state.terminal, m_state.session).trimmed();
-        if (resellerCredit && !reseller.isEmpty())
-            m_venda.CreditCartResellerLoyalty(u"00"_s + store, m_state.terminal, m_state.session, recordedNumber, m_state.customer.code,
-                                              today.startOfDay(), m_nucleo.GetUserName(), login::session().systemName);
-        m_venda.StoreFiscalCouponNumber(recordedNumber, today, store, 1, m_state.couponNumber);
+        if (mode == 0) {
+            const QString reseller = m_venda.GetCartReseller(m_state.terminal, m_state.session).trimmed();
+            if (resellerCredit && !reseller.isEmpty())
+                m_venda.CreditCartResellerLoyalty(u"00"_s + store, m_state.terminal, m_state.session, recordedNumber, m_state.customer.code,
+                                                  today.startOfDay(), m_nucleo.GetUserName(), login::session().systemName);
+            m_venda.StoreFiscalCouponNumber(recordedNumber, today, store, 1, m_state.couponNumber);
+        }
+        RecordMoneyBack(recordedNumber, mode);
     };
     const QString recorded = writer.Gera_Documento();
     if (mode == 0)
@@ -945,31 +991,6 @@ AttendanceConfirmation::Outcome AttendanceConfirmation::cmdconfirmarClick(QStrin
     if (m_state.exchangeMode && TillParameters(m_nucleo).GetPedirMotivoTroca() && hooks.exchangeReason) {
         if (const std::optional<QString> reason = hooks.exchangeReason())
             m_venda.SaveExchangeReason(recorded, store, status, today, *reason);
-    }
-    // 12. what an exchange or return gives back
-    const Money back = Money() - m_state.figures.netTotal();
-    if (back.isPositive()) {
-        const QString day = m_nucleo.GetServerDate().toString(u"dd/MM/yyyy"_s);
-        if (m_nucleo.parametro().GetGeralCreditarAutomaticoTrocaDevolucao() && !m_state.customer.code.isEmpty())
-            TdmDataAccess::InsertCustomerBonus(m_venda.connection(), store, m_state.customer.code, recorded, day,
-                                               u"Crédito Referente a Documento de Troca/Devolução"_s, back, Money());
-        if (mode == 0 && TillParameters(m_nucleo).GetGeralAbaterDevolucaoCaixa()) {
-            TdmFinanceiro finance(m_nucleo, m_venda.connection());
-            StoreCashMovement c;
-            c.company = u"00"_s + store;
-            c.date = m_nucleo.GetServerDate();
-            c.time = QTime::currentTime().toString(u"hh:mm:ss"_s);
-            c.operatorId = tillcore::GetOpenShiftField(m_nucleo, 1, u"00"_s + store, m_nucleo.parametro().GetCaixa());
-            // the shift's operator, as the till's own movements name him; the user is the responsible
-            c.operatorName = tillcore::GetOpenShiftField(m_nucleo, 10, u"00"_s + store, m_nucleo.parametro().GetCaixa()).trimmed();
-            c.type = u"S"_s;
-            c.paymentForm = u"001"_s;
-            c.value = back.round2();
-            c.responsible = m_nucleo.GetUserName();
-            c.till = m_nucleo.parametro().GetCaixa();
-            c.note = u"Devolução de Produtos - Nota: "_s + recorded;
-            finance.PostStoreCashMovement(c);
-        }
     }
     // 14. the salesperson evaluation, of the document just recorded (a
     // quote's under its own status: a sale of the same number keeps its own)
@@ -1025,6 +1046,7 @@ QString AttendanceConfirmation::SaveQuote(const QString& consumerName)
     m_totals.RecalculateSaleTotals();
     const WriterContext context = WriterContext::of(m_nucleo, m_state);
     DocumentWriter writer(m_nucleo, m_venda.connection(), context, m_state);
+    writer.takeLineCommission(m_lines);
     // the consumer's name goes with the quote, in its transaction
     writer.beforeCommit = [&](const QString& number, int status) {
         db::exec(m_venda.connection(),

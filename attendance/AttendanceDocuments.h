@@ -47,6 +47,7 @@ struct WriterContext {
     bool padrao = false;
     bool askCommission = false;   // PREVENDA PEDECOMISSAOVENDEDOR
     Money sellerCommission;       // the one the seller picker took, when asked
+    Money lineCommission;         // Comissao of the current work line
     bool tableIds = false;        // PREVENDA GERARIDBRIVANT: a made-effective document takes a free table
     static WriterContext of(TNucleo& nucleo, const AttendanceState& state);
 };
@@ -72,6 +73,9 @@ public:
     // Run inside the recording's transaction once the document is written,
     // before the session's work tables are emptied: number and status.
     std::function<void(const QString&, int)> beforeCommit;
+    // The header's commission where the seller's is not asked: that of the
+    // set's current line (none without one).
+    void takeLineCommission(const QuoteLines& lines);
 
     // Gera_Documento: the attendance made effective. Throws db::Error (and
     // leaves nothing written) when the routine refuses. With table ids on, a
@@ -243,6 +247,7 @@ public:
 private:
     bool sale() const;
     Money paid();
+    void RecordMoneyBack(const QString& recorded, int mode);
 
     TNucleo& m_nucleo;
     TdtmVenda& m_venda;

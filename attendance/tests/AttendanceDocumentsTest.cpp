@@ -1043,6 +1043,7 @@ TEST_F(AttendanceDocumentsTest, AnExchangeMadeEffectiveKeepsItsReasonAndAPreSale
     state().salespersonCode = u"00001"_s;
     keySale();
     responder->clear();
+    responder->yes();   // whether to make the sale effective
     responder->no();
     int printed = 0;
     AttendanceConfirmation declined(nucleo(), *m_venda, m_rules->lines(), m_rules->totals(), state());

@@ -848,6 +848,90 @@ TEST_F(AttendanceScreen, AnExchangeGivingMoneyBackTakesItOutOfTheStoreCash)
     EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
 }
 
+// A sale made effective by Enter on the empty code box: its nature code
+// is a CFOP, not "VENDA", so the salesperson is asked first; No records
+// nothing, Yes records it with the commission of the current line (the
+// last keyed) in its header, the seller's not being asked here.
+TEST_F(AttendanceScreen, MakingASaleEffectiveAsksFirstAndTheHeaderTakesTheCurrentLinesCommission)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    attendance::AttendanceSettings::instance().menuMode = false;
+    setParameter(u"modoCheckOut"_s, 1);
+    setParameter(u"IndentificaCliente"_s, 0);
+    setParameter(u"pedirComfirmacaoImprimir"_s, 0);
+    insertRow(u"Segmento"_s, {{u"Codseg"_s, u"000001"_s}, {u"Nomseg"_s, u"MERCEARIA"_s}, {u"VlrComissao"_s, Money::fromUnits(3).toDb()}});
+    insertRow(u"Segmento"_s, {{u"Codseg"_s, u"000002"_s}, {u"Nomseg"_s, u"LATICINIOS"_s}, {u"VlrComissao"_s, Money::fromCents(450).toDb()}});
+    sql(u"update Linhas set Codseg = '000001' where Codlin = '000101'"_s);
+    sql(u"update Linhas set Codseg = '000002' where Codlin = '000103'"_s);
+    keyCodes(screen, {"101", "103"});
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 2) << responder->texts().join(u" | "_s).toStdString();
+    const QString nature = screen.rules().state().natureName.trimmed();
+    ASSERT_NE(screen.rules().state().natureCode, u"VENDA"_s);
+    const QString question = u"Tem Certeza de Efetuar Esta "_s + nature + u" ?"_s;
+    screen.txtcod->setFocus();
+    responder->clear();
+    responder->no();
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    EXPECT_EQ(responder->texts().filter(u"Tem Certeza"_s), QStringList{question}) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), 0);
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 2);
+    responder->clear();
+    responder->yes();
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    EXPECT_EQ(responder->texts().filter(u"Tem Certeza"_s), QStringList{question}) << responder->texts().join(u" | "_s).toStdString();
+    const auto head = db::fetchOne(db(), u"select Percen from Notven where Status = 1"_s);
+    ASSERT_TRUE(head) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(Money::fromDb(head->value(0)), Money::fromCents(450));
+}
+
+// An exchange giving money back to an identified customer, with the
+// automatic credit: when the credit cannot be written, the exchange is
+// not recorded either (the credit and the document are one transaction);
+// the attendance stays on the screen to be made effective again.
+TEST_F(AttendanceScreen, AnExchangeWhoseCreditFailsLeavesNoDocument)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    attendance::AttendanceSettings::instance().menuMode = false;
+    setParameter(u"modoCheckOut"_s, 0);
+    setParameter(u"GeralAbaterDevolucaoCaixa"_s, 1);
+    setParameter(u"GeralCreditarAutomaticoTrocaDevolucao"_s, 1);
+    setParameter(u"pedirComfirmacaoImprimir"_s, 0);
+    setParameter(u"IndentificaCliente"_s, 0);
+    setParameter(u"F6"_s, 14);
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    expectCustomerRegisteredFromTheIdentification([&] { QTest::keyClick(screen.txtcod, Qt::Key_F6); });
+    ASSERT_FALSE(screen.rules().state().customer.code.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    QStringList shown;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = returnedItemShower(shown, u"103"_s);
+    screen.ExecuteFunction(46);
+    screen.txtcod->setFocus();
+    screen.txtcod->setText(u"102"_s);
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    pickers::shower() = previous;
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 2) << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_EQ(screen.TotalCupom->text(), u"-0,54"_s);
+    // the customer's ledger refuses every new entry
+    if (db::Dialect::of(db()).isPostgres()) {
+        sql(u"create function refuse_bonus() returns trigger language plpgsql as $$ begin raise exception 'sem credito'; end $$"_s);
+        sql(u"create trigger refuse_bonus before insert on tbClienteBonus for each row execute function refuse_bonus()"_s);
+    } else {
+        sql(u"create trigger refuse_bonus before insert on tbClienteBonus begin select raise(abort, 'sem credito'); end"_s);
+    }
+    const int movements = value(u"select count(*) from tbMovCaixaLoja"_s).toInt();
+    responder->clear();
+    EXPECT_ANY_THROW(QTest::keyClick(screen.txtcod, Qt::Key_Return));
+    EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), 0);
+    EXPECT_EQ(value(u"select count(*) from Iteven"_s).toInt(), 0);
+    EXPECT_EQ(value(u"select count(*) from tbClienteBonus"_s).toInt(), 0);
+    EXPECT_EQ(value(u"select count(*) from tbMovCaixaLoja"_s).toInt(), movements);
+    EXPECT_EQ(value(u"select count(*) from Orc2 where Sessao = ?"_s, {m_startup->session()}).toInt(), 2);
+}
+
 // The quantity typed in the grid's "Qtd" of a line that is not the first:
 // 0 is refused with the minimum-quantity text and the line keeps its
 // quantity; 3 (typed "3" and Enter) is the line's, with its total.
