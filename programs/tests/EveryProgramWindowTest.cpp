@@ -385,7 +385,6 @@ const Walk kWalks[] = {
      "^attendanceui::TfrmOrcamento \\|(?=.* / 1006 /).*ROSA LIMA.* Total: / 15,00 /\t{Enter}\n"
      "^QMessageBox \\| Quorvel Marlune \\|.*Tem Certeza de Efetuar Esta VENDA DE MERCADORIA \\?\t{Alt+S}\n"
      "^TfrmLogin \\| Permissão de Acesso\t@USER@{Enter}@PASSWORD@{Enter}\n"
-     "^QMessageBox \\| Quorvel Marlune \\|.*Tem Certeza de Efetuar Esta VENDA DE MERCADORIA \\?\t{Alt+S}\n"
      "^QMessageBox \\| Aviso \\|.*OBRIGADO PELA PREFERÊNCIA TROCO 5,00\t{Enter}\n"
      "^TfrmAvaliacaoVendedor \\|.*AVALIAÇÃO DO ATENDIMENTO\t5{Enter}\n"
      "^QMessageBox \\| Quorvel Marlune \\|.*Emitir Documento de VENDA DE MERCADORIA \\[\\d{6}\\] \\?\t{Alt+S}\n"
