@@ -179,8 +179,8 @@ const Walk kConsole = {
     "^nfceui::TfrmListaNFCe \\| Cupomar \\|.*Certificado: [0-9A-F]+ Validade\t{Exit}\n"};
 
 // The attendance in PREVENDA on the till's shift: the salesperson's number
-// and the product's bar code, Enter on the empty code box records the
-// pre-sale (its document not printed).
+// and the product's bar code, Enter on the empty code box and "Sim" to its
+// question record the pre-sale (its document not printed).
 const Walk kPresale = {
     "pre-sales",
     {u"its \"&Efetivar\" then records a pre-sale"_s},
@@ -188,6 +188,7 @@ const Walk kPresale = {
     false,
     "^attendanceui::TfrmOrcamento \\|.*Operador: 00001-ANA\t1{Enter}7891000100103{Enter}\n"
     "^attendanceui::TfrmOrcamento \\|.* Total: / 15,00 /\t{Enter}\n"
+    "^QMessageBox \\| Quorvel Marlune \\|.*Tem Certeza de Efetuar Esta VENDA DE MERCADORIA \\?\t{Alt+S}\n"
     "^QMessageBox \\|.*Emitir Documento de VENDA DE MERCADORIA \\[000001\\] \\?\t{Alt+N}\n"
     "^attendanceui::TfrmOrcamento \\|.* Total: / 0,00 /\t{Exit}\n"};
 
