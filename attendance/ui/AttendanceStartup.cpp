@@ -17,6 +17,7 @@
 #include "backoffice/general/WorkSessions.h"
 #include "backoffice/general/ProgramValues.h"
 #include "backoffice/general/SaleState.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
 #include "backoffice/shell/ui/Tfabertura.h"
 #include "backoffice/stock/TdtmInventario.h"
@@ -162,6 +163,11 @@ bool AttendanceStartup::Run(const QStringList& arguments)
     SaleState& sale = SaleState::instance();
     sale.askSalespersonPassword = attendance::AttendanceSettings::instance().askSellerPassword;
     sale.enterCommission = attendance::AttendanceSettings::instance().askSellerCommission;
+    // and the customer identification opens the quick register on the
+    // chosen customer (CORRIGECADASTROCLIENTE) and shows its data window
+    // afterwards (EXIBEHISTORICOCLIENTE)
+    currentSale().CorrectCustomerAtIdentification = attendance::AttendanceSettings::instance().correctCustomer;
+    currentSale().ShowCustomerDataAfterIdentification = attendance::AttendanceSettings::instance().showCustomerHistory;
     // a workstation with a fiscal printer prints its coupons with the
     // printer's rate codes of the local work database, prepared here as the
     // till prepares it; when it cannot be made (after its message) the

@@ -62,7 +62,8 @@ struct CurrentSale {
     bool CorrectCustomerAtIdentification = false;
 
     // The program's option of showing the customer data display after a
-    // customer has been identified; off unless the program sets it.
+    // customer has been identified; off unless the program sets it (the
+    // attendance programs from their config.ini, EXIBEHISTORICOCLIENTE).
     bool ShowCustomerDataAfterIdentification = false;
 
     SaleWorkRecord WorkRecord;

@@ -8,6 +8,7 @@
 
 #include "attendance/AttendanceSettings.h"
 #include "attendance/ui/AttendanceStartup.h"
+#include "backoffice/general/CurrentSale.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/shell/FirstAdministrator.h"
@@ -71,6 +72,7 @@ protected:
         tillcore::installClockSetter(m_previousClock);
         nucleo::SetShortDateFormat(m_dateFormat);
         attendance::AttendanceSettings::instance() = attendance::AttendanceSettings();
+        currentSale() = CurrentSale();
         BackOfficeTest::TearDown();
     }
     // the screens a test opened besides the start-up's own

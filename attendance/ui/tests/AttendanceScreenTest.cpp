@@ -29,6 +29,8 @@
 #include "backoffice/sales/ui/TfrmPagamento.h"
 #include "backoffice/stock/ui/TfrmSolicitaPath.h"
 #include "backoffice/shell/FirstAdministrator.h"
+#include "backoffice/general/CurrentSale.h"
+#include "backoffice/registers/ui/TfrmExibeDadosCliente.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "backoffice/testing/RecordingPageOutput.h"
@@ -1263,6 +1265,48 @@ TEST_F(AttendanceScreen, TheCustomerNameAndThePreSaleCardStopTheConfirmationFirs
     EXPECT_EQ(value(u"select InfAdicional5 from Notven where Status = 1"_s).toString(), u"55"_s)
         << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+}
+
+// EXIBEHISTORICOCLIENTE=SIM in the workstation's config.ini: the customer
+// identification of function 6 shows the chosen customer's data window
+// (its purchases) after the choice; CORRIGECADASTROCLIENTE reaches the
+// identification's quick-register switch.
+TEST_F(AttendanceScreen, TheConfigIniOptionShowsTheCustomerDataAfterTheIdentification)
+{
+    writeConfig(u"[PREVENDA]\nEXIBEHISTORICOCLIENTE=SIM\nCORRIGECADASTROCLIENTE=NAO\n"_s);
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(currentSale().ShowCustomerDataAfterIdentification);
+    EXPECT_FALSE(currentSale().CorrectCustomerAtIdentification);
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000041"_s}, {u"Nomcli"_s, u"MARIA SOUZA"_s}, {u"fon1"_s, u"99887766"_s},
+                              {u"End1"_s, u"RUA A"_s}, {u"Ref1"_s, u"PERTO DA PRAÇA"_s}, {u"MesAnv"_s, u"0"_s}});
+    QStringList opened;
+    QString shownName;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* data = qobject_cast<TfrmExibeDadosCliente*>(modal)) {
+            opened << u"data"_s;
+            shownName = data->lblNome->text();
+            QTest::keyClick(data->cmdOk, Qt::Key_Return);
+        } else if (auto* id = qobject_cast<TfrmIDCliente*>(modal); id && !opened.contains(u"identification"_s)) {
+            opened << u"identification"_s;
+            QTimer::singleShot(0, id, [id] {
+                QTest::keyClicks(id->txtNome, u"maria"_s);
+                id->txtEmpresa->setFocus();
+                QTest::keyClick(id->txtEmpresa, Qt::Key_Return);
+                QTest::keyClick(id->GridFone, Qt::Key_Return);
+            });
+        }
+    });
+    driver.start();
+    screen.ExecuteFunction(6);
+    driver.stop();
+    EXPECT_EQ(opened, (QStringList{u"identification"_s, u"data"_s})) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(shownName, u"MARIA SOUZA"_s);
+    EXPECT_EQ(currentSale().SaleCustomerCode, u"0000000041"_s);
 }
 
 TEST_F(AttendanceScreen, FunctionFortyFiveTakesTheVehicleWithItsMileageAndItsOwnerAsCustomer)
