@@ -2,8 +2,10 @@
 
 #include "core/Db.h"
 #include "core/Money.h"
+#include "schema/Catalogue.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <xlsxwriter.h>
 
@@ -13,6 +15,40 @@ using namespace Qt::StringLiterals;
 
 namespace sheets {
 
+namespace {
+
+// The tables' columns by their name in small letters, as the tables
+// declare them.
+const QHash<QString, QString>& declaredColumns()
+{
+    static const QHash<QString, QString> names = [] {
+        QHash<QString, QString> out;
+        for (const schema::TableDef& t : schema::Catalogue::current().tables())
+            for (const schema::ColumnDef& c : t.columns)
+                out.insert(c.name.toLower(), c.name);
+        return out;
+    }();
+    return names;
+}
+
+} // namespace
+
+// PostgreSQL names a result's fields in small letters, SQLite as the query
+// or the table spells them: the caption is the spelling the caller gives
+// (its money fields), else the one the tables declare, else the name with
+// its first letter capital and the rest small, so the sheet reads the same
+// on both engines.
+QString FieldCaption(const QString& field, const QStringList& spellings)
+{
+    for (const QString& s : spellings)
+        if (s.compare(field, Qt::CaseInsensitive) == 0)
+            return s;
+    const QString lower = field.toLower();
+    if (const auto it = declaredColumns().constFind(lower); it != declaredColumns().constEnd())
+        return *it;
+    return lower.left(1).toUpper() + lower.mid(1);
+}
+
 QList<Column> AllFields(const QList<QSqlRecord>& rows, const QStringList& moneyFields)
 {
     QList<Column> cols;
@@ -20,7 +56,7 @@ QList<Column> AllFields(const QList<QSqlRecord>& rows, const QStringList& moneyF
         return cols;
     const QSqlRecord& r = rows.first();
     for (int i = 0; i < r.count(); ++i)
-        cols.append({r.fieldName(i), r.fieldName(i), moneyFields.contains(r.fieldName(i), Qt::CaseInsensitive)});
+        cols.append({r.fieldName(i), FieldCaption(r.fieldName(i), moneyFields), moneyFields.contains(r.fieldName(i), Qt::CaseInsensitive)});
     return cols;
 }
 

@@ -20,7 +20,11 @@ struct Column {
 // Writes the file; throws std::runtime_error naming the file when it cannot
 // be written.
 void WriteSheet(const QString& path, const QStringList& headings, const QList<Column>& columns, const QList<QSqlRecord>& rows);
-// Every field of the first record, in order.
+// Every field of the first record, in order, captioned by FieldCaption.
 QList<Column> AllFields(const QList<QSqlRecord>& rows, const QStringList& moneyFields = {});
+// A field's caption, the same on both engines: the spelling among
+// `spellings` equal to it without regard to case, else the tables' own,
+// else the name with only its first letter capital.
+QString FieldCaption(const QString& field, const QStringList& spellings = {});
 
 } // namespace sheets

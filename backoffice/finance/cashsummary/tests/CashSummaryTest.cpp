@@ -5,7 +5,11 @@
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/access/LoginSession.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
+
+#include <zip.h>
 
 using namespace Qt::StringLiterals;
 
@@ -89,6 +93,76 @@ TEST_F(CashSummaryTest, TheSummaryAndTheInstalmentListsGoToASpreadsheet)
     EXPECT_EQ(responder->lastText(), u"A EXPORTAÇÃO PARA PLANILHA DESTE RELATÓRIO NÃO ESTÁ DISPONÍVEL."_s);
     s.chooseFolder = [] { return QString(); };
     EXPECT_TRUE(s.ExportSheet(u"Resumo do Caixa"_s).isEmpty());
+}
+
+namespace {
+
+// The texts of one row of a sheet written by the export (its shared
+// strings looked up), read back from the file.
+QStringList sheetRow(const QString& path, int rowNumber)
+{
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!z)
+        return {u"(not a sheet)"_s};
+    auto entry = [z](const char* name) {
+        QByteArray out;
+        if (zip_file_t* f = zip_fopen(z, name, 0)) {
+            char buf[4096];
+            zip_int64_t n;
+            while ((n = zip_fread(f, buf, sizeof buf)) > 0)
+                out.append(buf, qsizetype(n));
+            zip_fclose(f);
+        }
+        return out;
+    };
+    QStringList strings;
+    QXmlStreamReader shared(entry("xl/sharedStrings.xml"));
+    while (!shared.atEnd())
+        if (shared.readNext() == QXmlStreamReader::StartElement && shared.name() == u"t")
+            strings << shared.readElementText();
+    QStringList cells;
+    QXmlStreamReader sheet(entry("xl/worksheets/sheet1.xml"));
+    bool inRow = false, text = false;
+    while (!sheet.atEnd()) {
+        sheet.readNext();
+        if (sheet.isStartElement() && sheet.name() == u"row")
+            inRow = sheet.attributes().value(u"r"_s) == QString::number(rowNumber);
+        else if (inRow && sheet.isStartElement() && sheet.name() == u"c")
+            text = sheet.attributes().value(u"t"_s) == u"s";
+        else if (inRow && text && sheet.isStartElement() && sheet.name() == u"v")
+            cells << strings.value(sheet.readElementText().toInt());
+    }
+    zip_close(z);
+    return cells;
+}
+
+} // namespace
+
+// A sheet's caption row reads the same on both engines (PostgreSQL names
+// every field of a result in small letters): the money field as the report
+// spells it, the tables' columns as they declare them, the other names with
+// their first letter capital.
+TEST_F(CashSummaryTest, TheSheetsCaptionsAreSpelledTheSameOnBothEngines)
+{
+    const QDate day(2025, 3, 10);
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"05"_s}, {u"TipCheq"_s, 1}});
+    testrows::insert(db(), u"Operac"_s, {{u"Codope"_s, u"072"_s}, {u"Descri"_s, u"CHEQUE"_s}, {u"Codtip"_s, u"05"_s}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000009"_s}, {u"Nomcli"_s, u"JOSE"_s}});
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}, {u"CodCaixa"_s, u"01"_s}, {u"Vlrnfi"_s, QVariant::fromValue(Money::fromUnits(30))}});
+    insertRow(u"tbContasReceber"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, u"01"_s},
+                                     {u"codope"_s, u"072"_s}, {u"Codcli"_s, u"0000000009"_s}, {u"numparc"_s, u"1"_s},
+                                     {u"valparc"_s, QVariant::fromValue(Money::fromUnits(30))}, {u"dtavct"_s, QDateTime(day.addDays(30), QTime())},
+                                     {u"agencia"_s, u"0001"_s}, {u"conta"_s, u"12345"_s}, {u"numdoc"_s, u"000123"_s}});
+    setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+    cashsummary::CashSummary s(nucleo());
+    s.Open(day);
+    const QString dir = folder();
+    s.chooseFolder = [&] { return dir; };
+    const QString path = s.ExportSheet(u"Lista de Cheques"_s);
+    ASSERT_FALSE(path.isEmpty()) << responder->lastText().toStdString();
+    EXPECT_EQ(sheetRow(path, 2).join(u","_s), u"Numnfi,Dtanfi,Codloj,Codope,Descri,Codcli,Nomcli,ValParc,DtaVct,Numparcint,Desban,Agencia,Conta,Numdoc"_s);
 }
 
 // Opened in the till or the attendance program the summary takes this

@@ -557,7 +557,7 @@ void TfrmRankVendas::exportSheet()
             if (written.contains(r.fieldName(i).toLower()))
                 continue;
             const int type = r.field(i).metaType().id();
-            columns << sheets::Column{r.fieldName(i), r.fieldName(i), type == QMetaType::LongLong || type == QMetaType::Int};
+            columns << sheets::Column{r.fieldName(i), sheets::FieldCaption(r.fieldName(i)), type == QMetaType::LongLong || type == QMetaType::Int};
         }
     }
     sheets::WriteSheet(path, {lblTitulo->text(), lblPeriodo->text()}, columns, m_rows.rows);
