@@ -41,7 +41,8 @@ public:
     bool editing() const { return m_buttons.confirmar; }
 
     static QString missingDataSetText() { return QStringLiteral("Falta definir Dataset!"); }
-    // Asked by Cancelar when something was typed into the record.
+    // Asked by Esc when something was typed into the record (Cancelar
+    // discards without asking).
     static QString discardQuestion() { return QStringLiteral("Deseja descartar os dados digitados?"); }
 
 private:

@@ -766,6 +766,32 @@ TEST_F(RegisterScreens, EnterReachesEveryBoxOfEveryPageBeforeConfirmar)
     }
 }
 
+// Cancelar in the employee and customer registers throws away the record
+// being typed at once: no question, nothing saved, the register browsing
+// again.
+TEST_F(RegisterScreens, CancelarDiscardsTheTypedEmployeeWithoutAsking)
+{
+    allow(QStringLiteral("WJXFuncionarioAcessar"));
+    const int before = value(QStringLiteral("select count(*) from tbFuncionarios")).toInt();
+    EXPECT_TRUE(fromMenu<Tfrmcadfuncionarios>(2002, [&](Tfrmcadfuncionarios& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.btnNovo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.btnNovo, Qt::Key_Return);
+        QTest::keyClicks(f.edNome, QStringLiteral("jose da silva"));
+        responder->clear();
+        responder->no();
+        f.btnCancelar->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.btnCancelar, Qt::Key_Return);
+        EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | ").toStdString();
+        EXPECT_FALSE(f.btnConfirmar->isEnabled());
+        EXPECT_TRUE(f.btnNovo->isEnabled());
+        EXPECT_NE(f.edNome->text(), QStringLiteral("JOSE DA SILVA"));
+        f.btnFechar->click();
+    }));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFuncionarios")).toInt(), before);
+}
+
 // Esc in the employee register with a new employee half typed asks before
 // the typing is thrown away: No keeps the window and what was typed, Yes
 // closes it with nothing saved.
@@ -1095,12 +1121,11 @@ TEST_F(RegisterScreens, AuxiliaryRegistersWithPaymentKindsAndTerms)
             type(name, QStringLiteral("rascunho"));
             responder->clear();
             responder->no();
+            // Cancelar discards what was typed at once
             page->btnCancelar->click();
-            EXPECT_EQ(responder->texts(), QStringList{TfrmPadraoRules::discardQuestion()});
-            EXPECT_EQ(name->text(), QStringLiteral("RASCUNHO"));
-            EXPECT_TRUE(page->btnConfirmar->isEnabled());
-            responder->yes();
-            page->btnCancelar->click();
+            EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | ").toStdString();
+            EXPECT_NE(name->text(), QStringLiteral("RASCUNHO"));
+            EXPECT_FALSE(page->btnConfirmar->isEnabled());
             EXPECT_TRUE(page->btnNovo->isEnabled());
         }
         EXPECT_EQ(value(QStringLiteral("select count(*) from Segmento")).toInt(), departments);

@@ -385,9 +385,7 @@ void TfrmClienteVAREJO::build()
     for (QCheckBox* c : findChildren<QCheckBox*>())
         connect(c, &QCheckBox::clicked, this, typed);
     connect(cmdCancelar, &QPushButton::clicked, this, [this] {
-        // typed data is not thrown away without a question
-        if (m_typed && !prompts::confirm(TfrmPadraoRules::discardQuestion(), QString(), false))
-            return;
+        // Cancelar discards the pending record at once; Esc asks first
         m_typed = false;
         m_rules.cmdCancelarClick();
         showRecord();

@@ -99,10 +99,7 @@ AuxPageWidget::AuxPageWidget(AuxPage& page, QWidget* parent) : QWidget(parent), 
         focusFirst();
     });
     connect(btnCancelar, &QPushButton::clicked, this, [this, &r] {
-        // what was typed is not thrown away without a question
-        const bool typed = boxes.changedSinceShown() || (keyBox && r.inserting() && keyBox->text().trimmed() != r.key().trimmed());
-        if (typed && !prompts::confirm(TfrmPadraoRules::discardQuestion(), QString(), false))
-            return;
+        // Cancelar discards the pending change at once
         r.cancel();
         setEditState(false);
         show();

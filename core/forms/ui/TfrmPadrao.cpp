@@ -79,8 +79,8 @@ TfrmPadrao::TfrmPadrao(QWidget* parent) : QDialog(parent), m_rules(m_dts)
     connect(btnAnterior, &QPushButton::clicked, this, [this] { btnAnteriorClick(); });
     connect(btnProximo, &QPushButton::clicked, this, [this] { btnProximoClick(); });
     connect(btnUltimo, &QPushButton::clicked, this, [this] { btnUltimoClick(); });
-    // a record starts with nothing typed; Cancelar asks before it throws
-    // away what was
+    // a record starts with nothing typed; Cancelar throws away what was
+    // typed at once (it is the operator's own choice), Esc asks first
     connect(btnNovo, &QPushButton::clicked, this, [this] {
         btnNovoClick();
         m_typed = false;
@@ -90,8 +90,6 @@ TfrmPadrao::TfrmPadrao(QWidget* parent) : QDialog(parent), m_rules(m_dts)
         m_typed = false;
     });
     connect(btnCancelar, &QPushButton::clicked, this, [this] {
-        if (m_typed && !prompts::confirm(TfrmPadraoRules::discardQuestion(), QString(), false))
-            return;
         btnCancelarClick();
         m_typed = false;
     });
