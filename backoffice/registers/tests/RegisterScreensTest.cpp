@@ -171,6 +171,34 @@ TEST_F(RegisterScreens, Employees)
     refusedWithout(2002, QStringLiteral("WJXFuncionarioAcessar"));
 }
 
+// On the supplier register's "Consulta" page Alt+N is both "&Novo" and the
+// search's "&Nome Fantasia", Alt+C "Confirmar" and "&Código": a letter two
+// shown controls share only moves the focus between them, so no record is
+// begun or saved by it; Enter then presses the one focused.
+TEST_F(RegisterScreens, OnTheSuppliersSearchPageASharedLetterOnlyMovesTheFocus)
+{
+    insertRow(QStringLiteral("tbDistribuidor"), {{QStringLiteral("Codforn"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("ACME LTDA")},
+                                                 {QStringLiteral("Nomfan"), QStringLiteral("ACME")}, {QStringLiteral("TipForn"), 1}});
+    allow(QStringLiteral("WjxFornecedorAcessar"));
+    EXPECT_TRUE(fromMenu<Tfrmfornecedores>(1003, [&](Tfrmfornecedores& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.pages->setCurrentIndex(f.pages->count() - 1);
+        f.txtpesq->setFocus();
+        QStringList focused;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+            focused << QApplication::focusWidget()->objectName();
+            EXPECT_FALSE(f.btnConfirmar->isEnabled()) << i;
+        }
+        EXPECT_TRUE(focused.contains(QStringLiteral("btnNovo"))) << focused.join(u' ').toStdString();
+        EXPECT_FALSE(focused.contains(QStringLiteral("txtpesq")));
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0001"));
+        f.btnFechar->click();
+    }));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbDistribuidor")).toInt(), 1);
+}
+
 TEST_F(RegisterScreens, Suppliers)
 {
     insertRow(QStringLiteral("tbDistribuidor"), {{QStringLiteral("Codforn"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("ACME LTDA")},
