@@ -794,18 +794,26 @@ TEST_F(RegisterScreens, EnterReachesEveryBoxOfEveryPageBeforeConfirmar)
     }
 }
 
-// Cancelar in the employee and customer registers throws away the record
-// being typed at once: no question, nothing saved, the register browsing
+// The employee register shown and active, Novo pressed by Enter.
+static bool newEmployeeByKeys(Tfrmcadfuncionarios& f)
+{
+    f.activateWindow();
+    if (!QTest::qWaitForWindowActive(&f))
+        return false;
+    f.btnNovo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.btnNovo, Qt::Key_Return);
+    return true;
+}
+
+// Cancelar in the employee register throws away the record being typed at
+// once: no question, nothing saved, the register browsing
 // again.
 TEST_F(RegisterScreens, CancelarDiscardsTheTypedEmployeeWithoutAsking)
 {
     allow(QStringLiteral("WJXFuncionarioAcessar"));
     const int before = value(QStringLiteral("select count(*) from tbFuncionarios")).toInt();
     EXPECT_TRUE(fromMenu<Tfrmcadfuncionarios>(2002, [&](Tfrmcadfuncionarios& f) {
-        f.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-        f.btnNovo->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(f.btnNovo, Qt::Key_Return);
+        ASSERT_TRUE(newEmployeeByKeys(f));
         QTest::keyClicks(f.edNome, QStringLiteral("jose da silva"));
         responder->clear();
         responder->no();
@@ -829,10 +837,7 @@ TEST_F(RegisterScreens, EscInTheEmployeeRegisterAsksBeforeTheTypingIsLost)
     const int before = value(QStringLiteral("select count(*) from tbFuncionarios")).toInt();
     bool closed = false;
     EXPECT_TRUE(fromMenu<Tfrmcadfuncionarios>(2002, [&](Tfrmcadfuncionarios& f) {
-        f.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-        f.btnNovo->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(f.btnNovo, Qt::Key_Return);
+        ASSERT_TRUE(newEmployeeByKeys(f));
         ASSERT_EQ(QApplication::focusWidget(), f.edNome) << QApplication::focusWidget()->objectName().toStdString();
         QTest::keyClicks(f.edNome, QStringLiteral("jose da silva"));
         QTest::keyClick(f.edNome, Qt::Key_Return);
