@@ -389,7 +389,7 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
 // Novo the cursor is in the first box; Enter from there walks the boxes and
 // reaches Confirmar without passing a button that leaves the record; a
 // record with nothing typed is refused with the field it needs named, and
-// nothing is saved; Cancelar after typing asks first.
+// nothing is saved; Cancelar after typing discards it at once.
 TEST_F(FirstDay, EveryRegisterKeysANewRecordByKeyboard)
 {
     insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}});
@@ -493,19 +493,17 @@ TEST_F(FirstDay, EveryRegisterKeysANewRecordByKeyboard)
                         if (!walked.contains(box))
                             problems << caption + u": Enter reached Confirmar before the required box "_s + box + u": "_s + walked.join(u" "_s);
             }
-            // typed data, then Cancelar: a question first
+            // typed data, then Cancelar: discarded at once, no question
             if (auto* box = qobject_cast<QLineEdit*>(first)) {
                 formkeys::focusField(box);
                 QTest::keyClicks(box, u"X"_s);
                 responder->clear();
                 responder->no();
                 cancel->click();
-                if (responder->texts().isEmpty())
-                    problems << caption + u": Cancelar discarded typed data without a question"_s;
-                responder->clear();
-                responder->yes();
+                if (!responder->texts().isEmpty())
+                    problems << caption + u": Cancelar asked before discarding: "_s + responder->texts().join(u" | "_s);
                 if (cancel->isEnabled())
-                    cancel->click();
+                    problems << caption + u": Cancelar left the record being typed"_s;
             }
             responder->clear();
         });
