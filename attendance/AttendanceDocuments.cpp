@@ -764,11 +764,15 @@ QString DocumentRecovery::RegisterReturn(const WriterContext& context)
     const Money returned = Money() - m_state.figures.netTotal();
     DocumentWriter writer(m_nucleo, m_venda.connection(), context, m_state);
     writer.takeLineCommission(m_lines);
+    // the returned amount lowers what the customer still owes on the order,
+    // in the return's own transaction: a failure leaves neither a return
+    // without its credit nor a credit without its return
+    writer.beforeCommit = [&](const QString&, int) {
+        if (!m_state.returnedNumber.isEmpty())
+            tillcore::RegisterReturnCredit(m_nucleo, m_venda.connection(), u"00"_s + m_state.returnedStore, m_state.returnedCustomer,
+                                           returned, m_state.returnedDate, m_state.returnedNumber);
+    };
     const QString number = writer.RecordDocument(6);
-    // the returned amount lowers what the customer still owes on the order
-    if (!m_state.returnedNumber.isEmpty())
-        tillcore::RegisterReturnCredit(m_nucleo, u"00"_s + m_state.returnedStore, m_state.returnedCustomer, returned,
-                                       m_state.returnedDate, m_state.returnedNumber);
     m_lines.OpenCartLines();
     return number;
 }

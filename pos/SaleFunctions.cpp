@@ -465,7 +465,8 @@ QString SaleScreenRules::RegisterReturn(const AccessRequest& requestAccess,
     m_venda.MarkDocumentIssued(store, number, 6, m_nucleo.GetServerDate());
     // the returned value lowers what the customer owes on the earlier sale
     if (!m_sale.returnDocumentNumber.isEmpty())
-        tillcore::RegisterReturnCredit(m_nucleo, QStringLiteral("00") + m_sale.returnStoreCode, m_sale.returnCustomerCode,
+        tillcore::RegisterReturnCredit(m_nucleo, m_nucleo.conexao().GetAdoConnection(), QStringLiteral("00") + m_sale.returnStoreCode,
+                                       m_sale.returnCustomerCode,
                                        Money() - total, m_sale.returnDocumentDate, m_sale.returnDocumentNumber);
     audit::write(kSystem, m_nucleo.GetUserName(),
                  QStringLiteral("Registro de Devolução - Nota:") + number + QStringLiteral(" Lj.: ") + store + QStringLiteral(" Valor: ")

@@ -189,10 +189,9 @@ int CountPendingNfce(TNucleo& nucleo, const QString& company, const QString& reg
     return TdtmFiscal(nucleo).CountPendingValidatedNfce(company, registerCode, 2);
 }
 
-void RegisterReturnCredit(TNucleo& nucleo, const QString& company, const QString& customer, Money amount,
+void RegisterReturnCredit(TNucleo& nucleo, QSqlDatabase d, const QString& company, const QString& customer, Money amount,
                           const QDate& documentDate, const QString& documentNumber)
 {
-    QSqlDatabase d = nucleo.conexao().GetAdoConnection();
     db::Transaction t(d);
     // only the instalments still open take the credit: a settled one keeps
     // what was paid on it

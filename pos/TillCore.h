@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
@@ -75,8 +76,10 @@ int CountPendingNfce(TNucleo& nucleo, const QString& company, const QString& reg
 // document number, issued on the document date) by the returned amount,
 // shared equally, the rounding difference on the last one, and recomputes
 // their totals and balances; settled instalments are skipped. In one
-// transaction. A sale without open instalments changes nothing.
-void RegisterReturnCredit(TNucleo& nucleo, const QString& company, const QString& customer, Money amount,
+// transaction, on the connection given (the return's own, when the return
+// is being recorded in a transaction of its own: the credit then goes or
+// stays with it). A sale without open instalments changes nothing.
+void RegisterReturnCredit(TNucleo& nucleo, QSqlDatabase d, const QString& company, const QString& customer, Money amount,
                           const QDate& documentDate, const QString& documentNumber);
 
 inline const QString kClosedMovementText = QStringLiteral("Movimento Encerrado. Você não pode Realizar esta Operação");

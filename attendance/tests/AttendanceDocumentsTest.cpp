@@ -5,6 +5,7 @@
 // after a checkout sale (change, reseller credit, coupon number, rating),
 // the pre-sale's table and the sale's vehicle.
 
+#include "core/Dialect.h"
 #include "attendance/AttendanceDocuments.h"
 #include "attendance/AttendanceSettings.h"
 #include "attendance/AttendanceTotals.h"
@@ -28,6 +29,36 @@
 
 class AttendanceDocumentsTest : public AttendanceTest {
 protected:
+    // The return of product 000777 from the customer's order 000050, whose
+    // three instalments of 50,00 are open but the first, settled; without
+    // the nature of CFOP DEV nothing is recorded.
+    void prepareTheReturnOfOrder50(DocumentRecovery& r)
+    {
+        // the returned order 000050 of the customer: three instalments of 50,00, the first settled
+        insertRow(u"tbContas00"_s, {{u"idxcr0"_s, 1}, {u"Numtit"_s, u"T1"_s}, {u"Codemp"_s, u"0001"_s}, {u"Codcli"_s, u"0000000007"_s},
+                                    {u"NumLote"_s, u"000050"_s}, {u"dtEmissao"_s, today().startOfDay()}});
+        for (int parcel = 1; parcel <= 3; ++parcel)
+            insertRow(u"tbContas01"_s, {{u"idxcr1"_s, parcel}, {u"idxcr0"_s, 1}, {u"Numtit"_s, u"T1"_s}, {u"Codemp"_s, u"0001"_s},
+                                        {u"NumParc"_s, QString::number(parcel)}, {u"Valor"_s, units(50).toDb()}, {u"Saldo"_s, units(parcel == 1 ? 0 : 50).toDb()},
+                                        {u"Status"_s, parcel == 1 ? 1 : 0},
+                                        {u"Dtapag"_s, parcel == 1 ? QVariant(today().startOfDay()) : QVariant()}});
+        enter(u"777"_s);
+        m_rules->lines().OpenCartLines();
+        m_rules->lines().setCurrentIndex(0);
+        m_rules->lines().Edit().troca = u"E"_s;
+        m_rules->lines().PostCartLine();
+        sql(u"DELETE FROM Natureza WHERE CFOP = 'DEV'"_s);
+        EXPECT_FALSE(r.ValidateReturn());
+        EXPECT_EQ(responder->lastText(), DocumentRecovery::NoReturnNatureText());
+        insertRow(u"Natureza"_s, {{u"CFOP"_s, u"DEV"_s}, {u"natureza"_s, u"DEVOLUCAO"_s}, {u"TIPO"_s, u"E"_s}, {u"BAIXAESTOQ"_s, 1}});
+        ASSERT_TRUE(r.ValidateReturn());
+        ASSERT_EQ(state().figures.netTotal(), units(-50));
+        state().returnedNumber = u"000050"_s;
+        state().returnedStore = u"01"_s;
+        state().returnedCustomer = u"0000000007"_s;
+        state().returnedDate = today();
+    }
+
     void SetUp() override
     {
         AttendanceTest::SetUp();
@@ -498,30 +529,7 @@ TEST_F(AttendanceDocumentsTest, ItemsAddedToAPendingPreSaleRaiseItsValueUnderIts
 TEST_F(AttendanceDocumentsTest, AReturnIsIssuedAsStatusSixAndCreditsTheOpenInstalments)
 {
     DocumentRecovery r = recovery();
-    // the returned order 000050 of the customer: three instalments of 50,00, the first settled
-    insertRow(u"tbContas00"_s, {{u"idxcr0"_s, 1}, {u"Numtit"_s, u"T1"_s}, {u"Codemp"_s, u"0001"_s}, {u"Codcli"_s, u"0000000007"_s},
-                                {u"NumLote"_s, u"000050"_s}, {u"dtEmissao"_s, today().startOfDay()}});
-    for (int parcel = 1; parcel <= 3; ++parcel)
-        insertRow(u"tbContas01"_s, {{u"idxcr1"_s, parcel}, {u"idxcr0"_s, 1}, {u"Numtit"_s, u"T1"_s}, {u"Codemp"_s, u"0001"_s},
-                                    {u"NumParc"_s, QString::number(parcel)}, {u"Valor"_s, units(50).toDb()}, {u"Saldo"_s, units(parcel == 1 ? 0 : 50).toDb()},
-                                    {u"Status"_s, parcel == 1 ? 1 : 0},
-                                    {u"Dtapag"_s, parcel == 1 ? QVariant(today().startOfDay()) : QVariant()}});
-    enter(u"777"_s);
-    m_rules->lines().OpenCartLines();
-    m_rules->lines().setCurrentIndex(0);
-    m_rules->lines().Edit().troca = u"E"_s;
-    m_rules->lines().PostCartLine();
-    // without the nature of CFOP DEV nothing is recorded
-    sql(u"DELETE FROM Natureza WHERE CFOP = 'DEV'"_s);
-    EXPECT_FALSE(r.ValidateReturn());
-    EXPECT_EQ(responder->lastText(), DocumentRecovery::NoReturnNatureText());
-    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"DEV"_s}, {u"natureza"_s, u"DEVOLUCAO"_s}, {u"TIPO"_s, u"E"_s}, {u"BAIXAESTOQ"_s, 1}});
-    ASSERT_TRUE(r.ValidateReturn());
-    ASSERT_EQ(state().figures.netTotal(), units(-50));
-    state().returnedNumber = u"000050"_s;
-    state().returnedStore = u"01"_s;
-    state().returnedCustomer = u"0000000007"_s;
-    state().returnedDate = today();
+    prepareTheReturnOfOrder50(r);
     const QString number = r.RegisterReturn(WriterContext::of(nucleo(), state()));
     const auto head = db::fetchOne(db(), u"SELECT Status, Cupom, TipNatureza FROM Notven WHERE Numnfi = ?"_s, {number});
     ASSERT_TRUE(head);
@@ -538,6 +546,27 @@ TEST_F(AttendanceDocumentsTest, AReturnIsIssuedAsStatusSixAndCreditsTheOpenInsta
             << parcel;
     }
     EXPECT_EQ(sessionRows(), 0);
+}
+
+// A credit that cannot be written takes the return back with it: no
+// document, the stock and the instalments as they were, the lines kept.
+TEST_F(AttendanceDocumentsTest, AReturnWhoseCreditFailsLeavesNoDocument)
+{
+    DocumentRecovery r = recovery();
+    prepareTheReturnOfOrder50(r);
+    if (db::Dialect::of(db()).isPostgres()) {
+        sql(u"create function refuse_credit() returns trigger language plpgsql as $$ begin raise exception 'sem credito'; end $$"_s);
+        sql(u"create trigger refuse_credit before update on tbContas01 for each row execute function refuse_credit()"_s);
+    } else {
+        sql(u"create trigger refuse_credit before update on tbContas01 begin select raise(abort, 'sem credito'); end"_s);
+    }
+    EXPECT_ANY_THROW(r.RegisterReturn(WriterContext::of(nucleo(), state())));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Status = 6"_s).toInt(), 0);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Iteven WHERE Status = 6"_s).toInt(), 0);
+    EXPECT_EQ(stockOf(u"000777"_s), units(10));
+    for (int parcel = 1; parcel <= 3; ++parcel)
+        EXPECT_EQ(Money::fromDb(value(u"SELECT Valor FROM tbContas01 WHERE idxcr1 = ?"_s, {parcel})), units(50)) << parcel;
+    EXPECT_GT(sessionRows(), 0);
 }
 
 TEST_F(AttendanceDocumentsTest, StatusFromTheNatureAndTheOriginNote)

@@ -248,14 +248,14 @@ TEST_F(TillCoreExtras, AReturnedAmountIsSharedOverTheInstalmentsWithTheRestOnThe
         insertRow(QStringLiteral("tbContas01"), {{QStringLiteral("idxcr1"), parcel}, {QStringLiteral("Numtit"), QStringLiteral("T1")},
                                                  {QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("NumParc"), QString::number(parcel)},
                                                  {QStringLiteral("Valor"), Money::fromUnits(50).toDb()}});
-    tillcore::RegisterReturnCredit(nucleo(), QStringLiteral("0001"), QStringLiteral("000001"), Money::fromUnits(100), today(),
+    tillcore::RegisterReturnCredit(nucleo(), nucleo().conexao().GetAdoConnection(), QStringLiteral("0001"), QStringLiteral("000001"), Money::fromUnits(100), today(),
                                    QStringLiteral("000000123"));
     const Money expected[] = {Money::fromRaw(166667), Money::fromRaw(166667), Money::fromRaw(166666)};
     for (int parcel = 1; parcel <= 3; ++parcel)
         EXPECT_EQ(Money::fromDb(value(QStringLiteral("select Valor from tbContas01 where idxcr1 = ?"), {parcel})), expected[parcel - 1])
             << parcel;
     // another sale's number changes nothing
-    tillcore::RegisterReturnCredit(nucleo(), QStringLiteral("0001"), QStringLiteral("000001"), Money::fromUnits(100), today(),
+    tillcore::RegisterReturnCredit(nucleo(), nucleo().conexao().GetAdoConnection(), QStringLiteral("0001"), QStringLiteral("000001"), Money::fromUnits(100), today(),
                                    QStringLiteral("000000999"));
     EXPECT_EQ(Money::fromDb(value(QStringLiteral("select Valor from tbContas01 where idxcr1 = 1"))), expected[0]);
 }
