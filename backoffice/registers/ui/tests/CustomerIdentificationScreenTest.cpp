@@ -327,7 +327,7 @@ TEST_F(IdentificationScreen, F3OnTheSecondRowOpensThatCustomersAgreementPurchase
 TEST_F(IdentificationScreen, ChoosingABirthdayCustomerOfThisMonthShowsTheNotice)
 {
     const QDate today = QDate::currentDate();
-    sql(u"update Clientes set Diaanv = '5', MesAnv = ? where Codcli = '0100000002'"_s, {QString::number(today.month())});
+    sql(u"update Clientes set Diaanv = '5', MesAnv = ? where Codcli = '0100000002'"_s, {today.toString(u"MM"_s)});
     const QString picture = QDir(folder()).filePath(u"aniversario.png"_s);
     setParameter(u"GeralImagemAniversario"_s, picture);
     currentSale() = CurrentSale();
