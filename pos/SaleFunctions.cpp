@@ -449,6 +449,8 @@ QString SaleScreenRules::RegisterReturn(const AccessRequest& requestAccess,
     if (!nature)
         return refuse(QStringLiteral("NÃO EXISTE NATUREZA DEVOLUÇÃO CADASTRADA"));
     SaleWorkRecord& w = currentSale().WorkRecord;
+    const SaleWorkRecord natureBefore = w;
+    const int statusBefore = m_sale.documentStatus;
     w.seTransferencia = nature->value(0).toInt() != 0;
     w.idCliente = m_sale.customerCode;
     w.natureza = nature->value(1).toString();
@@ -457,20 +459,29 @@ QString SaleScreenRules::RegisterReturn(const AccessRequest& requestAccess,
     w.emitirNF = nature->value(4).toInt() != 0;
     w.baixaEstoq = nature->value(5).toInt() != 0;
     m_sale.documentStatus = 6;
-    const QString number = m_cart.RegistraNota();
-    if (number.isEmpty())
-        return QString();
-    m_sale.saleNumber = number;
     const QString store = storeCode();
-    m_venda.MarkDocumentIssued(store, number, 6, m_nucleo.GetServerDate());
-    // the returned value lowers what the customer owes on the earlier sale
-    if (!m_sale.returnDocumentNumber.isEmpty())
-        tillcore::RegisterReturnCredit(m_nucleo, m_nucleo.conexao().GetAdoConnection(), QStringLiteral("00") + m_sale.returnStoreCode,
-                                       m_sale.returnCustomerCode,
-                                       Money() - total, m_sale.returnDocumentDate, m_sale.returnDocumentNumber);
-    audit::write(kSystem, m_nucleo.GetUserName(),
-                 QStringLiteral("Registro de Devolução - Nota:") + number + QStringLiteral(" Lj.: ") + store + QStringLiteral(" Valor: ")
-                     + (Money() - total).format(u"###,###,##0.00"));
+    // the issued mark, the credit on the earlier sale and the audit row are
+    // written in the return's own transaction: a failure of any of them
+    // leaves no return, and a return never stands without its credit
+    const QString number = m_cart.RegistraNota([&](const QString& recorded, int status) {
+        m_venda.MarkDocumentIssued(store, recorded, status, m_nucleo.GetServerDate());
+        // the returned value lowers what the customer owes on the earlier sale
+        if (!m_sale.returnDocumentNumber.isEmpty())
+            tillcore::RegisterReturnCredit(m_nucleo, m_nucleo.conexao().GetAdoConnection(), QStringLiteral("00") + m_sale.returnStoreCode,
+                                           m_sale.returnCustomerCode, Money() - total, m_sale.returnDocumentDate,
+                                           m_sale.returnDocumentNumber);
+        audit::write(kSystem, m_nucleo.GetUserName(),
+                     QStringLiteral("Registro de Devolução - Nota:") + recorded + QStringLiteral(" Lj.: ") + store
+                         + QStringLiteral(" Valor: ") + (Money() - total).format(u"###,###,##0.00"));
+    });
+    if (number.isEmpty()) {
+        // nothing was written: the till stays on the sale as it was
+        w = natureBefore;
+        m_sale.documentStatus = statusBefore;
+        m_view.focusCode();
+        return QString();
+    }
+    m_sale.saleNumber = number;
     if (TillParameters(m_nucleo).GetPedirComfirmacaoImprimir()
         && prompts::confirm(QStringLiteral("Emitir Documento ") + w.nomNatureza + QStringLiteral("  ") + number + QStringLiteral("?"),
                             QStringLiteral("Quorvel Marlune"))

@@ -763,7 +763,7 @@ std::optional<QString> TillCart::askExchangeReason()
     }
 }
 
-QString TillCart::RegistraNota()
+QString TillCart::RegistraNota(const std::function<void(const QString&, int)>& beforeCommit)
 {
     const Registration r = prepareRegistration();
     // the operator answers before anything is written
@@ -806,6 +806,8 @@ QString TillCart::RegistraNota()
         if (reason)
             m_venda.SaveExchangeReason(number, r.store, r.status, r.today, *reason);
         writeItems(number, r.store, r.status, lines);
+        if (beforeCommit)
+            beforeCommit(number, r.status);
         tx.commit();
     } catch (const std::exception& e) {
         prompts::cancelBox(Prompt::Icon::Error, RegistrationErrorText(db::failureText(e)));

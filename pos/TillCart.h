@@ -155,8 +155,12 @@ public:
     std::optional<Money> KnownProductQuantity(qint64 version, const QString& product);
 
     // The header and the items; the number registered, empty when it
-    // failed (after the error box; nothing is left written).
-    QString RegistraNota();
+    // failed (after the error box; nothing is left written). beforeCommit,
+    // when given, runs in the same transaction once the items are written,
+    // with the document's number and status: what the caller writes there
+    // (a return's credit, the issued mark) goes or stays with the document,
+    // and its failure is shown and takes the document back like any other.
+    QString RegistraNota(const std::function<void(const QString& number, int status)>& beforeCommit = {});
     void RegistraItens(const QString& number, const QString& store, int status);
 
     // The sale through sp_Finalizacao_Documento; number receives the

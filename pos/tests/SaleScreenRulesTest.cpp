@@ -8,12 +8,14 @@
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/general/WorkSessions.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "core/Dialect.h"
 #include "core/access/LoginSession.h"
 #include "devices/till/RotinasECF.h"
 #include "pos/PendingPresales.h"
 #include "pos/SaleScreenRules.h"
 #include "pos/SaleView.h"
 #include "pos/TillCart.h"
+#include "pos/TillReturnedItems.h"
 #include "pos/TillSale.h"
 #include "pos/tests/TillTestSupport.h"
 #include "schema/procedures/Procedures.h"
@@ -934,6 +936,73 @@ TEST_F(SaleFunctionsTest, AReturnBecomesAStatusSixDocumentOnlyWhenItIsOne)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Iteven where Numnfi = ? and Status = 6"), {number}).toInt(), 1);
     EXPECT_EQ(lines(), 0);
     EXPECT_EQ(m_sale.documentStatus, 1);
+}
+
+// The return of a coffee bought on the customer's sale 000041, whose two
+// instalments of 30,00 are still open: the credit of 10,50 goes with the
+// return, and a credit that cannot be written takes the return back with
+// it (no document, the stock and the instalments as they were, the cart
+// kept), its message shown.
+TEST_F(SaleFunctionsTest, AReturnAndTheCreditOfTheReturnedSaleStandOrFallTogether)
+{
+    m_rights.grant = true;
+    setParameter(QStringLiteral("pedirComfirmacaoImprimir"), 0);
+    insertRow(QStringLiteral("tbContas00"), {{QStringLiteral("idxcr0"), 1}, {QStringLiteral("Numtit"), QStringLiteral("T1")},
+                                             {QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Codcli"), QStringLiteral("0000000007")},
+                                             {QStringLiteral("NumLote"), QStringLiteral("000041")}, {QStringLiteral("dtEmissao"), today().startOfDay()}});
+    for (int parcel = 1; parcel <= 2; ++parcel)
+        insertRow(QStringLiteral("tbContas01"), {{QStringLiteral("idxcr1"), parcel}, {QStringLiteral("idxcr0"), 1}, {QStringLiteral("Numtit"), QStringLiteral("T1")},
+                                                 {QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("NumParc"), QString::number(parcel)},
+                                                 {QStringLiteral("Valor"), m(Money::fromUnits(30))}, {QStringLiteral("Saldo"), m(Money::fromUnits(30))},
+                                                 {QStringLiteral("Status"), 0}});
+    const auto instalment = [&](int parcel) {
+        return Money::fromDb(value(QStringLiteral("select Valor from tbContas01 where idxcr1 = ?"), {parcel}));
+    };
+    const auto stock = [&] { return Money::fromDb(value(QStringLiteral("select Atual from Estoq where Codprd = '000123'"))); };
+    const auto returnRows = [&](const QString& table) {
+        return value(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where Status = 6")).toInt();
+    };
+    // the returned goods as the sale's item list hands them to the till
+    const auto handTheReturn = [&] {
+        m_view.setLabel(SaleView::Label::Vendedor, QStringLiteral("VENDEDOR: 00001-ANA"));
+        TillReturnedItems(*m_rules, {}).SetReturnedDocument(QStringLiteral("0000000007"), QStringLiteral("000041"),
+                                                             today().toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("01"));
+        key(QStringLiteral("123"), QStringLiteral("E"));
+        m_rules->ShowTotals();
+    };
+    handTheReturn();
+    if (db::Dialect::of(db()).isPostgres()) {
+        sql(QStringLiteral("create function refuse_credit() returns trigger language plpgsql as $$ begin raise exception 'sem credito'; end $$"));
+        sql(QStringLiteral("create trigger refuse_credit before update on tbContas01 for each row execute function refuse_credit()"));
+    } else {
+        sql(QStringLiteral("create trigger refuse_credit before update on tbContas01 begin select raise(abort, 'sem credito'); end"));
+    }
+    const Money stockBefore = stock();
+    responder->yes();
+    EXPECT_TRUE(m_rules->RegisterReturn(m_rights.request(), {}).isEmpty());
+    EXPECT_TRUE(responder->lastText().startsWith(TillCart::RegistrationErrorText(QString()).section(QStringLiteral("ERRO: "), 0, 0)))
+        << responder->lastText().toStdString();
+    EXPECT_EQ(returnRows(QStringLiteral("Notven")), 0);
+    EXPECT_EQ(returnRows(QStringLiteral("Iteven")), 0);
+    EXPECT_EQ(stock(), stockBefore);
+    EXPECT_EQ(instalment(1), Money::fromUnits(30));
+    EXPECT_EQ(instalment(2), Money::fromUnits(30));
+    EXPECT_EQ(count(QStringLiteral("tbLogSystem"), QStringLiteral("Operacao LIKE 'Registro de Devolução%'")), 0);
+    // the till stays on the sale as it was
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(m_sale.documentStatus, 1);
+    EXPECT_TRUE(currentSale().WorkRecord.natureza.isEmpty());
+
+    sql(QStringLiteral("drop trigger refuse_credit") + (db::Dialect::of(db()).isPostgres() ? QStringLiteral(" on tbContas01") : QString()));
+    responder->yes();
+    const QString number = m_rules->RegisterReturn(m_rights.request(), {});
+    ASSERT_FALSE(number.isEmpty()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven where Numnfi = ? and Status = 6 and Cupom = 1"), {number}).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Iteven where Numnfi = ? and Status = 6"), {number}).toInt(), 1);
+    EXPECT_EQ(instalment(1), Money::fromCents(2475));
+    EXPECT_EQ(instalment(2), Money::fromCents(2475));
+    EXPECT_EQ(count(QStringLiteral("tbLogSystem"), QStringLiteral("Operacao LIKE ?"), {QStringLiteral("Registro de Devolução - Nota:") + number + QStringLiteral("%")}), 1);
+    EXPECT_EQ(lines(), 0);
 }
 
 TEST_F(SaleFunctionsTest, AnExchangeThatCoversTheSaleGoesStraightToTheFinalisation)
