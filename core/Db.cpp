@@ -1181,6 +1181,10 @@ protected:
         return m_st && m_st->stmt ? QVariant::fromValue(static_cast<void*>(m_st->stmt)) : QVariant();
     }
 
+public:
+    // The statement while it stands on a row (RowValues reads it).
+    const SqliteStatement* onRow() const { return m_stepped && m_st && m_st->stmt ? m_st.get() : nullptr; }
+
 private:
     sqlite3* m_handle;
     QString m_connection;
@@ -1193,6 +1197,126 @@ private:
     int m_changes = 0;
     sqlite3_int64 m_lastId = 0;
 };
+
+namespace {
+
+// Qt's PostgreSQL driver gives its result as PGresult* (the type named
+// by libpq's struct); forward only, it holds the current row alone (one
+// result a row).
+const PGresult* pgResultOf(const QSqlQuery& q)
+{
+    const QSqlResult* r = q.result();
+    if (!r || q.driver() == nullptr || q.driver()->dbmsType() != QSqlDriver::PostgreSQL)
+        return nullptr;
+    const QVariant h = r->handle();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGresult*") != 0 && qstrcmp(h.typeName(), "pg_result*") != 0))
+        return nullptr;
+    return *static_cast<PGresult* const*>(h.constData());
+}
+
+// PostgreSQL's whole numbers, as their text (int2, int4, int8)
+bool pgWholeType(Oid t) { return t == 20 || t == 21 || t == 23; }
+bool pgTextType(Oid t) { return t == 25 || t == 1042 || t == 1043 || t == 19; }
+
+} // namespace
+
+RowValues::RowValues(const QSqlQuery& q)
+    : m_query(&q), m_sqlite(dynamic_cast<const SqliteResult*>(q.result()))
+{
+}
+
+// The current row of a PostgreSQL result read in place: the result and
+// the row's place in it, or none when the query stands on no row of one.
+std::pair<const PGresult*, int> RowValues::pgRow() const
+{
+    if (m_sqlite || !m_query->isValid())
+        return {nullptr, 0};
+    const PGresult* r = pgResultOf(*m_query);
+    if (!r)
+        return {nullptr, 0};
+    const int rows = PQntuples(r);
+    const int row = rows == 1 ? 0 : m_query->at();
+    return row >= 0 && row < rows ? std::pair{r, row} : std::pair<const PGresult*, int>{nullptr, 0};
+}
+
+bool RowValues::isNull(int i) const
+{
+    if (const SqliteStatement* st = m_sqlite ? m_sqlite->onRow() : nullptr)
+        return sqlite3_column_type(st->stmt, i) == SQLITE_NULL;
+    if (const auto [r, row] = pgRow(); r && i >= 0 && i < PQnfields(r))
+        return PQgetisnull(r, row, i);
+    return m_query->isNull(i);
+}
+
+qint64 RowValues::integer(int i) const
+{
+    if (const SqliteStatement* st = m_sqlite ? m_sqlite->onRow() : nullptr) {
+        switch (sqlite3_column_type(st->stmt, i)) {
+        case SQLITE_INTEGER:
+            return sqlite3_column_int64(st->stmt, i);
+        case SQLITE_NULL:
+            return 0;
+        default:
+            return st->value(i).toLongLong();
+        }
+    }
+    if (const auto [r, row] = pgRow(); r && i >= 0 && i < PQnfields(r) && pgWholeType(PQftype(r, i))) {
+        if (PQgetisnull(r, row, i))
+            return 0;
+        const char* v = PQgetvalue(r, row, i);
+        qint64 n = 0;
+        std::from_chars(v, v + PQgetlength(r, row, i), n);
+        return n;
+    }
+    return m_query->value(i).toLongLong();
+}
+
+Money RowValues::money(int i) const
+{
+    if (const SqliteStatement* st = m_sqlite ? m_sqlite->onRow() : nullptr) {
+        switch (sqlite3_column_type(st->stmt, i)) {
+        case SQLITE_INTEGER:
+            return Money::fromRaw(sqlite3_column_int64(st->stmt, i));
+        case SQLITE_NULL:
+            return Money();
+        default:
+            return Money::fromDb(st->value(i));
+        }
+    }
+    if (const auto [r, row] = pgRow(); r && i >= 0 && i < PQnfields(r) && pgWholeType(PQftype(r, i))) {
+        if (PQgetisnull(r, row, i))
+            return Money();
+        const char* v = PQgetvalue(r, row, i);
+        qint64 n = 0;
+        std::from_chars(v, v + PQgetlength(r, row, i), n);
+        return Money::fromRaw(n);
+    }
+    return Money::fromDb(m_query->value(i));
+}
+
+QString RowValues::text(int i) const
+{
+    if (const SqliteStatement* st = m_sqlite ? m_sqlite->onRow() : nullptr) {
+        switch (sqlite3_column_type(st->stmt, i)) {
+        case SQLITE_TEXT:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st->stmt, i)), sqlite3_column_bytes(st->stmt, i));
+        case SQLITE_NULL:
+            return QString();
+        default:
+            return st->value(i).toString();
+        }
+    }
+    if (const auto [r, row] = pgRow(); r && i >= 0 && i < PQnfields(r) && pgTextType(PQftype(r, i)))
+        return PQgetisnull(r, row, i) ? QString() : QString::fromUtf8(PQgetvalue(r, row, i), PQgetlength(r, row, i));
+    return m_query->value(i).toString();
+}
+
+QVariant RowValues::value(int i) const
+{
+    if (const SqliteStatement* st = m_sqlite ? m_sqlite->onRow() : nullptr)
+        return i >= 0 && i < sqlite3_column_count(st->stmt) ? st->value(i) : QVariant();
+    return m_query->value(i);
+}
 
 namespace {
 
@@ -1411,6 +1535,32 @@ QMetaType pgColumnType(Oid t)
 // A value of a row as Qt's driver reads it (numeric exact, as its text,
 // under the layer's high precision; a whole number of eight bytes of no
 // sign as unsigned, as the driver gives it).
+// "2026-12-28 08:00:00.123456": a local date and time of milliseconds
+// rounded, as the driver gives it (no zone: local). The same moments come
+// row after row (a day's documents at its midnight, a document's dates),
+// and a local time costs a look at the system's zone: the last texts read
+// keep their moments.
+QDateTime pgTimestamp(const char* v, int n)
+{
+    struct Read {
+        QByteArray text;
+        QDateTime at;
+    };
+    thread_local std::array<Read, 8> read;
+    thread_local size_t next = 0;
+    const QByteArrayView text(v, n);
+    for (const Read& r : read)
+        if (!r.text.isNull() && r.text == text)
+            return r.at;
+    QString t = QString::fromLatin1(v, n);
+    if (t.size() > 10 && t.at(10) == u' ')
+        t[10] = u'T';
+    const QDateTime at = QDateTime::fromString(t, Qt::ISODateWithMs);
+    read[next] = Read{QByteArray(v, n), at};
+    next = (next + 1) % read.size();
+    return at;
+}
+
 QVariant pgValue(const PGresult* r, int row, int column, Oid t)
 {
     const QMetaType type = pgColumnType(t);
@@ -1441,14 +1591,8 @@ QVariant pgValue(const PGresult* r, int row, int column, Oid t)
     case kDate:
         // the server's ISO text ("2026-12-28"), as the driver parses it
         return QDate::fromString(QString::fromLatin1(v, n), Qt::ISODate);
-    case kTimestamp: {
-        // "2026-12-28 08:00:00.123456": a local date and time of
-        // milliseconds rounded, as the driver gives it (no zone: local)
-        QString t = QString::fromLatin1(v, n);
-        if (t.size() > 10 && t.at(10) == u' ')
-            t[10] = u'T';
-        return QDateTime::fromString(t, Qt::ISODateWithMs);
-    }
+    case kTimestamp:
+        return pgTimestamp(v, n);
     case kFloat4:
     case kFloat8: {
         bool ok = false;
@@ -1914,14 +2058,26 @@ bool pgRecords(PgStatement& st, const QVariantList& params, QList<QSqlRecord>& r
         return false;
     const int n = PQntuples(r);
     rows.reserve(n);
+    const int columns = int(st.types.size());
     for (int row = 0; row < n; ++row) {
-        if (row >= rows.size())
+        // a record made from the shape holds the null of each column's
+        // type: only the values given are set (most columns of a wide row
+        // are null); one of an earlier run takes its nulls again
+        bool fresh = false;
+        if (row >= rows.size()) {
             rows.append(st.shape);
-        else if (rows[row].count() != st.shape.count())
+            fresh = true;
+        } else if (rows[row].count() != st.shape.count()) {
             rows[row] = st.shape;
+            fresh = true;
+        }
         QSqlRecord& rec = rows[row];
-        for (int c = 0; c < st.types.size(); ++c)
-            rec.setValue(c, pgValue(r, row, c, st.types.at(c)));
+        for (int c = 0; c < columns; ++c) {
+            if (!PQgetisnull(r, row, c))
+                rec.setValue(c, pgValue(r, row, c, st.types.at(c)));
+            else if (!fresh)
+                rec.setValue(c, st.shape.value(c));
+        }
     }
     rows.resize(n);
     PQclear(r);

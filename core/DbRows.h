@@ -5,6 +5,7 @@
 // it). For the routines that read many rows of many columns at every call.
 
 #include "core/Db.h"
+#include "core/Money.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -14,6 +15,9 @@
 
 #include <limits>
 #include <memory>
+#include <utility>
+
+struct pg_result;   // libpq's result
 
 namespace db {
 
@@ -44,6 +48,28 @@ inline int intOf(const QVariant& v)
     }
     return v.toInt();
 }
+
+// The values of the current row of a query this layer ran (db::exec), read
+// in place by their position: on SQLite straight from the statement,
+// without a QVariant made for each; elsewhere through the query. Each reads
+// as the named conversion of QSqlQuery::value does. Read only while the
+// query stands on a row (after a next() that returned true).
+class SqliteResult;
+class RowValues {
+public:
+    explicit RowValues(const QSqlQuery& q);
+    bool isNull(int i) const;
+    qint64 integer(int i) const;   // QVariant::toLongLong
+    Money money(int i) const;      // Money::fromDb
+    QString text(int i) const;     // QVariant::toString
+    QVariant value(int i) const;   // QSqlQuery::value
+
+private:
+    std::pair<const ::pg_result*, int> pgRow() const;
+
+    const QSqlQuery* m_query;
+    const SqliteResult* m_sqlite = nullptr;
+};
 
 // The read of db::fetchAll, its statement kept alike (the tracer sees it,
 // a failure throws db::Error with the engine's message), into values.

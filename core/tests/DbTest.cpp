@@ -175,6 +175,49 @@ TEST_F(Database, RowsReadAsValuesGiveWhatTheDriverGives)
     EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbTeste"_s).toInt(), 0);
 }
 
+// The values of a query's rows read in place (RowValues) are what the
+// query's own values give through the same conversions: whole numbers,
+// amounts, texts and nulls, a number kept as text and a text read as a
+// number included, over many rows (PostgreSQL's driver takes them one
+// answer a row).
+TEST_F(Database, RowValuesReadInPlaceWhatTheQueryGives)
+{
+    makeTable();
+    const Money price = *Money::parse(u"-1.234,5678"_s);
+    QString sql = u"INSERT INTO tbTeste (id, Nome, Valor, Ativo) VALUES "_s;
+    QVariantList values;
+    for (int i = 1; i <= 300; ++i) {
+        sql += (i > 1 ? u", "_s : QString()) + u"(?, ?, ?, ?)"_s;
+        values << i << (i % 7 == 0 ? QVariant() : QVariant(u"Conceição "_s + QString::number(i)))
+               << (i % 5 == 0 ? QVariant() : QVariant::fromValue(price.mul(Money::fromUnits(i)))) << (i % 2);
+    }
+    db::execAffected(db, sql, values);
+    const db::Dialect d(engine());
+    QSqlQuery q = db::exec(db,
+                           u"SELECT id, Nome, Valor, Ativo, "_s + d.toText(u"id"_s) + u" AS texto, '0042' AS numero FROM tbTeste "
+                           "WHERE id >= ? ORDER BY id"_s,
+                           {1});
+    const db::RowValues row(q);
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        for (int c = 0; c < 6; ++c) {
+            SCOPED_TRACE(testing::Message() << "row " << rows << " column " << c);
+            EXPECT_EQ(row.isNull(c), q.value(c).isNull());
+            EXPECT_EQ(row.integer(c), q.value(c).toLongLong());
+            EXPECT_EQ(row.text(c), q.value(c).toString());
+            EXPECT_EQ(row.value(c), q.value(c));
+            if (c != 1 && c != 4) {
+                EXPECT_EQ(row.money(c), Money::fromDb(q.value(c)));
+            }
+        }
+        EXPECT_EQ(row.money(2), rows % 5 == 0 ? Money() : price.mul(Money::fromUnits(rows)));
+        EXPECT_EQ(row.text(1), rows % 7 == 0 ? QString() : u"Conceição "_s + QString::number(rows));
+        EXPECT_EQ(row.integer(5), 42);
+    }
+    EXPECT_EQ(rows, 300);
+}
+
 // A read or a write of the kept path that the engine refuses throws its
 // message with the statement; the transaction it ran in is undone whole.
 TEST_F(Database, KeptPathFailuresSayTheEnginesWords)

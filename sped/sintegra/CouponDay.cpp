@@ -2,6 +2,7 @@
 
 #include "core/DateRange.h"
 #include "core/Db.h"
+#include "core/DbRows.h"
 #include "core/Dialect.h"
 
 #include <QSqlQuery>
@@ -17,32 +18,39 @@ namespace sintegra {
 
 namespace {
 
-// The columns of the reading's statement (ReadCouponDays), in its order:
-// each row's values are taken by their place, not looked up by name.
-enum Column {
-    c_Dtanfi /* the day as text */, c_Numnfi, c_NumeroNF, c_CodCaixa, c_Descon, c_Acrescimo, c_x_cancelled, c_x_gross, c_x_nature, c_x_exchange, c_x_out, c_x_qtdped, c_x_prcped, c_ITENS, c_Codprd, c_Quanti, c_PRCVEN, c_PrecoTotal, c_DescItem, c_vlrAcrescimoItem, c_x_rate, c_x_prate, c_x_pcst, c_x_icst, c_x_desprd, c_x_iund, c_x_lund, c_x_nomlin, c_x_reffab, c_x_descor, c_x_codtam, c_x_ncm
+// The columns of the reading's statements (ReadCouponDays), in their order:
+// each row's values are taken by their place, not looked up by name. A
+// sale's header values (its first column its key) and a line's values (its
+// first column the key of its sale); where one statement reads both, the
+// line's follow the header's.
+enum HeadColumn {
+    h_x_key, h_Dtanfi /* the day as text */, h_Numnfi, h_NumeroNF, h_CodCaixa, h_Descon, h_Acrescimo, h_x_cancelled, h_x_gross, h_x_nature, h_x_exchange, HeadColumns
+};
+enum LineColumn {
+    l_x_key, l_x_out, l_x_qtdped, l_x_prcped, l_ITENS, l_Codprd, l_Quanti, l_PRCVEN, l_PrecoTotal, l_DescItem, l_vlrAcrescimoItem, l_x_rate, l_x_prate, l_x_pcst, l_x_icst, l_x_desprd, l_x_iund, l_x_lund, l_x_nomlin, l_x_reffab, l_x_descor, l_x_codtam, l_x_ncm
 };
 
-Money money(const QSqlQuery& r, Column c) { return Money::fromDb(r.value(c)); }
-
-qint64 couponNumber(const QSqlQuery& r)
+qint64 couponNumber(const QVariant& number, const QVariant& document)
 {
-    const QString nf = r.value(c_NumeroNF).toString().trimmed();
+    const QString nf = number.toString().trimmed();
     bool ok = false;
     const qint64 n = nf.toLongLong(&ok);
     if (!ok || n < 0)
-        throw LayoutError(u"O número do cupom fiscal \""_s + nf + u"\" do documento "_s + r.value(c_Numnfi).toString()
+        throw LayoutError(u"O número do cupom fiscal \""_s + nf + u"\" do documento "_s + document.toString()
                           + u" não é numérico."_s);
     return n;
 }
 
-QString descriptionOf(const QSqlQuery& r)
+// The line's description: its line's name with the model's reference,
+// colour and size, else the item's own text. first: the place of the
+// line's first column in the row.
+QString descriptionOf(const QSqlQuery& r, int first)
 {
-    if (r.value(c_x_nomlin).isNull())
-        return r.value(c_x_desprd).toString().trimmed();
-    QStringList parts{r.value(c_x_nomlin).toString().trimmed()};
-    for (const Column f : {c_x_reffab, c_x_descor, c_x_codtam}) {
-        const QString v = r.value(f).toString().trimmed();
+    if (r.value(first + l_x_nomlin).isNull())
+        return r.value(first + l_x_desprd).toString().trimmed();
+    QStringList parts{r.value(first + l_x_nomlin).toString().trimmed()};
+    for (const LineColumn f : {l_x_reffab, l_x_descor, l_x_codtam}) {
+        const QString v = r.value(first + f).toString().trimmed();
         if (!v.isEmpty())
             parts << v;
     }
@@ -175,33 +183,44 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
             + (which == SaleDocuments::Mfe ? u""_s : u"NOT "_s)
             + u"EXISTS (SELECT 1 FROM tbFiscalMFe m WHERE m.idPedido = n.Numnfi AND m.idRetorno = '6000' "
               "AND m.NumeroDocumentoCFe = n.NumeroNF)"_s;
-    QSqlQuery r = db::exec(
-        db,
-        (postgres ? u"WITH n AS MATERIALIZED (SELECT n.Dtanfi, n.Numnfi, n.NumeroNF, n.CodCaixa, n.Descon, n.Acrescimo, n.Cancelado, "
-                    "n.Vlrtab, n.Codope, n.TROCA, n.Codloj, n.Status FROM Notven n WHERE "_s
-                        + salesTest + u") "_s
-                  : QString())
-            + u"SELECT CAST(n.Dtanfi AS TEXT) AS x_day, n.Numnfi, n.NumeroNF, n.CodCaixa, n.Descon, n.Acrescimo, "
-              "COALESCE(n.Cancelado, 0) AS x_cancelled, "_s
+    const QString order = linesInOrder ? u" ORDER BY n.Dtanfi, n.Numnfi, i.ITENS"_s : u" ORDER BY n.Dtanfi, n.Numnfi"_s;
+    // SQLite: the row's own key ties a line to its sale
+    const QString key = postgres ? u"0"_s : u"n.rowid"_s;
+    const QString headColumns = key + u" AS x_key, CAST(n.Dtanfi AS TEXT) AS x_day, n.Numnfi, n.NumeroNF, n.CodCaixa, n.Descon, "
+                                      "n.Acrescimo, COALESCE(n.Cancelado, 0) AS x_cancelled, "_s
             // what only an exchange's CF-e takes (the printer makes no
-            // coupon of an exchange): not carried through the sort for the
-            // coupons
+            // coupon of an exchange)
             + (which == SaleDocuments::Mfe ? u"n.Vlrtab AS x_gross, "_s : u"NULL AS x_gross, "_s)
-            + u"n.Codope AS x_nature, COALESCE(n.TROCA, 0) AS x_exchange, "_s
+            + u"n.Codope AS x_nature, COALESCE(n.TROCA, 0) AS x_exchange"_s;
+    const QString lineColumns = key + u" AS x_sale, "_s
             + (which == SaleDocuments::Mfe ? u"UPPER(COALESCE(i.entsai, 'S')) AS x_out, i.Qtdped AS x_qtdped, i.Prcped AS x_prcped, "_s
                                            : u"NULL AS x_out, NULL AS x_qtdped, NULL AS x_prcped, "_s)
             + u"i.ITENS, i.Codprd, i.Quanti, i.PRCVEN, i.PrecoTotal, i.DescItem, i.vlrAcrescimoItem, "
               "i.Icms AS x_rate, p.Icms AS x_prate, p.CSTICMS AS x_pcst, i.CSTICMS AS x_icst"_s
             + (withTexts ? u", i.DESPRD AS x_desprd, i.UND AS x_iund, l.Und AS x_lund, l.Nomlin AS x_nomlin, m.Reffab AS x_reffab, "
                            "m.Descor AS x_descor, p.Codtam AS x_codtam, p.NCM AS x_ncm"_s
-                         : QString())
-            + (postgres ? u" FROM n"_s : u" FROM Notven n"_s)
-            + u" JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND i.Status = n.Status "
-              "LEFT JOIN Prodto p ON p.Codprd = i.Codprd "_s
-            + (withTexts ? u"LEFT JOIN Modelo m ON m.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = p.Codlin "_s : QString())
-            + (postgres ? QString() : u"WHERE "_s + salesTest + u" "_s)
-            + (linesInOrder ? u"ORDER BY n.Dtanfi, n.Numnfi, i.ITENS"_s : u"ORDER BY n.Dtanfi, n.Numnfi"_s),
+                         : QString());
+    const QString joins = u" JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND i.Status = n.Status "
+                          "LEFT JOIN Prodto p ON p.Codprd = i.Codprd"_s
+            + (withTexts ? u" LEFT JOIN Modelo m ON m.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = p.Codlin"_s : QString());
+    // On SQLite the sales' header values are read once a sale, by a
+    // statement of their own beside the lines' (a value given again with
+    // each of a sale's thirty lines was most of the reading): both read the
+    // sales in the same order, their key's, from the same snapshot (the
+    // lines' statement begins while the sales' is open). PostgreSQL gives
+    // both in the rows of one statement.
+    QSqlQuery sales;
+    if (!postgres)
+        sales = db::exec(db, u"SELECT "_s + headColumns + u" FROM Notven n WHERE "_s + salesTest + u" ORDER BY n.Dtanfi, n.Numnfi"_s, params);
+    QSqlQuery r = db::exec(
+        db,
+        postgres ? u"WITH n AS MATERIALIZED (SELECT n.Dtanfi, n.Numnfi, n.NumeroNF, n.CodCaixa, n.Descon, n.Acrescimo, n.Cancelado, "
+                   "n.Vlrtab, n.Codope, n.TROCA, n.Codloj, n.Status FROM Notven n WHERE "_s
+                       + salesTest + u") SELECT "_s + headColumns + u", "_s + lineColumns + u" FROM n"_s + joins + order
+                 : u"SELECT "_s + lineColumns + u" FROM Notven n"_s + joins + u" WHERE "_s + salesTest + order,
         params);
+    const db::RowValues head(postgres ? r : sales), line(r);
+    const int first = postgres ? int(HeadColumns) : 0;   // the line's first column
 
     // by day and till: the documents of one day of several tills may come
     // interleaved (by their time of the day), a document's lines never are
@@ -243,9 +262,9 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
                 l.net = l.gross - l.discount + l.increase;
             }
         } else if (current) {
-            if (!linesInOrder && int(current->lines.size()) - couponStart > 1) {
-                std::stable_sort(current->lines.begin() + couponStart, current->lines.end(),
-                                 [](const CouponLine& a, const CouponLine& b) { return a.number < b.number; });
+            const auto byItem = [](const CouponLine& a, const CouponLine& b) { return a.number < b.number; };
+            if (!linesInOrder && !std::is_sorted(current->lines.begin() + couponStart, current->lines.end(), byItem)) {
+                std::stable_sort(current->lines.begin() + couponStart, current->lines.end(), byItem);
                 coupon.clear();
                 for (int i = couponStart; i < int(current->lines.size()); ++i)
                     if (current->lines[i].quantity.isPositive())
@@ -263,18 +282,33 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
     qint64 coo = 0;
     bool cancelled = false;
     QString nature;
+    qint64 saleKey = 0;
+    QString cfopCst, cfopNature, cfop;
+    bool cfopKnown = false;
     while (r.next()) {
         // what the sale's header holds read once a sale: its lines come
         // together, and a sale is told by its number and day
-        const QString dayText = r.value(c_Dtanfi).toString();
-        const QString number = r.value(c_Numnfi).toString();
-        if (!current || number != document || dayText != lastDayText) {
+        bool newSale = false;
+        if (postgres) {
+            newSale = !current || head.text(h_Numnfi) != document || head.text(h_Dtanfi) != lastDayText;
+        } else if (const qint64 sale = line.integer(first + l_x_key); !current || sale != saleKey) {
+            // the sales without lines are passed over
+            do {
+                if (!sales.next())
+                    throw LayoutError(u"As vendas mudaram durante a leitura dos cupons. Gere o arquivo novamente."_s);
+            } while (head.integer(h_x_key) != sale);
+            saleKey = sale;
+            newSale = true;
+        }
+        if (newSale) {
+            const QString dayText = head.text(h_Dtanfi);
+            const QString number = head.text(h_Numnfi);
             closeCoupon();
             if (dayText != lastDayText) {
                 lastDayText = dayText;
                 lastDay = db::toDateTime(dayText).date();
             }
-            const QString lineTill = r.value(c_CodCaixa).toString().trimmed();
+            const QString lineTill = head.text(h_CodCaixa).trimmed();
             if (!current || current->day != lastDay || current->till != lineTill) {
                 auto [at, added] = byDay.try_emplace({lastDay, lineTill});
                 if (added) {
@@ -285,53 +319,59 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
             }
             document = number;
             couponStart = int(current->lines.size());
-            coo = couponNumber(r);
+            coo = couponNumber(head.value(h_NumeroNF), head.value(h_Numnfi));
             current->firstCoo = current->firstCoo < 0 ? coo : std::min(current->firstCoo, coo);
             current->lastCoo = std::max(current->lastCoo, coo);
-            headerDiscount = money(r, c_Descon).round2();
-            headerIncrease = money(r, c_Acrescimo).round2();
+            headerDiscount = head.money(h_Descon).round2();
+            headerIncrease = head.money(h_Acrescimo).round2();
             linesDiscount = linesIncrease = Money();
-            exchange = which == SaleDocuments::Mfe && r.value(c_x_exchange).toInt() != 0;
-            exchangeGross = money(r, c_x_gross);
-            cancelled = r.value(c_x_cancelled).toInt() != 0;
-            nature = r.value(c_x_nature).toString();
+            exchange = which == SaleDocuments::Mfe && head.integer(h_x_exchange) != 0;
+            exchangeGross = head.money(h_x_gross);
+            cancelled = head.integer(h_x_cancelled) != 0;
+            nature = head.text(h_x_nature);
         }
         CouponDay& d = *current;
         if (exchange) {
             // the CF-e's line: its value as the CF-e gives it; one coming
             // back is not sold
-            const bool out = r.value(c_x_out).toString() == u"S"_s;
-            exchangeRows << ExchangeRow{ExchangeLine{out, money(r, c_x_qtdped).mul(money(r, c_x_prcped)).round2()},
-                                        money(r, c_PRCVEN), out ? int(d.lines.size()) : -1};
+            const bool out = line.text(first + l_x_out) == u"S"_s;
+            exchangeRows << ExchangeRow{ExchangeLine{out, line.money(first + l_x_qtdped).mul(line.money(first + l_x_prcped)).round2()},
+                                        line.money(first + l_PRCVEN), out ? int(d.lines.size()) : -1};
             if (!out)
                 continue;
         }
         CouponLine l;
-        l.document = number;
+        l.document = document;
         l.coo = coo;
-        l.number = int(money(r, c_ITENS).units());
-        l.product = r.value(c_Codprd).toString().trimmed();
+        l.number = int(line.money(first + l_ITENS).units());
+        l.product = line.text(first + l_Codprd).trimmed();
         if (texts == CouponLineTexts::Read
             || (texts == CouponLineTexts::FirstOfEachProduct && !cancelled && !described[&d].contains(l.product))) {
             if (texts == CouponLineTexts::FirstOfEachProduct)
                 described[&d].insert(l.product);
-            l.description = descriptionOf(r).left(70);
-            l.unit = r.value(c_x_lund).isNull() ? r.value(c_x_iund).toString() : r.value(c_x_lund).toString();
-            l.ncm = r.value(c_x_ncm).toString();
+            l.description = descriptionOf(r, first).left(70);
+            l.unit = line.isNull(first + l_x_lund) ? line.text(first + l_x_iund) : line.text(first + l_x_lund);
+            l.ncm = line.text(first + l_x_ncm);
         }
-        l.quantity = money(r, c_Quanti);
-        l.unitPrice = money(r, c_PRCVEN);
-        l.net = money(r, c_PrecoTotal).round2();
-        l.discount = money(r, c_DescItem).round2();
-        l.increase = money(r, c_vlrAcrescimoItem).round2();
+        l.quantity = line.money(first + l_Quanti);
+        l.unitPrice = line.money(first + l_PRCVEN);
+        l.net = line.money(first + l_PrecoTotal).round2();
+        l.discount = line.money(first + l_DescItem).round2();
+        l.increase = line.money(first + l_vlrAcrescimoItem).round2();
         l.gross = exchange ? exchangeRows.last().line.value : l.net + l.discount - l.increase;
         l.cancelled = cancelled;
-        const QVariant lineRate = r.value(c_x_rate);
-        l.rate = lineRate.isNull() ? money(r, c_x_prate) : Money::fromDb(lineRate);
-        l.cst = r.value(c_x_pcst).toString().trimmed();
+        l.rate = line.money(first + (line.isNull(first + l_x_rate) ? l_x_prate : l_x_rate));
+        l.cst = line.text(first + l_x_pcst).trimmed();
         if (l.cst.isEmpty())
-            l.cst = r.value(c_x_icst).toString().trimmed();
-        l.cfop = CouponItemCfop(l.cst, nature);
+            l.cst = line.text(first + l_x_icst).trimmed();
+        // the CFOP of the CST and nature the lines before had, once
+        if (!cfopKnown || l.cst != cfopCst || nature != cfopNature) {
+            cfopKnown = true;
+            cfopCst = l.cst;
+            cfopNature = nature;
+            cfop = CouponItemCfop(l.cst, nature);
+        }
+        l.cfop = cfop;
         if (l.quantity.isPositive()) {
             linesDiscount += l.discount;
             linesIncrease += l.increase;

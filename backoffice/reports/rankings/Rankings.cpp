@@ -60,6 +60,14 @@ QString issuedDocuments(const db::Dialect& d, const Filter& f, QVariantList& par
 const QString kItemsOfDocuments =
     QStringLiteral("FROM Iteven i JOIN Notven n ON n.Numnfi = i.Numnfi AND n.Codloj = i.Codloj AND n.Dtanfi = i.Dtasai ");
 
+// The sum of the items of the period's documents.
+Money itemsOfDocuments(const db::Dialect& d, const Filter& f, const QSqlDatabase& db)
+{
+    QVariantList params;
+    const QString where = issuedDocuments(d, f, params);
+    return Money::fromDb(db::scalar(db, QStringLiteral("SELECT SUM(i.Precototal) ") + kItemsOfDocuments + QStringLiteral("WHERE ") + where, params));
+}
+
 }  // namespace
 
 QString KindCaption(GroupKind kind)
@@ -170,20 +178,18 @@ int Rankings::OpenGroupRanking(const Filter& f, GroupKind kind)
 {
     const db::Dialect d = db::Dialect::of(m_db);
     // the manufacturer references the ranking's items lack, from their
-    // products (only the items of the period: the others are not read here)
+    // products (only the items of the period: the others are not read
+    // here); an empty one whose product's is empty as well is left as it
+    // is (written again at every ranking, it made each report a write)
     {
         QVariantList p = wholeDays(f.from, f.to);
         db::exec(m_db,
                  QStringLiteral("UPDATE Iteven SET Reffab = (SELECT p.Reffab FROM Prodto p WHERE p.Codprd = Iteven.Codprd) "
                                 "WHERE Dtasai >= ? AND Dtasai < ? AND (Reffab IS NULL OR Reffab = '') "
-                                "AND EXISTS (SELECT 1 FROM Prodto p WHERE p.Codprd = Iteven.Codprd AND p.Reffab IS NOT NULL)"),
+                                "AND EXISTS (SELECT 1 FROM Prodto p WHERE p.Codprd = Iteven.Codprd AND p.Reffab IS NOT NULL "
+                                "AND (Iteven.Reffab IS NULL OR p.Reffab <> ''))"),
                  p);
     }
-    QVariantList totalParams;
-    const QString totalWhere = issuedDocuments(d, f, totalParams);
-    const Money itemsTotal = Money::fromDb(
-        db::scalar(m_db, QStringLiteral("SELECT SUM(i.Precototal) ") + kItemsOfDocuments + QStringLiteral("WHERE ") + totalWhere, totalParams));
-
     QVariantList p;
     const QString where = issuedDocuments(d, f, p);
     QString sql;
@@ -228,12 +234,13 @@ int Rankings::OpenGroupRanking(const Filter& f, GroupKind kind)
         Money sum, mean, part;
     };
     QList<Line> lines;
+    Money groupsTotal;
     for (const QSqlRecord& r : db::fetchAll(m_db, sql, p)) {
         const Money sum = money(r, QStringLiteral("soma"));
         const qint64 count = r.value(QStringLiteral("linhas")).toLongLong();
         Line l;
         l.sum = sum;
-        l.part = share(sum, itemsTotal);
+        groupsTotal += sum;
         if (kind == GroupKind::Stores) {
             l.notes = r.value(QStringLiteral("notas")).toLongLong();
             l.mean = average(sum, l.notes);
@@ -249,6 +256,13 @@ int Rankings::OpenGroupRanking(const Filter& f, GroupKind kind)
                                                   : l.description;
         lines << l;
     }
+    // each line's part of the period's items: the groups of items hold
+    // every item of the period's documents once (their joins find one row
+    // each), so their sums make the total; the stores' sums are the
+    // documents', not their items'
+    const Money itemsTotal = kind != GroupKind::Stores ? groupsTotal : itemsOfDocuments(d, f, m_db);
+    for (Line& l : lines)
+        l.part = share(l.sum, itemsTotal);
     if (kind == GroupKind::Replenishment)
         std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
             const int c = a.description.localeAwareCompare(b.description);
