@@ -562,6 +562,20 @@ int CommissionData::OpenSellerReceiptCommission(const QString& seller, const QSt
     return liquidity(QString(), seller.isEmpty() ? u"%%"_s : seller, company, from, to);
 }
 
+namespace {
+
+// What a commission line shows beyond its employee's name and rate: a line
+// that shows the same as one before it is that one again.
+struct Shown {
+    QString customer, local;
+    qint64 base = 0, at = 0;   // raw amount; milliseconds since the Julian day 0
+    bool operator==(const Shown& o) const { return base == o.base && at == o.at && customer == o.customer && local == o.local; }
+};
+
+size_t qHash(const Shown& s, size_t seed = 0) { return qHashMulti(seed, s.customer, s.local, s.base, s.at); }
+
+} // namespace
+
 int CommissionData::salesBasis(bool manager, const QString& code, const QString& company, const QDate& from, const QDate& to)
 {
     QSqlDatabase c = connection();
@@ -581,8 +595,8 @@ int CommissionData::salesBasis(bool manager, const QString& code, const QString&
     struct Employee {
         QString name;
         Money rate;
-        QSet<QString> seen;
-        QList<std::tuple<QString, QDateTime, QVariantList>> rows;
+        QSet<Shown> seen;
+        QList<std::pair<QDateTime, QVariantList>> rows;
     };
     QList<Employee> staff;
     QHash<QString, int> staffAt;
@@ -628,13 +642,11 @@ int CommissionData::salesBasis(bool manager, const QString& code, const QString&
         Employee& e = staff[*found];
         const QString customer = r.value(4).toString();
         const QString local = (caption + r.value(5).toString().trimmed() + u" "_s + dayOf(documentDay, r.value(6)).shown).left(50);
-        const QString key = customer + u'\x1f' + QString::number(base.raw()) + u'\x1f' + local + u'\x1f'
-                            + QString::number(at.date().toJulianDay()) + u':' + QString::number(at.time().msecsSinceStartOfDay());
+        const Shown key{customer, local, base.raw(), at.date().toJulianDay() * 86400000 + at.time().msecsSinceStartOfDay()};
         if (e.seen.contains(key))
             return;
         e.seen.insert(key);
-        e.rows.push_back({e.name, at,
-                          QVariantList{e.name, customer, e.rate.toDb(), base.toDb(), base.percent(e.rate).toDb(), e.name, local, at}});
+        e.rows.push_back({at, QVariantList{e.name, customer, e.rate.toDb(), base.toDb(), base.percent(e.rate).toDb(), e.name, local, at}});
     };
     const QString head =
         u"SELECT e.Codfun, e.Nomabv, e.ComissaoVenda, e.Codloj, cl.Nomcli, n.Numnfi, CAST(n.Dtanfi AS TEXT) AS Dtanfi, n.Vlrnfi"_s;
@@ -651,15 +663,23 @@ int CommissionData::salesBasis(bool manager, const QString& code, const QString&
         add(r, m(r.value(7)), u"TROCA: "_s, dayOf(documentDay, r.value(6)).at);
     for (QSqlQuery r = db::exec(c, head + pay + u" AND n.Status = 1 AND n.TROCA = 1 AND n.Vlrnfi > 0"_s, params); r.next();)
         add(r, m(r.value(8)) - m(r.value(9)), u"TROCA: "_s, dayOf(paymentDay, r.value(10)).at);
-    QList<std::tuple<QString, QDateTime, QVariantList>> sorted;
+    // by employee's name and moment, each employee's rows in the order
+    // they came (the rows are placed, not moved)
+    struct Place {
+        const QString* name;
+        const std::pair<QDateTime, QVariantList>* row;
+    };
+    QList<Place> sorted;
     for (const Employee& e : staff)
-        sorted << e.rows;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+        for (const auto& r : e.rows)
+            sorted.push_back({&e.name, &r});
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Place& a, const Place& b) {
+        return std::tie(*a.name, a.row->first) < std::tie(*b.name, b.row->first);
     });
     QList<QVariantList> out;
-    for (const auto& s : sorted)
-        out << std::get<2>(s);
+    out.reserve(sorted.size());
+    for (const Place& p : sorted)
+        out << p.row->second;
     setRows(kMovementColumns, out);
     return m_rows.count();
 }
