@@ -175,6 +175,49 @@ TEST_F(Database, RowsReadAsValuesGiveWhatTheDriverGives)
     EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbTeste"_s).toInt(), 0);
 }
 
+// A read of many rows of many columns (a month's documents) gives, record
+// by record, what the driver gives for the same rows, nulls of each type,
+// dates and times included; then a read of a few rows into the same kept
+// statement.
+TEST_F(Database, AWideReadOfManyRowsGivesWhatTheDriverGives)
+{
+    makeTable();
+    const QDate day(2026, 12, 1);
+    db::exec(db, u"INSERT INTO tbTeste (id, Nome, Valor, Ativo, Data, Momento) VALUES (?, ?, ?, ?, ?, ?)"_s,
+             {1, u"Conceição"_s, Money::fromCents(123456).toDb(), true, day, QDateTime(day, QTime(8, 5, 9, 250))});
+    db::exec(db, u"INSERT INTO tbTeste (id, Data) VALUES (?, ?)"_s, {2, day.addDays(30)});
+    // each row's columns: its number, then the table's row of its parity
+    // (one with every value, one mostly null) fifteen times over
+    QStringList columns{u"g.n"_s};
+    for (int i = 0; i < 15; ++i)
+        for (const QString& c : {u"id"_s, u"Nome"_s, u"Valor"_s, u"Ativo"_s, u"Data"_s, u"Momento"_s})
+            columns << u"t."_s + c;
+    const QString sql = u"WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < ?) SELECT "_s + columns.join(u", "_s)
+                        + u" FROM g JOIN tbTeste t ON t.id = 1 + g.n % 2 ORDER BY g.n"_s;
+    for (const int rows : {6000, 3}) {
+        const QList<QSqlRecord> all = db::fetchAll(db, sql, {rows});
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QString(sql).replace(u'?', QString::number(rows))));
+        int row = 0;
+        while (q.next()) {
+            ASSERT_LT(row, all.size());
+            const QSqlRecord& r = all.at(row);
+            ASSERT_EQ(r.count(), int(columns.size()));
+            for (int c = 0; c < r.count(); ++c) {
+                const QVariant driver = q.value(c);
+                if (r.value(c).metaType() != driver.metaType() || r.value(c).isNull() != driver.isNull() || r.value(c) != driver) {
+                    ADD_FAILURE() << "row " << row << " column " << c << ": " << r.value(c).toString().toStdString() << " / "
+                                  << driver.toString().toStdString();
+                    return;
+                }
+            }
+            ++row;
+        }
+        EXPECT_EQ(row, rows);
+        EXPECT_EQ(all.size(), rows);
+    }
+}
+
 // The values of a query's rows read in place (RowValues) are what the
 // query's own values give through the same conversions: whole numbers,
 // amounts, texts and nulls, a number kept as text and a text read as a
