@@ -64,17 +64,18 @@
 //  - the notes list's line sums: one lateral pass a document on PostgreSQL
 //    (its four subqueries looked each line's product up four times), the
 //    grouped pass on SQLite (DocumentList.cpp).
-//  - SQLite's coupon reading gave each sale's header values again with
-//    each of its thirty lines and took every value as a QVariant: the
-//    sales' values now come from a statement of their own beside the lines'
-//    and are read in place (db::RowValues), each line's CFOP found once for
-//    its CST and nature (CouponDay.cpp).
+//  - the coupon reading gave each sale's header values again with each of
+//    its thirty lines and took every value as a QVariant: the sales' values
+//    now come from a statement of their own beside the lines' and are read
+//    in place (db::RowValues), each line's CFOP found once for its CST and
+//    nature (CouponDay.cpp).
 //  - the products ranking read the period's items twice (their total, then
 //    their groups): the total is the groups' sum now (Rankings.cpp).
 //  - PostgreSQL's records of a note's 200 columns took each timestamp's
 //    local time from the system's zone, a look at its file each time: each
-//    text is read once now, and only the values a row gives are set over
-//    its shape's nulls (core/Db.cpp).
+//    text is read once now, only the values a row gives are set over its
+//    shape's nulls, and a read of many values is taken into records by a
+//    few threads (core/Db.cpp).
 // What is left above the least work is the client's reading through the
 // database layer (QSqlQuery values, records of every column of a note for
 // the lists, the coupon lines' figures built for every writer of the day)

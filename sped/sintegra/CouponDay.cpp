@@ -11,6 +11,8 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -21,36 +23,41 @@ namespace {
 // The columns of the reading's statements (ReadCouponDays), in their order:
 // each row's values are taken by their place, not looked up by name. A
 // sale's header values (its first column its key) and a line's values (its
-// first column the key of its sale); where one statement reads both, the
-// line's follow the header's.
+// first column the key of its sale).
 enum HeadColumn {
-    h_x_key, h_Dtanfi /* the day as text */, h_Numnfi, h_NumeroNF, h_CodCaixa, h_Descon, h_Acrescimo, h_x_cancelled, h_x_gross, h_x_nature, h_x_exchange, HeadColumns
+    h_x_key, h_Dtanfi /* the day as text */, h_Numnfi, h_NumeroNF, h_CodCaixa, h_Descon, h_Acrescimo, h_x_cancelled, h_x_gross, h_x_nature, h_x_exchange
+};
+
+// What a sale's header holds for its coupon.
+struct SaleHead {
+    QString day, number, coupon, till, nature;   // day: as text
+    Money discount, increase, gross;
+    bool cancelled = false, exchange = false;
 };
 enum LineColumn {
     l_x_key, l_x_out, l_x_qtdped, l_x_prcped, l_ITENS, l_Codprd, l_Quanti, l_PRCVEN, l_PrecoTotal, l_DescItem, l_vlrAcrescimoItem, l_x_rate, l_x_prate, l_x_pcst, l_x_icst, l_x_desprd, l_x_iund, l_x_lund, l_x_nomlin, l_x_reffab, l_x_descor, l_x_codtam, l_x_ncm
 };
 
-qint64 couponNumber(const QVariant& number, const QVariant& document)
+qint64 couponNumber(const QString& number, const QString& document)
 {
-    const QString nf = number.toString().trimmed();
+    const QString nf = number.trimmed();
     bool ok = false;
     const qint64 n = nf.toLongLong(&ok);
     if (!ok || n < 0)
-        throw LayoutError(u"O número do cupom fiscal \""_s + nf + u"\" do documento "_s + document.toString()
+        throw LayoutError(u"O número do cupom fiscal \""_s + nf + u"\" do documento "_s + document
                           + u" não é numérico."_s);
     return n;
 }
 
 // The line's description: its line's name with the model's reference,
-// colour and size, else the item's own text. first: the place of the
-// line's first column in the row.
-QString descriptionOf(const QSqlQuery& r, int first)
+// colour and size, else the item's own text.
+QString descriptionOf(const QSqlQuery& r)
 {
-    if (r.value(first + l_x_nomlin).isNull())
-        return r.value(first + l_x_desprd).toString().trimmed();
-    QStringList parts{r.value(first + l_x_nomlin).toString().trimmed()};
+    if (r.value(l_x_nomlin).isNull())
+        return r.value(l_x_desprd).toString().trimmed();
+    QStringList parts{r.value(l_x_nomlin).toString().trimmed()};
     for (const LineColumn f : {l_x_reffab, l_x_descor, l_x_codtam}) {
-        const QString v = r.value(first + f).toString().trimmed();
+        const QString v = r.value(f).toString().trimmed();
         if (!v.isEmpty())
             parts << v;
     }
@@ -184,8 +191,9 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
             + u"EXISTS (SELECT 1 FROM tbFiscalMFe m WHERE m.idPedido = n.Numnfi AND m.idRetorno = '6000' "
               "AND m.NumeroDocumentoCFe = n.NumeroNF)"_s;
     const QString order = linesInOrder ? u" ORDER BY n.Dtanfi, n.Numnfi, i.ITENS"_s : u" ORDER BY n.Dtanfi, n.Numnfi"_s;
-    // SQLite: the row's own key ties a line to its sale
-    const QString key = postgres ? u"0"_s : u"n.rowid"_s;
+    // A line is tied to its sale by the sale's key: SQLite's row key, on
+    // PostgreSQL its day and number.
+    const QString key = postgres ? u"CAST(n.Dtanfi AS TEXT) || '|' || n.Numnfi"_s : u"n.rowid"_s;
     const QString headColumns = key + u" AS x_key, CAST(n.Dtanfi AS TEXT) AS x_day, n.Numnfi, n.NumeroNF, n.CodCaixa, n.Descon, "
                                       "n.Acrescimo, COALESCE(n.Cancelado, 0) AS x_cancelled, "_s
             // what only an exchange's CF-e takes (the printer makes no
@@ -203,24 +211,65 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
     const QString joins = u" JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND i.Status = n.Status "
                           "LEFT JOIN Prodto p ON p.Codprd = i.Codprd"_s
             + (withTexts ? u" LEFT JOIN Modelo m ON m.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = p.Codlin"_s : QString());
-    // On SQLite the sales' header values are read once a sale, by a
-    // statement of their own beside the lines' (a value given again with
-    // each of a sale's thirty lines was most of the reading): both read the
-    // sales in the same order, their key's, from the same snapshot (the
-    // lines' statement begins while the sales' is open). PostgreSQL gives
-    // both in the rows of one statement.
-    QSqlQuery sales;
-    if (!postgres)
-        sales = db::exec(db, u"SELECT "_s + headColumns + u" FROM Notven n WHERE "_s + salesTest + u" ORDER BY n.Dtanfi, n.Numnfi"_s, params);
+    // The sales' header values are read once a sale, by a statement of
+    // their own beside the lines' (a value given again with each of a
+    // sale's thirty lines was most of the reading); both read the sales in
+    // the same order, their day's and number's, from the same snapshot. On
+    // SQLite the lines' statement begins while the sales' is open; on
+    // PostgreSQL, where one statement's rows come to the end before the
+    // next runs, the sales are read first, in a transaction of one
+    // snapshot when none is open (inside the caller's, a line whose sale
+    // the first reading did not see stops the reading).
+    std::optional<db::Transaction> snapshot;
+    if (postgres && db::Transaction::depth(db) == 0) {
+        snapshot.emplace(db);
+        db::exec(db, u"SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"_s);
+    }
+    QSqlQuery sales = db::exec(db, u"SELECT "_s + headColumns + u" FROM Notven n WHERE "_s + salesTest + u" ORDER BY n.Dtanfi, n.Numnfi"_s, params);
+    const db::RowValues head(sales);
+    const auto headOf = [&] {
+        SaleHead h;
+        h.day = head.text(h_Dtanfi);
+        h.number = head.text(h_Numnfi);
+        h.coupon = head.text(h_NumeroNF);
+        h.till = head.text(h_CodCaixa).trimmed();
+        h.discount = head.money(h_Descon).round2();
+        h.increase = head.money(h_Acrescimo).round2();
+        h.gross = head.money(h_x_gross);
+        h.cancelled = head.integer(h_x_cancelled) != 0;
+        h.exchange = head.integer(h_x_exchange) != 0;
+        h.nature = head.text(h_x_nature);
+        return h;
+    };
+    std::vector<std::pair<QString, SaleHead>> heads;   // PostgreSQL: by their key, in order
+    size_t nextHead = 0;
+    if (postgres)
+        while (sales.next())
+            heads.emplace_back(head.text(h_x_key), headOf());
     QSqlQuery r = db::exec(
         db,
-        postgres ? u"WITH n AS MATERIALIZED (SELECT n.Dtanfi, n.Numnfi, n.NumeroNF, n.CodCaixa, n.Descon, n.Acrescimo, n.Cancelado, "
-                   "n.Vlrtab, n.Codope, n.TROCA, n.Codloj, n.Status FROM Notven n WHERE "_s
-                       + salesTest + u") SELECT "_s + headColumns + u", "_s + lineColumns + u" FROM n"_s + joins + order
+        postgres ? u"WITH n AS MATERIALIZED (SELECT n.Dtanfi, n.Numnfi, n.Codloj, n.Status FROM Notven n WHERE "_s + salesTest + u") SELECT "_s
+                       + lineColumns + u" FROM n"_s + joins + order
                  : u"SELECT "_s + lineColumns + u" FROM Notven n"_s + joins + u" WHERE "_s + salesTest + order,
         params);
-    const db::RowValues head(postgres ? r : sales), line(r);
-    const int first = postgres ? int(HeadColumns) : 0;   // the line's first column
+    const db::RowValues line(r);
+    // the next sale of the sales' reading that is the line's (the sales
+    // without lines are passed over)
+    const auto saleOfLine = [&]() -> SaleHead {
+        if (postgres) {
+            const QString sale = line.text(l_x_key);
+            while (nextHead < heads.size() && heads[nextHead].first != sale)
+                ++nextHead;
+            if (nextHead < heads.size())
+                return heads[nextHead].second;
+        } else {
+            const qint64 sale = line.integer(l_x_key);
+            while (sales.next())
+                if (head.integer(h_x_key) == sale)
+                    return headOf();
+        }
+        throw LayoutError(u"As vendas mudaram durante a leitura dos cupons. Gere o arquivo novamente."_s);
+    };
 
     // by day and till: the documents of one day of several tills may come
     // interleaved (by their time of the day), a document's lines never are
@@ -282,88 +331,76 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
     qint64 coo = 0;
     bool cancelled = false;
     QString nature;
-    qint64 saleKey = 0;
+    QVariant saleKey;   // the current sale's, as the lines give it
     QString cfopCst, cfopNature, cfop;
     bool cfopKnown = false;
     while (r.next()) {
         // what the sale's header holds read once a sale: its lines come
-        // together, and a sale is told by its number and day
-        bool newSale = false;
-        if (postgres) {
-            newSale = !current || head.text(h_Numnfi) != document || head.text(h_Dtanfi) != lastDayText;
-        } else if (const qint64 sale = line.integer(first + l_x_key); !current || sale != saleKey) {
-            // the sales without lines are passed over
-            do {
-                if (!sales.next())
-                    throw LayoutError(u"As vendas mudaram durante a leitura dos cupons. Gere o arquivo novamente."_s);
-            } while (head.integer(h_x_key) != sale);
+        // together
+        const QVariant sale = postgres ? QVariant(line.text(l_x_key)) : QVariant(line.integer(l_x_key));
+        if (!current || sale != saleKey) {
+            const SaleHead h = saleOfLine();
             saleKey = sale;
-            newSale = true;
-        }
-        if (newSale) {
-            const QString dayText = head.text(h_Dtanfi);
-            const QString number = head.text(h_Numnfi);
             closeCoupon();
-            if (dayText != lastDayText) {
-                lastDayText = dayText;
-                lastDay = db::toDateTime(dayText).date();
+            if (h.day != lastDayText) {
+                lastDayText = h.day;
+                lastDay = db::toDateTime(h.day).date();
             }
-            const QString lineTill = head.text(h_CodCaixa).trimmed();
-            if (!current || current->day != lastDay || current->till != lineTill) {
-                auto [at, added] = byDay.try_emplace({lastDay, lineTill});
+            if (!current || current->day != lastDay || current->till != h.till) {
+                auto [at, added] = byDay.try_emplace({lastDay, h.till});
                 if (added) {
-                    at->second.till = lineTill;
+                    at->second.till = h.till;
                     at->second.day = lastDay;
                 }
                 current = &at->second;
             }
-            document = number;
+            document = h.number;
             couponStart = int(current->lines.size());
-            coo = couponNumber(head.value(h_NumeroNF), head.value(h_Numnfi));
+            coo = couponNumber(h.coupon, h.number);
             current->firstCoo = current->firstCoo < 0 ? coo : std::min(current->firstCoo, coo);
             current->lastCoo = std::max(current->lastCoo, coo);
-            headerDiscount = head.money(h_Descon).round2();
-            headerIncrease = head.money(h_Acrescimo).round2();
+            headerDiscount = h.discount;
+            headerIncrease = h.increase;
             linesDiscount = linesIncrease = Money();
-            exchange = which == SaleDocuments::Mfe && head.integer(h_x_exchange) != 0;
-            exchangeGross = head.money(h_x_gross);
-            cancelled = head.integer(h_x_cancelled) != 0;
-            nature = head.text(h_x_nature);
+            exchange = which == SaleDocuments::Mfe && h.exchange;
+            exchangeGross = h.gross;
+            cancelled = h.cancelled;
+            nature = h.nature;
         }
         CouponDay& d = *current;
         if (exchange) {
             // the CF-e's line: its value as the CF-e gives it; one coming
             // back is not sold
-            const bool out = line.text(first + l_x_out) == u"S"_s;
-            exchangeRows << ExchangeRow{ExchangeLine{out, line.money(first + l_x_qtdped).mul(line.money(first + l_x_prcped)).round2()},
-                                        line.money(first + l_PRCVEN), out ? int(d.lines.size()) : -1};
+            const bool out = line.text(l_x_out) == u"S"_s;
+            exchangeRows << ExchangeRow{ExchangeLine{out, line.money(l_x_qtdped).mul(line.money(l_x_prcped)).round2()},
+                                        line.money(l_PRCVEN), out ? int(d.lines.size()) : -1};
             if (!out)
                 continue;
         }
         CouponLine l;
         l.document = document;
         l.coo = coo;
-        l.number = int(line.money(first + l_ITENS).units());
-        l.product = line.text(first + l_Codprd).trimmed();
+        l.number = int(line.money(l_ITENS).units());
+        l.product = line.text(l_Codprd).trimmed();
         if (texts == CouponLineTexts::Read
             || (texts == CouponLineTexts::FirstOfEachProduct && !cancelled && !described[&d].contains(l.product))) {
             if (texts == CouponLineTexts::FirstOfEachProduct)
                 described[&d].insert(l.product);
-            l.description = descriptionOf(r, first).left(70);
-            l.unit = line.isNull(first + l_x_lund) ? line.text(first + l_x_iund) : line.text(first + l_x_lund);
-            l.ncm = line.text(first + l_x_ncm);
+            l.description = descriptionOf(r).left(70);
+            l.unit = line.isNull(l_x_lund) ? line.text(l_x_iund) : line.text(l_x_lund);
+            l.ncm = line.text(l_x_ncm);
         }
-        l.quantity = line.money(first + l_Quanti);
-        l.unitPrice = line.money(first + l_PRCVEN);
-        l.net = line.money(first + l_PrecoTotal).round2();
-        l.discount = line.money(first + l_DescItem).round2();
-        l.increase = line.money(first + l_vlrAcrescimoItem).round2();
+        l.quantity = line.money(l_Quanti);
+        l.unitPrice = line.money(l_PRCVEN);
+        l.net = line.money(l_PrecoTotal).round2();
+        l.discount = line.money(l_DescItem).round2();
+        l.increase = line.money(l_vlrAcrescimoItem).round2();
         l.gross = exchange ? exchangeRows.last().line.value : l.net + l.discount - l.increase;
         l.cancelled = cancelled;
-        l.rate = line.money(first + (line.isNull(first + l_x_rate) ? l_x_prate : l_x_rate));
-        l.cst = line.text(first + l_x_pcst).trimmed();
+        l.rate = line.money(line.isNull(l_x_rate) ? l_x_prate : l_x_rate);
+        l.cst = line.text(l_x_pcst).trimmed();
         if (l.cst.isEmpty())
-            l.cst = line.text(first + l_x_icst).trimmed();
+            l.cst = line.text(l_x_icst).trimmed();
         // the CFOP of the CST and nature the lines before had, once
         if (!cfopKnown || l.cst != cfopCst || nature != cfopNature) {
             cfopKnown = true;

@@ -120,6 +120,14 @@ TEST_F(SintegraExport, WritesEveryRecordOnTheLayoutAndTotalsItsOwnCounts)
     const sintegra::SalesExportResult result = sintegra::WriteSalesFile(db(), request, path);
     const QStringList file = lines();
     ASSERT_FALSE(file.isEmpty());
+    // the reading leaves no transaction of its own open, and read inside
+    // one its caller holds it writes the same file
+    EXPECT_EQ(db::Transaction::depth(db()), 0);
+    {
+        db::Transaction t(db());
+        sintegra::WriteSalesFile(db(), request, path);
+        EXPECT_EQ(lines(), file);
+    }
     QMap<QString, int> counts;
     for (const QString& l : file) {
         EXPECT_EQ(l.size(), 126) << l.toStdString();
