@@ -73,9 +73,10 @@
 //    their groups): the total is the groups' sum now (Rankings.cpp).
 //  - PostgreSQL's records of a note's 200 columns took each timestamp's
 //    local time from the system's zone, a look at its file each time: each
-//    text is read once now, only the values a row gives are set over its
-//    shape's nulls, and a read of many values is taken into records by a
-//    few threads (core/Db.cpp).
+//    text is read once now, and only the values a row gives are set over
+//    its shape's nulls (core/Db.cpp). Records taken by a few threads were
+//    left out: the memory their rows held stayed with the threads' heaps
+//    once freed (the passes after held 100 MB more).
 // What is left above the least work is the client's reading through the
 // database layer (QSqlQuery values, records of every column of a note for
 // the lists, the coupon lines' figures built for every writer of the day)

@@ -2051,65 +2051,35 @@ PgOutcome pgRun(PgStatement& st, const QVariantList& params)
 // The rows of a read through libpq, each value read as Qt's driver reads
 // it; false when the handle was busy. The records already in rows (of an
 // earlier run of the statement) take the new values in place.
-// The rows first to last of a result into records of the shape given (one
-// of an earlier run takes the new values in place). A record made from the
-// shape holds the null of each column's type: only the values given are set
-// over it (most columns of a wide row are null); one of an earlier run
-// takes its nulls again.
-void pgRecordsInto(const PGresult* r, const QList<Oid>& types, const QSqlRecord& shape, QSqlRecord* rows, const bool* fresh, int first,
-                   int last)
-{
-    const int columns = int(types.size());
-    for (int row = first; row < last; ++row) {
-        QSqlRecord& rec = rows[row];
-        if (fresh[row])
-            rec = shape;
-        for (int c = 0; c < columns; ++c) {
-            if (!PQgetisnull(r, row, c))
-                rec.setValue(c, pgValue(r, row, c, types.at(c)));
-            else if (!fresh[row])
-                rec.setValue(c, shape.value(c));
-        }
-    }
-}
-
 bool pgRecords(PgStatement& st, const QVariantList& params, QList<QSqlRecord>& rows)
 {
     PGresult* r = pgExec(st, params);
     if (!r)
         return false;
     const int n = PQntuples(r);
+    rows.reserve(n);
     const int columns = int(st.types.size());
-    std::vector<char> fresh(size_t(n) + 1, 0);
-    for (int row = 0; row < std::min<int>(n, int(rows.size())); ++row)
-        fresh[size_t(row)] = rows[row].count() != st.shape.count();
-    for (int row = int(rows.size()); row < n; ++row)
-        fresh[size_t(row)] = 1;
-    rows.resize(n);
-    QSqlRecord* out = rows.data();
-    const bool* made = reinterpret_cast<const bool*>(fresh.data());
-    // A read of many values (a month's documents of two hundred columns)
-    // is taken into records by a few threads, each over rows of its own
-    // with a shape of its own: the copies of one shape's fields, counted
-    // each by every row, would pass their counts from core to core.
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const int threads = qint64(n) * columns < 400000 ? 1 : int(std::min<qint64>({4, std::max(1u, cores / 2), n / 2000}));
-    if (threads <= 1) {
-        pgRecordsInto(r, st.types, st.shape, out, made, 0, n);
-    } else {
-        std::vector<std::thread> workers;
-        const int slice = (n + threads - 1) / threads;
-        for (int t = 1; t < threads; ++t)
-            workers.emplace_back([&, t] {
-                QSqlRecord shape;
-                for (int c = 0; c < st.shape.count(); ++c)
-                    shape.append(QSqlField(st.shape.fieldName(c), st.shape.field(c).metaType()));
-                pgRecordsInto(r, st.types, shape, out, made, t * slice, std::min(n, (t + 1) * slice));
-            });
-        pgRecordsInto(r, st.types, st.shape, out, made, 0, std::min(n, slice));
-        for (std::thread& w : workers)
-            w.join();
+    for (int row = 0; row < n; ++row) {
+        // a record made from the shape holds the null of each column's
+        // type: only the values given are set (most columns of a wide row
+        // are null); one of an earlier run takes its nulls again
+        bool fresh = false;
+        if (row >= rows.size()) {
+            rows.append(st.shape);
+            fresh = true;
+        } else if (rows[row].count() != st.shape.count()) {
+            rows[row] = st.shape;
+            fresh = true;
+        }
+        QSqlRecord& rec = rows[row];
+        for (int c = 0; c < columns; ++c) {
+            if (!PQgetisnull(r, row, c))
+                rec.setValue(c, pgValue(r, row, c, st.types.at(c)));
+            else if (!fresh)
+                rec.setValue(c, st.shape.value(c));
+        }
     }
+    rows.resize(n);
     PQclear(r);
     return true;
 }
