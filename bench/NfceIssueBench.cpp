@@ -119,6 +119,14 @@ void run(benchmark::State& state, const db::Settings& settings, const std::strin
     dm.CreateTempItemTable();
     const QDate day = QDate::currentDate();
 
+    // each pass issues the same sales anew: the notes of the pass before are
+    // taken away first, untimed (a sale that has its note is issued no other)
+    const auto clearNotes = [&] {
+        db::exec(db, u"DELETE FROM tbNFCeItem"_s);
+        db::exec(db, u"DELETE FROM tbNFCe"_s);
+        db::exec(db, u"UPDATE Notven SET NumeroNF = NULL WHERE Status = 1"_s);
+    };
+    clearNotes();
     // the XMLs the bare signing takes: each note built as the issue builds it
     const auto number = [](int n) { return QString::number(n).rightJustified(6, u'0'); };
     std::vector<std::string> unsignedXml;
@@ -133,6 +141,8 @@ void run(benchmark::State& state, const db::Settings& settings, const std::strin
     }
     double seconds = 0;
     for (auto _ : state) {
+        if (!bare)
+            clearNotes();
         const auto t0 = std::chrono::steady_clock::now();
         for (int n = 1; n <= kNotes; ++n) {
             if (bare) {
