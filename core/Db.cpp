@@ -1239,25 +1239,29 @@ std::pair<const PGresult*, int> RowValues::pgRow() const
     return row >= 0 && row < rows ? std::pair{r, row} : std::pair<const PGresult*, int>{nullptr, 0};
 }
 
+const SqliteStatement* RowValues::sqliteRow() const { return m_sqlite ? m_sqlite->onRow() : nullptr; }
+
 bool RowValues::isNull(int i) const
 {
-    if (const SqliteStatement* st = m_sqlite ? m_sqlite->onRow() : nullptr)
+    if (const SqliteStatement* st = sqliteRow())
         return sqlite3_column_type(st->stmt, i) == SQLITE_NULL;
     if (const auto [r, row] = pgRow(); r && i >= 0 && i < PQnfields(r))
         return PQgetisnull(r, row, i);
     return m_query->isNull(i);
 }
 
-qint64 RowValues::integer(int i) const
+// A whole number (a null one read as 0) straight from where it stands;
+// none for a value of another kind, read through its QVariant.
+std::optional<qint64> RowValues::whole(int i) const
 {
-    if (const SqliteStatement* st = m_sqlite ? m_sqlite->onRow() : nullptr) {
+    if (const SqliteStatement* st = sqliteRow()) {
         switch (sqlite3_column_type(st->stmt, i)) {
         case SQLITE_INTEGER:
             return sqlite3_column_int64(st->stmt, i);
         case SQLITE_NULL:
             return 0;
         default:
-            return st->value(i).toLongLong();
+            return std::nullopt;
         }
     }
     if (const auto [r, row] = pgRow(); r && i >= 0 && i < PQnfields(r) && pgWholeType(PQftype(r, i))) {
@@ -1268,35 +1272,24 @@ qint64 RowValues::integer(int i) const
         std::from_chars(v, v + PQgetlength(r, row, i), n);
         return n;
     }
-    return m_query->value(i).toLongLong();
+    return std::nullopt;
+}
+
+qint64 RowValues::integer(int i) const
+{
+    const std::optional<qint64> n = whole(i);
+    return n ? *n : value(i).toLongLong();
 }
 
 Money RowValues::money(int i) const
 {
-    if (const SqliteStatement* st = m_sqlite ? m_sqlite->onRow() : nullptr) {
-        switch (sqlite3_column_type(st->stmt, i)) {
-        case SQLITE_INTEGER:
-            return Money::fromRaw(sqlite3_column_int64(st->stmt, i));
-        case SQLITE_NULL:
-            return Money();
-        default:
-            return Money::fromDb(st->value(i));
-        }
-    }
-    if (const auto [r, row] = pgRow(); r && i >= 0 && i < PQnfields(r) && pgWholeType(PQftype(r, i))) {
-        if (PQgetisnull(r, row, i))
-            return Money();
-        const char* v = PQgetvalue(r, row, i);
-        qint64 n = 0;
-        std::from_chars(v, v + PQgetlength(r, row, i), n);
-        return Money::fromRaw(n);
-    }
-    return Money::fromDb(m_query->value(i));
+    const std::optional<qint64> n = whole(i);
+    return n ? Money::fromRaw(*n) : Money::fromDb(value(i));
 }
 
 QString RowValues::text(int i) const
 {
-    if (const SqliteStatement* st = m_sqlite ? m_sqlite->onRow() : nullptr) {
+    if (const SqliteStatement* st = sqliteRow()) {
         switch (sqlite3_column_type(st->stmt, i)) {
         case SQLITE_TEXT:
             return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st->stmt, i)), sqlite3_column_bytes(st->stmt, i));
@@ -1308,12 +1301,12 @@ QString RowValues::text(int i) const
     }
     if (const auto [r, row] = pgRow(); r && i >= 0 && i < PQnfields(r) && pgTextType(PQftype(r, i)))
         return PQgetisnull(r, row, i) ? QString() : QString::fromUtf8(PQgetvalue(r, row, i), PQgetlength(r, row, i));
-    return m_query->value(i).toString();
+    return value(i).toString();
 }
 
 QVariant RowValues::value(int i) const
 {
-    if (const SqliteStatement* st = m_sqlite ? m_sqlite->onRow() : nullptr)
+    if (const SqliteStatement* st = sqliteRow())
         return i >= 0 && i < sqlite3_column_count(st->stmt) ? st->value(i) : QVariant();
     return m_query->value(i);
 }

@@ -15,6 +15,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 
 struct pg_result;   // libpq's result
@@ -65,7 +66,9 @@ public:
     QVariant value(int i) const;   // QSqlQuery::value
 
 private:
+    const SqliteStatement* sqliteRow() const;
     std::pair<const ::pg_result*, int> pgRow() const;
+    std::optional<qint64> whole(int i) const;
 
     const QSqlQuery* m_query;
     const SqliteResult* m_sqlite = nullptr;

@@ -255,17 +255,15 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
     const db::RowValues line(r);
     // the next sale of the sales' reading that is the line's (the sales
     // without lines are passed over)
-    const auto saleOfLine = [&]() -> SaleHead {
+    const auto saleOfLine = [&](const QVariant& sale) -> SaleHead {
         if (postgres) {
-            const QString sale = line.text(l_x_key);
-            while (nextHead < heads.size() && heads[nextHead].first != sale)
+            while (nextHead < heads.size() && heads[nextHead].first != sale.toString())
                 ++nextHead;
             if (nextHead < heads.size())
                 return heads[nextHead].second;
         } else {
-            const qint64 sale = line.integer(l_x_key);
             while (sales.next())
-                if (head.integer(h_x_key) == sale)
+                if (head.integer(h_x_key) == sale.toLongLong())
                     return headOf();
         }
         throw LayoutError(u"As vendas mudaram durante a leitura dos cupons. Gere o arquivo novamente."_s);
@@ -339,7 +337,7 @@ std::vector<CouponDay> ReadCouponDays(QSqlDatabase db, const QString& store, con
         // together
         const QVariant sale = postgres ? QVariant(line.text(l_x_key)) : QVariant(line.integer(l_x_key));
         if (!current || sale != saleKey) {
-            const SaleHead h = saleOfLine();
+            const SaleHead h = saleOfLine(sale);
             saleKey = sale;
             closeCoupon();
             if (h.day != lastDayText) {
