@@ -12,6 +12,8 @@
 
 #include <QSqlField>
 
+#include <stdexcept>
+
 using namespace Qt::StringLiterals;
 
 namespace documentlist {
@@ -231,27 +233,31 @@ QString LineSumColumns(const QString& services, const QString& products, const Q
            + u", COALESCE((SELECT SUM(i.prccus * i.Quanti / 10000)"_s + items + u" AND COALESCE(pr.Servico, 0) = 0), 0) AS "_s + cost;
 }
 
-QList<QSqlRecord> DocumentList::confirmed()
+QString DocumentList::confirmedSql(const QString& columns, const std::optional<QSqlRecord>& one, QVariantList& p) const
 {
     QSqlDatabase d = database(m_nucleo);
     const bool byPayment = !m_filters.payment.isEmpty();
     const QString payments = u" FROM Notven3 n3 WHERE n3.Codloj = n.Codloj AND n3.Dtanfi = n.Dtanfi AND n3.Numnfi = n.Numnfi "
                              "AND n3.Codope LIKE ? ESCAPE '\\'"_s;
-    QVariantList p;
     QString value = u"n.Vlrnfi"_s;
     if (byPayment) {
         value = u"(SELECT SUM(COALESCE(n3.Vlrpag, 0) - COALESCE(n3.Troco, 0))"_s + payments + u')';
         p << Pattern(m_filters.payment, 3);
     }
+    // The note itself, by its key.
+    const QString key = u"n.Numnfi = ? AND n.Codloj = ? AND n.Dtanfi = ? AND n.Status = ?"_s;
+    const QVariantList keyValues =
+        one ? QVariantList{one->value(u"Numnfi"_s), one->value(u"Codloj"_s), one->value(u"Dtanfi"_s), one->value(u"Status"_s)}
+            : QVariantList();
     // The sums of each document's lines (services, products and their
     // cost, as LineSumColumns gives them, and its count of lines) by one
     // pass over each document's lines: four subqueries read them four
     // times, each line's product looked up each time. On PostgreSQL the
     // pass is a lateral one per document; SQLite, which has none, groups
-    // the period's lines of the stores chosen and joins the groups to the
-    // documents by their key (PostgreSQL, which cannot tell how many
-    // documents a store's month holds, hashed the groups against the
-    // documents for minutes).
+    // the period's lines of the stores chosen (or the note's own) and joins
+    // the groups to the documents by their key (PostgreSQL, which cannot
+    // tell how many documents a store's month holds, hashed the groups
+    // against the documents for minutes).
     // A line is a service's when its product is one, a product's when its
     // product is no service (or is gone), as the product's own row says;
     // told by the catalogue's services and non-products, each read once,
@@ -266,12 +272,17 @@ QList<QSqlRecord> DocumentList::confirmed()
         lines = u" LEFT JOIN LATERAL (SELECT "_s + sums
                 + u"WHERE i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.DTASAI = n.Dtanfi AND i.Status = n.Status) s ON TRUE"_s;
     } else {
-        lines = u" LEFT JOIN (SELECT i.Numnfi, i.Codloj, i.DTASAI, i.Status, "_s + sums
-                + u"WHERE i.DTASAI >= ? AND i.DTASAI < ? AND i.Codloj LIKE ? ESCAPE '\\' GROUP BY i.Numnfi, i.Codloj, i.DTASAI, i.Status) s "
+        lines = u" LEFT JOIN (SELECT i.Numnfi, i.Codloj, i.DTASAI, i.Status, "_s + sums + u"WHERE "_s
+                + (one ? u"i.Numnfi = ? AND i.Codloj = ? AND i.DTASAI = ? AND i.Status = ?"_s
+                       : u"i.DTASAI >= ? AND i.DTASAI < ? AND i.Codloj LIKE ? ESCAPE '\\'"_s)
+                + u" GROUP BY i.Numnfi, i.Codloj, i.DTASAI, i.Status) s "
                   "ON s.Numnfi = n.Numnfi AND s.Codloj = n.Codloj AND s.DTASAI = n.Dtanfi AND s.Status = n.Status"_s;
-        p << db::wholeDays(m_filters.from, m_filters.to) << Pattern(m_filters.store, 2);
+        if (one)
+            p << keyValues;
+        else
+            p << db::wholeDays(m_filters.from, m_filters.to) << Pattern(m_filters.store, 2);
     }
-    QString sql = u"SELECT n.*, n.Numnfi AS Num_Nota, "_s + value
+    QString sql = u"SELECT "_s + columns + u", n.Numnfi AS Num_Nota, "_s + value
                   + u" AS Valor_Nota, CASE WHEN n.Tipo_Nota = 'E' THEN 'CUPOM FISCAL' ELSE 'NFe' END AS Nome_Nota, "
                     "f.Nomabv AS Nomabv, o.Nomabv AS Operador, "_s
                   + (byPayment ? u"COALESCE(c.Nomcli, n.InfAdicional1)"_s : u"c.Nomcli"_s) + u" AS NomCli, "_s + kVehicle
@@ -279,19 +290,49 @@ QList<QSqlRecord> DocumentList::confirmed()
                     "COALESCE(s.cost, 0) AS CustoProdutos, COALESCE(s.lines, 0) AS QtdItens "
                     "FROM Notven n LEFT JOIN Clientes c ON c.Codcli = n.Codcli LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven "
                     "LEFT JOIN tbFuncionarios o ON o.Codfun = n.Codcai"_s
-                  + lines
-                  + u" WHERE COALESCE(n.Cancelado, 0) = 0 AND n.Cupom = 1 AND n.Status = 1 "
-                    "AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj LIKE ? ESCAPE '\\' AND COALESCE(n.CodCaixa, '') LIKE ? ESCAPE '\\' "
-                    "AND COALESCE(n.Codcai, '') LIKE ? ESCAPE '\\' AND COALESCE(n.Codven, '') LIKE ? ESCAPE '\\' "
-                    "AND COALESCE(n.Horven, '') >= ? AND COALESCE(n.Horven, '') <= ?"_s;
+                  + lines;
+    if (one) {
+        p << keyValues;
+        return sql + u" WHERE "_s + key;
+    }
+    sql += u" WHERE COALESCE(n.Cancelado, 0) = 0 AND n.Cupom = 1 AND n.Status = 1 "
+           "AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj LIKE ? ESCAPE '\\' AND COALESCE(n.CodCaixa, '') LIKE ? ESCAPE '\\' "
+           "AND COALESCE(n.Codcai, '') LIKE ? ESCAPE '\\' AND COALESCE(n.Codven, '') LIKE ? ESCAPE '\\' "
+           "AND COALESCE(n.Horven, '') >= ? AND COALESCE(n.Horven, '') <= ?"_s;
     p << db::wholeDays(m_filters.from, m_filters.to) << Pattern(m_filters.store, 2) << Pattern(m_filters.till, 2)
       << Pattern(m_filters.operatorCode, 5) << Pattern(m_filters.seller, 5) << m_filters.hi << m_filters.hf;
     if (byPayment) {
         sql += u" AND EXISTS (SELECT 1"_s + payments + u')';
         p << Pattern(m_filters.payment, 3);
     }
-    sql += u" ORDER BY n.Dtanfi, n.Numnfi, n.NumeroNF"_s;
-    return db::fetchAll(d, sql, p);
+    return sql + u" ORDER BY n.Dtanfi, n.Numnfi, n.NumeroNF"_s;
+}
+
+QList<QSqlRecord> DocumentList::confirmed()
+{
+    // The page holds of each sale what its grid, totals, colours, printout
+    // and sheet read (a month of a busy shop is thousands of notes of some
+    // two hundred columns each); Whole reads the rest of the one acted on.
+    QVariantList p;
+    const QString sql = confirmedSql(u"n.Numnfi, n.Codloj, n.Dtanfi, n.Status, n.NumeroNF, n.Horven, n.Autorizado, n.nmAutorizador, "
+                                     "n.dtAutorizacao, n.StatusEntrega, n.Vlrtab, n.Descon, n.Vlrnfi"_s,
+                                     std::nullopt, p);
+    return db::fetchAll(database(m_nucleo), sql, p);
+}
+
+QSqlRecord DocumentList::Whole(Page page, int row) const
+{
+    const QSqlRecord& held = m_rows[page].at(row);
+    if (page != Confirmed)
+        return held;
+    QVariantList p;
+    const QString sql = confirmedSql(u"n.*"_s, held, p);
+    const QList<QSqlRecord> found = db::fetchAll(database(m_nucleo), sql, p);
+    if (found.isEmpty())
+        throw std::runtime_error((u"O documento "_s + held.value(u"Numnfi"_s).toString()
+                                  + u" foi excluído por outra estação depois da consulta: atualize a lista."_s)
+                                     .toStdString());
+    return found.first();
 }
 
 QStringList DocumentList::issuers()

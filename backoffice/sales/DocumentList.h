@@ -15,6 +15,7 @@
 #include <QVariantList>
 
 #include <array>
+#include <optional>
 
 class TNucleo;
 
@@ -68,6 +69,12 @@ public:
     void Refresh(Page page);
     void RefreshAll();
     const QList<QSqlRecord>& rows(Page page) const { return m_rows[page]; }
+    // A page's row as the actions take it. The confirmed page holds of each
+    // sale only what its grid, totals, colours, printout and sheet read;
+    // its sale is read here whole (every column of the note, with the
+    // page's sums) by its key, as it stands now; one gone since is refused
+    // (std::runtime_error).
+    QSqlRecord Whole(Page page, int row) const;
 
     // The short name of an employee code (zero-padded to five digits);
     // empty when there is none.
@@ -83,6 +90,9 @@ public:
 
 private:
     QList<QSqlRecord> confirmed();
+    // The confirmed page's statement with the note's columns given: the
+    // page's sales, or the one sale of the key of `one`.
+    QString confirmedSql(const QString& columns, const std::optional<QSqlRecord>& one, QVariantList& p) const;
     QList<QSqlRecord> nfce();
     QList<QSqlRecord> nfe();
     QList<QSqlRecord> cancelled();

@@ -56,12 +56,14 @@ protected:
         responder->clear();
     }
 
-    const QSqlRecord* row(documentlist::Page page, const QString& number)
+    // the row of a page as the list's actions take it
+    std::optional<QSqlRecord> row(documentlist::Page page, const QString& number)
     {
-        for (const QSqlRecord& r : list->rows(page))
-            if (r.value(u"Numnfi"_s).toString() == number)
-                return &r;
-        return nullptr;
+        const QList<QSqlRecord>& rows = list->rows(page);
+        for (int r = 0; r < rows.size(); ++r)
+            if (rows[r].value(u"Numnfi"_s).toString() == number)
+                return list->Whole(page, r);
+        return std::nullopt;
     }
 
     std::unique_ptr<documentlist::DocumentList> list;
@@ -77,7 +79,7 @@ TEST_F(DocumentListTest, PagesListTheirDocumentsWithTheirTotals)
     for (const QSqlRecord& r : list->rows(documentlist::Confirmed))
         confirmed << r.value(u"Num_Nota"_s).toString();
     EXPECT_EQ(confirmed, (QStringList{u"000010"_s, u"000011"_s, u"000012"_s}));
-    ASSERT_NE(row(documentlist::Confirmed, u"000010"_s), nullptr);
+    ASSERT_TRUE(row(documentlist::Confirmed, u"000010"_s));
     EXPECT_EQ(row(documentlist::Confirmed, u"000010"_s)->value(u"QtdItens"_s).toInt(), 2);
     EXPECT_EQ(row(documentlist::Confirmed, u"000010"_s)->value(u"Nomabv"_s).toString(), u"JOAO"_s);
     // the products' cost: 1 x 25,00 + 2 x 30,00
@@ -97,6 +99,38 @@ TEST_F(DocumentListTest, PagesListTheirDocumentsWithTheirTotals)
     EXPECT_EQ(list->rows(documentlist::Confirmed).size(), 4);
     // the list never writes: the item count is computed, not stored
     EXPECT_EQ(Money::fromDb(value(u"SELECT COALESCE(Qtdite, 0) FROM Notven WHERE Numnfi = '000010'"_s)), Money());
+}
+
+TEST_F(DocumentListTest, AnActionTakesTheConfirmedSaleWholeAsItStandsNow)
+{
+    list->Refresh(documentlist::Confirmed);
+    const QList<QSqlRecord>& held = list->rows(documentlist::Confirmed);
+    ASSERT_EQ(held.size(), 3);
+    ASSERT_EQ(held.at(0).value(u"Numnfi"_s).toString(), u"000010"_s);
+    // changed after the page was read
+    sql(u"UPDATE Notven SET InfAdicional1 = 'ENTREGAR A TARDE', Vlrnfi = 180000 WHERE Numnfi = '000010'"_s);
+    const QSqlRecord whole = list->Whole(documentlist::Confirmed, 0);
+    EXPECT_EQ(whole.value(u"InfAdicional1"_s).toString(), u"ENTREGAR A TARDE"_s);
+    EXPECT_EQ(Money::fromDb(whole.value(u"Valor_Nota"_s)), Money::fromUnits(18));
+    EXPECT_GE(whole.count(), db::fetchOne(db(), u"SELECT * FROM Notven WHERE Numnfi = '000010'"_s)->count());
+    // the page's own columns, as the page gives them
+    for (const QString& f : {u"Num_Nota"_s, u"Nomabv"_s, u"NUMERONF"_s, u"QtdItens"_s, u"TotalProdutos"_s, u"CustoProdutos"_s})
+        EXPECT_EQ(whole.value(f).toString(), held.at(0).value(f).toString()) << f.toStdString();
+    // the value by a payment's operation, for the note alone as on the page
+    sql(u"INSERT INTO Notven3 (Codloj, Dtanfi, Numnfi, Item, Codope, Vlrpag, Troco) SELECT Codloj, Dtanfi, Numnfi, 1, '077', 200000, 20000 "
+        "FROM Notven WHERE Numnfi = '000011'"_s);
+    list->filters().payment = u"077"_s;
+    list->Refresh(documentlist::Confirmed);
+    ASSERT_EQ(list->rows(documentlist::Confirmed).size(), 1);
+    EXPECT_EQ(Money::fromDb(list->Whole(documentlist::Confirmed, 0).value(u"Valor_Nota"_s)), Money::fromUnits(18));
+    // a sale another workstation deleted since is refused
+    sql(u"DELETE FROM Notven WHERE Numnfi = '000011'"_s);
+    try {
+        list->Whole(documentlist::Confirmed, 0);
+        ADD_FAILURE() << "a deleted sale was handed over";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), u"O documento 000011 foi excluído por outra estação depois da consulta: atualize a lista."_s);
+    }
 }
 
 TEST_F(DocumentListTest, NfceStatesAreTakenFromTheFirstTenCharacters)
@@ -143,8 +177,8 @@ TEST_F(DocumentListTest, CancellingAConfirmedSaleReturnsItsStockAndDropsItsRecei
 {
     list->RefreshAll();
     ASSERT_EQ(stock(u"P1"_s), Money::fromUnits(2));
-    const QSqlRecord* sale = row(documentlist::Confirmed, u"000010"_s);
-    ASSERT_NE(sale, nullptr);
+    const std::optional<QSqlRecord> sale = row(documentlist::Confirmed, u"000010"_s);
+    ASSERT_TRUE(sale);
     responder->yes();
     actions->Cancel(documentlist::Confirmed, *sale, noteDate.date());
     EXPECT_EQ(responder->shown().first().text, documentlist::texts::CancelQuestion);
@@ -155,8 +189,8 @@ TEST_F(DocumentListTest, CancellingAConfirmedSaleReturnsItsStockAndDropsItsRecei
     EXPECT_EQ(count(u"tbContasReceber"_s) + count(u"tbContas00"_s) + count(u"tbContas01"_s), 0);
     EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao = 'Canc. Documento de Venda - Doc: 000010 Dt.: 02/03/2026 Lj.: 01 Motivo: DESISTIU'"_s), 1);
     // the pages were refreshed: it moved to the cancelled page
-    EXPECT_EQ(row(documentlist::Confirmed, u"000010"_s), nullptr);
-    ASSERT_NE(row(documentlist::Cancelled, u"000010"_s), nullptr);
+    EXPECT_FALSE(row(documentlist::Confirmed, u"000010"_s));
+    ASSERT_TRUE(row(documentlist::Cancelled, u"000010"_s));
     EXPECT_EQ(row(documentlist::Cancelled, u"000010"_s)->value(u"RespCancel"_s).toString(), u"ANA"_s);
     EXPECT_EQ(row(documentlist::Cancelled, u"000010"_s)->value(u"MOTIVCANCEL"_s).toString(), u"DESISTIU"_s);
 }

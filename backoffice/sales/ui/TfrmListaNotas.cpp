@@ -58,6 +58,17 @@ using namespace documentlist;
 
 namespace {
 
+// An action of a key, a button or a menu: its failure is said, the list
+// stays open.
+void reported(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const std::exception& ex) {
+        prompts::error(QString::fromUtf8(ex.what()));
+    }
+}
+
 QString cellText(const QVariant& v, bool money)
 {
     if (v.isNull())
@@ -257,11 +268,11 @@ TfrmListaNotas::TfrmListaNotas(TNucleo& nucleo, QWidget* parent)
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
 
     reprintMenu = new QMenu(this);
-    reprintMenu->addAction(u"Pedido de Venda"_s, this, [this] { Reprint(currentPage()); });
-    reprintMenu->addAction(u"Recibo Geral"_s, this, [this] { GeneralReceipt(false); });
-    reprintMenu->addAction(u"Recibo Serviços"_s, this, [this] { GeneralReceipt(true); });
-    reprintMenu->addAction(u"Contrato de Venda"_s, this, [this] { SaleContract(); });
-    reprintMenu->addAction(u"Carnê de Venda"_s, this, [this] { PaymentBooklet(currentPage()); });
+    reprintMenu->addAction(u"Pedido de Venda"_s, this, [this] { reported([&] { Reprint(currentPage()); }); });
+    reprintMenu->addAction(u"Recibo Geral"_s, this, [this] { reported([&] { GeneralReceipt(false); }); });
+    reprintMenu->addAction(u"Recibo Serviços"_s, this, [this] { reported([&] { GeneralReceipt(true); }); });
+    reprintMenu->addAction(u"Contrato de Venda"_s, this, [this] { reported([&] { SaleContract(); }); });
+    reprintMenu->addAction(u"Carnê de Venda"_s, this, [this] { reported([&] { PaymentBooklet(currentPage()); }); });
     nfceMenu = new QMenu(this);
     nfceMenu->addAction(u"Lista de NFCe (Numeração)"_s, this, [this] { fiscalList(0); });
     nfceMenu->addAction(u"Lista de NFCe (Pagamento)"_s, this, [this] { fiscalList(1); });
@@ -332,7 +343,10 @@ void TfrmListaNotas::RefreshPage(Page page)
 {
     readFilters();
     // the document that was current stays current
-    const std::optional<QSqlRecord> before = currentRow(page);
+    const int at = grids[page]->currentRow();
+    const std::optional<QString> before = at >= 0 && at < m_list.rows(page).size()
+                                              ? std::optional(salenotes::NumberOf(m_list.rows(page).at(at)))
+                                              : std::nullopt;
     prompts::responder().showWait(u"Aguarde..."_s);
     try {
         m_list.Refresh(page);
@@ -346,7 +360,7 @@ void TfrmListaNotas::RefreshPage(Page page)
     if (before) {
         const QList<QSqlRecord>& rows = m_list.rows(page);
         for (int r = 0; r < rows.size(); ++r)
-            if (salenotes::NumberOf(rows[r]) == salenotes::NumberOf(*before)) {
+            if (salenotes::NumberOf(rows[r]) == *before) {
                 grids[page]->setCurrentCell(r, 0);
                 break;
             }
@@ -411,7 +425,7 @@ std::optional<QSqlRecord> TfrmListaNotas::currentRow(Page page) const
     const QList<QSqlRecord>& rows = m_list.rows(page);
     if (r < 0 || r >= rows.size())
         return std::nullopt;
-    return rows[r];
+    return m_list.Whole(page, r);
 }
 
 QList<QSqlRecord> TfrmListaNotas::selectedRows(Page page) const
@@ -424,7 +438,7 @@ QList<QSqlRecord> TfrmListaNotas::selectedRows(Page page) const
     std::sort(indexes.begin(), indexes.end());
     for (int r : indexes)
         if (r < rows.size())
-            out << rows[r];
+            out << m_list.Whole(page, r);
     return out;
 }
 
@@ -543,14 +557,10 @@ void TfrmListaNotas::fiscalList(int kind)
 void TfrmListaNotas::CancelButton()
 {
     const Page page = currentPage();
-    const std::optional<QSqlRecord> row = currentRow(page);
-    if (!row)
-        return;
-    try {
-        m_actions.Cancel(page, *row, QDate::currentDate());
-    } catch (const std::exception& e) {
-        prompts::error(QString::fromUtf8(e.what()));
-    }
+    reported([&] {
+        if (const std::optional<QSqlRecord> row = currentRow(page))
+            m_actions.Cancel(page, *row, QDate::currentDate());
+    });
     for (int p = 0; p < PageCount; ++p)
         showPage(Page(p));
 }
@@ -835,13 +845,7 @@ bool TfrmListaNotas::eventFilter(QObject* watched, QEvent* e)
     for (int p = 0; p < PageCount; ++p)
         if (watched == grids[p])
             page = Page(p);
-    const auto run = [this](const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const std::exception& ex) {
-            prompts::error(QString::fromUtf8(ex.what()));
-        }
-    };
+    const auto& run = reported;
     switch (key) {
     case Qt::Key_F1:
         if (page == Confirmed)

@@ -177,6 +177,27 @@ TEST_F(DocumentListScreen, CancelOnTheConfirmedPageReturnsTheStock)
     EXPECT_EQ(window->grids[documentlist::Cancelled]->rowCount(), 1);
 }
 
+// The page holds what it shows; a key or button acts on the sale as it
+// stands now. Another workstation deletes the listed 000011: the cancel
+// button refuses it by name and cancels nothing.
+TEST_F(DocumentListScreen, TheCancelButtonRefusesASaleAnotherWorkstationDeleted)
+{
+    QTableWidget* g = window->grids[documentlist::Confirmed];
+    ASSERT_EQ(g->rowCount(), 2);
+    {
+        QSqlDatabase other = db::open(m_db->settings(), u"other-workstation"_s);
+        db::exec(other, u"DELETE FROM Notven WHERE Numnfi = '000011'"_s);
+    }
+    db::close(u"other-workstation"_s);
+    g->setCurrentCell(1, 0);
+    responder->yes();
+    window->btnCancelar->click();
+    ASSERT_FALSE(responder->shown().isEmpty());
+    EXPECT_EQ(responder->shown().last().text, u"O documento 000011 foi excluído por outra estação depois da consulta: atualize a lista."_s);
+    EXPECT_EQ(flagOf(u"Cancelado"_s), 0);
+    EXPECT_EQ(count(u"Notven"_s, u"Cancelado = 1"_s), 0);
+}
+
 TEST_F(DocumentListScreen, F1AsksTheSalespersonOfEachSelectedRow)
 {
     QTableWidget* g = window->grids[documentlist::Confirmed];
