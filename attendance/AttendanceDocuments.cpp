@@ -21,6 +21,7 @@
 #include "core/TdmDataAccess.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
+#include "core/RowLocks.h"
 #include "core/Tconexao.h"
 #include "core/TNucleo.h"
 #include "core/TdtmSistema.h"
@@ -44,6 +45,23 @@ namespace {
 
 QVariant m(Money v) { return QVariant::fromValue(v); }
 QString dmy(const QDate& d) { return d.toString(u"dd/MM/yyyy"_s); }
+
+// What another workstation changes when it collects, cancels, adds to or
+// replaces a document: its issued and cancelled marks, value, line count
+// and time, as one text (empty when the document is gone). Locked: read
+// under the header's lock, inside the caller's transaction.
+QString documentHead(QSqlDatabase db, const QString& number, const QString& store, int status, const QDate& date, bool locked)
+{
+    const QString sql = u"SELECT COALESCE(Cupom, 0), COALESCE(Cancelado, 0), Vlrnfi, Qtdite, Horven FROM Notven WHERE Numnfi = ? "
+                        "AND Codloj = ? AND Status = ? AND Dtanfi >= ? AND Dtanfi < ?"_s;
+    const QVariantList key{number, store, status, date.startOfDay(), date.addDays(1).startOfDay()};
+    const std::optional<QSqlRecord> r = locked ? db::fetchLocked(db, sql, key) : db::fetchOne(db, sql, key);
+    if (!r)
+        return QString();
+    return QString::number(r->value(0).toInt()) + u'|' + QString::number(r->value(1).toInt()) + u'|'
+           + Money::fromDb(r->value(2)).format(u"0.0000") + u'|' + Money::fromDb(r->value(3)).format(u"0.0000") + u'|'
+           + r->value(4).toString().trimmed();
+}
 
 } // namespace
 
@@ -123,14 +141,24 @@ QString DocumentWriter::OriginNote(int oldStatus, const QString& oldNumber)
     return (u"DOCUMENTO GERADO APARTIR "_s + kind + oldNumber).left(50);
 }
 
+QString DocumentWriter::ReopenedChangedText(const QString& number)
+{
+    return u"O DOCUMENTO "_s + number + u" FOI ALTERADO OU REMOVIDO EM OUTRA ESTAÇÃO DEPOIS DE RECUPERADO.\r\n\r\nNADA FOI GRAVADO."_s;
+}
+
 QString DocumentWriter::OperationWord(int status) { return TillCart::DocumentWord(status); }
 
 void DocumentWriter::audit(const QString& text) { TdtmSistema(m_nucleo).WriteSystemLog(m_db, m_ctx.system, m_ctx.user, text); }
 
 QString DocumentWriter::drawNumber(int status, QString* origin)
 {
-    // a reopened document of the same kind keeps its number: its old rows go
+    // a reopened document of the same kind keeps its number: its old rows go,
+    // when it is still as it was brought back (another workstation may have
+    // collected, cancelled, added to or replaced it since: its document is
+    // not taken away, and nothing is written)
     if (m_state.reopened && m_state.reopenedStatus == status && !m_state.reopenedNumber.isEmpty()) {
+        if (documentHead(m_db, m_state.reopenedNumber, m_ctx.store, status, m_state.reopenedDate, true) != m_state.reopenedHead)
+            throw db::ChangedElsewhere(ReopenedChangedText(m_state.reopenedNumber));
         DeleteDocument(u"Removendo Nota Antiga "_s, m_state.reopenedNumber, status, m_state.reopenedDate);
         return m_state.reopenedNumber;
     }
@@ -440,6 +468,7 @@ int DocumentRecovery::RecoverDocument(const QString& number, const QString& stor
     m_state.reopenedNumber = number;
     m_state.reopenedDate = date;
     m_state.reopenedStatus = status;
+    m_state.reopenedHead = documentHead(m_venda.connection(), number, store, status, date, false);
     m_state.presaleId = text(16);
     m_state.tableId = text(17);
     m_state.figures.saleDiscount = rows.isEmpty() ? Money() : money(last, 19);
@@ -987,7 +1016,19 @@ AttendanceConfirmation::Outcome AttendanceConfirmation::cmdconfirmarClick(QStrin
         }
         RecordMoneyBack(recordedNumber, mode);
     };
-    const QString recorded = writer.Gera_Documento();
+    QString recorded;
+    try {
+        recorded = writer.Gera_Documento();
+    } catch (const db::ChangedElsewhere& e) {
+        // nothing written: the attendance stays on the screen
+        m_state.confirming = false;
+        prompts::warning(e.message());
+        return Outcome::Refused;
+    } catch (...) {
+        // nothing written either: the attendance may be made effective again
+        m_state.confirming = false;
+        throw;
+    }
     if (mode == 0)
         m_state.couponNumber.clear();
     const int status = DocumentWriter::Define_Status_Nota(m_state.natureName);

@@ -12,7 +12,10 @@
 //  - RecordDocument: a quote (status 5) or a return (status 6) without
 //    the payment step;
 //  - a reopened document of the same kind is replaced under its number (its
-//    old rows removed first), of another kind it is noted as the origin;
+//    old rows removed first, when its header, read again under its lock,
+//    is as it was brought back: one another workstation changed or removed
+//    meanwhile is refused and nothing is written), of another kind it is
+//    noted as the origin;
 //  - the open mark (NotaAberta) of the recorded or reopened document is
 //    released.
 
@@ -66,6 +69,10 @@ public:
     static QString OriginNote(int oldStatus, const QString& oldNumber);
     // The operation word of a kind ("VENDA", "TRANSF", ...).
     static QString OperationWord(int status);
+    // The refusal of a reopened document that another workstation
+    // collected, cancelled, added to, replaced or removed since it was
+    // brought back (db::ChangedElsewhere, inside the recording's transaction).
+    static QString ReopenedChangedText(const QString& number);
     // True for natures whose name begins "VENDA" or "CAUTE" (the till
     // collects them).
     static bool SaleNature(const QString& natureName);
@@ -225,7 +232,10 @@ public:
     ConfirmHooks hooks;
 
     enum class Outcome { Nothing, PaymentOpened, Refused, Recorded };
-    // cmdconfirmarClick; the recorded number in number.
+    // cmdconfirmarClick; the recorded number in number. A recording that
+    // fails writes nothing and leaves the attendance to be made effective
+    // again; a reopened document changed elsewhere is refused with its
+    // warning (Refused).
     Outcome cmdconfirmarClick(QString* number = nullptr);
     // ValidateBeforeConfirm: true when the attendance may be recorded now
     // (it may open the payment entry first).

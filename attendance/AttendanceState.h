@@ -88,6 +88,10 @@ struct AttendanceState {
     QString reopenedNumber;
     QDate reopenedDate;
     int reopenedStatus = 0;
+    // its header as it was brought back (issued, cancelled, value, lines,
+    // time; empty when it had none), to find it changed elsewhere when it
+    // is replaced
+    QString reopenedHead;
     // the order a return gives goods back to
     QString returnedNumber, returnedStore, returnedCustomer;
     QDate returnedDate;

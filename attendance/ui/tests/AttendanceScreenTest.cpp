@@ -35,6 +35,7 @@
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "backoffice/testing/RecordingPageOutput.h"
 #include "core/ItemNumber.h"
+#include "core/TdmDataAccess.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginHost.h"
@@ -67,6 +68,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSemaphore>
+#include <QThread>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -206,6 +209,41 @@ protected:
         list.edOperador->clear();
         list.edVendedor->clear();
         list.btnOK->click();
+    }
+
+    // An attendance at a checkout (modoCheckOut 0) that takes what it gives
+    // back out of the store cash, no customer asked for.
+    void exchangeAtACheckout()
+    {
+        attendance::AttendanceSettings::instance().menuMode = false;
+        setParameter(u"modoCheckOut"_s, 0);
+        setParameter(u"GeralAbaterDevolucaoCaixa"_s, 1);
+        setParameter(u"IndentificaCliente"_s, 0);
+    }
+    // The exchange keyed: the milk (5,29) back through function 46 and the
+    // sugar (4,75) sold in its place, 0,54 to give back.
+    void keyMilkBackForSugar(attendanceui::TfrmOrcamento& screen)
+    {
+        QStringList shown;
+        const pickers::Shower previous = pickers::shower();
+        pickers::shower() = returnedItemShower(shown, u"103"_s);
+        screen.ExecuteFunction(46);
+        screen.txtcod->setFocus();
+        screen.txtcod->setText(u"102"_s);
+        QTest::keyClick(screen.txtcod, Qt::Key_Return);
+        pickers::shower() = previous;
+        ASSERT_EQ(screen.grOrcamento->rowCount(), 2) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_TRUE(screen.rules().state().exchangeMode);
+        ASSERT_EQ(screen.TotalCupom->text(), u"-0,54"_s);
+    }
+    // The customer the exchange is for, registered from the identification
+    // (F6), with the automatic credit of what an exchange gives back.
+    QString exchangeCustomer(attendanceui::TfrmOrcamento& screen)
+    {
+        setParameter(u"GeralCreditarAutomaticoTrocaDevolucao"_s, 1);
+        setParameter(u"F6"_s, 14);
+        expectCustomerRegisteredFromTheIdentification([&] { QTest::keyClick(screen.txtcod, Qt::Key_F6); });
+        return screen.rules().state().customer.code;
     }
 
     QString m_startTitle;
@@ -796,29 +834,19 @@ TEST_F(AttendanceScreen, AnExchangeGivingMoneyBackTakesItOutOfTheStoreCash)
     attendanceui::TfrmOrcamento& screen = startScreen();
     m_driver.stop();
     ASSERT_FALSE(HasFailure());
-    attendance::AttendanceSettings::instance().menuMode = false;
-    setParameter(u"modoCheckOut"_s, 0);
-    setParameter(u"GeralAbaterDevolucaoCaixa"_s, 1);
+    exchangeAtACheckout();
     setParameter(u"pedirComfirmacaoImprimir"_s, 1);
-    setParameter(u"IndentificaCliente"_s, 0);
     QStringList rights;
     screen.requestAccess = [&](int, int, const QString& right) {
         rights << right;
         return true;
     };
+    ASSERT_NO_FATAL_FAILURE(keyMilkBackForSugar(screen));
+    const int movementsBefore = value(u"select count(*) from tbMovCaixaLoja"_s).toInt();
+    // the windows the confirmation shows
     QStringList shown;
     const pickers::Shower previous = pickers::shower();
     pickers::shower() = returnedItemShower(shown, u"103"_s);
-    // the returned milk (5,29) and the new sugar (4,75): 0,54 back
-    screen.ExecuteFunction(46);
-    screen.txtcod->setFocus();
-    screen.txtcod->setText(u"102"_s);
-    QTest::keyClick(screen.txtcod, Qt::Key_Return);
-    ASSERT_EQ(screen.grOrcamento->rowCount(), 2) << responder->texts().join(u" | "_s).toStdString();
-    EXPECT_TRUE(screen.rules().state().exchangeMode);
-    EXPECT_EQ(screen.TotalCupom->text(), u"-0,54"_s);
-    const int movementsBefore = value(u"select count(*) from tbMovCaixaLoja"_s).toInt();
-    shown.clear();
     rights.clear();
     responder->clear();
     responder->no();   // no printout
@@ -897,26 +925,12 @@ TEST_F(AttendanceScreen, AnExchangeWhoseCreditFailsLeavesNoDocument)
     attendanceui::TfrmOrcamento& screen = startScreen();
     m_driver.stop();
     ASSERT_FALSE(HasFailure());
-    attendance::AttendanceSettings::instance().menuMode = false;
-    setParameter(u"modoCheckOut"_s, 0);
-    setParameter(u"GeralAbaterDevolucaoCaixa"_s, 1);
-    setParameter(u"GeralCreditarAutomaticoTrocaDevolucao"_s, 1);
+    exchangeAtACheckout();
     setParameter(u"pedirComfirmacaoImprimir"_s, 0);
-    setParameter(u"IndentificaCliente"_s, 0);
-    setParameter(u"F6"_s, 14);
     screen.requestAccess = [](int, int, const QString&) { return true; };
-    expectCustomerRegisteredFromTheIdentification([&] { QTest::keyClick(screen.txtcod, Qt::Key_F6); });
-    ASSERT_FALSE(screen.rules().state().customer.code.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
-    QStringList shown;
-    const pickers::Shower previous = pickers::shower();
-    pickers::shower() = returnedItemShower(shown, u"103"_s);
-    screen.ExecuteFunction(46);
-    screen.txtcod->setFocus();
-    screen.txtcod->setText(u"102"_s);
-    QTest::keyClick(screen.txtcod, Qt::Key_Return);
-    pickers::shower() = previous;
-    ASSERT_EQ(screen.grOrcamento->rowCount(), 2) << responder->texts().join(u" | "_s).toStdString();
-    ASSERT_EQ(screen.TotalCupom->text(), u"-0,54"_s);
+    const QString customer = exchangeCustomer(screen);
+    ASSERT_FALSE(customer.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_NO_FATAL_FAILURE(keyMilkBackForSugar(screen));
     // the customer's ledger refuses every new entry
     if (db::Dialect::of(db()).isPostgres()) {
         sql(u"create function refuse_bonus() returns trigger language plpgsql as $$ begin raise exception 'sem credito'; end $$"_s);
@@ -932,6 +946,208 @@ TEST_F(AttendanceScreen, AnExchangeWhoseCreditFailsLeavesNoDocument)
     EXPECT_EQ(value(u"select count(*) from tbClienteBonus"_s).toInt(), 0);
     EXPECT_EQ(value(u"select count(*) from tbMovCaixaLoja"_s).toInt(), movements);
     EXPECT_EQ(value(u"select count(*) from Orc2 where Sessao = ?"_s, {m_startup->session()}).toInt(), 2);
+    // the ledger taking entries again, Enter makes the same exchange
+    // effective: one document, one credit, the money out once
+    sql(db::Dialect::of(db()).isPostgres() ? u"drop trigger refuse_bonus on tbClienteBonus"_s : u"drop trigger refuse_bonus"_s);
+    responder->clear();
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    EXPECT_EQ(value(u"select count(*) from Notven where TROCA = ?"_s, {true}).toInt(), 1) << responder->texts().join(u" | "_s).toStdString();
+    const auto credit = db::fetchOne(db(), u"select idCliente, vlrCredito from tbClienteBonus"_s);
+    ASSERT_TRUE(credit);
+    EXPECT_EQ(value(u"select count(*) from tbClienteBonus"_s).toInt(), 1);
+    EXPECT_EQ(credit->value(0).toString().trimmed(), customer);
+    EXPECT_EQ(Money::fromDb(credit->value(1)), Money::fromCents(54));
+    EXPECT_EQ(value(u"select count(*) from tbMovCaixaLoja"_s).toInt(), movements + 1);
+    EXPECT_EQ(value(u"select count(*) from Orc2 where Sessao = ?"_s, {m_startup->session()}).toInt(), 0);
+}
+
+// Another checkout's exchange of the same goods for the same customer,
+// writing at the moment this one is made effective: this one waits for it,
+// then moves the stock on from the balances it left and carries the
+// customer's credit on from its entry. Neither workstation's stock nor
+// credit is lost, and each exchange credits once.
+TEST_F(AttendanceScreen, TwoCheckoutsExchangingAtOnceLoseNeitherStockNorCredit)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    exchangeAtACheckout();
+    setParameter(u"pedirComfirmacaoImprimir"_s, 0);
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    const QString customer = exchangeCustomer(screen);
+    ASSERT_FALSE(customer.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_NO_FATAL_FAILURE(keyMilkBackForSugar(screen));
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    const QDate day = nucleo().GetServerDate();
+    // the other checkout's exchange: two sugars out, one milk back, 1,00
+    // to the customer, its transaction open while this one confirms
+    QSemaphore writing;
+    QString failure;
+    QThread* checkout = QThread::create([&] {
+        const QString name = u"exchange-other-checkout"_s;
+        try {
+            QSqlDatabase c = db::open(m_db->settings(), name);
+            db::Transaction tx(c);
+            for (const auto& [code, way, units] : {std::tuple{"000102", "S", 2}, std::tuple{"000103", "E", 1}}) {
+                TdmDataAccess::StockMovement m;
+                m.Codprd = m.Codlin = m.CodProduto = QString::fromLatin1(code);
+                m.Troca = QString::fromLatin1(way);
+                m.Qtde = Money::fromUnits(units);
+                m.Codloj = store;
+                m.Dt_Sai = day;
+                m.Cod_Nota = u"080001"_s;
+                m.Nomresp = u"BETO"_s;
+                TdmDataAccess::sp_Baixa_Estoq(c, m);
+            }
+            TdmDataAccess::InsertCustomerBonus(c, store, customer, u"080001"_s, day.toString(u"dd/MM/yyyy"_s),
+                                               u"Crédito Referente a Documento de Troca/Devolução"_s, Money::fromUnits(1), Money());
+            writing.release();
+            QThread::msleep(400);   // its document still being written
+            tx.commit();
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+            writing.release();
+        }
+        db::close(name);
+    });
+    checkout->start();
+    writing.acquire();
+    responder->clear();
+    try {
+        QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    checkout->wait();
+    delete checkout;
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const auto exchange = db::fetchOne(db(), u"select Numnfi from Notven where TROCA = ?"_s, {true});
+    ASSERT_TRUE(exchange) << responder->texts().join(u" | "_s).toStdString();
+    const QString number = exchange->value(0).toString();
+    EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), 1);
+    // 40 - 2 - 1 sugars, 40 + 1 + 1 milks; this exchange's movements start
+    // from the other's balances
+    auto stock = [&](const char* code) {
+        return Money::fromDb(value(u"select Atual from Estoq where Codloj = ? and Codprd = ?"_s, {store, QString::fromLatin1(code)}));
+    };
+    EXPECT_EQ(stock("000102"), Money::fromUnits(37));
+    EXPECT_EQ(stock("000103"), Money::fromUnits(42));
+    QStringList moves;
+    for (const QSqlRecord& r : db::fetchAll(db(),
+                                            u"select Codprd, SaldoAnterior, SaldoAtual from tbMovEstoq where Numdoc = ? order by Codprd"_s,
+                                            {number}))
+        moves << r.value(0).toString().trimmed() + u" "_s + Money::fromDb(r.value(1)).format(u"0") + u" "_s
+                     + Money::fromDb(r.value(2)).format(u"0");
+    EXPECT_EQ(moves, (QStringList{u"000102 38 37"_s, u"000103 41 42"_s}));
+    // the ledger: the other's 1,00, then this exchange's 0,54 on top of it
+    QStringList ledger;
+    for (const QSqlRecord& r : db::fetchAll(db(),
+                                            u"select idDoc, vlrInicial, vlrCredito, vlrFinal from tbClienteBonus where idCliente = ? "
+                                            "order by idLan"_s,
+                                            {customer}))
+        ledger << QString::number(r.value(0).toInt()) + u" "_s + Money::fromDb(r.value(1)).format(u"0.00") + u" "_s
+                      + Money::fromDb(r.value(2)).format(u"0.00") + u" "_s + Money::fromDb(r.value(3)).format(u"0.00");
+    EXPECT_EQ(ledger, (QStringList{u"80001 0,00 1,00 1,00"_s, QString::number(number.toInt()) + u" 1,00 0,54 1,54"_s}));
+}
+
+// A pre-sale brought back at the checkout by its card (function 39) and
+// turned into an exchange: when another workstation took, cancelled or
+// removed the pre-sale meanwhile, making the exchange effective refuses it,
+// naming the document, and writes nothing: the other's document stays as
+// it left it and the attendance stays on the screen. Untouched, the
+// exchange replaces the pre-sale under its number.
+TEST_F(AttendanceScreen, AnExchangeOnAPreSaleAnotherWorkstationChangedIsRefused)
+{
+    struct Case {
+        const char* what;
+        const char* change;   // by the other workstation; none: left as it was
+    };
+    const Case cases[] = {
+        {"left as it was", nullptr},
+        {"collected at another till", "update Notven set Cupom = 1 where Numnfi = ?"},
+        {"cancelled", "update Notven set Cancelado = 1 where Numnfi = ?"},
+        {"removed", "delete from Notven where Numnfi = ?"},
+    };
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    setParameter(u"pedirComfirmacaoImprimir"_s, 0);
+    QSqlDatabase other = m_db->openAnother(u"exchange-other-workstation"_s);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // the pre-sale of one sugar, waiting at the till
+        exchangeAtACheckout();
+        setParameter(u"modoCheckOut"_s, 1);
+        sql(u"delete from Notven"_s);
+        sql(u"delete from Iteven"_s);
+        keyCodes(screen, {"102"});
+        QTest::keyClick(screen.txtcod, Qt::Key_Return);
+        const auto presale = db::fetchOne(db(), u"select Numnfi from Notven where Status = 1 and COALESCE(Cupom, 0) = 0"_s);
+        ASSERT_TRUE(presale) << responder->texts().join(u" | "_s).toStdString();
+        const QString number = presale->value(0).toString();
+        // brought back at the checkout, the milk given back for it
+        setParameter(u"modoCheckOut"_s, 0);
+        m_seen.clear();
+        m_driver.start();
+        screen.ExecuteFunction(39);
+        m_driver.stop();
+        ASSERT_TRUE(screen.rules().state().reopened);
+        ASSERT_EQ(screen.rules().state().reopenedNumber, number);
+        QStringList shown;
+        const pickers::Shower previous = pickers::shower();
+        pickers::shower() = returnedItemShower(shown, u"103"_s);
+        screen.ExecuteFunction(46);
+        pickers::shower() = previous;
+        ASSERT_EQ(screen.grOrcamento->rowCount(), 2) << responder->texts().join(u" | "_s).toStdString();
+        ASSERT_EQ(screen.TotalCupom->text(), u"-0,54"_s);
+        if (c.change)
+            db::exec(other, QString::fromLatin1(c.change), {number});
+        // the documents as the other workstation left them
+        auto heads = [&] {
+            QStringList out;
+            for (const QSqlRecord& r : db::fetchAll(db(), u"select Numnfi, Cupom, Cancelado, Vlrnfi, TROCA from Notven order by Numnfi"_s))
+                out << r.value(0).toString() + u" "_s + QString::number(r.value(1).toInt()) + u" "_s + QString::number(r.value(2).toInt())
+                           + u" "_s + Money::fromDb(r.value(3)).format(u"0.00") + u" "_s + QString::number(r.value(4).toInt());
+            return out;
+        };
+        const QStringList before = heads();
+        const int items = value(u"select count(*) from Iteven"_s).toInt();
+        const Money sugar = Money::fromDb(value(u"select Atual from Estoq where Codloj = ? and Codprd = '000102'"_s, {store}));
+        const int cash = value(u"select count(*) from tbMovCaixaLoja"_s).toInt();
+        responder->clear();
+        try {
+            QTest::keyClick(screen.txtcod, Qt::Key_Return);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        if (!c.change) {
+            const auto head = db::fetchOne(db(), u"select Numnfi, TROCA from Notven"_s);
+            ASSERT_TRUE(head) << responder->texts().join(u" | "_s).toStdString();
+            EXPECT_EQ(head->value(0).toString(), number);
+            EXPECT_TRUE(head->value(1).toBool());
+            EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), 1);
+            EXPECT_EQ(value(u"select count(*) from Iteven where Numnfi = ?"_s, {number}).toInt(), 2);
+            EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+            continue;
+        }
+        EXPECT_EQ(responder->texts().filter(number),
+                  QStringList{u"O DOCUMENTO "_s + number + u" FOI ALTERADO OU REMOVIDO EM OUTRA ESTAÇÃO DEPOIS DE RECUPERADO."_s
+                              + u"\r\n\r\nNADA FOI GRAVADO."_s})
+            << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(heads(), before);
+        EXPECT_EQ(value(u"select count(*) from Iteven"_s).toInt(), items);
+        EXPECT_EQ(Money::fromDb(value(u"select Atual from Estoq where Codloj = ? and Codprd = '000102'"_s, {store})), sugar);
+        EXPECT_EQ(value(u"select count(*) from tbMovCaixaLoja"_s).toInt(), cash);
+        EXPECT_EQ(value(u"select count(*) from Orc2 where Sessao = ?"_s, {m_startup->session()}).toInt(), 2);
+        EXPECT_EQ(screen.grOrcamento->rowCount(), 2);
+        // the attendance left for the next case
+        responder->yes();
+        screen.txtcod->setFocus();
+        QTest::keyClick(screen.txtcod, Qt::Key_Escape);
+        ASSERT_EQ(screen.grOrcamento->rowCount(), 0) << responder->texts().join(u" | "_s).toStdString();
+    }
 }
 
 // The quantity typed in the grid's "Qtd" of a line that is not the first:
