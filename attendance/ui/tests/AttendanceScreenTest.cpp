@@ -236,14 +236,26 @@ protected:
         EXPECT_TRUE(screen.rules().state().exchangeMode);
         ASSERT_EQ(screen.TotalCupom->text(), u"-0,54"_s);
     }
-    // The customer the exchange is for, registered from the identification
-    // (F6), with the automatic credit of what an exchange gives back.
-    QString exchangeCustomer(attendanceui::TfrmOrcamento& screen)
+    // That exchange at a checkout for a customer registered from the
+    // identification (F6), what it gives back credited to the customer, no
+    // printout asked: the screen ready to make it effective (a test goes on
+    // only when nothing failed on the way).
+    attendanceui::TfrmOrcamento& startCreditedExchange()
     {
+        attendanceui::TfrmOrcamento& screen = startScreen();
+        m_driver.stop();
+        if (HasFailure())
+            return screen;
+        exchangeAtACheckout();
+        setParameter(u"pedirComfirmacaoImprimir"_s, 0);
         setParameter(u"GeralCreditarAutomaticoTrocaDevolucao"_s, 1);
         setParameter(u"F6"_s, 14);
+        screen.requestAccess = [](int, int, const QString&) { return true; };
         expectCustomerRegisteredFromTheIdentification([&] { QTest::keyClick(screen.txtcod, Qt::Key_F6); });
-        return screen.rules().state().customer.code;
+        EXPECT_FALSE(screen.rules().state().customer.code.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+        if (!HasFailure())
+            keyMilkBackForSugar(screen);
+        return screen;
     }
 
     QString m_startTitle;
@@ -922,15 +934,9 @@ TEST_F(AttendanceScreen, MakingASaleEffectiveAsksFirstAndTheHeaderTakesTheCurren
 // the attendance stays on the screen to be made effective again.
 TEST_F(AttendanceScreen, AnExchangeWhoseCreditFailsLeavesNoDocument)
 {
-    attendanceui::TfrmOrcamento& screen = startScreen();
-    m_driver.stop();
+    attendanceui::TfrmOrcamento& screen = startCreditedExchange();
     ASSERT_FALSE(HasFailure());
-    exchangeAtACheckout();
-    setParameter(u"pedirComfirmacaoImprimir"_s, 0);
-    screen.requestAccess = [](int, int, const QString&) { return true; };
-    const QString customer = exchangeCustomer(screen);
-    ASSERT_FALSE(customer.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
-    ASSERT_NO_FATAL_FAILURE(keyMilkBackForSugar(screen));
+    const QString customer = screen.rules().state().customer.code;
     // the customer's ledger refuses every new entry
     if (db::Dialect::of(db()).isPostgres()) {
         sql(u"create function refuse_bonus() returns trigger language plpgsql as $$ begin raise exception 'sem credito'; end $$"_s);
@@ -968,15 +974,9 @@ TEST_F(AttendanceScreen, AnExchangeWhoseCreditFailsLeavesNoDocument)
 // credit is lost, and each exchange credits once.
 TEST_F(AttendanceScreen, TwoCheckoutsExchangingAtOnceLoseNeitherStockNorCredit)
 {
-    attendanceui::TfrmOrcamento& screen = startScreen();
-    m_driver.stop();
+    attendanceui::TfrmOrcamento& screen = startCreditedExchange();
     ASSERT_FALSE(HasFailure());
-    exchangeAtACheckout();
-    setParameter(u"pedirComfirmacaoImprimir"_s, 0);
-    screen.requestAccess = [](int, int, const QString&) { return true; };
-    const QString customer = exchangeCustomer(screen);
-    ASSERT_FALSE(customer.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
-    ASSERT_NO_FATAL_FAILURE(keyMilkBackForSugar(screen));
+    const QString customer = screen.rules().state().customer.code;
     const QString store = nucleo().parametro().GetIdEstoqueAcabado();
     const QDate day = nucleo().GetServerDate();
     // the other checkout's exchange: two sugars out, one milk back, 1,00
