@@ -241,7 +241,14 @@ void TfrmOrcamento::installDialogs()
 
 void TfrmOrcamento::cmdconfirmarClick()
 {
-    const AttendanceConfirmation::Outcome outcome = m_confirm->cmdconfirmarClick();
+    // a failure of the recording wrote nothing: it is said, and the
+    // attendance stays on the screen to be made effective again
+    AttendanceConfirmation::Outcome outcome = AttendanceConfirmation::Outcome::Refused;
+    try {
+        outcome = m_confirm->cmdconfirmarClick();
+    } catch (const std::exception& e) {
+        prompts::error(QString::fromUtf8(e.what()));
+    }
     refresh();
     if (outcome == AttendanceConfirmation::Outcome::Recorded)
         FinishAttendance();

@@ -946,7 +946,11 @@ TEST_F(AttendanceScreen, AnExchangeWhoseCreditFailsLeavesNoDocument)
     }
     const int movements = value(u"select count(*) from tbMovCaixaLoja"_s).toInt();
     responder->clear();
-    EXPECT_ANY_THROW(QTest::keyClick(screen.txtcod, Qt::Key_Return));
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    // the failure said, the screen kept
+    ASSERT_FALSE(responder->shown().isEmpty());
+    EXPECT_EQ(responder->shown().last().icon, Prompt::Icon::Error) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 2);
     EXPECT_EQ(value(u"select count(*) from Notven"_s).toInt(), 0);
     EXPECT_EQ(value(u"select count(*) from Iteven"_s).toInt(), 0);
     EXPECT_EQ(value(u"select count(*) from tbClienteBonus"_s).toInt(), 0);
