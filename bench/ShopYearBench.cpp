@@ -77,10 +77,13 @@
 //    its shape's nulls (core/Db.cpp). Records taken by a few threads were
 //    left out: the memory their rows held stayed with the threads' heaps
 //    once freed (the passes after held 100 MB more).
+//  - the notes list held a record of every column of each of the month's
+//    notes: its confirmed page holds what it shows now, the sale acted on
+//    read whole by its key (DocumentList::Whole).
 // What is left above the least work is the client's reading through the
-// database layer (QSqlQuery values, records of every column of a note for
-// the lists, the coupon lines' figures built for every writer of the day)
-// against rows read as bare text by the C library.
+// database layer (QSqlQuery values, the records the lists hold, the coupon
+// lines' figures built for every writer of the day) against rows read as
+// bare text by the C library.
 
 #include "backoffice/reports/commissions/CommissionData.h"
 #include "backoffice/reports/rankings/Rankings.h"

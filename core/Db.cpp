@@ -1525,9 +1525,6 @@ QMetaType pgColumnType(Oid t)
     }
 }
 
-// A value of a row as Qt's driver reads it (numeric exact, as its text,
-// under the layer's high precision; a whole number of eight bytes of no
-// sign as unsigned, as the driver gives it).
 // "2026-12-28 08:00:00.123456": a local date and time of milliseconds
 // rounded, as the driver gives it (no zone: local). The same moments come
 // row after row (a day's documents at its midnight, a document's dates),
@@ -1554,6 +1551,9 @@ QDateTime pgTimestamp(const char* v, int n)
     return at;
 }
 
+// A value of a row as Qt's driver reads it (numeric exact, as its text,
+// under the layer's high precision; a whole number of eight bytes of no
+// sign as unsigned, as the driver gives it).
 QVariant pgValue(const PGresult* r, int row, int column, Oid t)
 {
     const QMetaType type = pgColumnType(t);

@@ -51,8 +51,9 @@ inline int intOf(const QVariant& v)
 }
 
 // The values of the current row of a query this layer ran (db::exec), read
-// in place by their position: on SQLite straight from the statement,
-// without a QVariant made for each; elsewhere through the query. Each reads
+// in place by their position, without a QVariant made for each: on SQLite
+// straight from the statement, on PostgreSQL its whole numbers and texts
+// from the driver's result; any other value through the query. Each reads
 // as the named conversion of QSqlQuery::value does. Read only while the
 // query stands on a row (after a next() that returned true).
 class SqliteResult;

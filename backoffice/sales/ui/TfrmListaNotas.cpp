@@ -865,7 +865,7 @@ bool TfrmListaNotas::eventFilter(QObject* watched, QEvent* e)
         if (page == Pending)
             run([&] { if (auto r = currentRow(page)) m_actions.AuthorisePreSale(*r); showPage(page); });
         else if (page == Confirmed)
-            run([&] { m_actions.ChangeCustomer(page, currentRow(page), int(selectedRows(page).size())); showPage(page); });
+            run([&] { m_actions.ChangeCustomer(page, currentRow(page), int(grids[page]->selectionModel()->selectedRows().size())); showPage(page); });
         return true;
     case Qt::Key_F5:
         if (page == Pending)
